@@ -1,0 +1,158 @@
+#include "platform/ini_file.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <sstream>
+#include <vector>
+
+#include "platform/text.h"
+
+namespace lc {
+namespace {
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+std::string TrimBlanks(std::string_view text) {
+    size_t first = text.find_first_not_of(" \t");
+    if (first == std::string_view::npos) return {};
+    size_t last = text.find_last_not_of(" \t");
+    return std::string(text.substr(first, last - first + 1));
+}
+
+struct Lines {
+    std::vector<std::string> lines;
+    std::string ending = "\r\n";
+};
+
+Lines SplitLines(const std::string& text) {
+    Lines result;
+    if (!text.empty() && text.find("\r\n") == std::string::npos && text.find('\n') != std::string::npos)
+        result.ending = "\n";
+    std::string line;
+    std::istringstream in(text);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        result.lines.push_back(line);
+    }
+    return result;
+}
+
+// "[name]" gives name; anything else gives nullopt-like empty with ok=false.
+bool SectionName(const std::string& line, std::string& name) {
+    std::string trimmed = TrimBlanks(line);
+    if (trimmed.size() < 2 || trimmed.front() != '[' || trimmed.back() != ']') return false;
+    name = TrimBlanks(std::string_view(trimmed).substr(1, trimmed.size() - 2));
+    return true;
+}
+
+// "key=value"; the '=' is searched GBK-aware so that it is never the second byte of a character.
+bool KeyValue(const std::string& line, std::string& key, std::string& value) {
+    std::string trimmed = TrimBlanks(line);
+    if (trimmed.empty() || trimmed[0] == ';' || trimmed[0] == '#') return false;
+    int at = GbkFind(trimmed, "=");
+    if (at <= 1) return false;
+    key = TrimBlanks(std::string_view(trimmed).substr(0, at - 1));
+    value = TrimBlanks(std::string_view(trimmed).substr(at));
+    return !key.empty();
+}
+
+}  // namespace
+
+std::string ReadWholeFile(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return {};
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    return buffer.str();
+}
+
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text) {
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return false;
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+std::string IniRead(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                    std::string_view defaultValue) {
+    Lines text = SplitLines(ReadWholeFile(file));
+    bool inSection = false;
+    std::string name, k, v;
+    for (const std::string& line : text.lines) {
+        if (SectionName(line, name)) {
+            inSection = SameName(name, section);
+        } else if (inSection && KeyValue(line, k, v) && SameName(k, key)) {
+            return v;
+        }
+    }
+    return std::string(defaultValue);
+}
+
+bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
+              std::string_view value) {
+    Lines text = SplitLines(ReadWholeFile(file));
+    std::vector<std::string>& lines = text.lines;
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    bool inSection = false, replaced = false;
+    int insertAt = -1;  // after the last non-blank line of the section
+    std::string name, k, v;
+    for (size_t i = 0; i < lines.size() && !replaced; ++i) {
+        if (SectionName(lines[i], name)) {
+            if (inSection) break;
+            inSection = SameName(name, section);
+            if (inSection) insertAt = static_cast<int>(i) + 1;
+        } else if (inSection && KeyValue(lines[i], k, v) && SameName(k, key)) {
+            lines[i] = entry;
+            replaced = true;
+        } else if (inSection && !TrimBlanks(lines[i]).empty()) {
+            insertAt = static_cast<int>(i) + 1;
+        }
+    }
+    if (!replaced && insertAt >= 0) {
+        lines.insert(lines.begin() + insertAt, entry);
+    } else if (!replaced) {
+        lines.push_back("[" + std::string(section) + "]");
+        lines.push_back(entry);
+    }
+    std::string out;
+    for (const std::string& line : lines) out += line + text.ending;
+    return WriteFileAtomically(file, out);
+}
+
+}  // namespace lc

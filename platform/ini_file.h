@@ -1,0 +1,26 @@
+#pragma once
+// One key of one section of an INI file, as GBK bytes. Reading never fails: a file that cannot
+// be read, a missing section or key give the default. Writing keeps every other line as it was
+// and replaces the file in one step, so a crash never leaves half a file behind.
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace lc {
+
+// Section and key names match without regard to ASCII case; spaces around names and values
+// are dropped. Lines that are neither a section, a key=value pair, a comment nor blank are skipped.
+std::string IniRead(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                    std::string_view defaultValue = "");
+
+// Sets section/key to value, creating the file, the section or the key when missing.
+// Returns false when the file could not be written.
+bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
+              std::string_view value);
+
+// Writes text to file through a temporary file, fsync and rename (and fsync of the folder).
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text);
+// The whole file, or empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& file);
+
+}  // namespace lc

@@ -1,0 +1,62 @@
+#include "platform/settings.h"
+
+#include <unistd.h>
+
+#include "platform/ini_file.h"
+#include "platform/text.h"
+
+namespace lc {
+namespace {
+
+constexpr const char* kSection = "settings";
+
+struct TextSetting {
+    const char* key;
+    std::string Settings::*field;
+    const char* defaultValue;
+};
+
+// The one place of the defaults.
+const TextSetting kTextSettings[] = {
+    {"communitySiteAddress", &Settings::communitySiteBaseAddress, ""},
+    {"webShopAddress", &Settings::webShopAddress, ""},
+    {"addressPage", &Settings::addressPage, ""},
+    {"ipLookupSite", &Settings::ipLookupSite, ""},
+    {"snapshotPassword", &Settings::snapshotPassword, ""},
+    {"testAccessCode", &Settings::testAccessCode, ""},
+    {"memberCookie", &Settings::memberCookie, ""},
+    {"author", &Settings::author, "作者：列城烽烟开发组"},
+    {"rightsNotice", &Settings::rightsNotice, "版权所有 2026-2027 列城烽烟开发组"},
+};
+
+const char* const kContactDefaults[4] = {"作者：0", "玩家群：0", "语音频道：0", "聊天室：0"};
+
+}  // namespace
+
+Settings LoadSettings(const std::filesystem::path& file) {
+    Settings settings;
+    for (const TextSetting& s : kTextSettings) settings.*s.field = IniRead(file, kSection, s.key, s.defaultValue);
+    // An INI value is one line, so the contact text is kept as four keys, joined here.
+    for (int i = 0; i < 4; ++i) {
+        std::string key = "contact" + std::to_string(i + 1);
+        settings.contact += (i ? "\r\n" : "") + IniRead(file, kSection, key, kContactDefaults[i]);
+    }
+    for (int i = 0; i < 4; ++i)
+        settings.contactLinks[i] = IniRead(file, kSection, "contactLink" + std::to_string(i + 1), "");
+    std::optional<int> port = ParseNumber(IniRead(file, kSection, "port", "19820"));
+    settings.port = port && *port > 0 && *port < 65536 ? *port : 19820;
+    return settings;
+}
+
+bool SaveSetting(const std::filesystem::path& file, const std::string& key, const std::string& value) {
+    return IniWrite(file, kSection, key, value);
+}
+
+std::filesystem::path ProgramFolder() {
+    std::error_code ec;
+    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path();
+    return self.parent_path();
+}
+
+}  // namespace lc

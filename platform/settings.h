@@ -1,0 +1,33 @@
+#pragma once
+// Values that a server host or player may change without rebuilding: settings.ini beside the
+// program, section "settings". Every default lives in settings.cpp's table; a secret has none.
+#include <array>
+#include <filesystem>
+#include <string>
+
+namespace lc {
+
+struct Settings {
+    std::string communitySiteBaseAddress;  // scheme and host, no trailing "/"; empty: no site
+    std::string webShopAddress;
+    std::string addressPage;   // a page that shows the caller's address between apostrophes
+    std::string ipLookupSite;  // opened for the host to look the address up by hand
+    std::string snapshotPassword;  // the server snapshot's password: no built-in value
+    std::string testAccessCode;    // the hidden test command's code: no built-in value
+    std::string memberCookie;      // the community member's session cookie, if any
+    std::string author;
+    std::string rightsNotice;
+    std::string contact;  // four lines joined by CR LF
+    std::array<std::string, 4> contactLinks;
+    int port = 19820;
+};
+
+// Reads every setting (GBK values); a missing file or key gives the default.
+Settings LoadSettings(const std::filesystem::path& file);
+// Stores one setting by its key in settings.ini; false when the file cannot be written.
+bool SaveSetting(const std::filesystem::path& file, const std::string& key, const std::string& value);
+
+// The folder of the running program (where config.ini, settings.ini, sounds/ and music/ lie).
+std::filesystem::path ProgramFolder();
+
+}  // namespace lc

@@ -1,0 +1,40 @@
+#include <gtest/gtest.h>
+
+#include "platform/ini_file.h"
+#include "platform/settings.h"
+#include "platform/system_info.h"
+#include "support/temp_folder.h"
+
+namespace lc {
+namespace {
+
+TEST(Settings, DefaultsWithoutAFileAndOverridesWithOne) {
+    testing::TempFolder folder;
+    auto file = folder / "settings.ini";
+    Settings defaults = LoadSettings(file);
+    EXPECT_EQ(defaults.communitySiteBaseAddress, "");
+    EXPECT_EQ(defaults.snapshotPassword, "");  // a secret has no built-in value
+    EXPECT_EQ(defaults.port, 19820);
+    EXPECT_EQ(std::count(defaults.contact.begin(), defaults.contact.end(), '\n'), 3);
+
+    ASSERT_TRUE(SaveSetting(file, "communitySiteAddress", "http://127.0.0.1:8080"));
+    ASSERT_TRUE(SaveSetting(file, "port", "abc"));
+    ASSERT_TRUE(SaveSetting(file, "contact2", "群：123"));
+    Settings read = LoadSettings(file);
+    EXPECT_EQ(read.communitySiteBaseAddress, "http://127.0.0.1:8080");
+    EXPECT_EQ(read.port, 19820);  // not a port number: the default stands
+    EXPECT_NE(read.contact.find("\r\n群：123\r\n"), std::string::npos);
+}
+
+TEST(SystemInfo, IdentityIsNeverEmptyAndStable) {
+    DiskIdentity first = ReadDiskIdentity();
+    EXPECT_FALSE(first.serial.empty());
+    EXPECT_FALSE(first.model.empty());
+    DiskIdentity second = ReadDiskIdentity();
+    EXPECT_EQ(first.model + first.serial, second.model + second.serial);
+    EXPECT_FALSE(HostName().empty());
+    EXPECT_FALSE(LocalAddresses().empty());
+}
+
+}  // namespace
+}  // namespace lc

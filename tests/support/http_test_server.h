@@ -1,0 +1,67 @@
+#pragma once
+// A real web server on 127.0.0.1 with a free port, serving pages that a test sets.
+#include <httplib.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+
+namespace lc::testing {
+
+class HttpTestServer {
+public:
+    HttpTestServer() {
+        server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+            std::string body;
+            int delayMs = 0;
+            {
+                std::lock_guard lock(mutex_);
+                lastCookie_ = request.get_header_value("Cookie");
+                auto it = pages_.find(request.target);
+                if (it == pages_.end()) {
+                    response.status = 404;
+                    return;
+                }
+                body = it->second;
+                delayMs = delayMs_;
+            }
+            if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            response.set_content(body, "text/html");
+        });
+        port_ = server_.bind_to_any_port("127.0.0.1");
+        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ~HttpTestServer() {
+        server_.stop();
+        thread_.join();
+    }
+
+    // target is the path with its query, e.g. "/gonggao.htm".
+    void SetPage(const std::string& target, const std::string& body) {
+        std::lock_guard lock(mutex_);
+        pages_[target] = body;
+    }
+    void SetDelayMs(int ms) {
+        std::lock_guard lock(mutex_);
+        delayMs_ = ms;
+    }
+    std::string LastCookie() {
+        std::lock_guard lock(mutex_);
+        return lastCookie_;
+    }
+    std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
+
+private:
+    httplib::Server server_;
+    std::thread thread_;
+    std::mutex mutex_;
+    std::map<std::string, std::string> pages_;
+    std::string lastCookie_;
+    int delayMs_ = 0;
+    int port_ = 0;
+};
+
+}  // namespace lc::testing
