@@ -1,0 +1,7 @@
+#include "data/beast_attack_table.h"
+
+namespace lc {
+
+void BuildBeastAttackTable(Array1<GameEntity>& beastAttackTable) {}
+
+}  // namespace lc
