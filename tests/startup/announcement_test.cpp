@@ -1,0 +1,36 @@
+#include <gtest/gtest.h>
+
+#include "core/startup/announcement.h"
+#include "platform/http.h"
+#include "support/http_test_server.h"
+
+namespace lc {
+namespace {
+
+TEST(Announcement, OnlyTheTextBetweenBothMarkers) {
+    struct Case {
+        const char* page;
+        const char* expected;
+    } cases[] = {
+        {"x<body>\r\nHello\r\n</body>", "Hello"},
+        {"<html><body>\r\n新的一季开始了！\r\n</body></html>", "新的一季开始了！"},
+        {"<body>\r\n\r\n</body>", ""},
+        {"no markers at all", ""},
+        {"abc<body>\r\nonly the start marker", ""},
+        // Only the end marker: the page's own bytes must not leak out as an announcement.
+        {"0123456789abcdef\r\n</body>", ""},
+        // The end marker before the start marker.
+        {"\r\n</body>xx<body>\r\nlate", ""},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExtractAnnouncement(c.page), c.expected) << c.page;
+}
+
+TEST(Announcement, FetchedFromARealServer) {
+    testing::HttpTestServer server;
+    server.SetPage("/gonggao.htm", "<html><body>\r\n今晚八点开服\r\n</body></html>");
+    EXPECT_EQ(ExtractAnnouncement(HttpGet(server.BaseAddress() + "/gonggao.htm")), "今晚八点开服");
+}
+
+}  // namespace
+}  // namespace lc
