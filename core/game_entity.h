@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "core/int_list.h"
+
 namespace lc {
 
 class GameEntity {
@@ -103,13 +105,13 @@ public:
     void SetKeyItemAt(int value, int position = 0);
 
     // Insert at position (0: append); an impossible position changes nothing.
-    void InsertWeapon(int value, int position = 0) { InsertAt(weapons_, value, position); }
-    void InsertArmour(int value, int position = 0) { InsertAt(armours_, value, position); }
-    void InsertSkill(int value, int position = 0) { InsertAt(skills_, value, position); }
-    void InsertKeyItem(int value, int position = 0) { InsertAt(keyItems_, value, position); }
+    void InsertWeapon(int value, int position = 0) { IntListInsert(weapons_, value, position); }
+    void InsertArmour(int value, int position = 0) { IntListInsert(armours_, value, position); }
+    void InsertSkill(int value, int position = 0) { IntListInsert(skills_, value, position); }
+    void InsertKeyItem(int value, int position = 0) { IntListInsert(keyItems_, value, position); }
 
     // Removes up to count elements from position (0 counts as 1); returns how many went.
-    int RemoveSkill(int position = 0, int count = 0);
+    int RemoveSkill(int position = 0, int count = 0) { return IntListRemove(skills_, position, count); }
 
     int GetWeaponCount() const { return static_cast<int>(weapons_.size()); }
     int GetArmourCount() const { return static_cast<int>(armours_.size()); }
@@ -131,7 +133,7 @@ private:
     static int GetEquipmentAt(const std::vector<int>& list, int position);
     static void SetEquipmentAt(std::vector<int>& list, int value, int position);
     static int GetListAt(const std::vector<int>& list, int position);
-    static void InsertAt(std::vector<int>& list, int value, int position);
+    static void SetListAt(std::vector<int>& list, int value, int position);
 
     std::string name_, description_, soundName_, moveSoundName_;
     int id_ = 0, listPosition_ = 0, kindCode_ = 0, rarity_ = 0, deathCount_ = 0, price_ = 0;

@@ -1,0 +1,25 @@
+#pragma once
+// DiskInfo: the hard disk's identify data. Model and serial form the machine identity.
+#include <array>
+#include <string>
+
+namespace lc {
+
+struct DiskInfo {
+    std::string model;
+    std::string revision;  // kept as the query gives it; nothing reads it
+    std::string serial;
+    std::array<int, 5> numbers{};
+
+    bool operator==(const DiskInfo&) const = default;
+};
+
+// Fills info from the platform's disk query texts. The identity must never be empty (an empty
+// identity marks a player who is out of the game on the server), so when the query gave
+// nothing at all a fixed placeholder stands in for the model.
+void FillDiskInfo(DiskInfo& info, const std::string& model, const std::string& serial);
+
+// The model followed directly by the serial number, no separator.
+std::string MachineIdentity(const DiskInfo& info);
+
+}  // namespace lc

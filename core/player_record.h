@@ -1,0 +1,61 @@
+#pragma once
+// PlayerRecord: one player, one layout on both sides (the client's own record, every record of
+// the server's player table, and the blank template). Copies are deep.
+#include <string>
+
+#include "core/game_entity.h"
+#include "platform/array1.h"
+
+namespace lc {
+
+struct PlayerRecord {
+    std::string nickname;
+    std::string password;
+    std::string clientAddress;  // "ip:port"; empty while the player is offline
+    std::string identity;       // machine identity; on the server empty once out of the game
+    std::string ipAddress;
+    std::string serverAddress;
+    int playerId = 0;
+    int replyNumber = 0;
+    int generalCount = 0;
+    int mapX = 0;
+    int mapY = 0;
+    int cellX = 0;
+    int cellY = 0;
+    int battleCityX = 0;
+    int battleCityY = 0;
+    int opponentId = 0;
+    std::string opponentName;
+    int opponentGeneral = 0;
+    int opponentAction = 0;
+    int opponentPower = 0;
+    int fighterIndex = 0;
+    int ownPower = 0;
+    int lastDamage = 0;
+    int matchup = 0;
+    int lastActionTime = 0;
+    int joinTime = 0;
+    int lastSeenTime = 0;
+    std::string spareText;
+    int score = 0;
+    int gold = 0;
+    int spare1 = 0;
+    int battles = 0;
+    int wins = 0;
+    int losses = 0;
+    int spare2 = 0;
+    int escapes = 0;
+    int surrenders = 0;
+    // A blank record's three text lists hold one empty line each, not none.
+    Array1<std::string> history = Array1<std::string>(1);
+    Array1<std::string> battleLog = Array1<std::string>(1);
+    Array1<GameEntity> spareEntities = Array1<GameEntity>(1);
+    int state = 0;  // 0 idle, 1 player duel, 2 truce sign, 3 hidden, 5 task or beast battle, -1 out
+    int busy = 0;
+    Array1<std::string> offlineEvents = Array1<std::string>(1);
+    int acceptsChat = 0;
+
+    bool operator==(const PlayerRecord&) const = default;
+};
+
+}  // namespace lc
