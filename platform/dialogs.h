@@ -1,0 +1,74 @@
+#pragma once
+// The modal dialogs the game asks: message boxes and the text input box. Texts are GBK.
+// The real ones are Qt dialogs (the timer and the sockets keep running while they are open);
+// tests script the answers.
+#include <deque>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace lc {
+
+enum class DialogButton { Ok, Cancel, Yes, No };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // One OK button.
+    virtual void ShowMessage(const std::string& text, const std::string& caption = {}) = 0;
+    // OK and Cancel: true on OK; closing the box is Cancel.
+    virtual bool AskOkCancel(const std::string& text, const std::string& caption = {}) = 0;
+    // Yes and No: true on Yes.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption = {}) = 0;
+    // Yes, No and Cancel; Enter chooses defaultButton, closing the box is Cancel.
+    virtual DialogButton AskYesNoCancel(const std::string& text, const std::string& caption,
+                                        DialogButton defaultButton) = 0;
+    // The text input box: the typed text on OK, nullopt on Cancel. password hides what is typed.
+    virtual std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
+                                               const std::string& defaultText = {},
+                                               bool password = false) = 0;
+};
+
+// The caption a box shows: its own, or "信息：" when it has none.
+std::string ShownCaption(const std::string& caption);
+
+// Dialogs for tests: answers are queued in the order the questions will come; every box shown
+// is recorded. A question without a queued answer, or with an answer it does not offer, is a
+// test error (std::logic_error).
+class ScriptedDialogs : public Dialogs {
+public:
+    enum class Kind { Message, OkCancel, YesNo, YesNoCancel, Text };
+    struct Shown {
+        Kind kind;
+        std::string text;      // the message or the prompt
+        std::string caption;   // as shown
+        std::string defaultText;
+        bool password = false;
+        DialogButton defaultButton = DialogButton::Ok;
+    };
+
+    void QueueButton(DialogButton button) { answers_.push_back({button, {}}); }
+    void QueueText(std::string text) { answers_.push_back({DialogButton::Ok, std::move(text)}); }
+    size_t Pending() const { return answers_.size(); }
+    const std::vector<Shown>& History() const { return shown_; }
+
+    void ShowMessage(const std::string& text, const std::string& caption = {}) override;
+    bool AskOkCancel(const std::string& text, const std::string& caption = {}) override;
+    bool AskYesNo(const std::string& text, const std::string& caption = {}) override;
+    DialogButton AskYesNoCancel(const std::string& text, const std::string& caption,
+                                DialogButton defaultButton) override;
+    std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
+                                       const std::string& defaultText = {}, bool password = false) override;
+
+private:
+    struct Answer {
+        DialogButton button;
+        std::optional<std::string> text;
+    };
+    Answer Next(const Shown& shown, std::initializer_list<DialogButton> offered);
+
+    std::deque<Answer> answers_;
+    std::vector<Shown> shown_;
+};
+
+}  // namespace lc
