@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/int_list.h"
+#include "platform/sound_device.h"
 
 namespace lc {
 
@@ -42,6 +43,16 @@ public:
     LC_INT_FIELD(SoundSlot, soundSlot_)
     LC_TEXT_FIELD(SoundName, soundName_)
     LC_INT_FIELD(MoveSoundSlot, moveSoundSlot_)
+
+    // Loads one of an action's two sounds into a bank slot and records slot and name: kind 1
+    // (or 0) the travelling sound (MoveSoundName, "move" when empty), kind 5 the clash sound
+    // (SoundName, "man" when empty); other kinds load nothing. A slot of 0 or less is the bank's
+    // last; a slot past the bank is the fatal index error. The file is folder/name.extension
+    // under the program's directory, folder "sounds" and extension "wav" when empty; a missing
+    // file leaves the slot silent and is not reported.
+    void LoadEntitySounds(SoundDevice& device, SoundBank& bank, int kind, int slot,
+                          const std::string& folder = "", const std::string& extension = "");
+
     LC_TEXT_FIELD(MoveSoundName, moveSoundName_)
     LC_INT_FIELD(ShoutSlot, shoutSlot_)
     LC_INT_FIELD(RoarSlot, roarSlot_)
