@@ -1,5 +1,6 @@
 #include "core/game_profile.h"
 
+#include "platform/dialogs.h"
 #include "platform/runtime_error.h"
 
 namespace lc {
@@ -34,9 +35,8 @@ std::string GameProfile::AboutText(const std::string& communitySiteBaseAddress) 
            "\r\n联系方式：" + contact_ + "\r\n声弈网：" + HostOfAddress(communitySiteBaseAddress);
 }
 
-void GameProfile::ShowAboutText(const MessageBoxFn& messageBox,
-                                const std::string& communitySiteBaseAddress) const {
-    if (messageBox) messageBox(AboutText(communitySiteBaseAddress), "信息：");
+void GameProfile::ShowAboutText(Dialogs& dialogs, const std::string& communitySiteBaseAddress) const {
+    dialogs.ShowMessage(AboutText(communitySiteBaseAddress));
 }
 
 std::string HostOfAddress(const std::string& address) {

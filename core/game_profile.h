@@ -1,14 +1,12 @@
 #pragma once
 // GameProfile: the game's own texts (title, version, about texts, contact links) and the
 // local player's running counters on a client.
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace lc {
 
-// Shows a modal message box with one OK button and returns when it is closed.
-using MessageBoxFn = std::function<void(const std::string& text, const std::string& caption)>;
+class Dialogs;
 
 class GameProfile {
 public:
@@ -63,8 +61,9 @@ public:
     // The about box's six lines joined with CR LF; the last line names the host of the
     // community site whose base address is given.
     std::string AboutText(const std::string& communitySiteBaseAddress) const;
-    // Shows AboutText in a message box under the caption "信息：".
-    void ShowAboutText(const MessageBoxFn& messageBox, const std::string& communitySiteBaseAddress) const;
+    // Shows AboutText in a message box with one OK button under the default caption ("信息：")
+    // and returns when the player closes it.
+    void ShowAboutText(Dialogs& dialogs, const std::string& communitySiteBaseAddress) const;
 
     bool operator==(const GameProfile&) const = default;
 

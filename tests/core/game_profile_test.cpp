@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/game_profile.h"
+#include "platform/dialogs.h"
 #include "platform/runtime_error.h"
 
 namespace lc {
@@ -10,18 +11,13 @@ namespace {
 
 TEST(GameProfile, BlankAboutBoxShowsTheLabelsAndTheSiteHost) {
     GameProfile profile;
-    std::string shown, caption;
-    int calls = 0;
-    profile.ShowAboutText(
-        [&](const std::string& text, const std::string& cap) {
-            shown = text;
-            caption = cap;
-            ++calls;
-        },
-        "http://www.example.org/bbs/");
-    EXPECT_EQ(calls, 1);
-    EXPECT_EQ(shown, "\r\n版本：\r\n作者：\r\n版权所有：\r\n联系方式：\r\n声弈网：www.example.org");
-    EXPECT_EQ(caption, "信息：");
+    ScriptedDialogs dialogs;
+    profile.ShowAboutText(dialogs, "http://www.example.org/bbs/");
+    ASSERT_EQ(dialogs.History().size(), 1u);
+    const ScriptedDialogs::Shown& box = dialogs.History()[0];
+    EXPECT_EQ(box.kind, ScriptedDialogs::Kind::Message);
+    EXPECT_EQ(box.text, "\r\n版本：\r\n作者：\r\n版权所有：\r\n联系方式：\r\n声弈网：www.example.org");
+    EXPECT_EQ(box.caption, "信息：");
 }
 
 TEST(GameProfile, AboutBoxNamesTitleVersionAndMultiLineContact) {
