@@ -1,0 +1,33 @@
+#pragma once
+// Freshly built action tables and bandit kinds for the tests, with the ids and kind codes that
+// the table set-up gives them.
+#include "core/game_entity.h"
+#include "data/bandit_kind_table.h"
+#include "data/beast_attack_table.h"
+#include "data/item_table.h"
+#include "data/move_table.h"
+#include "data/skill_table.h"
+#include "platform/array1.h"
+
+namespace lc::test {
+
+inline Array1<GameEntity> BuiltTable(int count, int kindCode, void (*build)(Array1<GameEntity>&)) {
+    Array1<GameEntity> table(count);
+    build(table);
+    for (int id = 1; id <= count; ++id) {
+        table[id].SetId(id);
+        if (kindCode > 0) table[id].SetKindCode(kindCode);
+    }
+    return table;
+}
+
+inline Array1<GameEntity> BuiltMoves() { return BuiltTable(kMoveCount, kMoveKindCode, BuildMoveTable); }
+inline Array1<GameEntity> BuiltSkills() { return BuiltTable(kSkillCount, kSkillKindCode, BuildSkillTable); }
+inline Array1<GameEntity> BuiltBeastAttacks() {
+    return BuiltTable(kBeastAttackCount, kBeastAttackKindCode, BuildBeastAttackTable);
+}
+inline Array1<GameEntity> BuiltItemActions() { return BuiltTable(kItemCount, kItemKindCode, BuildItemTable); }
+// Kinds keep their voice numbers in KindCode.
+inline Array1<GameEntity> BuiltKinds() { return BuiltTable(kBanditKindCount, 0, BuildBanditKindTable); }
+
+}  // namespace lc::test
