@@ -51,6 +51,20 @@ TEST(BanditKindTable, BanditsWearTheirDefaultArmour) {
     EXPECT_EQ(KindDefaultArmour(tie), 2);
 }
 
+TEST(BanditKindTable, EquipmentAndSkillIdsNameTheRightRecords) {
+    const Array1<GameEntity> kinds = test::BuiltKinds();
+    const Array1<GameEntity> weapons = test::BuiltWeapons();
+    const Array1<GameEntity> armour = test::BuiltArmour();
+    const Array1<GameEntity> skills = test::BuiltSkills();
+    EXPECT_EQ(weapons[kinds[1].GetWeaponAt(1)].GetName(), "柴刀");
+    EXPECT_EQ(weapons[kinds[4].GetWeaponAt(1)].GetName(), "#短斧");
+    EXPECT_EQ(weapons[kinds[16].GetWeaponAt(1)].GetName(), "兽爪剑");
+    EXPECT_EQ(armour[kinds[16].GetArmourAt(1)].GetName(), "凤凰羽衣");
+    EXPECT_EQ(armour[kinds[25].GetArmourAt(1)].GetName(), "兽王神甲");
+    EXPECT_EQ(skills[kinds[8].GetSkillAt(1)].GetName(), "百步穿杨");
+    EXPECT_EQ(skills[kinds[21].GetSkillAt(1)].GetName(), "虎痴神力");
+}
+
 TEST(BanditKindTable, TheNineHeadedDragon) {
     const GameEntity dragon = test::BuiltKinds()[25];
     EXPECT_EQ(dragon.GetName(), "九头蛟龙");

@@ -57,8 +57,10 @@ TEST(BeastAttackOffer, EachBeastMeetsItsOwnAttacks) {
     const std::set<int> open = {1, 2, 3, 5, 6, 9, 12, 14, 16, 18, 20, 22, 23, 24, 25, 26, 27, 29};
     const Array1<GameEntity> attacks = test::BuiltBeastAttacks();
     const Array1<GameEntity> kinds = test::BuiltKinds();
+    const Array1<GameEntity> weapons = test::BuiltWeapons();
     for (const Case& c : cases) {
         SCOPED_TRACE(kinds[c.kind].GetName());
+        EXPECT_EQ(WieldedWeaponForm(kinds[c.kind], weapons), c.weaponForm);
         std::vector<int> further;
         const std::vector<int> offered = OfferableActionIds(kinds[c.kind], c.weaponForm, attacks);
         ASSERT_FALSE(offered.empty());

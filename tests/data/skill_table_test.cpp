@@ -72,6 +72,10 @@ TEST(SkillTable, ArtsNameRealItemsAndMovesAndNeedTheirLevels) {
     EXPECT_EQ(skills[79].GetKeyItemAt(1), 2);
     EXPECT_EQ(skills[108].Skills(), (std::vector<int>{35, 36, 12, 32}));
     EXPECT_EQ(skills[108].GetKeyItemAt(1), 50);
+    const Array1<GameEntity> items = test::BuiltItemActions();
+    EXPECT_EQ(items[skills[79].GetKeyItemAt(1)].GetName(), "养生丹");
+    EXPECT_EQ(items[skills[99].GetKeyItemAt(1)].GetName(), "九宫八卦阵法");
+    EXPECT_EQ(items[skills[108].GetKeyItemAt(1)].GetName(), "诛仙阵法");
 }
 
 TEST(SkillTable, SpecialSkillsNamedByKindsExist) {
