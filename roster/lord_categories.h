@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/game_entity.h"
+#include "core/vocabulary.h"
 #include "platform/array1.h"
 
 namespace lc {
@@ -11,10 +12,7 @@ constexpr int kLordCount = 44;
 constexpr int kMinMaxPlayers = 15;
 constexpr int kMaxMaxPlayers = 44;
 
-// Roster ids of the lords, slot 1 first; the slot order is not the id order.
-extern const std::array<int, kLordCount> kLordIdList;
-
-// A fresh copy of the slot list as the world's 1-based lordIds.
+// A fresh copy of the lords' slot list (kLordIds) as the world's 1-based lordIds.
 Array1<int> MakeLordIds();
 
 // Lords of slots 1..maxPlayers in play (Category 1), the rest out of play (2). Touches no

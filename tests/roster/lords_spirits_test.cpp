@@ -116,7 +116,7 @@ TEST_F(LordsAndSpirits, LordRowsMatchFieldByField) {
     ASSERT_EQ(std::size(kLords), static_cast<size_t>(kLordCount));
     for (const auto& l : kLords) {
         SCOPED_TRACE(l.id);
-        EXPECT_EQ(kLordIdList[l.slot - 1], l.id);
+        EXPECT_EQ(kLordIds[l.slot - 1], l.id);
         const GameEntity& g = roster[l.id];
         EXPECT_EQ(g.GetName(), l.name);
         EXPECT_EQ(Fields(g), Expected(l));
@@ -156,7 +156,7 @@ std::vector<int> IdsWithCategory(const Array1<GameEntity>& roster, int category)
 }
 
 std::vector<int> SortedSlots(int from, int to) {
-    std::vector<int> ids(kLordIdList.begin() + from - 1, kLordIdList.begin() + to);
+    std::vector<int> ids(kLordIds.begin() + from - 1, kLordIds.begin() + to);
     std::sort(ids.begin(), ids.end());
     return ids;
 }

@@ -1,0 +1,26 @@
+#pragma once
+// One running instance of the game, client or server: its world state and the platform
+// services it works through.
+#include "core/world.h"
+#include "platform/platform.h"
+#include "platform/random.h"
+
+namespace lc {
+
+struct Game {
+    explicit Game(Platform& platform);
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    Platform& platform;
+    World world;
+    Random15 random;
+
+    // Sound effect by name from the sounds folder, and the music by piece name; the music stays
+    // silent while the menu item "停止(&P)" is ticked.
+    void PlaySoundEffect(const std::string& name);
+    void PlayMusic(const std::string& name);
+    std::filesystem::path RunFile(const std::string& name) const { return platform.runFolder / name; }
+};
+
+}  // namespace lc

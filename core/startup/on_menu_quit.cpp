@@ -1,0 +1,47 @@
+#include "core/startup/on_menu_quit.h"
+
+#include "core/game.h"
+#include "platform/ini_file.h"
+#include "server/server_snapshot.h"
+
+namespace lc {
+
+void WritePlayerConfig(Game& game) {
+    const auto config = game.RunFile("config.ini");
+    const WindowModel& window = game.platform.window;
+    std::string nickname;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        nickname = game.world.localPlayer.nickname;
+    }
+    // A config.ini that cannot be written does not hold the player back.
+    IniWrite(config, "huaxia", "name", nickname);
+    IniWrite(config, "huaxia", "musicstop", window.MenuChecked("停止(&P)") ? "真" : "假");
+    IniWrite(config, "huaxia", "chatok", window.MenuChecked("自动接受公聊(&M)") ? "真" : "假");
+}
+
+void OnMenuQuit(Game& game) {
+    bool inBattle, isServer, hasPlayers;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const World& world = game.world;
+        const int state = world.localPlayer.state;
+        inBattle = (state == 1 || state == 5) && !world.ownFighter.GetName().empty();
+        isServer = !world.serverState.hostName.empty();
+        hasPlayers = !world.playerTable.Empty();
+    }
+    if (inBattle) {
+        game.PlaySoundEffect("warn");
+        return;
+    }
+    game.platform.timer.SetPeriod(0);
+    WritePlayerConfig(game);
+    if (isServer) {
+        // A periodic save may still be writing; a late one does not stop the quit.
+        if (hasPlayers) WaitForSaveThread(game.world, 1000);
+        SaveServerState(game);
+    }
+    game.platform.window.Destroy();
+}
+
+}  // namespace lc

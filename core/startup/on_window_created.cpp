@@ -1,0 +1,70 @@
+#include "core/startup/on_window_created.h"
+
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "core/startup/announcement.h"
+#include "core/startup/fill_game_info.h"
+#include "data/set_up_game_data.h"
+#include "platform/http.h"
+#include "platform/ini_file.h"
+#include "server/runtime_error_handler.h"
+
+namespace lc {
+namespace {
+
+void DisableMenus(WindowModel& window, std::initializer_list<const char*> captions) {
+    for (const char* caption : captions) window.SetMenuEnabled(caption, false);
+}
+
+// config.ini: the last server, the saved nickname, and the two menu marks. Only the exact
+// values "真" and "假" change a mark; anything else keeps its usual state.
+void ReadConfig(Game& game) {
+    const auto config = game.RunFile("config.ini");
+    WindowModel& window = game.platform.window;
+    game.world.localPlayer.serverAddress = IniRead(config, "huaxia", "server");
+    game.world.savedNickname = IniRead(config, "huaxia", "name");
+    window.SetMenuChecked("停止(&P)", IniRead(config, "huaxia", "musicstop") == "真");
+    window.SetMenuChecked("自动接受公聊(&M)", IniRead(config, "huaxia", "chatok") != "假");
+}
+
+std::string FetchAnnouncement(const Settings& settings) {
+    if (settings.communitySiteBaseAddress.empty()) return {};
+    return ExtractAnnouncement(HttpGet(settings.communitySiteBaseAddress + "/gonggao.htm"));
+}
+
+}  // namespace
+
+void OnWindowCreated(Game& game) {
+    WindowModel& window = game.platform.window;
+    World& world = game.world;
+
+    window.SetIcon(std::string(kProgramIcon));
+    RegisterRuntimeErrorCallback(game);
+
+    window.SetEnabled(Control::InputBox, false);
+    window.SetEnabled(Control::MoveList, false);
+    DisableMenus(window, {"查看(&V)", "互动(&D)"});
+    ReadDiskInfo(world);
+    world.soundDevice->Bind();
+    window.SetEnabled(Control::DisplayBox, false);
+    window.SetEnabled(Control::SelectionList, false);
+    DisableMenus(window, {"文件(&F)", "设置(&S)", "查看(&V)", "互动(&D)"});
+
+    FillGameInfo(game);
+    game.platform.dialogs.ShowMessage(
+        "欢迎进入" + world.profile.GetTitle() + "！回车后加载游戏，等候几秒后听到‘叮’的一声即进入游戏！", "欢迎");
+    // The stop mark still has its initial state here, so the title music plays at every start.
+    game.PlayMusic("title");
+    world.listMode = ListMode::Welcome;
+    ReadConfig(game);
+    SetUpGameData(world);
+
+    const std::string announcement = FetchAnnouncement(game.platform.settings);
+    window.SetEnabled(Control::DisplayBox, true);
+    window.SetText(Control::DisplayBox, "游戏加载完毕！\r\n" + announcement +
+                                            "\r\n按回车键继续下一步，按空格键查看游戏操作说明。");
+    window.SetFocus(Control::DisplayBox);
+    game.PlaySoundEffect("ok");
+}
+
+}  // namespace lc

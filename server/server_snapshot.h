@@ -1,0 +1,12 @@
+#pragma once
+// The server snapshot: serverlog.<extension> beside the program.
+#include <string>
+
+namespace lc {
+
+struct Game;
+
+// Writes the whole server snapshot into "serverlog." + extension ("ini" when empty).
+void SaveServerState(Game& game, const std::string& extension = "");
+
+}  // namespace lc

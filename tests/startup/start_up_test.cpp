@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "core/startup/on_menu_quit.h"
+#include "core/startup/on_window_created.h"
+#include "platform/headless_platform.h"
+#include "platform/ini_file.h"
+#include "server/runtime_error_handler.h"
+#include "support/http_test_server.h"
+#include "support/temp_folder.h"
+
+namespace lc {
+namespace {
+
+constexpr const char* kLoadedStart = "游戏加载完毕！\r\n";
+constexpr const char* kLoadedEnd = "\r\n按回车键继续下一步，按空格键查看游戏操作说明。";
+
+class StartUp : public ::testing::Test {
+protected:
+    void TearDown() override { SetRuntimeErrorHandler(nullptr); }
+
+    // Starts an instance in the temporary folder with the given config.ini (none when empty).
+    Game& Start(const std::string& config = "", const std::string& site = "") {
+        if (!config.empty()) std::ofstream(folder / "config.ini", std::ios::binary) << config;
+        Settings settings;
+        settings.communitySiteBaseAddress = site;
+        headless = std::make_unique<HeadlessPlatform>(folder.Path(), settings);
+        game = std::make_unique<Game>(headless->platform);
+        OnWindowCreated(*game);
+        return *game;
+    }
+
+    testing::TempFolder folder;
+    std::unique_ptr<HeadlessPlatform> headless;
+    std::unique_ptr<Game> game;
+};
+
+TEST_F(StartUp, EndsWithOnlyTheDisplayBoxAndHelpLive) {
+    Game& g = Start();
+    WindowModel& window = headless->window;
+    EXPECT_EQ(window.Caption(), "列城烽烟(V1.82");
+    EXPECT_EQ(window.Text(Control::DisplayBox), std::string(kLoadedStart) + kLoadedEnd);
+    EXPECT_EQ(window.Focus(), Control::DisplayBox);
+    for (Control c : {Control::InputBox, Control::MoveList, Control::SelectionList}) EXPECT_FALSE(window.Enabled(c));
+    EXPECT_TRUE(window.Enabled(Control::DisplayBox));
+    for (const char* menu : {"文件(&F)", "设置(&S)", "查看(&V)", "互动(&D)"}) EXPECT_FALSE(window.MenuEnabled(menu)) << menu;
+    EXPECT_TRUE(window.MenuEnabled("帮助(&H)"));
+    // Keys reach the display box only.
+    EXPECT_TRUE(window.PressKey(Control::DisplayBox, vk::kReturn));
+    EXPECT_FALSE(window.PressKey(Control::InputBox, vk::kReturn));
+
+    ASSERT_EQ(headless->dialogs.History().size(), 1u);
+    EXPECT_EQ(headless->dialogs.History()[0].caption, "欢迎");
+    EXPECT_EQ(headless->dialogs.History()[0].text,
+              "欢迎进入列城烽烟！回车后加载游戏，等候几秒后听到‘叮’的一声即进入游戏！");
+    ASSERT_FALSE(headless->audio.effects.empty());
+    EXPECT_EQ(headless->audio.effects.back(), folder / "sounds" / "ok.wav");  // the last step
+    EXPECT_EQ(g.world.listMode, ListMode::Welcome);
+    EXPECT_EQ(g.world.roster.Count(), 443);
+    EXPECT_EQ(g.world.mapGrid.Count(), 8);
+    EXPECT_EQ(g.world.comboTracker.KeyItems(), std::vector<int>{0});
+    EXPECT_EQ(g.world.lordIds.Count(), 44);
+    EXPECT_FALSE(g.world.diskInfo.model.empty() && g.world.diskInfo.serial.empty());
+}
+
+TEST_F(StartUp, ConfigMarksFollowOnlyTheExactWords) {
+    struct Case {
+        const char* config;
+        bool musicStopped;
+        bool chatAccepted;
+    } cases[] = {
+        {"[huaxia]\r\nmusicstop=真\r\nchatok=假\r\n", true, false},
+        {"[huaxia]\r\nmusicstop=1\r\nchatok=\r\n", false, true},
+        {"[huaxia]\r\nchatok=否\r\n", false, true},
+        {"[other]\r\nmusicstop=真\r\n", false, true},
+    };
+    for (const auto& c : cases) {
+        Start(c.config);
+        EXPECT_EQ(headless->window.MenuChecked("停止(&P)"), c.musicStopped) << c.config;
+        EXPECT_EQ(headless->window.MenuChecked("自动接受公聊(&M)"), c.chatAccepted) << c.config;
+        // The title music plays whatever the file says; the next piece honours the mark.
+        EXPECT_EQ(headless->audio.openPiece, folder / "music" / "title.mp3");
+        EXPECT_EQ(headless->audio.state, AudioOutput::kPlaying);
+        game->PlayMusic("battle");
+        EXPECT_EQ(headless->audio.state == AudioOutput::kPlaying, !c.musicStopped);
+    }
+}
+
+TEST_F(StartUp, ReadsServerAndNicknameWithoutWritingConfig) {
+    Game& g = Start("[huaxia]\r\nserver=10.0.0.8\r\nname=赵云\r\n");
+    EXPECT_EQ(g.world.localPlayer.serverAddress, "10.0.0.8");
+    EXPECT_EQ(g.world.savedNickname, "赵云");
+    EXPECT_EQ(ReadWholeFile(folder / "config.ini"), "[huaxia]\r\nserver=10.0.0.8\r\nname=赵云\r\n");
+}
+
+TEST_F(StartUp, ShowsTheAnnouncementOfTheSite) {
+    testing::HttpTestServer site;
+    site.SetPage("/gonggao.htm", "<html><body>\r\n本周六举行比武大会\r\n</body></html>");
+    Start("", site.BaseAddress());
+    EXPECT_EQ(headless->window.Text(Control::DisplayBox),
+              std::string(kLoadedStart) + "本周六举行比武大会" + kLoadedEnd);
+}
+
+TEST_F(StartUp, ASlowSiteGivesAnEmptyAnnouncementWithinTheTimeOut) {
+    testing::HttpTestServer site;
+    site.SetPage("/gonggao.htm", "<body>\r\nlate\r\n</body>");
+    site.SetDelayMs(9500);  // longer than the 8 s a fetch may take
+    Start("", site.BaseAddress());
+    EXPECT_EQ(headless->window.Text(Control::DisplayBox), std::string(kLoadedStart) + kLoadedEnd);
+}
+
+class Quit : public StartUp {};
+
+TEST_F(Quit, RefusedWhileAGeneralFightsAndAllowedAfterTheBattle) {
+    Game& g = Start("[huaxia]\r\nserver=1.2.3.4\r\n; keep\r\n");
+    g.world.localPlayer.state = 1;
+    g.world.ownFighter.SetName("赵云");
+    headless->timer.SetPeriod(1000);
+    const size_t effects = headless->audio.effects.size();
+    OnMenuQuit(g);
+    EXPECT_EQ(headless->audio.effects.size(), effects + 1);
+    EXPECT_EQ(headless->audio.effects.back(), folder / "sounds" / "warn.wav");
+    EXPECT_FALSE(headless->window.Destroyed());
+    EXPECT_EQ(headless->timer.Period(), 1000);
+    EXPECT_EQ(IniRead(folder / "config.ini", "huaxia", "musicstop"), "");
+
+    g.world.ownFighter = g.world.blankEntity.Clone();  // the battle is over, state still 1
+    g.world.localPlayer.nickname = "子龙";
+    headless->window.SetMenuChecked("停止(&P)", true);
+    headless->window.SetMenuChecked("自动接受公聊(&M)", false);
+    OnMenuQuit(g);
+    EXPECT_TRUE(headless->window.Destroyed());
+    EXPECT_EQ(headless->timer.Period(), 0);
+    EXPECT_EQ(ReadWholeFile(folder / "config.ini"),
+              "[huaxia]\r\nserver=1.2.3.4\r\n; keep\r\nname=子龙\r\nmusicstop=真\r\nchatok=假\r\n");
+}
+
+TEST_F(Quit, AClientLeavesTheSnapshotAlone) {
+    std::ofstream(folder / "serverlog.ini") << "saved earlier";
+    Game& g = Start();
+    OnMenuQuit(g);
+    EXPECT_TRUE(headless->window.Destroyed());
+    EXPECT_EQ(ReadWholeFile(folder / "serverlog.ini"), "saved earlier");
+}
+
+TEST_F(StartUp, AFatalErrorIsCopiedToTheClipboardAndStopsAServersTimer) {
+    Game& g = Start();
+    headless->timer.SetPeriod(1000);
+    EXPECT_EQ(HandleRuntimeError(g, 9, "Subscript out of range"), 0);
+    EXPECT_EQ(headless->clipboard.Text(), "错误代码：\r\n9\r\n错误 文本：\r\nSubscript out of range");
+    EXPECT_EQ(headless->timer.Period(), 1000);  // a client keeps its timer
+
+    g.world.serverState.hostName = "host";
+    g.world.playerTable.Append(g.world.playerTemplate);
+    // The handler registered at start-up is the one a fatal error reaches.
+    SetFatalExit([](int, const std::string&) {});
+    GuardEvent([&] { g.world.roster[444].GetName(); });
+    SetFatalExit(nullptr);
+    EXPECT_EQ(headless->timer.Period(), 0);
+    EXPECT_NE(headless->clipboard.Text().find("错误代码：\r\n9\r\n"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace lc
