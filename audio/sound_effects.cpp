@@ -1,5 +1,7 @@
 #include "audio/sound_effects.h"
 
+#include "core/game.h"
+
 namespace lc {
 namespace {
 
@@ -57,6 +59,14 @@ void PlayMusic(AudioOutput& audio, const std::filesystem::path& runFolder, const
         audio.SetVolume(1, 25);
     }
     if (!musicStopped) ControlMusic(audio, runFolder, "", 0);
+}
+
+void PlaySoundEffect(Game& game, const std::string& name) {
+    PlaySoundEffect(game.platform.audio, game.platform.runFolder, name);
+}
+
+void PlayMusic(Game& game, const std::string& name) {
+    PlayMusic(game.platform.audio, game.platform.runFolder, name, game.platform.window.MenuChecked("停止(&P)"));
 }
 
 }  // namespace lc

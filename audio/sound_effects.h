@@ -7,6 +7,8 @@
 
 namespace lc {
 
+struct Game;
+
 // runFolder/folder/name.extension: an empty folder is "sounds", a folder of one space is the
 // run folder itself; an empty extension is "wav".
 std::filesystem::path SoundEffectPath(const std::filesystem::path& runFolder, const std::string& name,
@@ -24,5 +26,10 @@ void ControlMusic(AudioOutput& audio, const std::filesystem::path& runFolder, co
 // check mark of the menu item that turns music off).
 void PlayMusic(AudioOutput& audio, const std::filesystem::path& runFolder, const std::string& name,
                bool musicStopped);
+
+// The game's own calls: the instance's run folder and audio, and for music the check mark of
+// the menu item "停止(&P)".
+void PlaySoundEffect(Game& game, const std::string& name);
+void PlayMusic(Game& game, const std::string& name);
 
 }  // namespace lc

@@ -15,11 +15,6 @@ struct Game {
     Platform& platform;
     World world;
     Random15 random;
-
-    // Sound effect by name from the sounds folder, and the music by piece name; the music stays
-    // silent while the menu item "停止(&P)" is ticked.
-    void PlaySoundEffect(const std::string& name);
-    void PlayMusic(const std::string& name);
     std::filesystem::path RunFile(const std::string& name) const { return platform.runFolder / name; }
 };
 

@@ -1,5 +1,6 @@
 #include "core/startup/on_menu_quit.h"
 
+#include "audio/sound_effects.h"
 #include "core/game.h"
 #include "platform/ini_file.h"
 #include "server/server_snapshot.h"
@@ -31,7 +32,7 @@ void OnMenuQuit(Game& game) {
         hasPlayers = !world.playerTable.Empty();
     }
     if (inBattle) {
-        game.PlaySoundEffect("warn");
+        PlaySoundEffect(game, "warn");
         return;
     }
     game.platform.timer.SetPeriod(0);

@@ -1,5 +1,6 @@
 #include "core/startup/on_window_created.h"
 
+#include "audio/sound_effects.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "core/startup/announcement.h"
@@ -54,7 +55,7 @@ void OnWindowCreated(Game& game) {
     game.platform.dialogs.ShowMessage(
         "欢迎进入" + world.profile.GetTitle() + "！回车后加载游戏，等候几秒后听到‘叮’的一声即进入游戏！", "欢迎");
     // The stop mark still has its initial state here, so the title music plays at every start.
-    game.PlayMusic("title");
+    PlayMusic(game, "title");
     world.listMode = ListMode::Welcome;
     ReadConfig(game);
     SetUpGameData(world);
@@ -64,7 +65,7 @@ void OnWindowCreated(Game& game) {
     window.SetText(Control::DisplayBox, "游戏加载完毕！\r\n" + announcement +
                                             "\r\n按回车键继续下一步，按空格键查看游戏操作说明。");
     window.SetFocus(Control::DisplayBox);
-    game.PlaySoundEffect("ok");
+    PlaySoundEffect(game, "ok");
 }
 
 }  // namespace lc

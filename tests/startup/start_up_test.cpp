@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "audio/sound_effects.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "core/startup/on_menu_quit.h"
@@ -84,7 +85,7 @@ TEST_F(StartUp, ConfigMarksFollowOnlyTheExactWords) {
         // The title music plays whatever the file says; the next piece honours the mark.
         EXPECT_EQ(headless->audio.openPiece, folder / "music" / "title.mp3");
         EXPECT_EQ(headless->audio.state, AudioOutput::kPlaying);
-        game->PlayMusic("battle");
+        PlayMusic(*game, "battle");
         EXPECT_EQ(headless->audio.state == AudioOutput::kPlaying, !c.musicStopped);
     }
 }
