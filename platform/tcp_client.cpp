@@ -1,0 +1,112 @@
+#include "platform/tcp_client.h"
+
+#include <QMetaObject>
+#include <QTcpSocket>
+#include <QTimer>
+#include <atomic>
+
+#include "platform/frame_splitter.h"
+#include "platform/tcp_inbox.h"
+
+namespace lc {
+namespace {
+
+class QtTcpClient final : public TcpClientControl {
+public:
+    QtTcpClient() {
+        connectTimer_.setSingleShot(true);
+        QObject::connect(&connectTimer_, &QTimer::timeout, &socket_, [this] { FailConnect("connection timed out"); });
+        QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] {
+            connectTimer_.stop();
+            connecting_ = false;
+            connected_ = true;
+            if (events_.connected) events_.connected();
+        });
+        QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { Read(); });
+        QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] { Lose(); });
+        QObject::connect(&socket_, &QTcpSocket::errorOccurred, &socket_, [this](QAbstractSocket::SocketError) {
+            if (connecting_)
+                FailConnect(socket_.errorString().toStdString());
+            else
+                Lose();
+        });
+    }
+
+    ~QtTcpClient() override {
+        socket_.disconnect();
+        connectTimer_.disconnect();
+        socket_.abort();
+    }
+
+    void SetEvents(Events events) override { events_ = std::move(events); }
+
+    void Connect(const std::string& host, uint16_t port, int timeoutMs) override {
+        Close();
+        inbox_ = std::make_shared<TcpInbox>();
+        connecting_ = true;
+        connectTimer_.start(timeoutMs);
+        socket_.connectToHost(QString::fromStdString(host), port);
+    }
+
+    bool IsConnected() const override { return connected_; }
+
+    bool Send(const std::string& message) override {
+        if (!connected_ || !FrameSplitter::CanFrame(message)) return false;
+        QMetaObject::invokeMethod(
+            &socket_,
+            [this, framed = FrameSplitter::Frame(message)] {
+                if (connected_) socket_.write(framed.data(), static_cast<qint64>(framed.size()));
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+    void Close() override {
+        connectTimer_.stop();
+        connecting_ = false;
+        connected_ = false;
+        if (inbox_) inbox_->Close();
+        socket_.abort();
+    }
+
+private:
+    void FailConnect(const std::string& reason) {
+        if (!connecting_) return;
+        Close();
+        if (events_.connectFailed) events_.connectFailed(reason);
+    }
+
+    bool TakeAndDeliver() {
+        std::shared_ptr<TcpInbox> inbox = inbox_;  // a handler may close or reconnect
+        if (!inbox) return true;
+        return inbox->Receive(socket_.readAll().toStdString(), [&](const std::string& message) {
+            if (events_.dataArrived) events_.dataArrived(message);
+        });
+    }
+
+    void Read() {
+        if (connected_ && !TakeAndDeliver()) Lose();
+    }
+
+    // The connection ended without Close: raise disconnected once.
+    void Lose() {
+        if (!connected_) return;
+        if (socket_.bytesAvailable() > 0) TakeAndDeliver();  // what the server sent before closing
+        if (!connected_) return;
+        Close();
+        if (events_.disconnected) events_.disconnected();
+    }
+
+    QTcpSocket socket_;
+    QTimer connectTimer_;
+    Events events_;
+    std::shared_ptr<TcpInbox> inbox_;
+    std::atomic<bool> connected_{false};
+    bool connecting_ = false;
+};
+
+}  // namespace
+
+std::unique_ptr<TcpClientControl> MakeQtTcpClient() { return std::make_unique<QtTcpClient>(); }
+
+}  // namespace lc

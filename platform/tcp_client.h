@@ -1,0 +1,35 @@
+#pragma once
+// The client control: one connection to a server, events raised on the thread of the Qt event
+// loop that created it, messages framed as FrameSplitter says.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace lc {
+
+class TcpClientControl {
+public:
+    struct Events {
+        std::function<void()> connected;
+        std::function<void(const std::string& reason)> connectFailed;
+        std::function<void(const std::string& message)> dataArrived;
+        // The server closed, the network failed or a message was too long; not raised by Close.
+        std::function<void()> disconnected;
+    };
+
+    virtual ~TcpClientControl() = default;
+
+    virtual void SetEvents(Events events) = 0;
+    // Starts connecting; ends in connected or connectFailed (also after timeoutMs).
+    virtual void Connect(const std::string& host, uint16_t port, int timeoutMs = 5000) = 0;
+    virtual bool IsConnected() const = 0;
+    // Callable from any thread, queued to the control's thread in call order. False when not
+    // connected or when the message cannot be framed: the caller reports the failed send.
+    virtual bool Send(const std::string& message) = 0;
+    virtual void Close() = 0;
+};
+
+std::unique_ptr<TcpClientControl> MakeQtTcpClient();
+
+}  // namespace lc

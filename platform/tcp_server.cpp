@@ -1,0 +1,137 @@
+#include "platform/tcp_server.h"
+
+#include <QHostAddress>
+#include <QMetaObject>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <map>
+
+#include "platform/frame_splitter.h"
+#include "platform/tcp_inbox.h"
+
+namespace lc {
+namespace {
+
+// "ip:port", with an IPv4 peer shown as IPv4 also on a dual-stack listener.
+std::string ClientName(const QTcpSocket& socket) {
+    QHostAddress address = socket.peerAddress();
+    bool isV4 = false;
+    const quint32 v4 = address.toIPv4Address(&isV4);
+    if (isV4) address = QHostAddress(v4);
+    return address.toString().toStdString() + ":" + std::to_string(socket.peerPort());
+}
+
+class QtTcpServer final : public TcpServerControl {
+public:
+    QtTcpServer() {
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { AcceptAll(); });
+    }
+
+    ~QtTcpServer() override {
+        for (auto& [name, client] : clients_) {
+            client.socket->disconnect();
+            client.socket->abort();
+            delete client.socket;
+        }
+    }
+
+    void SetEvents(Events events) override { events_ = std::move(events); }
+    void SetPort(uint16_t port) override { port_ = port; }
+    void SetAddress(const std::string& address) override { address_ = address; }
+
+    bool Listen() override {
+        const QHostAddress address = address_.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(address_));
+        if (server_.listen(address, port_)) return true;
+        listenError_ = server_.errorString().toStdString();
+        return false;
+    }
+    std::string ListenError() const override { return listenError_; }
+    bool IsListening() const override { return server_.isListening(); }
+    uint16_t Port() const override { return server_.isListening() ? server_.serverPort() : port_; }
+
+    bool Send(const std::string& client, const std::string& message) override {
+        if (!FrameSplitter::CanFrame(message)) return false;
+        QMetaObject::invokeMethod(
+            &server_,
+            [this, client, framed = FrameSplitter::Frame(message)] {
+                auto it = clients_.find(client);
+                if (it != clients_.end()) it->second.socket->write(framed.data(), static_cast<qint64>(framed.size()));
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+    void Disconnect(const std::string& client) override {
+        QMetaObject::invokeMethod(
+            &server_,
+            [this, client] {
+                auto it = clients_.find(client);
+                if (it != clients_.end()) it->second.socket->disconnectFromHost();  // writes what is queued first
+            },
+            Qt::QueuedConnection);
+    }
+
+private:
+    struct Client {
+        QTcpSocket* socket;
+        std::shared_ptr<TcpInbox> inbox;
+    };
+
+    void AcceptAll() {
+        while (QTcpSocket* socket = server_.nextPendingConnection()) {
+            const std::string name = ClientName(*socket);
+            clients_[name] = Client{socket, std::make_shared<TcpInbox>()};
+            QObject::connect(socket, &QTcpSocket::readyRead, &server_, [this, name] { Read(name); });
+            QObject::connect(socket, &QTcpSocket::disconnected, &server_, [this, name] { Drop(name); });
+            QObject::connect(socket, &QTcpSocket::errorOccurred, &server_, [this, name](QAbstractSocket::SocketError) { Drop(name); });
+            if (events_.clientEntered) events_.clientEntered(name);
+            if (socket->state() != QAbstractSocket::ConnectedState) Drop(name);
+        }
+    }
+
+    void Read(const std::string& name) {
+        auto it = clients_.find(name);
+        if (it == clients_.end()) return;
+        if (!TakeAndDeliver(name, it->second)) Drop(name);
+    }
+
+    // Hands on the whole messages of what the socket holds; false when one was too long.
+    bool TakeAndDeliver(const std::string& name, const Client& client) {
+        std::shared_ptr<TcpInbox> inbox = client.inbox;  // a handler may drop the client
+        const QByteArray bytes = client.socket->readAll();
+        return inbox->Receive(bytes.toStdString(), [&](const std::string& message) {
+            if (events_.dataArrived) events_.dataArrived(name, message);
+        });
+    }
+
+    // Ends a connection once, whoever closed it, and raises clientLeft.
+    void Drop(const std::string& name) {
+        auto it = clients_.find(name);
+        if (it == clients_.end()) return;
+        QTcpSocket* socket = it->second.socket;
+        socket->disconnect(&server_);
+        if (socket->bytesAvailable() > 0) {  // what the peer sent just before it closed
+            TakeAndDeliver(name, it->second);
+            it = clients_.find(name);
+            if (it == clients_.end()) return;
+        }
+        it->second.inbox->Close();
+        clients_.erase(it);
+        socket->abort();
+        socket->deleteLater();
+        if (events_.clientLeft) events_.clientLeft(name);
+    }
+
+    QTcpServer server_;
+    Events events_;
+    uint16_t port_ = kDefaultPort;
+    std::string address_;
+    std::string listenError_;
+    std::map<std::string, Client> clients_;
+};
+
+}  // namespace
+
+std::unique_ptr<TcpServerControl> MakeQtTcpServer() { return std::make_unique<QtTcpServer>(); }
+
+}  // namespace lc

@@ -1,0 +1,222 @@
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTcpSocket>
+#include <functional>
+#include <map>
+#include <set>
+#include <thread>
+
+#include "platform/frame_splitter.h"
+#include "platform/tcp_client.h"
+#include "platform/tcp_server.h"
+
+namespace lc {
+namespace {
+
+// Runs the event loop until done() holds. The deadline only keeps a broken build from hanging;
+// every check is on what arrived, not on how fast.
+bool RunUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 20000) return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+    return true;
+}
+
+// A server control on a free loopback port that records its events.
+class TcpLoopback : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!QCoreApplication::instance()) {
+            static int argc = 1;
+            static char name[] = "tcp_loopback_test";
+            static char* argv[] = {name, nullptr};
+            new QCoreApplication(argc, argv);
+        }
+    }
+
+    void SetUp() override {
+        server = MakeQtTcpServer();
+        server->SetAddress("127.0.0.1");
+        server->SetPort(0);
+        server->SetEvents({
+            .clientEntered = [this](const std::string& c) { entered.push_back(c); },
+            .dataArrived = [this](const std::string& c, const std::string& m) { received[c].push_back(m); },
+            .clientLeft = [this](const std::string& c) { left.push_back(c); },
+        });
+        ASSERT_TRUE(server->Listen()) << server->ListenError();
+        ASSERT_NE(server->Port(), 0);
+    }
+
+    struct Client {
+        std::unique_ptr<TcpClientControl> control = MakeQtTcpClient();
+        std::vector<std::string> received;
+        bool connected = false;
+        bool disconnected = false;
+        std::string failure;
+    };
+
+    std::unique_ptr<Client> Connect() {
+        auto client = std::make_unique<Client>();
+        Client* c = client.get();
+        c->control->SetEvents({
+            .connected = [c] { c->connected = true; },
+            .connectFailed = [c](const std::string& why) { c->failure = why.empty() ? "failed" : why; },
+            .dataArrived = [c](const std::string& m) { c->received.push_back(m); },
+            .disconnected = [c] { c->disconnected = true; },
+        });
+        const size_t before = entered.size();
+        c->control->Connect("127.0.0.1", server->Port());
+        EXPECT_TRUE(RunUntil([&] { return (c->connected || !c->failure.empty()) && entered.size() > before; }));
+        EXPECT_TRUE(c->connected) << c->failure;
+        return client;
+    }
+
+    std::unique_ptr<TcpServerControl> server;
+    std::vector<std::string> entered;
+    std::vector<std::string> left;
+    std::map<std::string, std::vector<std::string>> received;
+};
+
+TEST_F(TcpLoopback, ThreeClientsExchangeMessagesBothWays) {
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 3; ++i) clients.push_back(Connect());
+    ASSERT_EQ(entered.size(), 3u);
+    for (const std::string& name : entered) EXPECT_EQ(name.rfind("127.0.0.1:", 0), 0u) << name;
+
+    // Greet each by name; each answers with two messages sent back to back.
+    for (const std::string& name : entered) EXPECT_TRUE(server->Send(name, "bb"));
+    ASSERT_TRUE(RunUntil([&] {
+        for (auto& c : clients)
+            if (c->received.size() < 1) return false;
+        return true;
+    }));
+    for (size_t i = 0; i < clients.size(); ++i) {
+        EXPECT_EQ(clients[i]->received, std::vector<std::string>{"bb"});
+        EXPECT_TRUE(clients[i]->control->Send("bb01" + std::to_string(i)));
+        EXPECT_TRUE(clients[i]->control->Send("gg张飞\t\r\n" + std::to_string(i)));
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        size_t total = 0;
+        for (auto& [name, messages] : received) total += messages.size();
+        return total == 6;
+    }));
+    // Every message arrives whole, alone and with its own sender: the name the server greeted.
+    std::set<std::string> senders;
+    for (const auto& [name, messages] : received) {
+        ASSERT_EQ(messages.size(), 2u) << name;
+        const std::string i = messages[0].substr(4);
+        EXPECT_EQ(messages[0], "bb01" + i);
+        EXPECT_EQ(messages[1], "gg张飞\t\r\n" + i);
+        senders.insert(name);
+    }
+    EXPECT_EQ(senders, std::set<std::string>(entered.begin(), entered.end()));
+
+    // The largest message that may travel arrives as one.
+    const std::string big(FrameSplitter::kMaxMessage, 'x');
+    EXPECT_TRUE(server->Send(entered[1], big));
+    ASSERT_TRUE(RunUntil([&] { return clients[1]->received.size() == 2; }));
+    EXPECT_EQ(clients[1]->received[1], big);
+    EXPECT_TRUE(left.empty());
+}
+
+TEST_F(TcpLoopback, SendsFromWorkerThreadsArriveInOrder) {
+    auto a = Connect();
+    auto b = Connect();
+    const std::string toA = entered[0];
+    constexpr int kCount = 200;
+    std::thread serverWorker([&] {
+        for (int i = 0; i < kCount; ++i) server->Send(toA, "cc" + std::to_string(i));
+    });
+    std::thread clientWorker([&] {
+        for (int i = 0; i < kCount; ++i) b->control->Send("xx" + std::to_string(i));
+    });
+    serverWorker.join();
+    clientWorker.join();
+    ASSERT_TRUE(RunUntil([&] { return a->received.size() == kCount && received[entered[1]].size() == kCount; }));
+    for (int i = 0; i < kCount; ++i) {
+        EXPECT_EQ(a->received[i], "cc" + std::to_string(i));
+        EXPECT_EQ(received[entered[1]][i], "xx" + std::to_string(i));
+    }
+}
+
+TEST_F(TcpLoopback, AClientThatVanishesMidMessageLeavesWithoutAMessage) {
+    auto stays = Connect();
+    QTcpSocket raw;
+    raw.connectToHost("127.0.0.1", server->Port());
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 2; }));
+    const std::string rawName = entered[1];
+    raw.write(QByteArray("ffhh\0ffdd     73", 16));
+    ASSERT_TRUE(RunUntil([&] { return received[rawName].size() == 1; }));
+    raw.abort();
+    ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
+    EXPECT_EQ(left[0], rawName);
+    EXPECT_EQ(received[rawName], std::vector<std::string>{"ffhh"});
+
+    // A send to the departed client is dropped; the others go on.
+    EXPECT_TRUE(server->Send(rawName, "bb"));
+    EXPECT_TRUE(server->Send(entered[0], "bb"));
+    ASSERT_TRUE(RunUntil([&] { return stays->received.size() == 1; }));
+    EXPECT_FALSE(stays->disconnected);
+}
+
+TEST_F(TcpLoopback, AMessageOverTheLimitClosesThatConnectionOnly) {
+    auto stays = Connect();
+    QTcpSocket raw;
+    bool rawClosed = false;
+    QObject::connect(&raw, &QTcpSocket::disconnected, [&] { rawClosed = true; });
+    raw.connectToHost("127.0.0.1", server->Port());
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 2 && raw.state() == QAbstractSocket::ConnectedState; }));
+    raw.write(QByteArray(FrameSplitter::kMaxMessage + 1, 'a'));
+    ASSERT_TRUE(RunUntil([&] { return left.size() == 1 && rawClosed; }));
+    EXPECT_EQ(left[0], entered[1]);
+    EXPECT_TRUE(received[entered[1]].empty());
+    EXPECT_TRUE(stays->control->Send("ffhh"));
+    ASSERT_TRUE(RunUntil([&] { return received[entered[0]].size() == 1; }));
+}
+
+TEST_F(TcpLoopback, ServerCloseSendsWhatIsQueuedThenBothSidesSeeTheEnd) {
+    auto client = Connect();
+    EXPECT_TRUE(server->Send(entered[0], "aa服务器已满"));
+    server->Disconnect(entered[0]);
+    ASSERT_TRUE(RunUntil([&] { return client->disconnected && left.size() == 1; }));
+    EXPECT_EQ(client->received, std::vector<std::string>{"aa服务器已满"});
+    EXPECT_FALSE(client->control->IsConnected());
+    EXPECT_FALSE(client->control->Send("bb"));
+}
+
+TEST_F(TcpLoopback, ClientLeavingIsReportedAndUnframeableSendsFail) {
+    auto client = Connect();
+    EXPECT_FALSE(client->control->Send(std::string("a\0b", 3)));
+    EXPECT_FALSE(server->Send(entered[0], std::string(FrameSplitter::kMaxMessage + 1, 'a')));
+    client->control->Close();
+    ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
+    EXPECT_EQ(left[0], entered[0]);
+    EXPECT_FALSE(client->disconnected);  // Close is the client's own doing
+}
+
+TEST_F(TcpLoopback, ATakenPortIsReportedSoTheInstancePlaysAsAClient) {
+    auto second = MakeQtTcpServer();
+    second->SetAddress("127.0.0.1");
+    second->SetPort(server->Port());
+    EXPECT_FALSE(second->Listen());
+    EXPECT_FALSE(second->ListenError().empty());
+    EXPECT_FALSE(second->IsListening());
+}
+
+TEST_F(TcpLoopback, ConnectingToNoServerFails) {
+    const uint16_t port = server->Port();
+    server.reset();  // the port is free again and nobody listens
+    Client c;
+    c.control->SetEvents({.connectFailed = [&](const std::string& why) { c.failure = why.empty() ? "failed" : why; }});
+    c.control->Connect("127.0.0.1", port);
+    ASSERT_TRUE(RunUntil([&] { return !c.failure.empty(); }));
+    EXPECT_FALSE(c.control->IsConnected());
+}
+
+}  // namespace
+}  // namespace lc
