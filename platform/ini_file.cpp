@@ -23,12 +23,7 @@ bool SameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-std::string TrimBlanks(std::string_view text) {
-    size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(" \t");
-    return std::string(text.substr(first, last - first + 1));
-}
+std::string TrimBlanks(std::string_view text) { return Trim(text, " \t"); }
 
 struct Lines {
     std::vector<std::string> lines;

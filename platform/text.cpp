@@ -99,10 +99,10 @@ int GbkCharCount(std::string_view text) {
     return count;
 }
 
-std::string Trim(std::string_view text) {
-    size_t first = text.find_first_not_of(' ');
+std::string Trim(std::string_view text, std::string_view blanks) {
+    size_t first = text.find_first_not_of(blanks);
     if (first == std::string_view::npos) return {};
-    size_t last = text.find_last_not_of(' ');
+    size_t last = text.find_last_not_of(blanks);
     return std::string(text.substr(first, last - first + 1));
 }
 

@@ -36,8 +36,8 @@ std::string GbkCut(std::string_view text, int maxBytes);
 // Number of characters (not bytes).
 int GbkCharCount(std::string_view text);
 
-// Removes spaces at both ends.
-std::string Trim(std::string_view text);
+// Removes the blank characters (spaces unless told) at both ends.
+std::string Trim(std::string_view text, std::string_view blanks = " ");
 
 // printf "%<width>d": right-aligned, left-padded with spaces; a wider value is not cut.
 std::string Fixed(long long value, int width);
