@@ -5,20 +5,18 @@
 
 namespace lc {
 
-std::string SoundName(int voice) { return "p" + std::to_string(voice) + "_hey"; }
-
 void DeriveGeneralValues(GameEntity& general, int id, DefaultArmourRule rule) {
     general.SetId(id);
     general.SetHp(general.GetMaxHp());
     general.SetTroops(general.GetCommand() * 100);
     const int v = general.GetKindCode();
-    general.SetSoundSlot(5 * v - 4);
-    general.SetSoundName(SoundName(v));
-    general.SetShoutSlot(5 * v - 3);
-    general.SetRoarSlot(5 * v - 2);
-    general.SetYellSlot(5 * v - 1);
-    general.SetDieSlot(5 * v);
-    general.SetMoveSoundSlot(MoveSoundSlot(general.GetMoveSoundType()));
+    general.SetSoundSlot(VoiceSlot(v, VoiceClip::Hey));
+    general.SetSoundName(VoiceClipName(v, VoiceClip::Hey));
+    general.SetShoutSlot(VoiceSlot(v, VoiceClip::Shout));
+    general.SetRoarSlot(VoiceSlot(v, VoiceClip::Roar));
+    general.SetYellSlot(VoiceSlot(v, VoiceClip::Yell));
+    general.SetDieSlot(VoiceSlot(v, VoiceClip::Die));
+    general.SetMoveSoundSlot(MarchSlot(general.GetMoveSoundType()));
     if (general.GetArmourCount() > 0) return;
     const int armour = rule == DefaultArmourRule::kHpOverLearning
                            ? DefaultArmour(general.GetMaxHp(), general.GetLearning())

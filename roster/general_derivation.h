@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/game_entity.h"
+#include "core/sound_slots.h"
 #include "platform/array1.h"
 
 namespace lc {
 
-constexpr int kFirstMoveSoundSlot = 231;  // move1.wav; movement type t sounds from slot 231 + t
 constexpr int kLeatherArmour = 1;         // default armour of warriors
 constexpr int kCottonRobe = 2;            // default armour of scholars, and of a tie
 
@@ -16,10 +16,6 @@ constexpr int kCottonRobe = 2;            // default armour of scholars, and of 
 // the bandit and beast kinds Force against Strategy.
 enum class DefaultArmourRule { kHpOverLearning, kForceOverStrategy };
 
-// "p" + voice + "_hey": the file name of the voice's hey clip.
-std::string SoundName(int voice);
-// Voice-bank slot of movement type moveSoundType.
-inline int MoveSoundSlot(int moveSoundType) { return kFirstMoveSoundSlot + moveSoundType; }
 // Armour 1 when the warrior's value is above the scholar's, else armour 2.
 inline int DefaultArmour(int warriorValue, int scholarValue) {
     return warriorValue > scholarValue ? kLeatherArmour : kCottonRobe;

@@ -94,8 +94,8 @@ TEST(GeneralDerivation, DefaultArmourRules) {
         DeriveGeneralValues(kind, 25, c.rule);  // a second pass adds no armour
         EXPECT_EQ(kind.GetArmourCount(), 1);
     }
-    EXPECT_EQ(SoundName(12), "p12_hey");
-    EXPECT_EQ(MoveSoundSlot(0), 231);
+    EXPECT_EQ(VoiceClipName(12, VoiceClip::Hey), "p12_hey");
+    EXPECT_EQ(MarchSlot(0), 231);
 }
 
 }  // namespace
