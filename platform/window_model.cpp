@@ -121,7 +121,16 @@ const ControlState& WindowModel::ListBox(Control control) const {
 
 void WindowModel::Notify(WindowChange::Aspect aspect, Control control, bool byUser, int menu) {
     WindowChange change{aspect, control, menu, byUser};
-    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i](change);
+    for (size_t i = 0; i < listeners_.size(); ++i) listeners_[i].second(change);
+}
+
+int WindowModel::AddChangeListener(ChangeListener listener) {
+    listeners_.emplace_back(nextListenerId_, std::move(listener));
+    return nextListenerId_++;
+}
+
+void WindowModel::RemoveChangeListener(int id) {
+    std::erase_if(listeners_, [id](const auto& entry) { return entry.first == id; });
 }
 
 // ---- Edit boxes

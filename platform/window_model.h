@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace lc {
@@ -167,7 +168,8 @@ public:
 
     // ---- Mirroring. Listeners must not change the model from inside the notification.
     using ChangeListener = std::function<void(const WindowChange&)>;
-    void AddChangeListener(ChangeListener listener) { listeners_.push_back(std::move(listener)); }
+    int AddChangeListener(ChangeListener listener);   // returns an id for RemoveChangeListener
+    void RemoveChangeListener(int id);
 
 private:
     static int Index(Control control) { return static_cast<int>(control); }
@@ -190,7 +192,8 @@ private:
     bool trayShown_ = false;
     std::string trayTip_;
     bool destroyed_ = false;
-    std::vector<ChangeListener> listeners_;
+    std::vector<std::pair<int, ChangeListener>> listeners_;
+    int nextListenerId_ = 1;
 };
 
 }  // namespace lc

@@ -1,0 +1,392 @@
+#include "platform/qt/main_window_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QMimeData>
+#include <QPainter>
+#include <QProxyStyle>
+#include <QSystemTrayIcon>
+#include <QTextEdit>
+#include <QVBoxLayout>
+
+#include "platform/qt/qt_text.h"
+#include "platform/qt/virtual_key.h"
+
+namespace lc {
+namespace {
+
+enum ControlAspect : unsigned { kText = 1, kCaret = 2, kEnabled = 4, kVisible = 8, kItems = 16, kCurrent = 32 };
+enum WindowAspect : unsigned {
+    kCaption = 1, kIcon = 2, kWindowVisible = 4, kTray = 8, kFocus = 16, kDestroyed = 32
+};
+
+unsigned ControlBit(WindowChange::Aspect aspect) {
+    switch (aspect) {
+        case WindowChange::Aspect::Text: return kText | kCaret;
+        case WindowChange::Aspect::Caret: return kCaret;
+        case WindowChange::Aspect::Enabled: return kEnabled;
+        case WindowChange::Aspect::Visible: return kVisible;
+        case WindowChange::Aspect::Items: return kItems | kCurrent;
+        case WindowChange::Aspect::Current: return kCurrent;
+        default: return 0;
+    }
+}
+
+unsigned WindowBit(WindowChange::Aspect aspect) {
+    switch (aspect) {
+        case WindowChange::Aspect::Caption: return kCaption;
+        case WindowChange::Aspect::Icon: return kIcon | kTray;
+        case WindowChange::Aspect::WindowVisible: return kWindowVisible;
+        case WindowChange::Aspect::Tray: return kTray;
+        case WindowChange::Aspect::Focus: return kFocus;
+        case WindowChange::Aspect::Destroyed: return kDestroyed;
+        default: return 0;
+    }
+}
+
+// The input box holds one line: pasted line breaks become spaces.
+class OneLineEdit : public QTextEdit {
+public:
+    using QTextEdit::QTextEdit;
+
+protected:
+    void insertFromMimeData(const QMimeData* source) override {
+        QString text = source->text();
+        text.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+        insertPlainText(text);
+    }
+};
+
+// Alt pressed and released alone opens the menu bar, as the game's texts tell the player.
+class AltKeyMenuStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* returnData) const override {
+        if (hint == QStyle::SH_MenuBar_AltKeyNavigation) return 1;
+        return QProxyStyle::styleHint(hint, option, widget, returnData);
+    }
+};
+
+QIcon ProgramIcon() {
+    QPixmap picture(32, 32);
+    picture.fill(QColor(128, 24, 16));
+    QPainter painter(&picture);
+    painter.setPen(QPen(QColor(240, 200, 64), 3));
+    painter.drawRect(4, 4, 23, 23);
+    painter.fillRect(11, 11, 10, 10, QColor(240, 200, 64));
+    return QIcon(picture);
+}
+
+}  // namespace
+
+MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+    BuildControls();
+    BuildMenus();
+    if (QSystemTrayIcon::isSystemTrayAvailable()) {
+        tray_ = new QSystemTrayIcon(this);
+        connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+            int kind = reason == QSystemTrayIcon::Trigger       ? 1
+                       : reason == QSystemTrayIcon::DoubleClick ? 2
+                       : reason == QSystemTrayIcon::MiddleClick ? 3
+                                                                : 4;
+            model_.TrayActivated(kind);
+            MirrorNow();
+        });
+    }
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
+    listenerId_ = model_.AddChangeListener([this](const WindowChange& change) { OnModelChanged(change); });
+    resize(800, 600);
+    MarkAll();
+    MirrorNow();
+}
+
+MainWindowView::~MainWindowView() {
+    // The widgets die after this body and may pass the focus on while they go.
+    disconnect(qApp, nullptr, this, nullptr);
+    model_.RemoveChangeListener(listenerId_);
+}
+
+void MainWindowView::BuildControls() {
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    inputBox_ = new OneLineEdit(central);
+    displayBox_ = new QTextEdit(central);
+    moveList_ = new QListWidget(central);
+    selectionList_ = new QListWidget(central);
+
+    for (QTextEdit* box : {inputBox_, displayBox_}) {
+        box->setAcceptRichText(false);
+        box->setTabChangesFocus(true);
+        box->setUndoRedoEnabled(false);
+    }
+    inputBox_->setLineWrapMode(QTextEdit::NoWrap);
+    inputBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    inputBox_->setFixedHeight(inputBox_->fontMetrics().lineSpacing() + 2 * inputBox_->frameWidth() + 8);
+    // Read-only, but the caret stays so that the text can be read line by line.
+    displayBox_->setReadOnly(true);
+    displayBox_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    for (QListWidget* list : {moveList_, selectionList_}) list->setSelectionMode(QAbstractItemView::SingleSelection);
+    moveList_->setFixedHeight(moveList_->fontMetrics().lineSpacing() * 3 + 2 * moveList_->frameWidth() + 8);
+
+    layout->addWidget(inputBox_);
+    layout->addWidget(displayBox_, 3);
+    layout->addWidget(moveList_);
+    layout->addWidget(selectionList_, 2);
+    setCentralWidget(central);
+
+    for (Control control : kAllControls) {
+        QWidget* widget = ControlWidget(control);
+        widget->setObjectName(ToQt(ControlName(control)));
+        widget->setAccessibleName(ToQt(ControlName(control)));
+        widget->installEventFilter(this);
+    }
+    for (Control control : {Control::InputBox, Control::DisplayBox}) {
+        auto* box = static_cast<QTextEdit*>(ControlWidget(control));
+        connect(box, &QTextEdit::textChanged, this, [this, control] { OnTyped(control); });
+        connect(box, &QTextEdit::cursorPositionChanged, this, [this, control] { OnCaretMoved(control); });
+    }
+    for (Control control : {Control::MoveList, Control::SelectionList}) {
+        auto* list = static_cast<QListWidget*>(ControlWidget(control));
+        connect(list, &QListWidget::currentRowChanged, this, [this, control](int row) { OnRowChanged(control, row); });
+    }
+}
+
+void MainWindowView::BuildMenus() {
+    auto* style = new AltKeyMenuStyle;
+    style->setParent(menuBar());
+    menuBar()->setStyle(style);
+    const auto& items = model_.Menus();
+    actions_.assign(items.size(), nullptr);
+    menus_.assign(items.size(), nullptr);
+    std::vector<bool> hasChildren(items.size(), false);
+    for (const MenuItem& item : items)
+        if (item.parent >= 0) hasChildren[item.parent] = true;
+    for (size_t i = 0; i < items.size(); ++i) {
+        const QString caption = ToQt(items[i].caption);
+        if (items[i].parent < 0 || hasChildren[i]) {
+            QMenu* menu = items[i].parent < 0 ? menuBar()->addMenu(caption) : menus_[items[i].parent]->addMenu(caption);
+            menus_[i] = menu;
+            actions_[i] = menu->menuAction();
+        } else {
+            QAction* action = menus_[items[i].parent]->addAction(caption);
+            action->setCheckable(items[i].checkable);
+            connect(action, &QAction::triggered, this, [this, i] { OnMenuTriggered(static_cast<int>(i)); });
+            actions_[i] = action;
+        }
+    }
+}
+
+QWidget* MainWindowView::ControlWidget(Control control) const {
+    switch (control) {
+        case Control::InputBox: return inputBox_;
+        case Control::DisplayBox: return displayBox_;
+        case Control::MoveList: return moveList_;
+        case Control::SelectionList: return selectionList_;
+    }
+    return nullptr;
+}
+
+std::optional<Control> MainWindowView::ControlOf(const QObject* object) const {
+    for (Control control : kAllControls)
+        if (ControlWidget(control) == object) return control;
+    return std::nullopt;
+}
+
+// ---- Model to widgets
+
+void MainWindowView::OnModelChanged(const WindowChange& change) {
+    if (change.byUser) return;   // the widget shows it already
+    if (change.aspect == WindowChange::Aspect::Menu) {
+        pending_.menus.resize(actions_.size());
+        pending_.menus[change.menu] = true;
+    } else if (unsigned bit = ControlBit(change.aspect)) {
+        pending_.controls[static_cast<int>(change.control)] |= bit;
+    } else {
+        pending_.window |= WindowBit(change.aspect);
+    }
+    if (!pending_.any) {
+        pending_.any = true;
+        QMetaObject::invokeMethod(this, &MainWindowView::MirrorNow, Qt::QueuedConnection);
+    }
+}
+
+void MainWindowView::MarkAll() {
+    pending_.controls.fill(kText | kCaret | kEnabled | kVisible | kItems | kCurrent);
+    pending_.menus.assign(actions_.size(), true);
+    pending_.window = kCaption | kIcon | kTray | kFocus;
+    pending_.any = true;
+}
+
+void MainWindowView::MirrorNow() {
+    if (!pending_.any) return;
+    Pending pending = std::move(pending_);
+    pending_ = Pending{};
+    mirroring_ = true;
+    if (pending.window & kCaption) setWindowTitle(ToQt(model_.Caption()));
+    if (pending.window & kIcon) setWindowIcon(model_.Icon().empty() ? QIcon() : ProgramIcon());
+    for (size_t i = 0; i < pending.menus.size(); ++i)
+        if (pending.menus[i]) MirrorMenu(static_cast<int>(i));
+    bool controlsChanged = false;
+    for (Control control : kAllControls) {
+        unsigned aspects = pending.controls[static_cast<int>(control)];
+        if (aspects == 0) continue;
+        MirrorControl(control, aspects);
+        controlsChanged |= (aspects & (kEnabled | kVisible)) != 0;
+    }
+    // Disabling or hiding a widget lets Qt pass the focus on; the model says where it goes.
+    if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
+    if (pending.window & kTray) MirrorTray();
+    if (pending.window & kWindowVisible) MirrorWindowVisible();
+    mirroring_ = false;
+    if (pending.window & kDestroyed) {
+        if (tray_) tray_->hide();
+        hide();
+        QCoreApplication::quit();
+    }
+}
+
+void MainWindowView::MirrorControl(Control control, unsigned aspects) {
+    const ControlState& state = model_.State(control);
+    QWidget* widget = ControlWidget(control);
+    if (aspects & kVisible) widget->setVisible(state.visible);
+    if (aspects & kEnabled) widget->setEnabled(state.enabled);
+    if (!IsListBox(control)) {
+        auto* box = static_cast<QTextEdit*>(widget);
+        if (aspects & kText) box->setPlainText(ToQt(state.text));
+        if (aspects & kCaret) {
+            QTextCursor cursor = box->textCursor();
+            cursor.setPosition(std::min(CaretToQt(state.text, state.caret), static_cast<int>(box->toPlainText().size())));
+            box->setTextCursor(cursor);
+        }
+        return;
+    }
+    auto* list = static_cast<QListWidget*>(widget);
+    if (aspects & kItems) {
+        list->clear();
+        for (const ListItem& item : state.items) {
+            auto* row = new QListWidgetItem(ToQt(item.text), list);
+            row->setData(Qt::UserRole, item.data);
+        }
+    }
+    if (aspects & kCurrent) list->setCurrentRow(state.current);
+}
+
+void MainWindowView::MirrorMenu(int index) {
+    const MenuItem& item = model_.Menus()[index];
+    QAction* action = actions_[index];
+    action->setEnabled(item.enabled);
+    action->setVisible(item.visible);
+    if (item.checkable) action->setChecked(item.checked);
+}
+
+void MainWindowView::MirrorFocus() {
+    if (std::optional<Control> focus = model_.Focus()) {
+        ControlWidget(*focus)->setFocus(Qt::OtherFocusReason);
+    } else if (ControlOf(focusWidget())) {
+        centralWidget()->setFocus(Qt::OtherFocusReason);   // no control has the keyboard
+    }
+}
+
+void MainWindowView::MirrorTray() {
+    if (!tray_) return;
+    tray_->setIcon(ProgramIcon());
+    tray_->setToolTip(ToQt(model_.TrayTip()));
+    tray_->setVisible(model_.TrayIconShown());
+}
+
+void MainWindowView::MirrorWindowVisible() {
+    if (model_.WindowVisible()) {
+        if (minimizedForTray_) {
+            minimizedForTray_ = false;
+            showNormal();
+        } else {
+            show();
+        }
+        raise();
+        activateWindow();
+    } else if (tray_) {
+        hide();
+    } else {
+        // Without a notification area the window would be lost: it goes to the task bar instead,
+        // and coming back from there counts as a click on the tray icon.
+        minimizedForTray_ = true;
+        showMinimized();
+    }
+}
+
+// ---- Widgets to the model
+
+bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
+    std::optional<Control> control = ControlOf(watched);
+    if (!control) return QMainWindow::eventFilter(watched, event);
+    auto* key = static_cast<QKeyEvent*>(event);
+    const int code = VirtualKeyCode(key->key(), key->modifiers(), key->nativeScanCode());
+    if (code != 0) {
+        // The game sees the control as the model has it, and its changes land before the
+        // widget's own handling of the key, as with a window's key-down event.
+        MirrorNow();
+        model_.PressKey(*control, code, ModifierSum(key->modifiers()));
+        MirrorNow();
+    }
+    if (model_.Destroyed()) return true;
+    // The input box is one line: Enter is the game's, never a line break.
+    if (*control == Control::InputBox && code == vk::kReturn) return true;
+    return false;
+}
+
+void MainWindowView::closeEvent(QCloseEvent* event) {
+    MirrorNow();
+    if (model_.RequestClose()) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+    MirrorNow();
+}
+
+void MainWindowView::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && minimizedForTray_ && !isMinimized()) {
+        minimizedForTray_ = false;
+        model_.TrayActivated(1);
+        MirrorNow();
+    }
+}
+
+void MainWindowView::OnMenuTriggered(int index) {
+    const MenuItem& item = model_.Menus()[index];
+    // Qt ticks a checkable item by itself; the game decides.
+    if (item.checkable) actions_[index]->setChecked(item.checked);
+    MirrorNow();
+    model_.ChooseMenu(item.caption);
+    MirrorNow();
+}
+
+void MainWindowView::OnTyped(Control control) {
+    if (mirroring_ || control != Control::InputBox) return;
+    const QString text = inputBox_->toPlainText();
+    model_.UserTyped(control, FromQt(text), CaretFromQt(text, inputBox_->textCursor().position()));
+}
+
+void MainWindowView::OnCaretMoved(Control control) {
+    if (mirroring_) return;
+    auto* box = static_cast<QTextEdit*>(ControlWidget(control));
+    model_.UserMovedCaret(control, CaretFromQt(box->toPlainText(), box->textCursor().position()));
+}
+
+void MainWindowView::OnRowChanged(Control control, int row) {
+    if (mirroring_) return;
+    model_.UserSelected(control, row);
+    MirrorNow();
+}
+
+void MainWindowView::OnFocusChanged(QWidget* now) {
+    if (mirroring_) return;
+    if (std::optional<Control> control = ControlOf(now)) model_.UserFocused(control);
+}
+
+}  // namespace lc

@@ -1,0 +1,79 @@
+#pragma once
+// The main window on Qt Widgets. It mirrors the WindowModel (the truth) into an input box and
+// a read-only display box (QTextEdit), two list boxes (QListWidget), the menu bar and the tray
+// icon, and hands what the person does back to the model: key presses as virtual-key codes,
+// typing, the current row, focus, menu commands, closing and the tray. Changes the game makes
+// are gathered and applied at once before the next input and after every event the game handles.
+#include <QMainWindow>
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "platform/window_model.h"
+
+class QAction;
+class QListWidget;
+class QMenu;
+class QSystemTrayIcon;
+class QTextEdit;
+
+namespace lc {
+
+class MainWindowView : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit MainWindowView(WindowModel& model, QWidget* parent = nullptr);
+    ~MainWindowView() override;
+
+    QWidget* ControlWidget(Control control) const;
+    QAction* MenuAction(int menuIndex) const { return actions_[menuIndex]; }
+    QSystemTrayIcon* TrayIcon() const { return tray_; }   // null where there is no tray
+    // Applies the model's pending changes now.
+    void MirrorNow();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    struct Pending {
+        std::array<unsigned, kControlCount> controls{};
+        std::vector<bool> menus;
+        unsigned window = 0;
+        bool any = false;
+    };
+
+    void BuildControls();
+    void BuildMenus();
+    void OnModelChanged(const WindowChange& change);
+    void MarkAll();
+    void MirrorControl(Control control, unsigned aspects);
+    void MirrorMenu(int index);
+    void MirrorFocus();
+    void MirrorWindowVisible();
+    void MirrorTray();
+    void OnMenuTriggered(int index);
+    void OnTyped(Control control);
+    void OnCaretMoved(Control control);
+    void OnRowChanged(Control control, int row);
+    void OnFocusChanged(QWidget* now);
+    std::optional<Control> ControlOf(const QObject* object) const;
+
+    WindowModel& model_;
+    QTextEdit* inputBox_ = nullptr;
+    QTextEdit* displayBox_ = nullptr;
+    QListWidget* moveList_ = nullptr;
+    QListWidget* selectionList_ = nullptr;
+    std::vector<QAction*> actions_;
+    std::vector<QMenu*> menus_;
+    QSystemTrayIcon* tray_ = nullptr;
+    Pending pending_;
+    bool mirroring_ = false;
+    bool minimizedForTray_ = false;
+    int listenerId_ = 0;
+};
+
+}  // namespace lc

@@ -1,0 +1,343 @@
+#include "platform/qt/main_window_view.h"
+
+#include <QAccessible>
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QSystemTrayIcon>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <tuple>
+
+#include "platform/qt/qt_dialogs.h"
+#include "platform/text.h"
+
+namespace lc {
+namespace {
+
+// Game texts are GBK; this test is written in UTF-8 like the view.
+std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8); }
+
+class MainWindowViewTest : public testing::Test {
+protected:
+    void SetUp() override {
+        model.events.keyPressed = [this](Control c, int key, int mods) {
+            keys.emplace_back(c, key, mods);
+            if (onKey) onKey(c, key, mods);
+        };
+        model.events.selected = [this](Control c, int row) { selections.emplace_back(c, row); };
+        model.events.menuChosen = [this](const std::string& caption) {
+            commands.push_back(caption);
+            if (onMenu) onMenu(caption);
+        };
+        view = std::make_unique<MainWindowView>(model);
+        view->show();
+        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    }
+
+    void Settle() {
+        view->MirrorNow();
+        QCoreApplication::processEvents();
+    }
+    QTextEdit* Edit(Control c) const { return static_cast<QTextEdit*>(view->ControlWidget(c)); }
+    QListWidget* List(Control c) const { return static_cast<QListWidget*>(view->ControlWidget(c)); }
+    QAction* Menu(const char* caption) const { return view->MenuAction(model.MenuIndex(Gbk(caption))); }
+    // A real key press to whatever widget has the keyboard.
+    void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* target = QApplication::focusWidget();
+        ASSERT_NE(target, nullptr);
+        QTest::keyClick(target, key, modifiers);
+        Settle();
+    }
+
+    WindowModel model;
+    std::unique_ptr<MainWindowView> view;
+    std::vector<std::tuple<Control, int, int>> keys;
+    std::vector<std::pair<Control, int>> selections;
+    std::vector<std::string> commands;
+    std::function<void(Control, int, int)> onKey;
+    std::function<void(const std::string&)> onMenu;
+};
+
+TEST_F(MainWindowViewTest, ShowsTheCaptionAndNamedControls) {
+    model.SetCaption(Gbk("列城烽烟(V1.82"));
+    Settle();
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_EQ(view->windowTitle(), QString::fromUtf8("列城烽烟(V1.82"));
+    const char* names[] = {"输入编辑框", "显示编辑框", "移动列表框", "选择列表框"};
+    for (Control control : kAllControls) {
+        const QString name = QString::fromUtf8(names[static_cast<int>(control)]);
+        QWidget* widget = view->ControlWidget(control);
+        EXPECT_EQ(view->findChild<QWidget*>(name), widget);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->text(QAccessible::Name), name);
+    }
+}
+
+TEST_F(MainWindowViewTest, DisplayBoxIsReadOnlyButKeepsACaret) {
+    QTextEdit* display = Edit(Control::DisplayBox);
+    EXPECT_TRUE(display->isReadOnly());
+    EXPECT_TRUE(display->textInteractionFlags() & Qt::TextSelectableByKeyboard);
+    model.SetText(Control::DisplayBox, Gbk("游戏加载完毕！"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    Press(Qt::Key_A);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(display->toPlainText(), QString::fromUtf8("游戏加载完毕！"));
+    Press(Qt::Key_End);
+    EXPECT_EQ(display->textCursor().position(), 7);
+    EXPECT_EQ(model.Caret(Control::DisplayBox), 14);
+}
+
+TEST_F(MainWindowViewTest, RealKeyPressesReachTheModelAsCodesAndModifierSums) {
+    struct Case {
+        Control control;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int code, sum;
+    };
+    const Case cases[] = {
+        {Control::DisplayBox, Qt::Key_Return, Qt::NoModifier, 13, 0},
+        {Control::DisplayBox, Qt::Key_End, Qt::ControlModifier, 35, 1},
+        {Control::DisplayBox, Qt::Key_PageDown, Qt::NoModifier, 34, 0},
+        {Control::DisplayBox, Qt::Key_F1, Qt::NoModifier, 112, 0},
+        {Control::InputBox, Qt::Key_Return, Qt::NoModifier, 13, 0},
+        {Control::InputBox, Qt::Key_Home, Qt::ControlModifier | Qt::ShiftModifier, 36, 3},
+        {Control::MoveList, Qt::Key_Up, Qt::ControlModifier, 38, 1},
+        {Control::MoveList, Qt::Key_Delete, Qt::NoModifier, 46, 0},
+        {Control::SelectionList, Qt::Key_Space, Qt::NoModifier, 32, 0},
+        {Control::SelectionList, Qt::Key_3, Qt::ShiftModifier, 51, 2},
+        {Control::SelectionList, Qt::Key_Escape, Qt::NoModifier, 27, 0},
+        {Control::SelectionList, Qt::Key_9, Qt::AltModifier, 57, 4},
+    };
+    for (const Case& c : cases) {
+        keys.clear();
+        ASSERT_TRUE(model.SetFocus(c.control));
+        Settle();
+        ASSERT_EQ(QApplication::focusWidget(), view->ControlWidget(c.control));
+        Press(c.key, c.modifiers);
+        // The modifier keys come first, each a key of its own (Ctrl 17, Shift 16, Alt 18).
+        ASSERT_FALSE(keys.empty());
+        for (size_t i = 0; i + 1 < keys.size(); ++i) EXPECT_GE(std::get<1>(keys[i]), vk::kShift);
+        for (size_t i = 0; i + 1 < keys.size(); ++i) EXPECT_LE(std::get<1>(keys[i]), vk::kMenu);
+        EXPECT_EQ(keys.back(), std::make_tuple(c.control, c.code, c.sum)) << c.key;
+    }
+    // The input box is one line: Enter never made a line break.
+    EXPECT_EQ(Edit(Control::InputBox)->toPlainText(), QString());
+}
+
+TEST_F(MainWindowViewTest, FocusMovesOnPurposeBetweenTheControls) {
+    for (Control control : kAllControls) {
+        model.SetFocus(control);
+        Settle();
+        EXPECT_EQ(QApplication::focusWidget(), view->ControlWidget(control));
+    }
+    // The person tabs from the input box to the display box; the model learns it.
+    model.SetFocus(Control::InputBox);
+    Settle();
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), view->ControlWidget(Control::DisplayBox));
+    EXPECT_EQ(model.Focus(), Control::DisplayBox);
+    // Disabling the focused control leaves the keyboard with no control, not with a neighbour.
+    model.SetEnabled(Control::DisplayBox, false);
+    Settle();
+    EXPECT_FALSE(Edit(Control::DisplayBox)->isEnabled());
+    EXPECT_EQ(model.Focus(), std::nullopt);
+    for (Control control : kAllControls) EXPECT_NE(QApplication::focusWidget(), view->ControlWidget(control));
+    keys.clear();
+    model.SetEnabled(Control::DisplayBox, true);
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    Press(Qt::Key_Space);
+    ASSERT_EQ(keys.size(), 1u);
+    EXPECT_EQ(std::get<0>(keys[0]), Control::DisplayBox);
+}
+
+TEST_F(MainWindowViewTest, MenuStatesFollowTheModel) {
+    EXPECT_FALSE(Menu("新游戏(&N)")->isVisible());
+    EXPECT_FALSE(Menu("编辑表情(&F)")->isVisible());
+    EXPECT_FALSE(Menu("测试游戏")->isVisible());
+    EXPECT_FALSE(Menu("另存游戏(&A)")->isVisible());
+    EXPECT_FALSE(Menu("另存游戏(&A)")->isEnabled());
+    EXPECT_TRUE(Menu("自动接受公聊(&M)")->isCheckable());
+    EXPECT_TRUE(Menu("自动接受公聊(&M)")->isChecked());
+    EXPECT_TRUE(Menu("停止(&P)")->isCheckable());
+    EXPECT_FALSE(Menu("停止(&P)")->isChecked());
+    EXPECT_EQ(Menu("文件(&F)")->text(), QString::fromUtf8("文件(&F)"));
+
+    model.SetMenuEnabled(Gbk("查看(&V)"), false);
+    model.SetMenuChecked(Gbk("停止(&P)"), true);
+    model.SetMenuVisible(Gbk("测试游戏"), true);
+    Settle();
+    EXPECT_FALSE(Menu("查看(&V)")->isEnabled());
+    EXPECT_TRUE(Menu("停止(&P)")->isChecked());
+    EXPECT_TRUE(Menu("测试游戏")->isVisible());
+}
+
+TEST_F(MainWindowViewTest, ChosenMenuReachesTheGameWhichOwnsTheTick) {
+    // The game toggles "自动接受公聊(&M)"; "停止(&P)" it leaves alone this time.
+    onMenu = [this](const std::string& caption) {
+        if (caption == Gbk("自动接受公聊(&M)")) model.SetMenuChecked(caption, !model.MenuChecked(caption));
+    };
+    Menu("自动接受公聊(&M)")->trigger();
+    Menu("停止(&P)")->trigger();
+    Settle();
+    EXPECT_EQ(commands, (std::vector<std::string>{Gbk("自动接受公聊(&M)"), Gbk("停止(&P)")}));
+    EXPECT_FALSE(Menu("自动接受公聊(&M)")->isChecked());
+    EXPECT_FALSE(model.MenuChecked(Gbk("自动接受公聊(&M)")));
+    EXPECT_FALSE(Menu("停止(&P)")->isChecked());
+}
+
+TEST_F(MainWindowViewTest, AltAloneOpensTheMenuBar) {
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    QWidget* target = QApplication::focusWidget();
+    QTest::keyPress(target, Qt::Key_Alt, Qt::AltModifier);
+    QTest::keyRelease(target, Qt::Key_Alt, Qt::NoModifier);
+    EXPECT_NE(view->menuBar()->activeAction(), nullptr);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+}
+
+TEST_F(MainWindowViewTest, ListsMirrorItemsAndReportThePersonsRow) {
+    model.SetItems(Control::SelectionList, {{Gbk("请选择："), 0}, {Gbk("关羽"), 7}, {Gbk("张飞"), 9}}, 1);
+    model.SetFocus(Control::SelectionList);
+    Settle();
+    QListWidget* list = List(Control::SelectionList);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("关羽"));
+    EXPECT_EQ(list->item(2)->data(Qt::UserRole).toInt(), 9);
+    EXPECT_EQ(list->currentRow(), 1);
+
+    Press(Qt::Key_Down);
+    EXPECT_EQ(model.Current(Control::SelectionList), 2);
+    EXPECT_EQ(selections, (std::vector<std::pair<Control, int>>{{Control::SelectionList, 2}}));
+
+    // Enter makes the game refill the list; the widget shows the new list at once.
+    onKey = [this](Control c, int key, int) {
+        if (c == Control::SelectionList && key == vk::kReturn)
+            model.SetItems(Control::SelectionList, {{Gbk("新列表"), 0}, {Gbk("赵云"), 3}});
+    };
+    Press(Qt::Key_Return);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("赵云"));
+    EXPECT_EQ(list->currentRow(), 0);
+    model.ClearItems(Control::SelectionList);
+    Settle();
+    EXPECT_EQ(list->count(), 0);
+}
+
+TEST_F(MainWindowViewTest, TypingFillsTheInputBoxAndTheGameEmptiesIt) {
+    std::string sent;
+    onKey = [&](Control c, int key, int mods) {
+        if (c == Control::InputBox && key == vk::kReturn && mods == 0) {
+            sent = model.Text(Control::InputBox);
+            model.SetText(Control::InputBox, "");
+        }
+    };
+    model.SetFocus(Control::InputBox);
+    Settle();
+    QTest::keyClicks(QApplication::focusWidget(), "hi there");
+    EXPECT_EQ(model.Text(Control::InputBox), "hi there");
+    EXPECT_EQ(model.Caret(Control::InputBox), 8);
+    Press(Qt::Key_Return);
+    EXPECT_EQ(sent, "hi there");
+    EXPECT_EQ(Edit(Control::InputBox)->toPlainText(), QString());
+}
+
+TEST_F(MainWindowViewTest, TextWithLineBreaksAndCaretMirror) {
+    model.SetText(Control::DisplayBox, Gbk("第一行\r\n第二行"));
+    model.SetCaret(Control::DisplayBox, 14);
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    QTextEdit* display = Edit(Control::DisplayBox);
+    EXPECT_EQ(display->toPlainText(), QString::fromUtf8("第一行\n第二行"));
+    EXPECT_EQ(display->textCursor().position(), 7);
+    Press(Qt::Key_Home);   // the person goes to the start of the second line
+    EXPECT_EQ(display->textCursor().position(), 4);
+    EXPECT_EQ(model.Caret(Control::DisplayBox), 8);
+}
+
+TEST_F(MainWindowViewTest, CloseQueryDecidesAndQuitHidesTheWindow) {
+    bool allow = false;
+    model.events.canClose = [&] { return allow; };
+    EXPECT_FALSE(view->close());
+    EXPECT_TRUE(view->isVisible());
+    allow = true;
+    EXPECT_TRUE(view->close());
+    EXPECT_TRUE(model.Destroyed());
+
+    WindowModel other;
+    MainWindowView quitting(other);
+    quitting.show();
+    other.Destroy();
+    quitting.MirrorNow();
+    EXPECT_FALSE(quitting.isVisible());
+}
+
+TEST_F(MainWindowViewTest, HiddenWindowComesBackThroughTheTrayEvent) {
+    std::vector<int> kinds;
+    model.events.tray = [&](int kind) {
+        kinds.push_back(kind);
+        model.SetWindowVisible(true);
+        model.RemoveTrayIcon();
+    };
+    model.ShowTrayIcon(Gbk("点此显示列城烽烟界面。"));
+    model.SetWindowVisible(false);
+    Settle();
+    if (view->TrayIcon()) {
+        EXPECT_FALSE(view->isVisible());
+        EXPECT_EQ(view->TrayIcon()->toolTip(), QString::fromUtf8("点此显示列城烽烟界面。"));
+        emit view->TrayIcon()->activated(QSystemTrayIcon::Trigger);
+    } else {
+        // No notification area: the window waits in the task bar instead of vanishing.
+        EXPECT_TRUE(view->isMinimized());
+        view->showNormal();
+    }
+    Settle();
+    EXPECT_EQ(kinds, std::vector<int>{1});
+    EXPECT_TRUE(view->isVisible());
+    EXPECT_FALSE(view->isMinimized());
+}
+
+// A modal box answered from the keyboard, as the person would.
+void AnswerNextBox(Qt::Key key) {
+    QTimer::singleShot(0, [key] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (box) QTest::keyClick(box, key);
+    });
+}
+
+TEST_F(MainWindowViewTest, QtDialogsAnswerFromTheKeyboard) {
+    QtDialogs dialogs(view.get());
+    AnswerNextBox(Qt::Key_Return);
+    EXPECT_EQ(dialogs.AskYesNoCancel(Gbk("确定要退出游戏并销毁服务器吗？"), Gbk("确定销毁服务器"), DialogButton::No),
+              DialogButton::No);
+    AnswerNextBox(Qt::Key_Escape);
+    EXPECT_FALSE(dialogs.AskOkCancel(Gbk("确定要退出游戏吗？"), Gbk("是否退出")));
+    AnswerNextBox(Qt::Key_Escape);
+    EXPECT_EQ(dialogs.AskText(Gbk("输入测试密码"), Gbk("测试")), std::nullopt);
+
+    QTimer::singleShot(0, [] {
+        QWidget* box = QApplication::activeModalWidget();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->windowTitle(), QString::fromUtf8("信息："));
+        auto* field = box->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        QTest::keyClicks(field, QString::fromUtf8("abcd"));
+        QTest::keyClick(field, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.AskText(Gbk("请输入密码"), "", "", true), "abcd");
+}
+
+}  // namespace
+}  // namespace lc
