@@ -1,6 +1,12 @@
 // The one program, server or client: the Qt application, the main window and its loop.
 #include <QApplication>
+#include <QMessageBox>
+#include <QThread>
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "core/startup/run_program.h"
 #include "platform/qt/main_window_view.h"
 #include "platform/qt/platform_notice_filter.h"
 #include "platform/qt/qt_clipboard.h"
@@ -8,13 +14,25 @@
 #include "platform/qt/qt_game_timer.h"
 #include "platform/qt/qt_link_launcher.h"
 #include "platform/text.h"
-#include "platform/window_model.h"
+
+namespace {
+
+// After the fatal-error handler has run: show the error where a window can be shown, then end.
+void ShowFatalErrorAndExit(int code, const std::string& text) {
+    const QString message = QString::fromUtf8(("Error " + std::to_string(code) + ": " + lc::GbkToUtf8(text)).c_str());
+    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
+    if (QThread::currentThread() == qApp->thread()) QMessageBox::critical(nullptr, QStringLiteral("列城烽烟"), message);
+    std::_Exit(1);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     lc::InstallPlatformNoticeFilter();
     QApplication app(argc, argv);
     // The window closes through its model (close query or quit), which ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
+    lc::SetFatalExit(ShowFatalErrorAndExit);
 
     lc::WindowModel window;
     lc::MainWindowView view(window);
@@ -22,18 +40,11 @@ int main(int argc, char** argv) {
     lc::QtGameTimer timer;
     lc::QtClipboard clipboard;
     lc::QtLinkLauncher links;
+    lc::RecordingAudioOutput audio;  // silent until a sound device is added
+    lc::SystemClock clock;
+    const std::filesystem::path runFolder = lc::ProgramFolder();
+    lc::Platform platform{window,    dialogs, timer, clipboard, links, audio, clock,
+                          runFolder, lc::LoadSettings(runFolder / "settings.ini"), {}};
 
-    // start-up runs here: the game instance is made with the window and the services above
-    // and runs the window's created event. Until then the window shows the caption and the
-    // control states that start-up leaves.
-    window.SetCaption(lc::Utf8ToGbk("列城烽烟(V1.82"));
-    window.SetIcon(std::string(lc::kProgramIcon));
-    for (lc::Control control : {lc::Control::InputBox, lc::Control::MoveList, lc::Control::SelectionList})
-        window.SetEnabled(control, false);
-    for (const char* menu : {"文件(&F)", "设置(&S)", "查看(&V)", "互动(&D)"})
-        window.SetMenuEnabled(lc::Utf8ToGbk(menu), false);
-    window.SetFocus(lc::Control::DisplayBox);
-
-    view.show();
-    return app.exec();
+    return lc::RunProgram(platform, [&] { view.show(); }, [&] { app.exec(); });
 }
