@@ -42,9 +42,12 @@ int main(int argc, char** argv) {
     lc::QtLinkLauncher links;
     lc::RecordingAudioOutput audio;  // silent until a sound device is added
     lc::SystemClock clock;
+    std::unique_ptr<lc::TcpServerControl> server = lc::MakeQtTcpServer();
+    std::unique_ptr<lc::TcpClientControl> client = lc::MakeQtTcpClient();
     const std::filesystem::path runFolder = lc::ProgramFolder();
-    lc::Platform platform{window,    dialogs, timer, clipboard, links, audio, clock,
-                          runFolder, lc::LoadSettings(runFolder / "settings.ini"), {}};
+    lc::Platform platform{window,  dialogs,   timer, clipboard, links, audio, clock, *server,
+                          *client, runFolder, lc::LoadSettings(runFolder / "settings.ini"), {}};
+    server->SetPort(static_cast<uint16_t>(platform.settings.port));
 
     return lc::RunProgram(platform, [&] { view.show(); }, [&] { app.exec(); });
 }

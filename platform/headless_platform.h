@@ -1,14 +1,19 @@
 #pragma once
 // Every service of an instance in its headless form, for tests: the window model without a
 // view, scripted dialogs, a timer that ticks on request, recording clipboard, links and sound,
-// and a clock that stands still.
+// and a clock that stands still. The TCP controls are the real ones, on the test's Qt loop; the
+// server control is set to a free port of 127.0.0.1 (Port() tells which once listening).
 #include "platform/platform.h"
 
 namespace lc {
 
 struct HeadlessPlatform {
     explicit HeadlessPlatform(std::filesystem::path runFolder, Settings settings = {})
-        : platform{window, dialogs, timer, clipboard, links, audio, clock, std::move(runFolder), std::move(settings), {}} {}
+        : platform{window,  dialogs, timer,   clipboard,           links, audio, clock, *server,
+                   *client, std::move(runFolder), std::move(settings), {}} {
+        server->SetAddress("127.0.0.1");
+        server->SetPort(0);
+    }
 
     WindowModel window;
     ScriptedDialogs dialogs;
@@ -17,6 +22,8 @@ struct HeadlessPlatform {
     RecordingLinkLauncher links;
     RecordingAudioOutput audio;
     FixedClock clock;
+    std::unique_ptr<TcpServerControl> server = MakeQtTcpServer();
+    std::unique_ptr<TcpClientControl> client = MakeQtTcpClient();
     Platform platform;
 };
 

@@ -13,6 +13,8 @@
 #include "platform/link_launcher.h"
 #include "platform/settings.h"
 #include "platform/sound_device.h"
+#include "platform/tcp_client.h"
+#include "platform/tcp_server.h"
 #include "platform/window_model.h"
 
 namespace lc {
@@ -25,6 +27,9 @@ struct Platform {
     LinkLauncher& links;
     AudioOutput& audio;
     Clock& clock;
+    // The server control listens in every instance; the client control connects to a server.
+    TcpServerControl& server;
+    TcpClientControl& client;
     // The program's own folder: config.ini, settings.ini, serverlog.ini, sounds/, music/.
     std::filesystem::path runFolder;
     Settings settings;
