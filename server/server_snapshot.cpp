@@ -8,4 +8,6 @@ namespace lc {
 // nothing of a server to keep, and saving writes nothing.
 void SaveServerState(Game& game, const std::string& extension) {}
 
+void RestoreServerState(Game& game) {}
+
 }  // namespace lc
