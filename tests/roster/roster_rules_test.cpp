@@ -1,0 +1,794 @@
+// The shape of the whole roster: every count, table and rule that its 443 rows keep, checked on
+// the roster as start-up builds and derives it. Tendencies that hold on most rows only (means,
+// correlations) are printed as figures for a reader, not asserted.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "roster/general_derivation.h"
+#include "roster/general_table.h"
+#include "roster/lord_categories.h"
+#include "roster/roster_id.h"
+
+namespace lc {
+namespace {
+
+const Array1<GameEntity>& Roster() {
+    static const Array1<GameEntity> roster = [] {
+        Array1<GameEntity> built;
+        SetUpRoster(built);
+        return built;
+    }();
+    return roster;
+}
+
+const GameEntity& G(int id) { return Roster()[id]; }
+
+using Field = std::function<int(const GameEntity&)>;
+
+const std::vector<std::pair<const char*, Field>>& WideColumns() {
+    static const std::vector<std::pair<const char*, Field>> columns = {
+        {"MaxHp", [](const GameEntity& g) { return g.GetMaxHp(); }},
+        {"Learning", [](const GameEntity& g) { return g.GetLearning(); }},
+        {"Force", [](const GameEntity& g) { return g.GetForce(); }},
+        {"Strategy", [](const GameEntity& g) { return g.GetStrategy(); }},
+        {"Speed", [](const GameEntity& g) { return g.GetSpeed(); }},
+        {"Loyalty", [](const GameEntity& g) { return g.GetLoyalty(); }},
+        {"Prestige", [](const GameEntity& g) { return g.GetPrestige(); }},
+    };
+    return columns;
+}
+
+int WideTotal(const GameEntity& g) {
+    int total = 0;
+    for (const auto& [name, field] : WideColumns()) total += field(g);
+    return total;
+}
+
+bool IsLord(int id) { return G(id).GetCategory() == kCategoryLordInPlay; }
+bool IsSpirit(int id) { return id >= kFirstSpiritId; }
+
+// value -> rows, over every general.
+std::map<int, int> Histogram(const Field& field) {
+    std::map<int, int> counts;
+    for (int id = 1; id <= kRosterSize; ++id) ++counts[field(G(id))];
+    return counts;
+}
+
+std::set<int> IdsWhere(const std::function<bool(int)>& test) {
+    std::set<int> ids;
+    for (int id = 1; id <= kRosterSize; ++id)
+        if (test(id)) ids.insert(id);
+    return ids;
+}
+
+int CountWhere(const std::function<bool(int)>& test) { return static_cast<int>(IdsWhere(test).size()); }
+
+// ---------------------------------------------------------------- factions and provinces
+
+TEST(RosterRules, FactionByProvinceTableHoldsCellByCell) {
+    const int table[10][13] = {
+        {1, 6, 14, 21, 4, 8, 8, 0, 24, 11, 1, 3, 0},
+        {4, 5, 3, 1, 2, 1, 2, 28, 1, 25, 1, 0, 0},
+        {1, 0, 1, 0, 1, 0, 0, 0, 2, 5, 13, 48, 0},
+        {16, 7, 5, 2, 19, 5, 7, 10, 1, 22, 7, 5, 0},
+        {5, 2, 4, 0, 1, 0, 0, 15, 0, 0, 0, 0, 0},
+        {0, 0, 1, 4, 0, 2, 0, 0, 1, 0, 1, 0, 0},
+        {0, 1, 1, 1, 6, 5, 3, 1, 3, 5, 2, 1, 0},
+        {1, 0, 2, 6, 3, 2, 0, 0, 1, 2, 0, 0, 0},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 6},
+        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 4},
+    };
+    int got[10][13] = {};
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int faction = G(id).GetFaction(), province = G(id).GetSeries();
+        ASSERT_TRUE(faction >= 1 && faction <= 10) << id;
+        ASSERT_TRUE(province >= 1 && province <= 13) << id;
+        ++got[faction - 1][province - 1];
+    }
+    for (int f = 0; f < 10; ++f)
+        for (int p = 0; p < 13; ++p) EXPECT_EQ(got[f][p], table[f][p]) << "faction " << f + 1 << " province " << p + 1;
+    const int perFaction[10] = {101, 73, 71, 106, 27, 9, 29, 17, 6, 4};
+    const int perProvince[13] = {28, 21, 31, 35, 36, 23, 20, 54, 33, 70, 25, 57, 10};
+    for (int f = 1; f <= 10; ++f) EXPECT_EQ(CountWhere([&](int id) { return G(id).GetFaction() == f; }), perFaction[f - 1]);
+    for (int p = 1; p <= 13; ++p) EXPECT_EQ(CountWhere([&](int id) { return G(id).GetSeries() == p; }), perProvince[p - 1]);
+    // Lords per faction: 6, 2, 6, 19, 5, 2, 1, 3; no lord from 并州.
+    const int lordsPerFaction[10] = {6, 2, 6, 19, 5, 2, 1, 3, 0, 0};
+    for (int f = 1; f <= 10; ++f)
+        EXPECT_EQ(CountWhere([&](int id) { return IsLord(id) && G(id).GetFaction() == f; }), lordsPerFaction[f - 1]);
+    EXPECT_EQ(CountWhere([](int id) { return IsLord(id) && G(id).GetSeries() == 2; }), 0);
+}
+
+// ---------------------------------------------------------------- the fifteen rules
+
+TEST(RosterRules, AttributeRulesHoldOnEveryRow) {
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const GameEntity& g = G(id);
+        const bool spirit = IsSpirit(id), lord = IsLord(id);
+        SCOPED_TRACE(id);
+        EXPECT_EQ(g.GetCommand() % 5, 0);
+        EXPECT_EQ(g.GetRarity() == 10, spirit);
+        EXPECT_TRUE(g.GetRarity() >= 1 && g.GetRarity() <= 10);
+        EXPECT_TRUE(g.GetLevel() >= 1 && g.GetLevel() <= 10);
+        EXPECT_LE(g.GetLoyalty(), 100);
+        if (!spirit) {
+            for (const auto& [name, field] : WideColumns()) EXPECT_LE(field(g), 100) << name;
+            EXPECT_LE(g.GetCommand(), 100);
+            EXPECT_LE(g.GetMoveCount(), 10);
+        }
+        if (g.GetLevel() == 10) { EXPECT_TRUE(lord || spirit); }
+        if (lord) {
+            EXPECT_TRUE(g.GetLevel() == 7 || g.GetLevel() >= 9);
+            EXPECT_TRUE(g.GetCommand() >= 90 && g.GetCommand() <= 100);
+            EXPECT_TRUE(g.GetMoveCount() >= 6 && g.GetMoveCount() <= 10);
+            EXPECT_GE(g.GetLoyalty(), 60);
+            EXPECT_GE(g.GetPrestige(), 62);
+        }
+        if (spirit) {
+            EXPECT_GE(g.GetLevel(), 9);
+            EXPECT_EQ(g.GetFame(), 5);
+            for (int v : {g.GetCommand(), g.GetSpeed(), g.GetPrestige()}) EXPECT_TRUE(v >= 100 && v <= 120);
+            EXPECT_GE(g.GetMaxHp(), 95);
+            EXPECT_TRUE(g.GetMoveCount() >= 10 && g.GetMoveCount() <= 12);
+            EXPECT_TRUE(g.GetLoyalty() >= 90 && g.GetLoyalty() <= 98);
+        }
+        if (!lord && !spirit) { EXPECT_TRUE(g.GetCommand() >= 30 && g.GetCommand() <= 95); }
+        // Command against Level.
+        const int level = g.GetLevel(), command = g.GetCommand(), moves = g.GetMoveCount();
+        if (level <= 6) { EXPECT_LE(command, 80); }
+        if (level >= 8) { EXPECT_GE(command, 70); }
+        if (level >= 9) { EXPECT_GE(command, 80); }
+        if (command >= 90) { EXPECT_TRUE(level >= 8 || (level == 7 && lord)); }
+        // MoveCount against Level and Command.
+        if (level <= 5) { EXPECT_TRUE(moves >= 5 && moves <= 7); }
+        if (level == 6 || level == 7) { EXPECT_TRUE(moves >= 5 && moves <= 8); }
+        if (level == 8) { EXPECT_TRUE(moves >= 6 && moves <= 9); }
+        if (level >= 9) { EXPECT_GE(moves, 6); }
+        if (moves >= 11) { EXPECT_TRUE(spirit); }
+        if (moves == 5) { EXPECT_LE(command, 60); }
+        if (command == 30) { EXPECT_EQ(moves, 5); }
+        if (moves >= 8) { EXPECT_GE(command, 60); }
+        if (moves >= 9) { EXPECT_GE(command, 85); }
+        if (moves >= 10) { EXPECT_GE(command, 90); }
+        // Fame and the top of every scale.
+        EXPECT_TRUE(g.GetFame() >= 0 && g.GetFame() <= 5);
+        if (g.GetFame() != 0) { EXPECT_GE(level, 6); }
+        if (g.GetFame() == 0) {
+            EXPECT_LE(g.GetMaxHp(), 98);
+            EXPECT_LE(g.GetLearning(), 98);
+            EXPECT_LE(g.GetForce(), 92);
+            EXPECT_LE(g.GetStrategy(), 94);
+            EXPECT_LE(g.GetLoyalty(), 97);
+            EXPECT_LE(g.GetPrestige(), 91);
+            EXPECT_LE(moves, 9);
+        }
+        const int total = WideTotal(g);
+        if (spirit) { EXPECT_TRUE(total >= 664 && total <= 763) << total; }
+        else { EXPECT_TRUE(total >= 345 && total <= 643) << total; }
+    }
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetFame() == 5; }),
+              (std::set<int>{14, 101, 186, 218, 238, 341, 367, 380, 391, 434, 435, 436, 437, 438, 439, 440, 441, 442, 443}));
+    EXPECT_EQ(CountWhere([](int id) { return G(id).GetFame() != 0; }), 60);
+}
+
+// ---------------------------------------------------------------- distributions
+
+TEST(RosterRules, NarrowColumnsHaveTheirExactDistributions) {
+    struct Case { const char* name; Field field; std::map<int, int> want; };
+    const Case cases[] = {
+        {"Rarity", [](const GameEntity& g) { return g.GetRarity(); },
+         {{1, 69}, {2, 85}, {3, 86}, {4, 64}, {5, 50}, {6, 41}, {7, 19}, {8, 11}, {9, 8}, {10, 10}}},
+        {"Level", [](const GameEntity& g) { return g.GetLevel(); },
+         {{1, 5}, {2, 12}, {3, 26}, {4, 74}, {5, 97}, {6, 76}, {7, 45}, {8, 35}, {9, 61}, {10, 12}}},
+        {"Command", [](const GameEntity& g) { return g.GetCommand(); },
+         {{30, 7}, {35, 10}, {40, 14}, {45, 18}, {50, 50}, {55, 56}, {60, 83}, {65, 30}, {70, 55}, {75, 17},
+          {80, 16}, {85, 16}, {90, 31}, {95, 21}, {100, 10}, {105, 1}, {110, 4}, {115, 2}, {120, 2}}},
+        {"MoveCount", [](const GameEntity& g) { return g.GetMoveCount(); },
+         {{5, 128}, {6, 147}, {7, 86}, {8, 48}, {9, 18}, {10, 9}, {11, 3}, {12, 4}}},
+        {"Fame", [](const GameEntity& g) { return g.GetFame(); },
+         {{0, 383}, {1, 19}, {2, 7}, {3, 8}, {4, 7}, {5, 19}}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Histogram(c.field), c.want) << c.name;
+}
+
+TEST(RosterRules, WideColumnsFillTheirBandsOfTen) {
+    // Rows per band 10-19, 20-29, ..., 110-119, 120.
+    const std::map<std::string, std::vector<int>> bands = {
+        {"MaxHp", {0, 0, 0, 8, 42, 126, 137, 75, 44, 7, 3, 1}},
+        {"Learning", {0, 19, 26, 75, 57, 66, 56, 94, 44, 2, 3, 1}},
+        {"Force", {0, 6, 16, 46, 48, 119, 93, 82, 27, 1, 4, 1}},
+        {"Strategy", {0, 9, 49, 72, 70, 63, 93, 53, 26, 3, 4, 1}},
+        {"Speed", {0, 0, 0, 10, 71, 131, 148, 51, 20, 5, 4, 3}},
+        {"Loyalty", {0, 1, 7, 15, 18, 39, 157, 126, 75, 5, 0, 0}},
+        {"Prestige", {1, 0, 3, 42, 71, 130, 103, 66, 16, 7, 2, 2}},
+    };
+    for (const auto& [name, field] : WideColumns()) {
+        std::vector<int> got(12, 0);
+        for (int id = 1; id <= kRosterSize; ++id) {
+            const int v = field(G(id));
+            ASSERT_TRUE(v >= 10 && v <= 120) << name << " " << id;
+            ++got[std::min((v - 10) / 10, 11)];
+        }
+        EXPECT_EQ(got, bands.at(name)) << name;
+    }
+}
+
+TEST(RosterRules, JointTablesByLevelAndRarity) {
+    // Command and MoveCount by Level.
+    const std::map<int, std::map<int, int>> commandByLevel = {
+        {1, {{30, 4}, {50, 1}}},
+        {2, {{30, 2}, {35, 3}, {40, 4}, {45, 1}, {50, 1}, {60, 1}}},
+        {3, {{30, 1}, {35, 6}, {40, 3}, {45, 3}, {50, 3}, {55, 7}, {60, 3}}},
+        {4, {{35, 1}, {40, 6}, {45, 8}, {50, 24}, {55, 20}, {60, 12}, {65, 1}, {70, 2}}},
+        {5, {{40, 1}, {45, 4}, {50, 13}, {55, 24}, {60, 38}, {65, 9}, {70, 7}, {75, 1}}},
+        {6, {{45, 2}, {50, 7}, {55, 5}, {60, 23}, {65, 18}, {70, 18}, {75, 2}, {80, 1}}},
+        {7, {{50, 1}, {60, 6}, {65, 2}, {70, 24}, {75, 10}, {90, 2}}},
+        {8, {{70, 4}, {75, 4}, {80, 14}, {85, 12}, {90, 1}}},
+        {9, {{80, 1}, {85, 4}, {90, 28}, {95, 18}, {100, 3}, {105, 1}, {110, 4}, {115, 2}}},
+        {10, {{95, 3}, {100, 7}, {120, 2}}},
+    };
+    const std::map<int, std::map<int, int>> movesByLevel = {
+        {1, {{5, 4}, {7, 1}}},
+        {2, {{5, 7}, {6, 4}, {7, 1}}},
+        {3, {{5, 18}, {6, 6}, {7, 2}}},
+        {4, {{5, 53}, {6, 18}, {7, 3}}},
+        {5, {{5, 32}, {6, 55}, {7, 10}}},
+        {6, {{5, 12}, {6, 39}, {7, 21}, {8, 4}}},
+        {7, {{5, 2}, {6, 14}, {7, 22}, {8, 7}}},
+        {8, {{6, 1}, {7, 10}, {8, 22}, {9, 2}}},
+        {9, {{6, 9}, {7, 15}, {8, 11}, {9, 14}, {10, 7}, {11, 1}, {12, 4}}},
+        {10, {{6, 1}, {7, 1}, {8, 4}, {9, 2}, {10, 2}, {11, 2}}},
+    };
+    std::map<int, std::map<int, int>> commands, moves;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        ++commands[G(id).GetLevel()][G(id).GetCommand()];
+        ++moves[G(id).GetLevel()][G(id).GetMoveCount()];
+    }
+    EXPECT_EQ(commands, commandByLevel);
+    EXPECT_EQ(moves, movesByLevel);
+
+    // Other generals at Levels 7 and 9.
+    std::map<int, int> command7, moves7, command9, moves9;
+    for (int id = 1; id < kFirstSpiritId; ++id) {
+        if (IsLord(id)) continue;
+        if (G(id).GetLevel() == 7) ++command7[G(id).GetCommand()], ++moves7[G(id).GetMoveCount()];
+        if (G(id).GetLevel() == 9) ++command9[G(id).GetCommand()], ++moves9[G(id).GetMoveCount()];
+    }
+    EXPECT_EQ(command7, (std::map<int, int>{{50, 1}, {60, 6}, {65, 2}, {70, 24}, {75, 10}}));
+    EXPECT_EQ(moves7, (std::map<int, int>{{5, 2}, {6, 13}, {7, 21}, {8, 7}}));
+    EXPECT_EQ(command9, (std::map<int, int>{{80, 1}, {85, 4}, {90, 13}, {95, 3}}));
+    EXPECT_EQ(moves9, (std::map<int, int>{{7, 3}, {8, 6}, {9, 8}, {10, 4}}));
+
+    const int movesByRarity[10][8] = {
+        {10, 25, 20, 6, 7, 1, 0, 0}, {31, 26, 17, 7, 3, 1, 0, 0}, {27, 32, 15, 9, 1, 2, 0, 0},
+        {19, 24, 12, 8, 1, 0, 0, 0}, {22, 18, 6, 2, 1, 1, 0, 0},  {11, 14, 7, 6, 2, 1, 0, 0},
+        {7, 5, 4, 2, 1, 0, 0, 0},    {1, 2, 3, 5, 0, 0, 0, 0},    {0, 1, 2, 3, 2, 0, 0, 0},
+        {0, 0, 0, 0, 0, 3, 3, 4},
+    };
+    const int rarityByLevel[10][10] = {
+        {2, 0, 1, 1, 0, 1, 0, 0, 0, 0},     {3, 2, 4, 2, 1, 0, 0, 0, 0, 0},    {4, 8, 6, 1, 1, 5, 1, 0, 0, 0},
+        {5, 20, 17, 8, 14, 6, 3, 1, 0, 0},  {11, 17, 18, 25, 12, 10, 4, 0, 0, 0}, {9, 11, 17, 9, 14, 7, 5, 3, 1, 0},
+        {10, 11, 8, 7, 2, 2, 1, 3, 1, 0},   {4, 8, 6, 8, 0, 5, 2, 1, 1, 0},    {17, 8, 7, 2, 6, 4, 3, 2, 4, 8},
+        {4, 0, 2, 1, 0, 1, 0, 1, 1, 2},
+    };
+    const int fameByLevel[10][6] = {
+        {5, 0, 0, 0, 0, 0},   {12, 0, 0, 0, 0, 0}, {26, 0, 0, 0, 0, 0}, {74, 0, 0, 0, 0, 0}, {97, 0, 0, 0, 0, 0},
+        {73, 3, 0, 0, 0, 0},  {39, 4, 0, 1, 1, 0}, {14, 9, 5, 3, 2, 2}, {37, 2, 2, 2, 4, 14}, {6, 1, 0, 2, 0, 3},
+    };
+    int gotMoves[10][8] = {}, gotRarity[10][10] = {}, gotFame[10][6] = {};
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const GameEntity& g = G(id);
+        ++gotMoves[g.GetRarity() - 1][g.GetMoveCount() - 5];
+        ++gotRarity[g.GetLevel() - 1][g.GetRarity() - 1];
+        ++gotFame[g.GetLevel() - 1][g.GetFame()];
+    }
+    for (int r = 0; r < 10; ++r)
+        for (int m = 0; m < 8; ++m) EXPECT_EQ(gotMoves[r][m], movesByRarity[r][m]) << "rarity " << r + 1 << " moves " << m + 5;
+    for (int l = 0; l < 10; ++l)
+        for (int r = 0; r < 10; ++r) EXPECT_EQ(gotRarity[l][r], rarityByLevel[l][r]) << "level " << l + 1 << " rarity " << r + 1;
+    for (int l = 0; l < 10; ++l)
+        for (int f = 0; f < 6; ++f) EXPECT_EQ(gotFame[l][f], fameByLevel[l][f]) << "level " << l + 1 << " fame " << f;
+}
+
+// ---------------------------------------------------------------- extremes and edge rows
+
+TEST(RosterRules, ExtremesBelongToTheirHolders) {
+    struct Case { const char* name; Field field; int low; std::set<int> lowIds; int highOutside; std::set<int> highOutsideIds; };
+    auto f = [](int (GameEntity::*get)() const) { return Field([get](const GameEntity& g) { return (g.*get)(); }); };
+    const Case cases[] = {
+        {"MaxHp", f(&GameEntity::GetMaxHp), 40, {15, 175}, 100, {60, 186, 341}},
+        {"Learning", f(&GameEntity::GetLearning), 24, {279, 425}, 100, {391}},
+        {"Force", f(&GameEntity::GetForce), 25, {96, 181}, 100, {186}},
+        {"Strategy", f(&GameEntity::GetStrategy), 25, {169, 255}, 100, {391}},
+        {"Speed", f(&GameEntity::GetSpeed), 45, {170, 284, 307, 334}, 100, {186, 396}},
+        {"Loyalty", f(&GameEntity::GetLoyalty), 22, {186}, 100, {14, 21, 101, 167, 251}},
+        {"Prestige", f(&GameEntity::GetPrestige), 10, {165}, 100, {167}},
+        {"Command", f(&GameEntity::GetCommand), 30, {15, 52, 95, 165, 181, 204, 396}, 100, {14, 21, 23, 167, 169, 203, 237, 251, 253}},
+        {"Level", f(&GameEntity::GetLevel), 1, {15, 61, 165, 204, 396}, 10, {14, 21, 23, 54, 167, 175, 237, 251, 253, 344}},
+        {"Rarity", f(&GameEntity::GetRarity), 1, {}, 9, {19, 71, 184, 237, 244, 314, 392, 394}},
+        {"MoveCount", f(&GameEntity::GetMoveCount), 5, {}, 10, {135, 167, 238, 251, 380, 391}},
+    };
+    for (const auto& c : cases) {
+        int low = 1000, high = -1;
+        std::set<int> lowIds, highIds;
+        for (int id = 1; id <= kRosterSize; ++id) {
+            const int v = c.field(G(id));
+            if (v < low) low = v, lowIds.clear();
+            if (v == low) lowIds.insert(id);
+            if (IsSpirit(id)) continue;
+            if (v > high) high = v, highIds.clear();
+            if (v == high) highIds.insert(id);
+        }
+        EXPECT_EQ(low, c.low) << c.name;
+        if (!c.lowIds.empty()) { EXPECT_EQ(lowIds, c.lowIds) << c.name; }
+        EXPECT_EQ(high, c.highOutside) << c.name;
+        EXPECT_EQ(highIds, c.highOutsideIds) << c.name;
+    }
+    EXPECT_EQ(CountWhere([](int id) { return G(id).GetRarity() == 1; }), 69);
+    EXPECT_EQ(CountWhere([](int id) { return G(id).GetMoveCount() == 5; }), 128);
+}
+
+TEST(RosterRules, EdgeRowsAndTotalsOutsideTheSpirits) {
+    struct Row { int id, rarity, level, maxHp, learning, force, strategy, speed, loyalty, prestige, command, moveCount, fame; };
+    const Row rows[] = {
+        {15, 4, 1, 40, 90, 38, 75, 67, 85, 79, 30, 5, 0},   {61, 1, 1, 45, 70, 34, 88, 75, 75, 67, 50, 7, 0},
+        {165, 3, 1, 75, 40, 55, 50, 75, 60, 10, 30, 5, 0},  {396, 1, 1, 60, 90, 40, 80, 100, 70, 50, 30, 5, 0},
+        {96, 3, 4, 69, 80, 25, 65, 66, 81, 68, 35, 5, 0},   {279, 6, 5, 91, 24, 75, 32, 65, 88, 47, 70, 6, 0},
+        {60, 2, 7, 100, 26, 96, 29, 89, 98, 75, 70, 8, 4},  {186, 1, 9, 100, 25, 100, 32, 100, 22, 40, 90, 9, 5},
+        {391, 3, 9, 69, 100, 42, 100, 84, 99, 99, 95, 10, 5},
+    };
+    for (const Row& r : rows) {
+        const GameEntity& g = G(r.id);
+        EXPECT_EQ((std::vector<int>{g.GetRarity(), g.GetLevel(), g.GetMaxHp(), g.GetLearning(), g.GetForce(), g.GetStrategy(),
+                                    g.GetSpeed(), g.GetLoyalty(), g.GetPrestige(), g.GetCommand(), g.GetMoveCount(), g.GetFame()}),
+                  (std::vector<int>{r.rarity, r.level, r.maxHp, r.learning, r.force, r.strategy, r.speed, r.loyalty, r.prestige,
+                                    r.command, r.moveCount, r.fame}))
+            << r.id;
+    }
+    EXPECT_EQ(std::make_pair(G(1).GetMaxHp(), G(1).GetLearning()), std::make_pair(85, 25));
+    EXPECT_EQ(std::make_pair(G(4).GetMaxHp(), G(4).GetLearning()), std::make_pair(61, 81));
+    EXPECT_EQ(std::make_pair(G(132).GetForce(), G(132).GetStrategy()), std::make_pair(68, 65));
+
+    // Totals of the seven wide columns and Force + Strategy outside the spirits.
+    int lowTotal = 1000, highTotal = 0, lowSum = 1000, highSum = 0;
+    std::set<int> lowTotalIds, highTotalIds, lowSumIds, highSumIds;
+    for (int id = 1; id < kFirstSpiritId; ++id) {
+        const int total = WideTotal(G(id)), sum = G(id).GetForce() + G(id).GetStrategy();
+        if (total < lowTotal) lowTotal = total, lowTotalIds.clear();
+        if (total == lowTotal) lowTotalIds.insert(id);
+        if (total > highTotal) highTotal = total, highTotalIds.clear();
+        if (total == highTotal) highTotalIds.insert(id);
+        if (sum < lowSum) lowSum = sum, lowSumIds.clear();
+        if (sum == lowSum) lowSumIds.insert(id);
+        if (sum > highSum) highSum = sum, highSumIds.clear();
+        if (sum == highSum) highSumIds.insert(id);
+    }
+    EXPECT_EQ(lowTotal, 345);
+    EXPECT_EQ(lowTotalIds, std::set<int>{95});
+    EXPECT_EQ(highTotal, 643);
+    EXPECT_EQ(highTotalIds, std::set<int>{101});
+    EXPECT_EQ(lowSum, 65);
+    EXPECT_EQ(lowSumIds, std::set<int>{169});
+    EXPECT_EQ(highSum, 187);
+    EXPECT_EQ(highSumIds, std::set<int>{189});
+
+    EXPECT_EQ(CountWhere([](int id) { return G(id).GetForce() > G(id).GetStrategy(); }), 272);
+    EXPECT_EQ(CountWhere([](int id) { return G(id).GetForce() < G(id).GetStrategy(); }), 170);
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetForce() == G(id).GetStrategy(); }), std::set<int>{394});
+
+    // Values above 100 belong to the spirits, row by row.
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetMaxHp() > 100; }), (std::set<int>{434, 435, 437, 438, 439, 440, 442}));
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetLearning() > 100; }), (std::set<int>{436, 437, 438, 441}));
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetForce() > 100; }), (std::set<int>{434, 435, 438, 439, 440}));
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetStrategy() > 100; }), (std::set<int>{435, 436, 437, 438, 441, 443}));
+}
+
+// ---------------------------------------------------------------- nemeses and companions
+
+int ChainLength(int id, int (GameEntity::*link)() const) {
+    int length = 0;
+    std::set<int> seen{id};
+    for (int next = (G(id).*link)(); next != 0; next = (G(next).*link)()) {
+        ++length;
+        if (!seen.insert(next).second) return -1;  // a loop
+    }
+    return length;
+}
+
+// How the rows of one kind of link spread over their targets.
+struct LinkTally {
+    std::map<int, int> rowsPerTarget;    // target -> rows that name him
+    std::map<int, int> targetsPerCount;  // rows per target -> targets
+    int rows = 0;
+    std::set<int> lordTargets;
+    int rowsOnLords = 0;
+};
+
+LinkTally Tally(int (GameEntity::*link)() const) {
+    LinkTally tally;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int target = (G(id).*link)();
+        if (target == 0) continue;
+        ++tally.rowsPerTarget[target];
+        ++tally.rows;
+        if (IsLord(target)) tally.lordTargets.insert(target), ++tally.rowsOnLords;
+    }
+    for (const auto& [target, count] : tally.rowsPerTarget) ++tally.targetsPerCount[count];
+    return tally;
+}
+
+TEST(RosterRules, NemesesFollowTheirCountsAndFormNoLoop) {
+    int longest = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int nemesis = G(id).GetNemesis();
+        if (nemesis == 0) continue;
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(nemesis >= 14 && nemesis <= 401);
+        EXPECT_NE(nemesis, id);
+        EXPECT_FALSE(IsSpirit(id) || IsSpirit(nemesis));
+        EXPECT_NE(G(id).GetCompanion(), nemesis);
+        EXPECT_NE(G(nemesis).GetNemesis(), id);
+        EXPECT_NE(G(nemesis).GetCompanion(), id);
+        const int length = ChainLength(id, &GameEntity::GetNemesis);
+        EXPECT_GT(length, 0) << "nemesis loop";
+        longest = std::max(longest, length);
+    }
+    EXPECT_EQ(longest, 4);
+    EXPECT_EQ(ChainLength(89, &GameEntity::GetNemesis), 4);   // 耿武 → 颜良 → 关羽 → 马忠 → 糜芳
+    EXPECT_EQ(ChainLength(218, &GameEntity::GetNemesis), 4);  // 庞统 → 张任 → 张飞 → 范疆 → 张苞
+    LinkTally tally = Tally(&GameEntity::GetNemesis);
+    EXPECT_EQ(tally.rows, 175);
+    EXPECT_EQ(tally.rowsPerTarget.size(), 65u);
+    EXPECT_EQ(tally.targetsPerCount, (std::map<int, int>{{1, 32}, {2, 10}, {3, 7}, {4, 4}, {5, 4}, {6, 4}, {8, 1}, {9, 1}, {11, 1}, {14, 1}}));
+    const std::map<int, int> named = {
+        {367, 14}, {101, 11}, {14, 9}, {341, 8}, {84, 6}, {165, 6}, {191, 6}, {337, 6}, {100, 5}, {242, 5}, {298, 5}, {391, 5},
+        {216, 4}, {238, 4}, {267, 4}, {303, 4}, {70, 3}, {128, 3}, {186, 3}, {289, 3}, {313, 3}, {347, 3}, {357, 3},
+        {18, 2}, {73, 2}, {90, 2}, {122, 2}, {154, 2}, {192, 2}, {247, 2}, {282, 2}, {378, 2}, {387, 2},
+    };
+    for (const auto& [target, count] : named) EXPECT_EQ(tally.rowsPerTarget[target], count) << target;
+    EXPECT_EQ(std::prev(tally.rowsPerTarget.end())->first, 401);
+    EXPECT_EQ(tally.rowsPerTarget.begin()->first, 14);
+
+    // Rows the design names, and where the links sit.
+    const std::map<int, int> links = {{216, 375}, {60, 357}, {218, 352}, {341, 77}, {199, 208}, {262, 154}, {64, 14},
+                                      {242, 324}, {329, 90}, {333, 90}, {112, 341}, {83, 167}, {279, 391}, {151, 401},
+                                      {101, 199}, {7, 165}, {52, 165}, {61, 165}, {252, 165}, {293, 165}, {395, 165}};
+    for (const auto& [id, nemesis] : links) EXPECT_EQ(G(id).GetNemesis(), nemesis) << id;
+    for (int id : {186, 247, 256, 208, 425, 406, 407, 428}) EXPECT_EQ(G(id).GetNemesis(), 0) << id;
+    EXPECT_EQ(IdsWhere([](int id) { return id >= 400 && id <= 433 && G(id).GetNemesis() != 0; }), (std::set<int>{415, 424}));
+    EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetNemesis() != 0; }), (std::set<int>{63, 145, 228, 242, 262}));
+    EXPECT_EQ(tally.lordTargets.size(), 12u);
+    EXPECT_EQ(tally.rowsOnLords, 30);
+    // Only women fall to 刘安, and every woman of rows 1 to 399 does.
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetNemesis() == 165; }), (std::set<int>{7, 52, 61, 252, 293, 395}));
+}
+
+TEST(RosterRules, CompanionsFollowTheirCountsAndPairs) {
+    std::set<std::pair<int, int>> mutual;
+    int longest = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int companion = G(id).GetCompanion();
+        if (companion == 0) continue;
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(companion >= 14 && companion <= 428);
+        EXPECT_NE(companion, id);
+        EXPECT_FALSE(IsSpirit(id) || IsSpirit(companion));
+        if (G(companion).GetCompanion() == id) mutual.insert({std::min(id, companion), std::max(id, companion)});
+        else longest = std::max(longest, ChainLength(id, &GameEntity::GetCompanion));
+    }
+    EXPECT_EQ(mutual, (std::set<std::pair<int, int>>{{229, 230}, {293, 380}}));
+    EXPECT_EQ(longest, 4);
+    EXPECT_EQ(ChainLength(392, &GameEntity::GetCompanion), 4);  // 诸葛尚 → 诸葛瞻 → 诸葛亮 → 黄月英 → 黄承彦
+    LinkTally tally = Tally(&GameEntity::GetCompanion);
+    EXPECT_EQ(tally.rows, 85);
+    EXPECT_EQ(tally.rowsPerTarget.size(), 49u);
+    EXPECT_EQ(tally.targetsPerCount, (std::map<int, int>{{1, 30}, {2, 11}, {3, 4}, {4, 1}, {5, 2}, {7, 1}}));
+    const std::map<int, int> named = {{14, 7}, {101, 5}, {167, 5}, {247, 4}, {196, 3}, {251, 3}, {330, 3}, {380, 3},
+                                      {61, 2}, {168, 2}, {203, 2}, {238, 2}, {239, 2}, {245, 2}, {289, 2}, {344, 2},
+                                      {367, 2}, {372, 2}, {391, 2}};
+    for (const auto& [target, count] : named) EXPECT_EQ(tally.rowsPerTarget[target], count) << target;
+    EXPECT_EQ(std::prev(tally.rowsPerTarget.end())->first, 428);
+
+    const std::map<int, int> links = {{17, 23}, {98, 101}, {26, 14}, {36, 408}, {180, 176}, {21, 14}, {29, 14}, {31, 14},
+                                      {23, 21}, {191, 196}, {407, 412}, {252, 428}, {52, 242}, {293, 380}, {395, 203},
+                                      {428, 247}, {380, 293}, {391, 407}, {186, 61}, {70, 61}, {206, 203}, {312, 310},
+                                      {354, 348}, {371, 372}, {376, 378}, {389, 391}, {195, 194}, {338, 344}, {346, 344},
+                                      {11, 14}, {192, 196}, {308, 309}, {249, 248}, {213, 70}, {375, 101}, {61, 262},
+                                      {101, 167}, {341, 167}, {244, 245}};
+    for (const auto& [id, companion] : links) EXPECT_EQ(G(id).GetCompanion(), companion) << id;
+    for (int id : {91, 319, 171, 295, 156}) EXPECT_EQ(G(id).GetCompanion(), 0) << id;
+    EXPECT_EQ(IdsWhere([](int id) { return id >= 400 && id <= 433 && G(id).GetCompanion() != 0; }),
+              (std::set<int>{406, 407, 416, 421, 423, 428, 431, 432}));
+    EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetCompanion() != 0; }),
+              (std::set<int>{17, 21, 23, 70, 169, 180, 237, 239, 242, 244, 250, 251, 253}));
+    EXPECT_EQ(tally.lordTargets.size(), 17u);
+    EXPECT_EQ(tally.rowsOnLords, 40);
+    // Companions across factions: exactly these seven.
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetCompanion() != 0 && G(G(id).GetCompanion()).GetFaction() != G(id).GetFaction(); }),
+              (std::set<int>{36, 70, 186, 191, 192, 280, 389}));
+    // The rows that carry both links.
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetNemesis() != 0 && G(id).GetCompanion() != 0; }),
+              (std::set<int>{11, 12, 24, 52, 61, 101, 142, 149, 195, 213, 242, 252, 293, 305, 312, 329, 332, 333, 341, 354, 371,
+                             376, 390, 395}));
+}
+
+// ---------------------------------------------------------------- equipment and skills
+
+int WeaponClass(int weapon) {
+    static const std::map<int, int> classes = {{1, 1}, {11, 1}, {2, 2}, {14, 2}, {3, 3}, {15, 3}, {4, 4},
+                                               {5, 5}, {28, 5}, {6, 6}, {19, 6}, {7, 7}};
+    const auto it = classes.find(weapon);
+    return it == classes.end() ? 0 : it->second;
+}
+
+TEST(RosterRules, StartingWeaponsFollowTheirCountsAndBent) {
+    std::map<int, int> perWeapon;
+    std::map<int, std::pair<int, int>> bentPerClass;  // class -> (Force above Strategy, Strategy above Force)
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const GameEntity& g = G(id);
+        ASSERT_EQ(g.GetWeaponCount(), 1) << id;
+        const int weapon = g.GetWeaponAt(1);
+        ++perWeapon[weapon];
+        const int weaponClass = WeaponClass(weapon);
+        ASSERT_NE(weaponClass, 0) << id;
+        if (g.GetForce() > g.GetStrategy()) ++bentPerClass[weaponClass].first;
+        if (g.GetForce() < g.GetStrategy()) ++bentPerClass[weaponClass].second;
+    }
+    EXPECT_EQ(perWeapon, (std::map<int, int>{{1, 100}, {2, 100}, {3, 90}, {4, 41}, {5, 18}, {6, 17}, {7, 71},
+                                             {11, 1}, {14, 2}, {15, 1}, {19, 1}, {28, 1}}));
+    EXPECT_EQ(bentPerClass, (std::map<int, std::pair<int, int>>{{1, {33, 68}}, {2, {90, 12}}, {3, {74, 16}}, {4, {36, 5}},
+                                                               {5, {19, 0}}, {6, {18, 0}}, {7, {2, 69}}}));
+    EXPECT_EQ(IdsWhere([](int id) { return WeaponClass(G(id).GetWeaponAt(1)) == 7 && G(id).GetForce() >= G(id).GetStrategy(); }),
+              (std::set<int>{132, 169}));
+    EXPECT_EQ(WeaponClass(G(394).GetWeaponAt(1)), 3);
+    EXPECT_EQ(CountWhere([](int id) { return WeaponClass(G(id).GetWeaponAt(1)) == 6 && G(id).GetFaction() == 5; }), 11);
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetWeaponAt(1) == 19; }), std::set<int>{228});
+    // Weapons named by the biographies and the favoured generals' classes.
+    const std::map<int, int> classOf = {{3, 6}, {41, 4}, {73, 4}, {108, 2}, {109, 5}, {131, 2}, {277, 6}, {283, 1}, {398, 2},
+                                        {43, 4}, {125, 2}, {363, 5}, {391, 7}, {185, 7}, {380, 1}, {14, 1}, {218, 1}, {104, 1},
+                                        {101, 2}, {84, 2}, {128, 2}, {341, 3}, {367, 3}, {347, 3}, {242, 3}, {191, 3}, {282, 3},
+                                        {186, 4}, {60, 4}, {298, 5}, {203, 5}, {228, 6}};
+    for (const auto& [id, weaponClass] : classOf) EXPECT_EQ(WeaponClass(G(id).GetWeaponAt(1)), weaponClass) << id;
+}
+
+TEST(RosterRules, ArmourAndSkillsAtBuildAndAfterTheDerivation) {
+    // Build-time armour: the 37 lords of the shop range; everyone else a default by MaxHp against Learning.
+    const std::map<int, int> lordArmour = {
+        {357, 3}, {23, 5}, {237, 5}, {239, 5}, {344, 5}, {20, 6}, {35, 6}, {54, 6}, {70, 6}, {90, 6}, {228, 6}, {17, 7}, {63, 7},
+        {145, 7}, {168, 7}, {250, 7}, {2, 8}, {19, 8}, {92, 8}, {111, 8}, {115, 8}, {176, 8}, {177, 8}, {180, 8}, {244, 8},
+        {253, 8}, {257, 8}, {262, 8}, {330, 8}, {331, 8}, {339, 8}, {348, 8}, {349, 8}, {404, 8}, {203, 9}, {175, 10}, {169, 11}};
+    int leather = 0, robe = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const GameEntity& g = G(id);
+        ASSERT_EQ(g.GetArmourCount(), 1) << id;
+        const auto it = lordArmour.find(id);
+        if (it != lordArmour.end()) {
+            EXPECT_EQ(g.GetArmourAt(1), it->second) << id;
+            continue;
+        }
+        EXPECT_EQ(g.GetArmourAt(1), g.GetMaxHp() > g.GetLearning() ? 1 : 2) << id;
+        (g.GetArmourAt(1) == 1 ? leather : robe)++;
+    }
+    EXPECT_EQ(leather, 246);
+    EXPECT_EQ(robe, 160);
+
+    std::map<int, int> rowsPerSkillCount;
+    std::set<int> skillIds;
+    int holdings = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const GameEntity& g = G(id);
+        ++rowsPerSkillCount[g.GetSkillCount()];
+        for (int k = 1; k <= g.GetSkillCount(); ++k) {
+            const int skill = g.GetSkillAt(k);
+            EXPECT_TRUE(skill >= 1 && skill <= 78) << id;
+            if (skill >= 69) { EXPECT_EQ(skill, id - 365) << id; }
+            skillIds.insert(skill);
+            ++holdings;
+        }
+    }
+    EXPECT_EQ(rowsPerSkillCount, (std::map<int, int>{{0, 351}, {1, 79}, {2, 8}, {3, 3}, {4, 1}, {5, 1}}));
+    EXPECT_EQ(holdings, 113);
+    EXPECT_EQ(skillIds.size(), 78u);
+}
+
+// ---------------------------------------------------------------- voices and movement sounds
+
+TEST(RosterRules, VoicesFollowTheirGroups) {
+    const std::map<int, std::pair<int, int>> menVoices = {  // voice -> (generals, lords)
+        {1, {21, 1}}, {2, {26, 2}}, {3, {24, 7}}, {4, {40, 2}}, {5, {37, 2}}, {6, {45, 5}},
+        {7, {38, 7}}, {8, {33, 3}}, {9, {33, 4}}, {10, {44, 5}}, {11, {44, 2}}, {12, {39, 4}}};
+    std::map<int, std::pair<int, int>> got;
+    std::map<int, std::set<int>> provinces;
+    std::map<int, std::pair<int, int>> bent;  // voice -> (Force above Strategy, Strategy above Force)
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const GameEntity& g = G(id);
+        const int voice = g.GetKindCode();
+        if (voice > 12) continue;
+        ASSERT_GE(voice, 1) << id;
+        ++got[voice].first;
+        if (IsLord(id)) ++got[voice].second;
+        provinces[voice].insert(g.GetSeries());
+        if (g.GetForce() > g.GetStrategy()) ++bent[voice].first;
+        if (g.GetForce() < g.GetStrategy()) ++bent[voice].second;
+        if (voice == 5) { EXPECT_LT(g.GetForce(), 80) << id; }
+        if (g.GetFaction() == 5) { EXPECT_TRUE(voice != 5 && voice != 7 && voice != 9) << id; }
+    }
+    EXPECT_EQ(got, menVoices);
+    for (const auto& [voice, set] : provinces) EXPECT_GE(set.size(), 9u) << voice;
+    EXPECT_EQ(bent[2].first, 26);
+    EXPECT_EQ(bent[10].first, 41);
+    EXPECT_EQ(bent[9].second, 32);
+    const std::map<int, int> women = {{52, 13}, {7, 14}, {428, 14}, {61, 15}, {293, 16}, {407, 16}, {252, 17}, {406, 17}, {395, 18}};
+    EXPECT_EQ(IdsWhere([](int id) { return G(id).GetKindCode() >= 13 && G(id).GetKindCode() <= 18; }).size(), women.size());
+    for (const auto& [id, voice] : women) EXPECT_EQ(G(id).GetKindCode(), voice) << id;
+    for (int id = kFirstSpiritId; id <= kRosterSize; ++id) EXPECT_TRUE(G(id).GetKindCode() >= 27 && G(id).GetKindCode() <= 36);
+    // Fathers, fathers-in-law, uncles and hermits speak with voice 7; 左慈 with 9, 于吉 with 11.
+    for (int id : {82, 176, 245, 408, 409, 412, 419, 273, 393, 427, 181, 204, 234, 396, 418}) EXPECT_EQ(G(id).GetKindCode(), 7) << id;
+    EXPECT_EQ(G(399).GetKindCode(), 9);
+    EXPECT_EQ(G(324).GetKindCode(), 11);
+
+    const std::map<int, int> moveSounds = {{7, 4}, {52, 4}, {61, 4}, {72, 3}, {101, 1}, {186, 1},
+                                           {210, 3}, {228, 2}, {293, 4}, {407, 4}, {428, 4}};
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const auto it = moveSounds.find(id);
+        EXPECT_EQ(G(id).GetMoveSoundType(), it == moveSounds.end() ? 0 : it->second) << id;
+    }
+}
+
+// ---------------------------------------------------------------- biographies
+
+int CharCount(const std::string& text) { return GbkCharCount(text); }
+
+TEST(RosterRules, EveryGeneralHasABiographyOfTheRightShape) {
+    std::set<std::string> distinct;
+    int longest = 0, longestId = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const std::string bio = G(id).GetDescription();
+        const int chars = CharCount(bio);
+        SCOPED_TRACE(id);
+        EXPECT_TRUE(chars >= 3 && chars <= 69) << chars;
+        EXPECT_TRUE(bio.size() >= 6 && bio.size() <= 138);
+        for (size_t at = 0; at < bio.size(); at += GbkCharLength(bio, at)) {
+            const unsigned char c = bio[at];
+            if (!IsGbkLead(c)) { EXPECT_EQ(c, ' ') << "single-byte character " << int(c); }
+        }
+        if (chars > longest) longest = chars, longestId = id;
+        distinct.insert(bio);
+    }
+    EXPECT_EQ(longestId, 203);
+    EXPECT_EQ(longest, 69);
+    EXPECT_EQ(G(203).GetDescription().size(), 138u);
+    EXPECT_EQ(distinct.size(), 436u);
+    for (auto [a, b] : {std::pair{77, 340}, {161, 197}, {172, 193}, {220, 258}, {279, 425}, {436, 437}, {436, 438}})
+        EXPECT_EQ(G(a).GetDescription(), G(b).GetDescription()) << a << " " << b;
+    EXPECT_EQ(G(291).GetDescription(), "蜀将军");
+    EXPECT_EQ(G(63).GetDescription(), "字建阳，荆州刺史，为吕布杀。");
+    EXPECT_EQ(G(324).GetDescription(), "东吴呼为神仙，气死孙策。");
+    EXPECT_EQ(G(61).GetDescription(), "王允歌伎，吕布妾。");
+    EXPECT_EQ(G(252).GetDescription(), "孙坚女，吴国太生。刘备妻孙夫人。");
+    EXPECT_EQ(G(245).GetDescription(), "孙桓父，本姓俞氏，孙策赐姓孙，亦系吴王宗族，生四子。");
+    EXPECT_EQ(G(279).GetDescription(), "乌戈国领兵俘长。为诸葛亮烧死。");
+    EXPECT_EQ(Right(G(59).GetDescription(), 3), "， ");  // 邓忠's breaks off with a trailing space
+}
+
+TEST(RosterRules, BiographiesNameTheNemesis) {
+    // A nemesis is the man the general's own biography names as his killer: by full name, or for
+    // 曹操 by his given name alone; four rows name him elsewhere, and the women fall to 刘安.
+    const std::set<int> toldElsewhere = {242, 329, 333, 112, 7, 52, 61, 252, 293, 395};
+    int named = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int nemesis = G(id).GetNemesis();
+        if (nemesis == 0 || toldElsewhere.count(id)) continue;
+        const std::string bio = G(id).GetDescription();
+        const bool full = GbkContains(bio, G(nemesis).GetName());
+        const bool givenName = nemesis == 14 && GbkContains(bio, "操");
+        EXPECT_TRUE(full || givenName) << id << " " << GbkToUtf8(bio);
+        ++named;
+    }
+    EXPECT_EQ(named, 165);
+    EXPECT_TRUE(GbkContains(G(216).GetDescription(), "为周仓擒，关羽斩。"));
+    EXPECT_TRUE(GbkContains(G(60).GetDescription(), "张绣军杀。"));
+    EXPECT_TRUE(GbkContains(G(218).GetDescription(), "为张任军射杀。"));
+    EXPECT_TRUE(GbkContains(G(341).GetDescription(), "为范疆、张达刺杀。"));
+    EXPECT_TRUE(GbkContains(G(90).GetDescription(), "斩二袁归曹"));
+    EXPECT_TRUE(GbkContains(G(112).GetDescription(), "关、张杀。"));
+    EXPECT_TRUE(GbkContains(G(186).GetDescription(), "为宋宪、魏续擒，操杀。"));
+    EXPECT_TRUE(GbkContains(G(247).GetDescription(), "为刘表乱箭射杀。"));
+    EXPECT_TRUE(GbkContains(G(256).GetDescription(), "为张辽军射杀。"));
+    EXPECT_TRUE(GbkContains(G(83).GetDescription(), "归蜀为刘备剐。"));
+    EXPECT_TRUE(GbkContains(G(208).GetDescription(), "归蜀为刘备剐。"));
+}
+
+// ---------------------------------------------------------------- figures
+
+double Mean(const Field& f, const std::function<bool(int)>& in) {
+    double sum = 0;
+    int n = 0;
+    for (int id = 1; id <= kRosterSize; ++id)
+        if (in(id)) sum += f(G(id)), ++n;
+    return n ? sum / n : 0;
+}
+
+double Correlation(const Field& a, const Field& b) {
+    const auto all = [](int) { return true; };
+    const double ma = Mean(a, all), mb = Mean(b, all);
+    double sab = 0, saa = 0, sbb = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const double x = a(G(id)) - ma, y = b(G(id)) - mb;
+        sab += x * y, saa += x * x, sbb += y * y;
+    }
+    return sab / std::sqrt(saa * sbb);
+}
+
+// Soft targets, printed beside the figures the design gives.
+TEST(RosterRules, SoftTargetsAreCloseToTheDesignFigures) {
+    const auto all = [](int) { return true; };
+    const auto other = [](int id) { return !IsLord(id) && !IsSpirit(id); };
+    std::printf("column      mean (design)  other generals (design)\n");
+    const std::vector<std::tuple<const char*, Field, double, double>> means = {
+        {"Rarity", [](const GameEntity& g) { return g.GetRarity(); }, 3.7, 3.6},
+        {"Level", [](const GameEntity& g) { return g.GetLevel(); }, 5.9, 5.4},
+        {"MaxHp", [](const GameEntity& g) { return g.GetMaxHp(); }, 73.4, 72.2},
+        {"Learning", [](const GameEntity& g) { return g.GetLearning(); }, 65.1, 63.6},
+        {"Force", [](const GameEntity& g) { return g.GetForce(); }, 67.8, 66.8},
+        {"Strategy", [](const GameEntity& g) { return g.GetStrategy(); }, 62.4, 61.3},
+        {"Speed", [](const GameEntity& g) { return g.GetSpeed(); }, 70.4, 68.7},
+        {"Loyalty", [](const GameEntity& g) { return g.GetLoyalty(); }, 77.1, 76.0},
+        {"Prestige", [](const GameEntity& g) { return g.GetPrestige(); }, 68.1, 65.5},
+        {"Command", [](const GameEntity& g) { return g.GetCommand(); }, 65.5, 61.1},
+        {"MoveCount", [](const GameEntity& g) { return g.GetMoveCount(); }, 6.4, 6.2},
+    };
+    for (const auto& [name, field, design, designOther] : means) {
+        const double mean = Mean(field, all), meanOther = Mean(field, other);
+        std::printf("%-10s %6.1f (%5.1f)  %6.1f (%5.1f)\n", name, mean, design, meanOther, designOther);
+        EXPECT_NEAR(mean, design, design * 0.08) << name;
+    }
+    const auto f = [](int (GameEntity::*get)() const) { return Field([get](const GameEntity& g) { return (g.*get)(); }); };
+    const std::vector<std::tuple<const char*, Field, Field, double>> pairs = {
+        {"Command~Level", f(&GameEntity::GetCommand), f(&GameEntity::GetLevel), 0.90},
+        {"MoveCount~Command", f(&GameEntity::GetMoveCount), f(&GameEntity::GetCommand), 0.80},
+        {"MoveCount~Speed", f(&GameEntity::GetMoveCount), f(&GameEntity::GetSpeed), 0.74},
+        {"MoveCount~Prestige", f(&GameEntity::GetMoveCount), f(&GameEntity::GetPrestige), 0.74},
+        {"MoveCount~Level", f(&GameEntity::GetMoveCount), f(&GameEntity::GetLevel), 0.73},
+        {"Prestige~Level", f(&GameEntity::GetPrestige), f(&GameEntity::GetLevel), 0.67},
+        {"MaxHp~Force", f(&GameEntity::GetMaxHp), f(&GameEntity::GetForce), 0.78},
+        {"Learning~Strategy", f(&GameEntity::GetLearning), f(&GameEntity::GetStrategy), 0.84},
+        {"MaxHp~Learning", f(&GameEntity::GetMaxHp), f(&GameEntity::GetLearning), -0.28},
+        {"Force~Learning", f(&GameEntity::GetForce), f(&GameEntity::GetLearning), -0.31},
+        {"MaxHp~Strategy", f(&GameEntity::GetMaxHp), f(&GameEntity::GetStrategy), -0.16},
+        {"Force~Strategy", f(&GameEntity::GetForce), f(&GameEntity::GetStrategy), -0.15},
+        {"Loyalty~Prestige", f(&GameEntity::GetLoyalty), f(&GameEntity::GetPrestige), 0.60},
+    };
+    for (const auto& [name, a, b, design] : pairs) {
+        const double r = Correlation(a, b);
+        std::printf("%-20s %+.2f (%+.2f)\n", name, r, design);
+        EXPECT_NEAR(r, design, 0.35) << name;
+    }
+    const int hpNearForce = CountWhere([](int id) { return std::abs(G(id).GetMaxHp() - G(id).GetForce()) <= 15; });
+    const int learningNearStrategy = CountWhere([](int id) { return std::abs(G(id).GetLearning() - G(id).GetStrategy()) <= 15; });
+    std::printf("MaxHp within 15 of Force: %d (367); Learning within 15 of Strategy: %d (373)\n", hpNearForce, learningNearStrategy);
+    int crossNemesis = 0, higherNemesis = 0, chained = 0, higherCompanion = 0, courtesy = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int n = G(id).GetNemesis(), c = G(id).GetCompanion();
+        if (n) crossNemesis += G(n).GetFaction() != G(id).GetFaction(), higherNemesis += n > id, chained += G(n).GetNemesis() != 0;
+        if (c) higherCompanion += c > id;
+        courtesy += GbkContains(G(id).GetDescription(), "字");
+    }
+    std::printf("nemesis links across factions %d (142), to higher ids %d (96), to a general with a nemesis %d (61)\n",
+                crossNemesis, higherNemesis, chained);
+    std::printf("companion links to higher ids %d (41); biographies with a courtesy name %d (152)\n", higherCompanion, courtesy);
+    double bioChars = 0;
+    for (int id = 1; id <= kRosterSize; ++id) bioChars += CharCount(G(id).GetDescription());
+    std::printf("biography mean length %.1f characters (14.7)\n", bioChars / kRosterSize);
+}
+
+}  // namespace
+}  // namespace lc
