@@ -1,0 +1,115 @@
+#include "server/world_query.h"
+
+#include <optional>
+
+#include "core/game.h"
+#include "server/log_pages.h"
+#include "server/look_and_move.h"
+#include "server/player_list.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+namespace {
+
+// text is the whole message, "ff" included, as the catalogue reads it.
+using Handler = void (*)(Game& game, const std::string& text, const std::string& sender);
+
+void ListPlayers(Game& game, const std::string& text, const std::string& sender) {
+    if (ReadMessage<PlayerListQuery>(text)) SendPlayerList(game, sender);
+}
+
+// The refuser is free again; the challenger (the first record with that nickname) is told.
+void RefuseChallenge(Game& game, const std::string& text, const std::string& sender) {
+    const auto refusal = ReadMessage<ChallengeRefusal>(text);
+    if (!refusal) return;
+    std::string challengerAddress;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        WorldState& world = game.world;
+        if (!IsSendersIndex(world, refusal->refuserIndex, sender)) return;
+        world.playerTable[refusal->refuserIndex].state = 0;
+        for (const PlayerRecord& player : world.playerTable) {
+            if (player.nickname == refusal->challengerNickname) {
+                challengerAddress = player.clientAddress;
+                break;
+            }
+        }
+    }
+    if (!challengerAddress.empty())
+        game.platform.server.Send(challengerAddress, WriteMessage(DisplayText{"对方拒绝了你的挑战。"}));
+}
+
+void NewsPage(Game& game, const std::string& text, const std::string& sender) {
+    if (const auto query = ReadMessage<NewsPageQuery>(text)) SendNewsPage(game, sender, query->page);
+}
+
+void ChatPage(Game& game, const std::string& text, const std::string& sender) {
+    if (const auto query = ReadMessage<ChatLogPageQuery>(text)) SendChatLogPage(game, sender, query->page);
+}
+
+bool SenderOwns(Game& game, int index, const std::string& sender) {
+    std::lock_guard lock(game.world.worldMutex);
+    return IsSendersIndex(game.world, index, sender);
+}
+
+void LookAtCell(Game& game, const std::string& text, const std::string& sender) {
+    const auto look = ReadMessage<CellLookQuery>(text);
+    if (look && SenderOwns(game, look->playerIndex, sender))
+        LookOrMoveToSquare(game, sender, 0, look->x * 10 + look->y, false, 0, 0);
+}
+
+void MoveToCell(Game& game, const std::string& text, const std::string& sender) {
+    const auto move = ReadMessage<MoveRequest>(text);
+    if (move && SenderOwns(game, move->playerIndex, sender))
+        LookOrMoveToSquare(game, sender, move->playerIndex, move->x * 10 + move->y, true, move->cheapToll,
+                           move->armyPower);
+}
+
+// The watched player's client answers the watcher itself, through the peer relay.
+void WatchBattle(Game& game, const std::string& text, const std::string& sender) {
+    const auto watch = ReadMessage<WatchRequest>(text);
+    if (!watch) return;
+    std::string targetAddress;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const WorldState& world = game.world;
+        if (!IsSendersIndex(world, watch->watcherIndex, sender) || !world.playerTable.Contains(watch->watchedIndex))
+            return;
+        targetAddress = world.playerTable[watch->watchedIndex].clientAddress;
+    }
+    if (!targetAddress.empty())
+        game.platform.server.Send(targetAddress, WriteMessage(WatchRequestNotice{watch->watcherIndex}));
+}
+
+struct Route {
+    std::string_view subCode;
+    Handler handle;
+};
+
+constexpr Route kRoutes[] = {
+    {"hh", ListPlayers},  // PlayerListQuery
+    {"aa", RefuseChallenge},  // ChallengeRefusal
+    {"bb", NewsPage},  // NewsPageQuery
+    {"ll", ChatPage},  // ChatLogPageQuery
+    {"cc", LookAtCell},  // CellLookQuery
+    {"dd", MoveToCell},  // MoveRequest
+    {"mm", WatchBattle},  // WatchRequest
+};
+
+}  // namespace
+
+bool IsSendersIndex(const WorldState& world, int index, const std::string& sender) {
+    return world.playerTable.Contains(index) && !sender.empty() && world.playerTable[index].clientAddress == sender;
+}
+
+void DispatchWorldQuery(Game& game, std::string_view body, const std::string& sender) {
+    const std::string_view subCode = body.substr(0, 2);
+    for (const Route& route : kRoutes) {
+        if (route.subCode == subCode) {
+            route.handle(game, "ff" + std::string(body), sender);
+            return;
+        }
+    }
+}
+
+}  // namespace lc
