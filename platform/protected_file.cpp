@@ -117,6 +117,15 @@ ProtectedFileStatus WriteProtectedText(const std::filesystem::path& file, std::s
     return WriteFileAtomically(file, bytes) ? ProtectedFileStatus::Ok : ProtectedFileStatus::IoError;
 }
 
+std::string RandomPassword(int length) {
+    static constexpr std::string_view kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string password;
+    if (!SodiumReady()) return password;
+    for (int i = 0; i < length; ++i)
+        password += kAlphabet[randombytes_uniform(static_cast<uint32_t>(kAlphabet.size()))];
+    return password;
+}
+
 ProtectedFile::ProtectedFile(std::filesystem::path file, std::string password)
     : file_(std::move(file)), password_(std::move(password)) {}
 

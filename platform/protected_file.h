@@ -33,6 +33,9 @@ ProtectedFileStatus ReadProtectedText(const std::filesystem::path& file, std::st
 ProtectedFileStatus WriteProtectedText(const std::filesystem::path& file, std::string_view password,
                                        std::string_view text);
 
+// A password of letters and digits drawn from the system's secure random source.
+std::string RandomPassword(int length);
+
 // Line access to a protected file: the whole text is loaded on Open, edited in memory through a
 // line cursor, and written back whole by Save.
 class ProtectedFile {

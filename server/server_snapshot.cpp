@@ -1,13 +1,413 @@
 #include "server/server_snapshot.h"
 
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <optional>
+
 #include "core/game.h"
+#include "data/map_grid.h"
+#include "platform/ini_file.h"
+#include "platform/settings.h"
+#include "platform/text.h"
+#include "roster/general_snapshot.h"
 
 namespace lc {
+namespace {
 
-// The snapshot's file format arrives with the server's persistence; until then there is
-// nothing of a server to keep, and saving writes nothing.
-void SaveServerState(Game& game, const std::string& extension) {}
+constexpr int kPlayerEntryWidth = 105;
+constexpr int kPlayersPerKey = 10;
+constexpr int kCellEntryWidth = 21;
+constexpr int kMaxToll = 100;
+constexpr int kMaxCellValue = 100;
+constexpr const char* kImportedNews = "导入服务器备份成功！";
 
-void RestoreServerState(Game& game) {}
+// One writer of the snapshot files at a time, in this process.
+std::mutex& SnapshotFileMutex() {
+    static std::mutex mutex;
+    return mutex;
+}
+
+// ---- INI lines ----
+
+// Letter case ignored for single-byte characters only: a double-byte character matches itself.
+bool SameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t at = 0; at < a.size();) {
+        const int length = GbkCharLength(a, at);
+        if (length == 2) {
+            if (a.substr(at, 2) != b.substr(at, 2)) return false;
+        } else if (std::toupper(static_cast<unsigned char>(a[at])) != std::toupper(static_cast<unsigned char>(b[at]))) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+bool IsSectionLine(std::string_view line, std::string_view section) {
+    return line.size() == section.size() + 2 && line.front() == '[' && line.back() == ']' &&
+           SameIgnoringCase(line.substr(1, section.size()), section) && GbkFindLast(line, "]") == static_cast<int>(line.size());
+}
+
+// A line that, trimmed, begins with "[" and ends with a "]" of its own (not a character's
+// second byte).
+bool IsAnySectionLine(std::string_view line) {
+    const std::string trimmed = Trim(line);
+    return trimmed.size() >= 2 && trimmed.front() == '[' && GbkFindLast(trimmed, "]") == static_cast<int>(trimmed.size());
+}
+
+// The text before the line's first "=", or nullopt when it holds none.
+std::optional<std::string_view> KeyPart(std::string_view line) {
+    const int at = GbkFind(line, "=");
+    if (at == 0) return std::nullopt;
+    return line.substr(0, at - 1);
+}
+
+// Puts the cursor on the line after the section's header; false when there is none.
+bool SeekSection(ProtectedFile& file, std::string_view section) {
+    file.Seek(0);
+    while (!file.AtEnd()) {
+        if (IsSectionLine(file.ReadLine(), section)) return true;
+    }
+    return false;
+}
+
+// ---- fixed-width fields ----
+
+// "%<width>d" of the nearest value that fits the width, so one entry never shifts the next.
+std::string FitNumber(long long value, int width) {
+    long long limit = 1;
+    for (int k = 0; k < width; ++k) limit *= 10;
+    return Fixed(std::clamp(value, 1 - limit / 10, limit - 1), width);
+}
+
+// "%<width>s" of the text cut to the width at a character boundary; a line break or other
+// control byte would split the snapshot's line, so it becomes "?".
+std::string FitText(std::string_view text, int width) {
+    std::string cut = GbkCut(text, width);
+    for (char& c : cut) {
+        if (static_cast<unsigned char>(c) < 0x20) c = '?';
+    }
+    return FixedText(cut, width);
+}
+
+class FieldCutter {
+public:
+    explicit FieldCutter(std::string_view entry) : entry_(entry) {}
+    std::string_view Text(int width) {
+        const std::string_view field = entry_.substr(std::min(at_, entry_.size()), width);
+        at_ += width;
+        return field;
+    }
+    std::optional<int> Number(int width) { return ParseNumber(Text(width)); }
+
+private:
+    std::string_view entry_;
+    size_t at_ = 0;
+};
+
+bool AtLeast(const std::optional<int>& value, int low) { return value && *value >= low; }
+bool Within(const std::optional<int>& value, int low, int high) { return value && *value >= low && *value <= high; }
+
+// A player's place: none (0, 0, a player without a lord) or a cell of the board.
+bool UsablePlace(int x, int y) { return (x == 0 && y == 0) || OnBoard(x, y); }
+
+bool FullGrid(const World& world) {
+    if (world.mapGrid.Count() != kMapWidth) return false;
+    return std::all_of(world.mapGrid.begin(), world.mapGrid.end(),
+                       [](const Array1<MapCell>& column) { return column.Count() == kMapHeight; });
+}
+
+// ---- entries ----
+
+std::string FormatPlayerEntry(int index, const PlayerRecord& r) {
+    return FitNumber(index, 6) + FitText(r.nickname, 10) + FitText(r.password, 10) + FitNumber(r.lastSeenTime, 8) +
+           FitNumber(r.gold, 8) + FitNumber(r.score, 8) + FitNumber(r.mapX, 1) + FitNumber(r.mapY, 1) +
+           FitNumber(r.generalCount, 3) + FitText(r.identity, 50);
+}
+
+// Fills the record the entry names; false, and nothing changed, for an unusable entry.
+bool RestorePlayerEntry(std::string_view entry, Array1<PlayerRecord>& table) {
+    FieldCutter cut(entry);
+    const auto index = cut.Number(6);
+    const std::string nickname = Trim(cut.Text(10));
+    const std::string password = Trim(cut.Text(10));
+    const auto lastSeenTime = cut.Number(8), gold = cut.Number(8), score = cut.Number(8);
+    const auto mapX = cut.Number(1), mapY = cut.Number(1), generalCount = cut.Number(3);
+    const std::string identity = Trim(cut.Text(50));
+    if (!index || !table.Contains(*index) || nickname.empty()) return false;
+    if (!AtLeast(lastSeenTime, 0) || !AtLeast(gold, 0) || !score || !AtLeast(generalCount, 0)) return false;
+    if (!mapX || !mapY || !UsablePlace(*mapX, *mapY)) return false;
+    PlayerRecord& record = table[*index];
+    record.nickname = nickname;
+    record.password = password;
+    record.identity = identity;
+    record.lastSeenTime = *lastSeenTime;
+    record.gold = *gold;
+    record.score = *score;
+    record.mapX = *mapX;
+    record.mapY = *mapY;
+    record.generalCount = *generalCount;
+    return true;
+}
+
+std::string FormatCellEntry(const MapCell& cell) {
+    return FitNumber(cell.GetOwner(), 6) + FitNumber(cell.GetToll(), 6) + FitNumber(cell.GetCellValue(), 6) +
+           FitNumber(cell.GetDefence(), 3);
+}
+
+bool RestoreCellEntry(std::string_view entry, int playerCount, MapCell& cell) {
+    FieldCutter cut(entry);
+    const auto owner = cut.Number(6), toll = cut.Number(6), value = cut.Number(6), defence = cut.Number(3);
+    if (!Within(owner, 0, playerCount) || !Within(toll, 0, kMaxToll) || !Within(value, 0, kMaxCellValue) ||
+        !Within(defence, 0, kMaxCityDefence))
+        return false;
+    cell.SetOwner(*owner);
+    cell.SetToll(*toll);
+    cell.SetCellValue(*value);
+    cell.SetDefence(*defence);
+    return true;
+}
+
+// ---- the snapshot text ----
+
+// Writes every key in its order into an empty file; runs under the world lock.
+void WriteSnapshot(World& world, ProtectedFile& file) {
+    auto put = [&](const std::string& key, const std::string& value) {
+        WriteProtectedIniValue(file, kSnapshotSection, key, value);
+    };
+    put("time", Dec(world.gameClock));
+    put("validtime", Dec(world.daytimeClock));
+    put("end", world.serverState.finalStage != 0 ? "真" : "假");
+    put("player", Dec(world.playerTable.Count()));
+    for (int k = 1; k <= SnapshotKeyCount(world.roster.Count()); ++k)
+        put(SnapshotKeyName(k), FormatSnapshotKey(world.roster, k));
+
+    std::string entries;
+    int counted = 0;
+    for (int index = 1; index <= world.playerTable.Count(); ++index) {
+        PlayerRecord& record = world.playerTable[index];
+        if (record.nickname.empty()) continue;
+        if (!record.clientAddress.empty()) record.lastSeenTime = world.gameClock;
+        entries += FormatPlayerEntry(index, record);
+        if (++counted % kPlayersPerKey == 0) {
+            put("p" + Dec(counted / kPlayersPerKey), entries);
+            entries.clear();
+        }
+    }
+    if (!entries.empty()) put("p" + Dec(counted / kPlayersPerKey + 1), entries);
+
+    if (!FullGrid(world)) return;
+    for (int y = 1; y <= kMapHeight; ++y) {
+        std::string row;
+        for (int x = 1; x <= kMapWidth; ++x) row += FormatCellEntry(world.mapGrid[x][y]);
+        put("d" + Dec(y), row);
+    }
+}
+
+// Applies a readable snapshot; runs under the world lock.
+RestoreResult ApplySnapshot(World& world, ProtectedFile& file) {
+    RestoreResult result{RestoreStatus::ClockOnly};
+    auto value = [&](const std::string& key) { return ReadProtectedIniValue(file, kSnapshotSection, key, ""); };
+    // A clock value that is not a count reads 0, as a missing one does.
+    auto clock = [&](const std::string& key) {
+        const std::string text = value(key);
+        const auto number = ParseNumber(text);
+        if (AtLeast(number, 0)) return *number;
+        if (!text.empty()) ++result.skipped;
+        return 0;
+    };
+    world.gameClock = clock("time");
+    world.daytimeClock = clock("validtime");
+    world.serverState.finalStage = value("end") == "真" ? 1 : 0;
+
+    const std::string playerText = value("player");
+    const auto playerCount = ParseNumber(playerText);
+    if (!Within(playerCount, 1, kMaxSnapshotPlayers)) {
+        if (!playerText.empty() && (!playerCount || *playerCount > kMaxSnapshotPlayers)) ++result.skipped;
+        return result;
+    }
+    const int n = *playerCount;
+
+    Array1<PlayerRecord> table;
+    for (int index = 1; index <= n; ++index) table.Append(world.playerTemplate);
+    world.playerTable = std::move(table);
+
+    for (int k = 1; k <= SnapshotKeyCount(world.roster.Count()); ++k) {
+        const std::string generals = value(SnapshotKeyName(k));
+        if (generals.empty()) continue;
+        const auto records = ParseSnapshotKey(k, generals);
+        if (!records) {
+            ++result.skipped;
+            continue;
+        }
+        for (const auto& [id, snapshot] : *records) {
+            if (!world.roster.Contains(id) || snapshot.owner > n) {
+                ++result.skipped;
+                continue;
+            }
+            ApplyGeneralSnapshot(world.roster[id], snapshot);
+        }
+    }
+
+    for (int k = 1; k <= (n - 1) / kPlayersPerKey + 1; ++k) {
+        const std::string entries = value("p" + Dec(k));
+        if (entries.empty()) continue;
+        if (entries.size() % kPlayerEntryWidth != 0 || entries.size() > size_t{kPlayerEntryWidth} * kPlayersPerKey) {
+            ++result.skipped;
+            continue;
+        }
+        for (size_t at = 0; at < entries.size(); at += kPlayerEntryWidth) {
+            if (!RestorePlayerEntry(std::string_view(entries).substr(at, kPlayerEntryWidth), world.playerTable))
+                ++result.skipped;
+        }
+    }
+
+    if (FullGrid(world)) {
+        for (int y = 1; y <= kMapHeight; ++y) {
+            const std::string row = value("d" + Dec(y));
+            if (row.empty()) continue;
+            if (row.size() != size_t{kCellEntryWidth} * kMapWidth) {
+                ++result.skipped;
+                continue;
+            }
+            for (int x = 1; x <= kMapWidth; ++x) {
+                const auto entry = std::string_view(row).substr((x - 1) * kCellEntryWidth, kCellEntryWidth);
+                if (!RestoreCellEntry(entry, n, world.mapGrid[x][y])) ++result.skipped;
+            }
+        }
+    }
+
+    world.serverState.newsLog.Append(kImportedNews);
+    result.status = RestoreStatus::Restored;
+    return result;
+}
+
+// The snapshot password from the settings; with create, a new one is made and stored in
+// settings.ini when there is none. Empty when there is none (or it cannot be stored). Called
+// with the snapshot file mutex held.
+std::string SnapshotPassword(Game& game, bool create) {
+    std::string& password = game.platform.settings.snapshotPassword;
+    if (!password.empty()) return password;
+    const auto settingsFile = game.RunFile("settings.ini");
+    // Another run of the program may have made one since this one read its settings.
+    std::string stored = LoadSettings(settingsFile).snapshotPassword;
+    if (stored.empty() && create) {
+        stored = RandomPassword(kSnapshotPasswordLength);
+        if (stored.size() != kSnapshotPasswordLength || !SaveSetting(settingsFile, "snapshotPassword", stored))
+            return {};
+    }
+    password = stored;
+    return password;
+}
+
+bool UsableExtension(std::string_view extension) {
+    return std::all_of(extension.begin(), extension.end(), [](char c) { return std::isalnum(static_cast<unsigned char>(c)); });
+}
+
+}  // namespace
+
+std::string ReadProtectedIniValue(ProtectedFile& file, std::string_view section, std::string_view key,
+                                  std::string_view defaultValue) {
+    if (!SeekSection(file, section)) return std::string(defaultValue);
+    while (!file.AtEnd()) {
+        const std::string line = file.ReadLine();
+        if (IsAnySectionLine(line)) break;
+        const auto keyPart = KeyPart(line);
+        if (keyPart && Trim(*keyPart) == key) return line.substr(keyPart->size() + 1);
+    }
+    return std::string(defaultValue);
+}
+
+bool WriteProtectedIniValue(ProtectedFile& file, std::string_view section, std::string_view key,
+                            std::string_view value) {
+    if (Trim(section).empty() || Trim(key).empty() || Trim(value).empty()) return false;
+    if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+    const std::string entry = std::string(key) + "=" + std::string(value);
+    if (!SeekSection(file, section)) {
+        file.Seek(file.LineCount());
+        file.InsertLine("[" + std::string(section) + "]");
+        file.InsertLine(entry);
+        return true;
+    }
+    while (!file.AtEnd()) {
+        const int at = file.Tell();
+        const std::string line = file.ReadLine();
+        if (IsAnySectionLine(line)) {
+            file.Seek(at);
+            break;
+        }
+        const auto keyPart = KeyPart(line);
+        if (keyPart && Trim(*keyPart) == key) {
+            file.Seek(at);
+            file.DeleteLine();
+            file.InsertLine(std::string(*keyPart) + "=" + std::string(value));
+            return true;
+        }
+    }
+    file.InsertLine(entry);
+    return true;
+}
+
+std::string ReadProtectedIniValue(const std::filesystem::path& file, std::string_view password,
+                                  std::string_view section, std::string_view key, std::string_view defaultValue) {
+    ProtectedFile opened(file, std::string(password));
+    const ProtectedFileStatus status = opened.Open();
+    if (status != ProtectedFileStatus::Ok && status != ProtectedFileStatus::Empty) return {};
+    return ReadProtectedIniValue(opened, section, key, defaultValue);
+}
+
+bool WriteProtectedIniValue(const std::filesystem::path& file, std::string_view password, std::string_view section,
+                            std::string_view key, std::string_view value) {
+    if (file.empty()) return false;
+    ProtectedFile opened(file, std::string(password));
+    if (!ProtectedFile::Usable(opened.Open())) return false;
+    if (!WriteProtectedIniValue(opened, section, key, value)) return false;
+    return opened.Save() == ProtectedFileStatus::Ok;
+}
+
+std::filesystem::path SnapshotFile(const Game& game, const std::string& extension) {
+    return game.RunFile("serverlog." + (extension.empty() ? std::string("ini") : extension));
+}
+
+bool SaveServerState(Game& game, const std::string& extension) {
+    if (!UsableExtension(extension)) return false;
+    std::lock_guard writer(SnapshotFileMutex());
+    const std::string password = SnapshotPassword(game, true);
+    if (password.empty()) return false;
+    // Rewritten whole: a fresh text, never the keys of an older file.
+    ProtectedFile file(SnapshotFile(game, extension), password);
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        WriteSnapshot(game.world, file);
+    }
+    return file.Save() == ProtectedFileStatus::Ok;
+}
+
+RestoreResult RestoreServerState(Game& game) {
+    std::lock_guard writer(SnapshotFileMutex());
+    const auto path = SnapshotFile(game);
+    ProtectedFile file(path, SnapshotPassword(game, false));
+    const ProtectedFileStatus status = file.Open();
+    if (status == ProtectedFileStatus::Missing || status == ProtectedFileStatus::Empty) {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.gameClock = 0;
+        game.world.daytimeClock = 0;
+        game.world.serverState.finalStage = 0;
+        return {RestoreStatus::NoSnapshot};
+    }
+    if (status != ProtectedFileStatus::Ok) {
+        if (status == ProtectedFileStatus::Damaged) {
+            std::filesystem::path aside = path;
+            aside += ".unreadable";
+            std::error_code ec;
+            std::filesystem::rename(path, aside, ec);
+        }
+        return {RestoreStatus::Unreadable};
+    }
+    std::lock_guard lock(game.world.worldMutex);
+    return ApplySnapshot(game.world, file);
+}
 
 }  // namespace lc
