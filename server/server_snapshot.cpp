@@ -4,6 +4,7 @@
 #include <cctype>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 
 #include "core/game.h"
 #include "data/map_grid.h"
@@ -71,6 +72,37 @@ bool SeekSection(ProtectedFile& file, std::string_view section) {
         if (IsSectionLine(file.ReadLine(), section)) return true;
     }
     return false;
+}
+
+// Hands each key line of the section, with its key part, to visit until visit returns true; the
+// cursor then stands after that line. Otherwise it ends on the next section's header or at the
+// end of the file. False when the section is missing.
+template <class Visit>
+bool VisitKeyLines(ProtectedFile& file, std::string_view section, Visit visit) {
+    if (!SeekSection(file, section)) return false;
+    while (!file.AtEnd()) {
+        const int at = file.Tell();
+        const std::string line = file.ReadLine();
+        if (IsAnySectionLine(line)) {
+            file.Seek(at);
+            break;
+        }
+        const auto keyPart = KeyPart(line);
+        if (keyPart && visit(line, *keyPart)) break;
+    }
+    return true;
+}
+
+std::string ValueOf(const std::string& line, std::string_view keyPart) { return line.substr(keyPart.size() + 1); }
+
+// Every key of the section with the value of its first line.
+std::unordered_map<std::string, std::string> SectionValues(ProtectedFile& file, std::string_view section) {
+    std::unordered_map<std::string, std::string> values;
+    VisitKeyLines(file, section, [&](const std::string& line, std::string_view keyPart) {
+        values.emplace(Trim(keyPart), ValueOf(line, keyPart));
+        return false;
+    });
+    return values;
 }
 
 // ---- fixed-width fields ----
@@ -207,9 +239,12 @@ void WriteSnapshot(World& world, ProtectedFile& file) {
 }
 
 // Applies a readable snapshot; runs under the world lock.
-RestoreResult ApplySnapshot(World& world, ProtectedFile& file) {
+RestoreResult ApplySnapshot(World& world, const std::unordered_map<std::string, std::string>& values) {
     RestoreResult result{RestoreStatus::ClockOnly};
-    auto value = [&](const std::string& key) { return ReadProtectedIniValue(file, kSnapshotSection, key, ""); };
+    auto value = [&](const std::string& key) {
+        const auto found = values.find(key);
+        return found == values.end() ? std::string() : found->second;
+    };
     // A clock value that is not a count reads 0, as a missing one does.
     auto clock = [&](const std::string& key) {
         const std::string text = value(key);
@@ -310,43 +345,35 @@ bool UsableExtension(std::string_view extension) {
 
 std::string ReadProtectedIniValue(ProtectedFile& file, std::string_view section, std::string_view key,
                                   std::string_view defaultValue) {
-    if (!SeekSection(file, section)) return std::string(defaultValue);
-    while (!file.AtEnd()) {
-        const std::string line = file.ReadLine();
-        if (IsAnySectionLine(line)) break;
-        const auto keyPart = KeyPart(line);
-        if (keyPart && Trim(*keyPart) == key) return line.substr(keyPart->size() + 1);
-    }
-    return std::string(defaultValue);
+    std::string value(defaultValue);
+    VisitKeyLines(file, section, [&](const std::string& line, std::string_view keyPart) {
+        if (Trim(keyPart) != key) return false;
+        value = ValueOf(line, keyPart);
+        return true;
+    });
+    return value;
 }
 
 bool WriteProtectedIniValue(ProtectedFile& file, std::string_view section, std::string_view key,
                             std::string_view value) {
     if (Trim(section).empty() || Trim(key).empty() || Trim(value).empty()) return false;
     if (value.find_first_of("\r\n") != std::string_view::npos) return false;
-    const std::string entry = std::string(key) + "=" + std::string(value);
-    if (!SeekSection(file, section)) {
+    bool replaced = false;
+    const bool found = VisitKeyLines(file, section, [&](const std::string& line, std::string_view keyPart) {
+        if (Trim(keyPart) != key) return false;
+        file.Seek(file.Tell() - 1);
+        file.DeleteLine();
+        file.InsertLine(std::string(keyPart) + "=" + std::string(value));
+        replaced = true;
+        return true;
+    });
+    if (replaced) return true;
+    if (!found) {
         file.Seek(file.LineCount());
         file.InsertLine("[" + std::string(section) + "]");
-        file.InsertLine(entry);
-        return true;
     }
-    while (!file.AtEnd()) {
-        const int at = file.Tell();
-        const std::string line = file.ReadLine();
-        if (IsAnySectionLine(line)) {
-            file.Seek(at);
-            break;
-        }
-        const auto keyPart = KeyPart(line);
-        if (keyPart && Trim(*keyPart) == key) {
-            file.Seek(at);
-            file.DeleteLine();
-            file.InsertLine(std::string(*keyPart) + "=" + std::string(value));
-            return true;
-        }
-    }
-    file.InsertLine(entry);
+    // At the next section's header, or at the end.
+    file.InsertLine(std::string(key) + "=" + std::string(value));
     return true;
 }
 
@@ -406,8 +433,9 @@ RestoreResult RestoreServerState(Game& game) {
         }
         return {RestoreStatus::Unreadable};
     }
+    const auto values = SectionValues(file, kSnapshotSection);
     std::lock_guard lock(game.world.worldMutex);
-    return ApplySnapshot(game.world, file);
+    return ApplySnapshot(game.world, values);
 }
 
 }  // namespace lc
