@@ -1,0 +1,35 @@
+#include "client/connect_client_shell.h"
+
+#include "client/client_disconnected.h"
+#include "client/connect_commands.h"
+#include "client/display_box_keys.h"
+#include "client/game_timer_tick.h"
+#include "client/menu_commands.h"
+#include "client/server_message_dispatcher.h"
+#include "core/game.h"
+
+namespace lc {
+
+void ConnectClientShell(Game& game, std::function<void()> quit) {
+    Platform& platform = game.platform;
+    TcpClientControl::Events client;
+    // Once connected the server speaks first, with its IdentityRequest.
+    client.connectFailed = [&game](const std::string&) { GuardEvent([&] { OnConnectFailed(game); }); };
+    client.dataArrived = [&game](const std::string& message) { GuardEvent([&] { DispatchServerMessage(game, message); }); };
+    client.disconnected = [&game] { GuardEvent([&] { OnClientDisconnected(game); }); };
+    platform.client.SetEvents(std::move(client));
+
+    platform.window.events.keyPressed = [&game](Control control, int keyCode, int modifiers) {
+        if (control == Control::DisplayBox) OnDisplayBoxKeyPressed(game, keyCode, modifiers);
+    };
+    platform.window.events.menuChosen = [&game, quit = std::move(quit)](const std::string& caption) {
+        if (caption == kMenuQuit) {
+            if (quit) quit();
+            return;
+        }
+        RunMenuCommand(game, caption);
+    };
+    platform.timer.OnTick([&game] { OnGameTimerTick(game); });
+}
+
+}  // namespace lc

@@ -1,0 +1,30 @@
+#pragma once
+#include <string>
+
+namespace lc {
+
+struct Game;
+class WindowModel;
+
+inline constexpr const char* kMenuFirstConnect = "新游戏_首次连接服务器(&N)";
+inline constexpr const char* kMenuReconnect = "继续游戏_重连服务器(&C)";
+
+// "新游戏_首次连接服务器(&N)": asks the nickname and the server's address, then connects. An
+// empty nickname opens the manual instead.
+void OnMenuFirstConnect(Game& game);
+
+// "继续游戏_重连服务器(&C)": asks the address and connects with an empty nickname, so that the
+// server is told that an earlier game continues.
+void OnMenuReconnect(Game& game);
+
+// The client control's connect-failed event: both connect commands are offered again.
+void OnConnectFailed(Game& game);
+
+// Enables or disables both connect commands.
+void SetConnectMenusEnabled(WindowModel& window, bool enabled);
+
+// A nickname of 2 to 10 bytes; at a new game also without "_" and "@", which the server's
+// lists use as separators.
+bool IsValidNickname(const std::string& nickname, bool forNewGame);
+
+}  // namespace lc

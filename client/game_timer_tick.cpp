@@ -1,0 +1,114 @@
+#include "client/game_timer_tick.h"
+
+#include <optional>
+
+#include "audio/sound_effects.h"
+#include "client/connection_failure.h"
+#include "client/start_periodic_jobs.h"
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+namespace {
+
+constexpr int kWarnTicks = 25;        // "heartbeat" from here on
+constexpr int kAutoChoiceTicks = 30;  // the choice is made for the player
+constexpr int kSilenceTicks = 45;     // the opponent counts as gone
+
+// The piece that has played to its end starts again while music is on.
+void LoopMusic(Game& game) {
+    AudioOutput& audio = game.platform.audio;
+    if (audio.GetMusicState() != AudioOutput::kStopped || game.platform.window.MenuChecked("停止(&P)")) return;
+    audio.StopMusic();  // rewinds
+    audio.PlayMusic();
+}
+
+// The first general of the send-out list goes into the field when the player lets the time run
+// out. False when the send fails (the tick ends there).
+bool SendOutFirstGeneral(Game& game) {
+    const WindowModel& window = game.platform.window;
+    if (window.ItemCount(Control::SelectionList) < 2) return true;
+    const int index = window.ItemData(Control::SelectionList, 1);
+    std::string sound;
+    int faction = 0;
+    std::optional<FieldGeneral> field;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        if (!world.ownGenerals.Contains(index)) return true;
+        world.ownFighter = world.ownGenerals[index].Clone();
+        world.localPlayer.fighterIndex = index;
+        sound = world.ownFighter.GetSoundName();
+        faction = world.ownFighter.GetFaction();
+        if (world.localPlayer.state == 1)
+            field = FieldGeneral{world.localPlayer.playerId, world.localPlayer.opponentId, world.ownFighter.GetId()};
+    }
+    PlaySoundEffect(game, sound);
+    if (field && !SendToServer(game, WriteMessage(*field))) return false;
+    // The battle's turn (skills, upkeep, the move menu) starts here with the battle code.
+    PlayMusic(game, "combat" + std::to_string(faction));
+    return true;
+}
+
+}  // namespace
+
+void OnGameTimerTick(Game& game) {
+    World& world = game.world;
+    const WallTime now = game.platform.clock.Now();
+    bool isServer;
+    std::vector<PeriodicJob> jobs;
+    {
+        std::lock_guard lock(world.worldMutex);
+        world.gameClock += 1;
+        isServer = !world.serverState.hostName.empty();
+        if (isServer) {
+            if (now.hour >= 8) world.daytimeClock += 1;
+            jobs = DuePeriodicJobs({world.gameClock, world.playerTable.Count(), world.serverState.finalStage != 0,
+                                    !world.serverState.newsLog.Empty(), now});
+        }
+    }
+    LoopMusic(game);
+    if (isServer) StartPeriodicJobs(game, jobs);
+
+    // A client without generals reports the end of its game once.
+    std::optional<GameOverReport> gameOver;
+    bool moveWarning = false, sendOutWarning = false, sendOut = false;
+    {
+        std::lock_guard lock(world.worldMutex);
+        PlayerRecord& self = world.localPlayer;
+        if (!isServer && world.ownGenerals.Empty() && self.state >= 0) {
+            self.state = -1;
+            gameOver = GameOverReport{self.playerId, std::nullopt};
+        }
+        const int t = world.gameClock - self.lastActionTime;
+        const bool timed = self.lastActionTime > 0;
+        // Own move not chosen: at the limit the battle uses the ordinary attack for the player.
+        if (world.listMode == ListMode::BattleActions && world.ownAction.GetName().empty() && timed)
+            moveWarning = t >= kWarnTicks;
+        if (self.busy > 0) self.busy -= 1;
+        if ((self.state == 1 || self.state == 5) && world.listMode == ListMode::Generals &&
+            world.ownFighter.GetName().empty() && timed && self.opponentGeneral > 0) {
+            sendOutWarning = t >= kWarnTicks;
+            sendOut = t >= kAutoChoiceTicks;
+        }
+    }
+    if (gameOver) SendToServer(game, WriteMessage(*gameOver));
+    if (moveWarning) PlaySoundEffect(game, "heartbeat");
+    if (sendOutWarning) PlaySoundEffect(game, "heartbeat");
+    if (sendOut && !SendOutFirstGeneral(game)) return;
+
+    // The opponent's silence in a duel: the server is told, and the campaign ends as won, as
+    // when the server reports the opponent gone.
+    std::optional<OpponentTimeout> timeout;
+    {
+        std::lock_guard lock(world.worldMutex);
+        const PlayerRecord& self = world.localPlayer;
+        if (self.state == 1 && world.listMode != ListMode::TurnRunning && !world.ownFighter.GetName().empty() &&
+            self.lastActionTime > 0 && world.gameClock - self.lastActionTime >= kSilenceTicks)
+            timeout = OpponentTimeout{self.playerId, self.opponentId};
+    }
+    if (timeout) game.platform.client.Send(WriteMessage(*timeout));
+}
+
+}  // namespace lc

@@ -1,0 +1,102 @@
+#include "client/login_exchange.h"
+
+#include "audio/sound_effects.h"
+#include "client/connect_commands.h"
+#include "core/game.h"
+#include "platform/ini_file.h"
+#include "platform/system_info.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+
+void AnswerIdentityRequest(Game& game, std::string_view) {
+    ClientIdentification answer;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const World& world = game.world;
+        answer.kind = world.localPlayer.nickname.empty() ? 2 : 1;
+        answer.title = world.profile.GetTitle();
+        answer.version = world.profile.GetVersion();
+        answer.identity = MachineIdentity(world.diskInfo);
+    }
+    game.platform.client.Send(WriteMessage(answer));
+}
+
+void HandleIndexAssigned(Game& game, std::string_view text) {
+    const ReadResult<IndexAssigned> assigned = ReadMessage<IndexAssigned>(text);
+    if (!assigned) return;
+    std::string nickname;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.localPlayer.playerId = assigned->playerIndex;
+        nickname = game.world.localPlayer.nickname;
+    }
+    ApplyIndexAssigned(game);
+    if (nickname.empty())
+        PromptResumeLogin(game);
+    else
+        game.platform.client.Send(WriteMessage(NicknameRegistration{nickname}));
+}
+
+void ApplyIndexAssigned(Game& game) {
+    PlaySoundEffect(game, "linkok");
+    const std::vector<std::string> addresses = LocalAddresses();  // loopback last
+    std::string serverAddress;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        world.localPlayer.identity = MachineIdentity(world.diskInfo);
+        world.localPlayer.ipAddress = addresses.empty() ? std::string() : addresses.front();
+        world.profile.SetGold(500);
+        world.profile.SetScore(0);
+        serverAddress = world.localPlayer.serverAddress;
+    }
+    IniWrite(game.RunFile("config.ini"), "huaxia", "server", serverAddress);
+}
+
+void AskAnotherNickname(Game& game, std::string_view) {
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.localPlayer.nickname.clear();
+    }
+    // Cancel leaves the nickname empty, so the box comes back.
+    std::string nickname;
+    while (!IsValidNickname(nickname, false)) {
+        if (auto typed = game.platform.dialogs.AskText("此昵称已被其他玩家使用，请重新取名（2-10字节）", "输入昵称", ""))
+            nickname = *typed;
+    }
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.localPlayer.nickname = nickname;
+    }
+    game.platform.client.Send(WriteMessage(NicknameRegistration{nickname}));
+}
+
+void PromptResumeLogin(Game& game) {
+    Dialogs& dialogs = game.platform.dialogs;
+    std::string saved;
+    int playerId;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        saved = game.world.savedNickname;
+        playerId = game.world.localPlayer.playerId;
+    }
+    // With a good saved nickname Cancel logs in under it; without one the box comes back.
+    std::string nickname;
+    do {
+        if (nickname.empty()) nickname = saved;
+        if (auto typed = dialogs.AskText("输入上次所用的昵称：", "输入昵称", nickname)) nickname = *typed;
+    } while (!IsValidNickname(nickname, false));
+    std::string password;
+    do {
+        if (auto typed = dialogs.AskText("输入密码：（如没有设置过则直接回车", "密码", password, true)) password = *typed;
+    } while (password.size() > 10);
+    game.platform.client.Send(WriteMessage(ResumeLogin{nickname, password, playerId}));
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.localPlayer.nickname = nickname;
+    }
+    game.platform.window.SetEnabled(Control::DisplayBox, true);
+}
+
+}  // namespace lc

@@ -1,0 +1,28 @@
+#pragma once
+#include <string_view>
+
+namespace lc {
+
+struct Game;
+
+// The client's half of the login. Each handler takes the whole message text as received.
+
+// IdentityRequest "bb" (anything after the code is ignored): answers ClientIdentification,
+// "01" with a nickname (a new game), "02" without (continuing).
+void AnswerIdentityRequest(Game& game, std::string_view text);
+
+// IndexAssigned "iidd": stores the index, then registers the nickname or, without one, asks
+// for the login of a returning player.
+void HandleIndexAssigned(Game& game, std::string_view text);
+
+// The connection is accepted: the sound "linkok", the machine's identity and address, a fresh
+// purse, and the server's address kept in config.ini.
+void ApplyIndexAssigned(Game& game);
+
+// NicknameTaken "ddname": asks another nickname until it has 2 to 10 bytes and registers it.
+void AskAnotherNickname(Game& game, std::string_view text);
+
+// Asks the returning player's nickname and password and sends ResumeLogin.
+void PromptResumeLogin(Game& game);
+
+}  // namespace lc

@@ -1,0 +1,121 @@
+#include "client/money_results.h"
+
+#include <algorithm>
+#include <climits>
+
+#include "audio/sound_effects.h"
+#include "client/cell_name.h"
+#include "core/game.h"
+#include "platform/text.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+namespace {
+
+// Gold and score from the server never wrap around.
+int AddSaturated(int a, int b) {
+    return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
+                                       static_cast<long long>(INT_MAX)));
+}
+
+void AppendToDisplay(WindowModel& window, const std::string& line) {
+    window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n" + line);
+}
+
+// The arena book a run of w wins earns: item 53, 52 or 51, or none below 5 wins.
+int ArenaBook(int wins) {
+    if (wins >= 15) return 53;
+    if (wins >= 10) return 52;
+    if (wins >= 5) return 51;
+    return 0;
+}
+
+constexpr int kHuntFee = 60;
+constexpr const char* kHuntCheapTollSteps = "21";  // one more than the twenty cheap moves
+
+}  // namespace
+
+void ApplyTollReceived(Game& game, std::string_view text) {
+    const ReadResult<TollReceived> toll = ReadMessage<TollReceived>(text);
+    if (!toll) return;
+    std::string cellName;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        GameProfile& profile = game.world.profile;
+        profile.SetGold(AddSaturated(profile.GetGold(), toll->toll));
+        cellName = CellNameAt(game.world, toll->x, toll->y);
+    }
+    AppendToDisplay(game.platform.window,
+                    toll->payer + "来到" + cellName + "，付给你" + Mid(text, 7, 3) + "两黄金的过路费。");
+    PlaySoundEffect(game, "passmoney");
+}
+
+void ApplyTaxIncome(Game& game, std::string_view text) {
+    const ReadResult<TaxIncome> tax = ReadMessage<TaxIncome>(text);
+    if (!tax) return;
+    std::string nickname;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        GameProfile& profile = game.world.profile;
+        profile.SetGold(AddSaturated(profile.GetGold(), tax->gold));
+        nickname = game.world.localPlayer.nickname;
+    }
+    AppendToDisplay(game.platform.window,
+                    nickname + "的" + Mid(text, 5, 2) + "座城市共收到" + Mid(text, 7, 5) + "两黄金的税款。");
+    PlaySoundEffect(game, "passmoney");
+}
+
+void ApplyArenaReward(Game& game, std::string_view text) {
+    const ReadResult<ArenaReward> reward = ReadMessage<ArenaReward>(text);
+    if (!reward) return;
+    std::string shown, bookLine;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        if (!world.ownGenerals.Contains(world.arenaGeneral)) return;
+        GameEntity& general = world.ownGenerals[world.arenaGeneral];
+        world.profile.SetScore(AddSaturated(world.profile.GetScore(), reward->scoreReward));
+        world.profile.SetGold(AddSaturated(world.profile.GetGold(), reward->goldReward));
+        shown = general.GetName() + "本次打擂共胜出了" + Mid(text, 5, 6) + "场，换取了" + Mid(text, 11, 8) +
+                "点得分和" + Mid(text, 19, 8) + "枚金币的奖励！";
+        const int wins = general.GetScore();
+        const int book = ArenaBook(wins);
+        const bool owned = std::any_of(world.ownItems.begin(), world.ownItems.end(),
+                                       [&](const GameEntity& item) { return item.GetId() == book; });
+        if (book != 0 && !owned && world.itemTable.Contains(book)) {
+            GameEntity copy = world.itemTable[book].Clone();
+            copy.SetTroops(2);
+            bookLine = "\r\n由于" + general.GetName() + "打擂连续获胜" + Dec(wins) + "次，因而获得一本" +
+                       copy.GetName() + "！";
+            world.ownItems.Append(std::move(copy));
+        }
+        general.SetScore(0);
+    }
+    PlaySoundEffect(game, "reward");
+    WindowModel& window = game.platform.window;
+    window.SetText(Control::DisplayBox, shown + bookLine);
+    if (!bookLine.empty()) PlaySoundEffect(game, "prize");
+    window.SetFocus(Control::DisplayBox);
+}
+
+void TakeHuntingTask(Game& game, std::string_view text) {
+    const ReadResult<BeastList> beasts = ReadMessage<BeastList>(text);
+    if (!beasts) return;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        // A new task: nothing of the last one (its done or failed mark) carries over.
+        world.currentTask = world.blankEntity;
+        world.currentTask.SetName("狩猎");
+        world.currentTask.SetDescription("狩猎");
+        world.currentTask.SetKindCode(7);
+        world.lowTollSteps = kHuntCheapTollSteps;
+        world.profile.SetGold(AddSaturated(world.profile.GetGold(), -kHuntFee));
+    }
+    PlaySoundEffect(game, "taketask");
+    WindowModel& window = game.platform.window;
+    window.SetText(Control::DisplayBox, beasts->text);
+    window.SetFocus(Control::DisplayBox);
+}
+
+}  // namespace lc

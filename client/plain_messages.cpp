@@ -1,0 +1,81 @@
+#include "client/plain_messages.h"
+
+#include "audio/sound_effects.h"
+#include "client/add_general_to_command.h"
+#include "core/game.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+namespace {
+
+void AppendLine(WindowModel& window, const std::string& line) {
+    const std::string text = window.Text(Control::DisplayBox) + "\r\n" + line;
+    window.SetText(Control::DisplayBox, text);
+    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
+}
+
+}  // namespace
+
+bool IsPlainSoundName(std::string_view name) {
+    if (name.empty() || name.size() > 32) return false;
+    for (char c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+        if (!plain) return false;
+    }
+    return true;
+}
+
+void ShowErrorNotice(Game& game, std::string_view text) {
+    const ReadResult<ErrorNotice> notice = ReadMessage<ErrorNotice>(text);
+    if (notice) game.platform.dialogs.ShowMessage(notice->text);
+}
+
+void ShowDisplayText(Game& game, std::string_view text) {
+    const ReadResult<DisplayText> shown = ReadMessage<DisplayText>(text);
+    if (!shown) return;
+    WindowModel& window = game.platform.window;
+    window.SetText(Control::DisplayBox, shown->text);
+    window.SetCaret(Control::DisplayBox, static_cast<int>(shown->text.size()));
+    window.SetFocus(Control::DisplayBox);
+    PlaySoundEffect(game, "message");
+}
+
+void ShowProclamation(Game& game, std::string_view text) {
+    const ReadResult<Proclamation> proclamation = ReadMessage<Proclamation>(text);
+    if (!proclamation) return;
+    std::string words;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const TextArray& proclamations = game.world.proclamations;
+        if (!proclamations.Contains(proclamation->number)) return;
+        words = proclamations[proclamation->number];
+    }
+    WindowModel& window = game.platform.window;
+    window.SetText(Control::DisplayBox, "烽烟昭告：" + words);
+    window.SetFocus(Control::DisplayBox);
+    PlaySoundEffect(game, "notice");
+}
+
+void PlayServerSound(Game& game, std::string_view text) {
+    const ReadResult<PlaySound> sound = ReadMessage<PlaySound>(text);
+    if (sound && IsPlainSoundName(sound->name)) PlaySoundEffect(game, sound->name);
+}
+
+void ApplyCourtingSuccess(Game& game, std::string_view text) {
+    const ReadResult<CourtingSuccess> success = ReadMessage<CourtingSuccess>(text);
+    if (!success) return;
+    PlaySoundEffect(game, "luresuccess");
+    AddGeneralToCommand(game, success->general, true);
+    WindowModel& window = game.platform.window;
+    window.SetText(Control::DisplayBox, success->text);
+    window.SetFocus(Control::DisplayBox);
+}
+
+void ShowChatLine(Game& game, std::string_view text) {
+    const ReadResult<ChatLine> chat = ReadMessage<ChatLine>(text);
+    if (!chat) return;
+    PlaySoundEffect(game, "ring");
+    AppendLine(game.platform.window, chat->line);
+}
+
+}  // namespace lc

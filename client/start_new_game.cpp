@@ -1,0 +1,34 @@
+#include "client/start_new_game.h"
+
+#include "client/add_general_to_command.h"
+#include "client/cell_name.h"
+#include "core/game.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+
+void StartNewGame(Game& game, std::string_view text) {
+    const ReadResult<LordAssigned> lord = ReadMessage<LordAssigned>(text);
+    if (!lord) return;
+    std::string nickname, cellName;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        if (!world.roster.Contains(lord->lord)) return;
+        world.profile.SetMapX(lord->x);
+        world.localPlayer.cellX = lord->x;
+        world.profile.SetMapY(lord->y);
+        world.localPlayer.cellY = lord->y;
+        nickname = world.localPlayer.nickname;
+        cellName = CellNameAt(world, lord->x, lord->y);
+    }
+    WindowModel& window = game.platform.window;
+    for (const char* menu : {"查看(&V)", "互动(&D)", "设置(&S)"}) window.SetMenuEnabled(menu, true);
+    AddGeneralToCommand(game, lord->lord, false);
+    window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n" + nickname + "出现在" + cellName + "！");
+    std::lock_guard lock(game.world.worldMutex);
+    // The first move is allowed once the stay in the start cell is over.
+    game.world.localPlayer.lastActionTime = game.world.gameClock;
+}
+
+}  // namespace lc

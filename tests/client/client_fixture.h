@@ -1,0 +1,101 @@
+#pragma once
+// A client instance on the headless platform with its tables built, and a server control that
+// the test plays by hand on 127.0.0.1.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "client/connect_client_shell.h"
+#include "core/game.h"
+#include "core/vocabulary.h"
+#include "data/set_up_game_data.h"
+#include "platform/headless_platform.h"
+#include "server/wire_messages.h"
+#include "support/event_loop.h"
+#include "support/temp_folder.h"
+
+namespace lc::testing {
+
+// The server side of a connection, played by the test: it greets each client with
+// IdentityRequest and records what arrives.
+class ScriptedServer {
+public:
+    ScriptedServer() {
+        control_->SetAddress("127.0.0.1");
+        control_->SetPort(0);
+        TcpServerControl::Events events;
+        events.clientEntered = [this](const std::string& client) {
+            client_ = client;
+            control_->Send(client, WriteMessage(IdentityRequest{}));
+        };
+        events.dataArrived = [this](const std::string&, const std::string& message) { received.push_back(message); };
+        events.clientLeft = [this](const std::string&) { ++left; };
+        control_->SetEvents(std::move(events));
+        EXPECT_TRUE(control_->Listen());
+    }
+
+    uint16_t Port() const { return control_->Port(); }
+    template <class M>
+    void Send(const M& message) { SendText(WriteMessage(message)); }
+    void SendText(const std::string& text) { control_->Send(client_, text); }
+    void CloseConnection() { control_->Disconnect(client_); }
+    // Waits until count messages have arrived; the last one, or "" when they did not come.
+    std::string WaitForMessage(size_t count) {
+        RunUntil([&] { return received.size() >= count; });
+        return received.size() >= count ? received[count - 1] : std::string();
+    }
+
+    std::vector<std::string> received;
+    int left = 0;
+
+private:
+    std::unique_ptr<TcpServerControl> control_ = MakeQtTcpServer();
+    std::string client_;
+};
+
+class ClientFixture : public ::testing::Test {
+protected:
+    // port: where the client connects (the scripted server's).
+    void StartClient(uint16_t port = TcpServerControl::kDefaultPort) {
+        Settings settings;
+        settings.port = port;
+        headless = std::make_unique<HeadlessPlatform>(folder.Path(), settings);
+        game = std::make_unique<Game>(headless->platform);
+        World& world = game->world;
+        world.profile.SetTitle("列城烽烟");
+        world.profile.SetVersion("(V1.82");
+        world.diskInfo.model = "DISK";
+        world.diskInfo.serial = "123";
+        FillVocabulary(world);
+        SetUpGameData(world);
+        ConnectClientShell(*game, [this] { ++quits; });
+    }
+
+    World& W() { return game->world; }
+    WindowModel& Window() { return headless->window; }
+    ScriptedDialogs& Dialogs() { return headless->dialogs; }
+    std::string Display() { return Window().Text(Control::DisplayBox); }
+
+    // The sound effects played so far, by name.
+    std::vector<std::string> Sounds() const {
+        std::vector<std::string> names;
+        for (const auto& file : headless->audio.effects) names.push_back(file.stem().string());
+        return names;
+    }
+    int CountSound(const std::string& name) const {
+        const auto sounds = Sounds();
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+    }
+    std::string OpenMusic() const { return headless->audio.openPiece.stem().string(); }
+
+    TempFolder folder;
+    std::unique_ptr<HeadlessPlatform> headless;
+    std::unique_ptr<Game> game;
+    int quits = 0;
+};
+
+}  // namespace lc::testing

@@ -1,0 +1,216 @@
+// The login exchange of a client against a server control played by the test over loopback.
+#include "client/connect_commands.h"
+#include "client_fixture.h"
+#include "core/list_mode.h"
+#include "platform/ini_file.h"
+
+namespace lc::testing {
+namespace {
+
+class Login : public ClientFixture {
+protected:
+    void SetUp() override { StartClient(server.Port()); }
+
+    // A new game as the player starts it: the nickname, then the address.
+    void ConnectNewGame(const std::string& nickname) {
+        Dialogs().QueueText(nickname);
+        Dialogs().QueueText(" 127.0.0.1 ");
+        ASSERT_TRUE(Window().ChooseMenu(kMenuFirstConnect));
+    }
+    bool Connected() { return headless->client->IsConnected(); }
+    int OwnGeneralCount() {
+        std::lock_guard lock(W().worldMutex);
+        return W().ownGenerals.Count();
+    }
+
+    ScriptedServer server;
+};
+
+TEST_F(Login, NewGameIdentifiesRegistersAndStartsWithTheLord) {
+    W().gameClock = 5;
+    ConnectNewGame("张三");
+    EXPECT_FALSE(Window().MenuEnabled(kMenuFirstConnect));
+    EXPECT_FALSE(Window().MenuEnabled(kMenuReconnect));
+    EXPECT_EQ(server.WaitForMessage(1), "bb01  列城烽烟    (V1.82DISK123");
+    EXPECT_EQ(W().localPlayer.serverAddress, "127.0.0.1");
+
+    server.Send(IndexAssigned{7});
+    EXPECT_EQ(server.WaitForMessage(2), "gg张三");
+    EXPECT_EQ(W().localPlayer.playerId, 7);
+    EXPECT_EQ(W().profile.GetGold(), 500);
+    EXPECT_EQ(W().localPlayer.identity, "DISK123");
+    EXPECT_EQ(IniRead(folder / "config.ini", "huaxia", "server"), "127.0.0.1");
+    EXPECT_EQ(CountSound("linkok"), 1);
+
+    const int lord = kLordIds[0];
+    server.Send(LordAssigned{lord, 8, 6});
+    ASSERT_TRUE(RunUntil([&] { return OwnGeneralCount() == 1; }));
+    const GameEntity& general = W().ownGenerals[1];
+    EXPECT_EQ(general.GetId(), lord);
+    EXPECT_EQ(general.GetHp(), general.GetMaxHp());
+    EXPECT_EQ(general.GetTroops(), general.GetCommand() * 100);
+    EXPECT_EQ(W().profile.GetGeneralCount(), 1);
+    EXPECT_EQ(W().profile.GetMapX(), 8);
+    EXPECT_EQ(W().localPlayer.cellY, 6);
+    EXPECT_EQ(W().localPlayer.lastActionTime, 5);
+    EXPECT_EQ(headless->timer.Period(), 1000);
+    EXPECT_EQ(OpenMusic(), "huaxia");
+    EXPECT_EQ(CountSound("findok"), 0);
+    EXPECT_EQ(CountSound("p" + std::to_string(general.GetKindCode()) + "_hey"), 1);
+    for (const char* item : {kMenuReconnect, kMenuFirstConnect, "建立服务器(&S)", "从推荐服务器IP进入新游戏或继续游戏(&I)"})
+        EXPECT_FALSE(Window().MenuEnabled(item)) << item;
+    for (const char* menu : {"查看(&V)", "互动(&D)", "设置(&S)"}) EXPECT_TRUE(Window().MenuEnabled(menu)) << menu;
+    const std::string corner = W().mapGrid[8][6].GetName();
+    EXPECT_EQ(Display(), "连接服务器成功！\r\n现在开始招揽你的列城烽烟人物吧！\r\n你在" + corner + "找到了" +
+                             general.GetName() + "，从此" + general.GetName() + "归入你的帐下听令！\r\n按TAB键可回到武将列表。\r\n张三出现在" +
+                             corner + "！");
+    EXPECT_EQ(W().localPlayer.history[W().localPlayer.history.Count()].rfind("本次连线时间：", 0), 0u);
+
+    // A watcher asks for the battle log: an empty log goes as an empty text.
+    server.SendText("dddd    12");
+    EXPECT_EQ(server.WaitForMessage(3), "kk     7    12dd");
+}
+
+TEST_F(Login, TakenNicknameIsAskedAgainUntilItHasTwoToTenBytes) {
+    ConnectNewGame("王五");
+    server.WaitForMessage(1);
+    server.Send(IndexAssigned{3});
+    EXPECT_EQ(server.WaitForMessage(2), "gg王五");
+    Dialogs().QueueText("x");
+    Dialogs().QueueText("a_b");  // the separators are allowed here
+    server.SendText("ddnamex");  // not the notice
+    server.Send(NicknameTaken{});
+    EXPECT_EQ(server.WaitForMessage(3), "gga_b");
+    EXPECT_EQ(server.received.size(), 3u);
+    EXPECT_EQ(W().localPlayer.nickname, "a_b");
+    int asked = 0;
+    for (const auto& shown : Dialogs().History()) asked += shown.text == "此昵称已被其他玩家使用，请重新取名（2-10字节）";
+    EXPECT_EQ(asked, 2);
+}
+
+TEST_F(Login, ReturningPlayerLogsInWithPasswordAndGetsGeneralsAndCitiesBack) {
+    W().savedNickname = "赵六";
+    W().localPlayer.nickname = "旧名";
+    Dialogs().QueueText("127.0.0.1");
+    ASSERT_TRUE(Window().ChooseMenu(kMenuReconnect));
+    EXPECT_EQ(server.WaitForMessage(1).substr(0, 4), "bb02");
+
+    Dialogs().QueueButton(DialogButton::Cancel);  // keeps the saved nickname
+    Dialogs().QueueText("12345678901");           // too long: asked again
+    Dialogs().QueueText("secret");
+    server.Send(IndexAssigned{5});
+    EXPECT_EQ(server.WaitForMessage(2), "nn      赵六    secret     5");
+    EXPECT_EQ(W().localPlayer.nickname, "赵六");
+    ASSERT_GE(Dialogs().History().size(), 3u);
+    EXPECT_TRUE(Dialogs().History().back().password);
+
+    ResumeState state;
+    state.gold = 1234;
+    state.score = 56;
+    state.x = 3;
+    state.y = 4;
+    state.generalCount = 4;  // found over the game; two are left
+    state.generals = {{12, 80, 300, 5, 2, 0, 0, 7}, {40, 1, 0, 0, 0, 2, 5, 0}};
+    state.cities = {{2, 5, 30, 40, 120}};
+    server.Send(state);
+    EXPECT_EQ(server.WaitForMessage(3), "ffii5");
+    ASSERT_EQ(OwnGeneralCount(), 2);
+    const GameEntity& first = W().ownGenerals[1];
+    EXPECT_EQ(first.GetId(), 12);
+    EXPECT_EQ(first.GetHp(), 80);
+    EXPECT_EQ(first.GetTroops(), 300);
+    EXPECT_EQ(first.GetWeaponAt(), 5);
+    EXPECT_EQ(first.GetArmourAt(), 2);
+    EXPECT_EQ(first.GetScore(), 7);
+    EXPECT_EQ(W().ownGenerals[2].GetMapY(), 5);
+    const MapCell& city = W().mapGrid[2][5];
+    EXPECT_EQ(city.GetOwner(), 5);
+    EXPECT_EQ(city.GetToll(), 30);
+    EXPECT_EQ(city.GetCellValue(), 40);
+    EXPECT_EQ(city.GetDefence(), 120);
+    EXPECT_EQ(W().profile.GetGold(), 1234);
+    EXPECT_EQ(W().profile.GetScore(), 56);
+    EXPECT_EQ(W().profile.GetGeneralCount(), 4);
+    EXPECT_EQ(W().localPlayer.cellX, 3);
+    EXPECT_EQ(W().localPlayer.lastActionTime, 1);
+    EXPECT_EQ(headless->timer.Period(), 1000);
+    EXPECT_EQ(CountSound("continue"), 1);
+    EXPECT_EQ(OpenMusic(), "huaxia");
+    EXPECT_TRUE(Window().Enabled(Control::MoveList));
+    EXPECT_FALSE(Window().MenuEnabled("建立服务器(&S)"));
+}
+
+TEST_F(Login, RefusedIdentificationShowsTheBoxAndTheLostConnection) {
+    Window().AddItem(Control::SelectionList, "旧的一行");
+    W().listMode = ListMode::Players;
+    ConnectNewGame("张三");
+    server.WaitForMessage(1);
+    server.Send(ErrorNotice{"版本不对，请更新游戏。"});
+    server.CloseConnection();
+    ASSERT_TRUE(RunUntil([&] { return CountSound("offline") == 1; }));
+    ASSERT_EQ(Dialogs().History().back().text, "版本不对，请更新游戏。");
+    EXPECT_EQ(Dialogs().History().back().caption, "信息：");
+    EXPECT_EQ(Window().ItemCount(Control::SelectionList), 0);
+    EXPECT_EQ(W().listMode, ListMode::Idle);
+    // Connected once: the connect commands stay off.
+    EXPECT_FALSE(Window().MenuEnabled(kMenuFirstConnect));
+}
+
+TEST_F(Login, RefusedResumeShowsTheServersText) {
+    Dialogs().QueueText("127.0.0.1");
+    ASSERT_TRUE(Window().ChooseMenu(kMenuReconnect));
+    server.WaitForMessage(1);
+    Dialogs().QueueText("赵六");
+    Dialogs().QueueText("");
+    server.Send(IndexAssigned{2});
+    EXPECT_EQ(server.WaitForMessage(2), "nn      赵六          " + std::string("     2"));
+    server.Send(DisplayText{"密码错误，请重新尝试连接！"});
+    server.CloseConnection();
+    ASSERT_TRUE(RunUntil([&] { return CountSound("offline") == 1; }));
+    EXPECT_EQ(Display(), "密码错误，请重新尝试连接！");
+    EXPECT_EQ(CountSound("message"), 1);
+    EXPECT_EQ(OwnGeneralCount(), 0);
+}
+
+TEST_F(Login, EmptyNicknameOpensTheManualAndDoesNotConnect) {
+    Dialogs().QueueButton(DialogButton::Cancel);
+    ASSERT_TRUE(Window().ChooseMenu(kMenuFirstConnect));
+    ASSERT_EQ(headless->links.Opened().size(), 1u);
+    EXPECT_EQ(headless->links.Opened()[0], "游戏操作说明.html");
+    EXPECT_TRUE(Window().MenuEnabled(kMenuFirstConnect));
+    EXPECT_EQ(Dialogs().Pending(), 0u);
+}
+
+TEST_F(Login, BadNicknameAtANewGameIsAskedAgain) {
+    for (const char* bad : {"a", "六个汉字太长了", "a@b", "a_b"}) Dialogs().QueueText(bad);
+    Dialogs().QueueButton(DialogButton::Cancel);  // Cancel keeps the bad one: asked again
+    ConnectNewGame("五个汉字长");                // ten bytes: good
+    EXPECT_EQ(server.WaitForMessage(1).substr(0, 4), "bb01");
+    EXPECT_EQ(W().localPlayer.nickname, "五个汉字长");
+}
+
+}  // namespace
+
+// Connecting where nobody listens offers both connect commands again.
+TEST(LoginFailure, FailedConnectionAttemptEnablesTheConnectCommandsAgain) {
+    uint16_t deadPort;
+    {
+        ScriptedServer gone;
+        deadPort = gone.Port();
+    }
+    TempFolder folder;
+    Settings settings;
+    settings.port = deadPort;
+    HeadlessPlatform headless(folder.Path(), settings);
+    Game game(headless.platform);
+    ConnectClientShell(game, {});
+    headless.dialogs.QueueText("赵六");
+    headless.dialogs.QueueText("127.0.0.1");
+    ASSERT_TRUE(headless.window.ChooseMenu(kMenuFirstConnect));
+    EXPECT_FALSE(headless.window.MenuEnabled(kMenuReconnect));
+    EXPECT_TRUE(RunUntil([&] { return headless.window.MenuEnabled(kMenuReconnect); }));
+    EXPECT_TRUE(headless.window.MenuEnabled(kMenuFirstConnect));
+    EXPECT_TRUE(headless.audio.effects.empty());
+}
+
+}  // namespace lc::testing
