@@ -9,6 +9,19 @@
 #include "core/game.h"
 
 namespace lc {
+namespace {
+
+struct KeyRow {
+    Control control;
+    void (*handle)(Game&, int keyCode, int modifiers);
+};
+
+// One row per control whose keys the client handles.
+constexpr KeyRow kKeyRows[] = {
+    {Control::DisplayBox, OnDisplayBoxKeyPressed},
+};
+
+}  // namespace
 
 void ConnectClientShell(Game& game, std::function<void()> quit) {
     Platform& platform = game.platform;
@@ -20,7 +33,8 @@ void ConnectClientShell(Game& game, std::function<void()> quit) {
     platform.client.SetEvents(std::move(client));
 
     platform.window.events.keyPressed = [&game](Control control, int keyCode, int modifiers) {
-        if (control == Control::DisplayBox) OnDisplayBoxKeyPressed(game, keyCode, modifiers);
+        for (const KeyRow& row : kKeyRows)
+            if (row.control == control) row.handle(game, keyCode, modifiers);
     };
     platform.window.events.menuChosen = [&game, quit = std::move(quit)](const std::string& caption) {
         if (caption == kMenuQuit) {
