@@ -66,7 +66,7 @@ void PlaySoundEffect(Game& game, const std::string& name) {
 }
 
 void PlayMusic(Game& game, const std::string& name) {
-    PlayMusic(game.platform.audio, game.platform.runFolder, name, game.platform.window.MenuChecked("停止(&P)"));
+    PlayMusic(game.platform.audio, game.platform.runFolder, name, game.platform.window.MenuChecked(kMusicStopMenu));
 }
 
 }  // namespace lc

@@ -9,6 +9,9 @@ namespace lc {
 
 struct Game;
 
+// The menu item whose check mark turns the music off.
+inline constexpr const char* kMusicStopMenu = "停止(&P)";
+
 // runFolder/folder/name.extension: an empty folder is "sounds", a folder of one space is the
 // run folder itself; an empty extension is "wav".
 std::filesystem::path SoundEffectPath(const std::filesystem::path& runFolder, const std::string& name,

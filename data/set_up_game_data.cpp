@@ -1,5 +1,6 @@
 #include "data/set_up_game_data.h"
 
+#include "audio/sound_banks.h"
 #include "core/sound_slots.h"
 #include "data/armour_table.h"
 #include "data/bandit_kind_table.h"
@@ -50,7 +51,7 @@ void SetComboArtLevels(Array1<GameEntity>& skillTable) {
 
 // The sound subsystem's bank loader belongs here; until it stands the banks stay silent,
 // sized as it expects, and set-up goes on.
-void LoadSoundBanksCallPoint(World& world) {}
+void LoadSoundBanksCallPoint(World& world) { LoadSoundBanks(world); }
 
 }  // namespace
 
