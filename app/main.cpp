@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/startup/run_program.h"
+#include "platform/al/open_al.h"
 #include "platform/qt/main_window_view.h"
 #include "platform/qt/platform_notice_filter.h"
 #include "platform/qt/qt_clipboard.h"
@@ -40,13 +41,14 @@ int main(int argc, char** argv) {
     lc::QtGameTimer timer;
     lc::QtClipboard clipboard;
     lc::QtLinkLauncher links;
-    lc::RecordingAudioOutput audio;  // silent until a sound device is added
+    std::unique_ptr<lc::AudioOutput> audio = lc::MakeOpenAlAudioOutput();
     lc::SystemClock clock;
     std::unique_ptr<lc::TcpServerControl> server = lc::MakeQtTcpServer();
     std::unique_ptr<lc::TcpClientControl> client = lc::MakeQtTcpClient();
     const std::filesystem::path runFolder = lc::ProgramFolder();
-    lc::Platform platform{window,  dialogs,   timer, clipboard, links, audio, clock, *server,
-                          *client, runFolder, lc::LoadSettings(runFolder / "settings.ini"), {}};
+    lc::Platform platform{window,  dialogs,   timer, clipboard, links, *audio, clock, *server,
+                          *client, runFolder, lc::LoadSettings(runFolder / "settings.ini"),
+                          [&] { return lc::MakeOpenAlSoundDevice(runFolder); }};
     server->SetPort(static_cast<uint16_t>(platform.settings.port));
 
     return lc::RunProgram(platform, [&] { view.show(); }, [&] { app.exec(); });

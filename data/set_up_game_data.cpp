@@ -49,10 +49,6 @@ void SetComboArtLevels(Array1<GameEntity>& skillTable) {
     }
 }
 
-// The sound subsystem's bank loader belongs here; until it stands the banks stay silent,
-// sized as it expects, and set-up goes on.
-void LoadSoundBanksCallPoint(World& world) { LoadSoundBanks(world); }
-
 }  // namespace
 
 void AssignIds(Array1<GameEntity>& table, int kindCode) {
@@ -85,7 +81,7 @@ void SetUpGameData(World& world) {
     world.actionBankA = MakeSoundBank(device, kActionSoundsPerAction * actions);
     world.actionBankB = MakeSoundBank(device, kActionSoundsPerAction * actions);
 
-    LoadSoundBanksCallPoint(world);
+    LoadSoundBanks(world);
 }
 
 }  // namespace lc
