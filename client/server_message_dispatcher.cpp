@@ -1,12 +1,13 @@
 #include "client/server_message_dispatcher.h"
 
+#include "client/add_general_to_command.h"
+#include "client/cell_information.h"
 #include "client/login_exchange.h"
 #include "client/money_results.h"
 #include "client/plain_messages.h"
 #include "client/restore_resumed_game.h"
 #include "client/server_notices.h"
 #include "client/start_new_game.h"
-#include "client/add_general_to_command.h"
 #include "server/wire_messages.h"
 
 namespace lc {
@@ -28,6 +29,8 @@ constexpr MessageRow kMessageRows[] = {
     {ErrorNotice::kKey, ShowErrorNotice},
     {DisplayText::kKey, ShowDisplayText},
     {Proclamation::kKey, ShowProclamation},
+    {MoveResult::kKey, HandleCellInformation},
+    {CellView::kKey, HandleCellInformation},
     {PlaySound::kKey, PlayServerSound},
     {CourtingSuccess::kKey, ApplyCourtingSuccess},
     {ChatLine::kKey, ShowChatLine},

@@ -181,5 +181,16 @@ TEST_F(Dispatch, MalformedMessagesAreDropped) {
         for (int y = 1; y <= 6; ++y) EXPECT_EQ(W().mapGrid[x][y].GetOwner(), 0);
 }
 
+TEST_F(Dispatch, CellAnswersReachTheMoveList) {
+    W().profile.SetMapX(3);
+    W().profile.SetMapY(3);
+    CellView look;
+    look.cellId = 34;
+    look.defence = 20;
+    Receive(WriteMessage(look));
+    EXPECT_EQ(Window().ItemCount(Control::MoveList), 1);
+    EXPECT_EQ(W().localPlayer.cellY, 4);
+}
+
 }  // namespace
 }  // namespace lc::testing
