@@ -1,0 +1,62 @@
+#include "server/client_left.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "core/game.h"
+#include "server/player_lookup.h"
+#include "server/server_send.h"
+
+namespace lc {
+namespace {
+
+constexpr int kPenaltyWithoutOpponent = 300;
+
+bool IsRosterId(const World& world, int id) { return world.roster.Contains(id); }
+
+// What leaving costs: half the strength of the opponent's general in play, or a flat sum when
+// none was recorded. Leaving a tournament match also scores it for the opponent's general,
+// and gives the leaver's own general his first point if he had none.
+int LeavePenalty(World& world, const PlayerRecord& leaver) {
+    const int opponentGeneral = leaver.opponentGeneral;
+    // The id came from a relayed message: one that is no general counts as none.
+    if (opponentGeneral <= 0 || !IsRosterId(world, opponentGeneral)) return kPenaltyWithoutOpponent;
+    GameEntity& h = world.roster[opponentGeneral];
+    if (h.GetEngagement() > 0) {
+        h.SetScore(h.GetScore() + 1);
+        const int owner = h.GetOwner();
+        if (IsPlayerIndex(world, owner)) {
+            const int ownGeneral = world.playerTable[owner].opponentGeneral;
+            if (IsRosterId(world, ownGeneral) && world.roster[ownGeneral].GetScore() == 0)
+                world.roster[ownGeneral].SetScore(1);
+        }
+    }
+    return (h.GetMaxHp() + h.GetLearning() + h.GetCommand() + h.GetForce() + h.GetStrategy() + 10 * h.GetMoveCount()) / 2;
+}
+
+}  // namespace
+
+void OnServerClientLeft(Game& game, const std::string& address) {
+    World& world = game.world;
+    std::lock_guard lock(world.worldMutex);
+    const int k = FirstRecordOf(world, address);
+    if (k == 0) return;  // refused at first contact, or already cleared
+    PlayerRecord& record = world.playerTable[k];
+    record.clientAddress.clear();
+    record.lastSeenTime = world.gameClock;
+    record.acceptsChat = 1;
+    if (record.state == 1 || record.state == 5) {
+        const int penalty = LeavePenalty(world, record);
+        record.gold -= std::min(penalty, record.gold);
+    }
+    record.state = 0;
+    if (!record.nickname.empty()) AppendNews(world, record.nickname + "离开了战场。");
+    for (GameEntity& beast : world.beasts) {
+        if (beast.GetEngagement() == k) {
+            beast.SetEngagement(0);
+            break;
+        }
+    }
+}
+
+}  // namespace lc

@@ -1,0 +1,68 @@
+#include "server/first_contact.h"
+
+#include <mutex>
+
+#include "core/game.h"
+#include "platform/text.h"
+#include "server/lords_in_play.h"
+#include "server/player_lookup.h"
+#include "server/server_send.h"
+
+namespace lc {
+namespace {
+
+constexpr int kNewGame = 1;
+constexpr int kMaxRecords = 999999;  // the widest index a "%6d" field carries
+
+bool IdentityKnown(const World& world, const std::string& identity) {
+    for (const PlayerRecord& record : world.playerTable)
+        if (record.identity == identity) return true;
+    return false;
+}
+
+// The refusal text for this contact, or empty when it is let in.
+std::string Refusal(const World& world, const ClientIdentification& contact) {
+    const std::string title = world.profile.GetTitle();
+    const std::string version = world.profile.GetVersion();
+    if (Trim(contact.title) != title) return "您的游戏种类与服务器不匹配，请到声弈网下载" + title + version + "！";
+    if (Trim(contact.version) != version) return "您的游戏版本与服务器不匹配，请下载并安装使用" + title + version + "！";
+    const std::string noLord = "由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
+    const bool tableFull = world.playerTable.Count() >= kMaxRecords;
+    if (contact.kind != kNewGame) return tableFull ? noLord : "";
+    if (IdentityKnown(world, contact.identity))
+        return "您已连线此服务器，不能再连了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+    if (world.serverState.finalStage == 1)
+        return "此服务器的战场已经到了最终的决战阶段，新人无法加入了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+    if (!AnyFreeLordInPlay(world) || tableFull) return noLord;
+    return {};
+}
+
+}  // namespace
+
+void HandleFirstContact(Game& game, std::string_view message, const std::string& sender) {
+    const ReadResult<ClientIdentification> contact = ReadMessage<ClientIdentification>(message);
+    if (!contact) return;
+    World& world = game.world;
+    std::lock_guard lock(world.worldMutex);
+    // A connection is identified once; a second record would stay online after it has gone.
+    if (FirstRecordOf(world, sender) != 0) return;
+    const std::string refusal = Refusal(world, *contact);
+    if (!refusal.empty()) {
+        RefuseAndClose(game, sender, ErrorNotice{refusal});
+        return;
+    }
+    PlayerRecord record = world.playerTemplate;
+    if (contact->kind == kNewGame) {
+        record.identity = contact->identity;
+        record.gold = 500;
+        record.joinTime = world.gameClock;
+    }
+    const int index = world.playerTable.Count() + 1;
+    record.playerId = index;
+    record.clientAddress = sender;
+    record.ipAddress = IpAddressOf(sender);
+    world.playerTable.Append(std::move(record));
+    SendTo(game, sender, IndexAssigned{index});
+}
+
+}  // namespace lc

@@ -1,0 +1,42 @@
+#include "server/game_over_report.h"
+
+#include <mutex>
+
+#include "core/game.h"
+#include "server/player_lookup.h"
+#include "server/world_query.h"
+#include "server/server_send.h"
+
+namespace lc {
+namespace {
+
+void EndGameOf(Game& game, int s, std::optional<int> opponent) {
+    World& world = game.world;
+    PlayerRecord& record = world.playerTable[s];
+    AppendNews(world, record.nickname + "一败涂地，退出" + world.profile.GetTitle() + "战场 。");
+    // The slot counts as free from now on; the client-left handling finds nothing to do.
+    record.clientAddress.clear();
+    record.nickname.clear();
+    record.ipAddress.clear();
+    record.identity.clear();
+    record.state = 0;
+    if (opponent && IsPlayerIndex(world, *opponent) && *opponent == record.opponentId) {
+        PlayerRecord& other = world.playerTable[*opponent];
+        other.state = 0;
+        SendTo(game, other.clientAddress, OpponentGone{});
+    }
+}
+
+}  // namespace
+
+void HandleGameOverReport(Game& game, std::string_view message, const std::string& sender) {
+    const ReadResult<GameOverReport> report = ReadMessage<GameOverReport>(message);
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        if (report && IsSendersIndex(game.world, report->senderIndex, sender))
+            EndGameOf(game, report->senderIndex, report->opponentIndex);
+    }
+    game.platform.server.Disconnect(sender);
+}
+
+}  // namespace lc

@@ -1,0 +1,39 @@
+#include "server/player_lookup.h"
+
+#include "server/wire_codec.h"
+#include "server/world_query.h"
+
+namespace lc {
+
+bool IsPlayerIndex(const World& world, int index) { return world.playerTable.Contains(index); }
+
+int FirstRecordOf(const World& world, const std::string& address) {
+    if (address.empty()) return 0;
+    for (int k = 1; k <= world.playerTable.Count(); ++k)
+        if (world.playerTable[k].clientAddress == address) return k;
+    return 0;
+}
+
+int LastRecordOf(const World& world, const std::string& address) {
+    if (address.empty()) return 0;
+    for (int k = world.playerTable.Count(); k >= 1; --k)
+        if (world.playerTable[k].clientAddress == address) return k;
+    return 0;
+}
+
+std::optional<int> CheckedSenderIndex(const World& world, std::string_view message, const std::string& sender) {
+    wire::Cursor cursor{wire::UpToFirstNul(message)};
+    cursor.pos = 2;
+    if (cursor.text.size() < 2) return std::nullopt;
+    const int index = wire::TakeNumber(cursor, 6, wire::kIndex);
+    if (cursor.Failed() || !IsSendersIndex(world, index, sender)) return std::nullopt;
+    return index;
+}
+
+// The port follows the last colon, so an IPv6 address keeps its own colons.
+std::string IpAddressOf(const std::string& address) {
+    const size_t colon = address.rfind(':');
+    return colon == std::string::npos ? address : address.substr(0, colon);
+}
+
+}  // namespace lc

@@ -1,0 +1,25 @@
+#pragma once
+// Finding a player's record by the connection it is online on, and the sender check of the
+// "qq", "pp", "kk" and "mm" messages (the test itself is IsSendersIndex of world_query.h): a
+// message that names the sender's own player index is acted on only when that index is a record
+// online on the very connection the message came from. Callers hold the world lock.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "core/world.h"
+
+namespace lc {
+
+// 1..Count() of the player table.
+bool IsPlayerIndex(const World& world, int index);
+// The first / last record online on that connection; 0 when none. An empty address matches none.
+int FirstRecordOf(const World& world, const std::string& address);
+int LastRecordOf(const World& world, const std::string& address);
+// The sender's own index of a "qq", "pp", "kk" or "mm" message ("%6d" at bytes 3-8) when it
+// passes the sender check; nullopt when the field is no index or belongs to someone else.
+std::optional<int> CheckedSenderIndex(const World& world, std::string_view message, const std::string& sender);
+// The IP address part of "ip:port".
+std::string IpAddressOf(const std::string& address);
+
+}  // namespace lc

@@ -1,0 +1,56 @@
+#include "server/register_nickname.h"
+
+#include <mutex>
+
+#include "core/game.h"
+#include "platform/text.h"
+#include "server/assign_lord.h"
+#include "server/player_lookup.h"
+#include "server/server_send.h"
+
+namespace lc {
+namespace {
+
+// Leading spaces do not tell two names apart, and an empty name matches a record without one.
+bool IsNicknameTaken(const World& world, const std::string& nickname) {
+    const std::string padded = FixedText(nickname, 10);
+    for (const PlayerRecord& record : world.playerTable)
+        if (FixedText(record.nickname, 10) == padded) return true;
+    return false;
+}
+
+}  // namespace
+
+bool IsUsableNickname(std::string_view nickname) {
+    if (nickname.size() < 2 || nickname.size() > 10) return false;
+    for (size_t at = 0; at < nickname.size();) {
+        const unsigned char c = static_cast<unsigned char>(nickname[at]);
+        if (c < 0x20 || c == 0x7f) return false;
+        if (IsGbkLead(c) && at + 1 >= nickname.size()) return false;
+        at += static_cast<size_t>(GbkCharLength(nickname, at));
+    }
+    return true;
+}
+
+void RegisterNickname(Game& game, std::string_view message, const std::string& sender) {
+    const ReadResult<NicknameRegistration> registration = ReadMessage<NicknameRegistration>(message);
+    if (!registration) return;
+    const std::string& nickname = registration->nickname;
+    World& world = game.world;
+    std::lock_guard lock(world.worldMutex);
+    const int a = LastRecordOf(world, sender);
+    // A named record has had its lord; naming it again would hand out another one.
+    if (a == 0 || !world.playerTable[a].nickname.empty()) {
+        SendTo(game, sender, ErrorNotice{"出错！"});
+        return;
+    }
+    if (!IsUsableNickname(nickname) || IsNicknameTaken(world, nickname)) {
+        SendTo(game, sender, NicknameTaken{});
+        return;
+    }
+    world.playerTable[a].nickname = nickname;
+    AppendNews(world, nickname + "加入了本次列城烽烟大战！");
+    AssignLordUnderLock(game, sender);
+}
+
+}  // namespace lc

@@ -1,0 +1,16 @@
+#pragma once
+// A returning player logs in with nickname and password: his saved record moves to the index
+// of his new connection, with his cities and generals, and he is sent his whole state.
+#include <string>
+#include <string_view>
+
+namespace lc {
+
+struct Game;
+
+// message: a whole ResumeLogin "nn" text; its index must be the record of this very connection
+// (the placeholder of its continue contact), else it is ignored. Answers ResumeState, or
+// DisplayText and closes the connection. Takes the world lock itself.
+void ResumePlayer(Game& game, std::string_view message, const std::string& sender);
+
+}  // namespace lc

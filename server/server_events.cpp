@@ -1,0 +1,46 @@
+#include "server/server_events.h"
+
+#include <cstdio>
+#include <memory>
+
+#include "core/game.h"
+#include "platform/runtime_error.h"
+#include "server/client_left.h"
+#include "server/dispatch_client_message.h"
+#include "server/server_send.h"
+
+namespace lc {
+
+bool ConnectServerControl(Game& game) {
+    TcpServerControl& server = game.platform.server;
+    auto queues = std::make_shared<ConnectionQueues>(game.world.workerThreads);
+    TcpServerControl::Events events;
+    events.clientEntered = [&game](const std::string& client) {
+        GuardEvent([&] { OnServerClientEntered(game, client); });
+    };
+    events.dataArrived = [&game, queues](const std::string& client, const std::string& message) {
+        GuardEvent([&] { OnServerDataArrived(game, *queues, client, message); });
+    };
+    // Behind the connection's messages, so that a message sent just before leaving is handled
+    // while its sender is still online.
+    events.clientLeft = [&game, queues](const std::string& client) {
+        GuardEvent([&] { queues->Post(client, [&game, client] { OnServerClientLeft(game, client); }); });
+    };
+    server.SetEvents(std::move(events));
+    if (server.IsListening() || server.Listen()) return true;
+    std::fprintf(stderr, "liecheng: not listening on port %u: %s\n", static_cast<unsigned>(server.Port()),
+                 server.ListenError().c_str());
+    return false;
+}
+
+void OnServerClientEntered(Game& game, const std::string& client) { SendTo(game, client, IdentityRequest{}); }
+
+void OnServerDataArrived(Game& game, ConnectionQueues& queues, const std::string& client, const std::string& message) {
+    queues.Post(client, [&game, client, message] { MessageThreadEntry(game, message, client); });
+}
+
+void MessageThreadEntry(Game& game, const std::string& message, const std::string& sender) {
+    DispatchClientMessage(game, message, sender);
+}
+
+}  // namespace lc

@@ -1,0 +1,24 @@
+#pragma once
+// The server control's three events: a client entered, a message arrived, a client left.
+// Every instance listens from start-up, so that a server built later is reachable at once.
+#include <string>
+
+#include "server/connection_queues.h"
+
+namespace lc {
+
+struct Game;
+
+// Sets the server control's events to the handlers below and starts listening, unless it
+// already does. False when the port is taken: that is written to the terminal, and the
+// instance goes on as a client.
+bool ConnectServerControl(Game& game);
+
+// Greets a new connection with IdentityRequest; nothing is recorded until first contact.
+void OnServerClientEntered(Game& game, const std::string& client);
+// Hands the message, with its own copy of the sender, to the sender's queue and returns.
+void OnServerDataArrived(Game& game, ConnectionQueues& queues, const std::string& client, const std::string& message);
+// The routine of a message's work item: dispatches it with the sender it arrived from.
+void MessageThreadEntry(Game& game, const std::string& message, const std::string& sender);
+
+}  // namespace lc

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include "server/login_server.h"
+#include "server/password_check.h"
+
+namespace lc {
+namespace {
+
+using testing::LoginServer;
+using testing::WireClient;
+
+const std::string kNotFound = "cc没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。";
+const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
+const std::string kRetired =
+    "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！";
+
+// A saved, offline player "老兵" at index 1 with password "pw12", two cities and three
+// generals, as a restored snapshot leaves him.
+class Resume : public ::testing::Test {
+protected:
+    void SetUp() override {
+        World& w = server.game.world;
+        PlayerRecord saved = w.playerTemplate;
+        saved.nickname = "老兵";
+        saved.password = "pw12";
+        saved.identity = "DISK-OLD";
+        saved.playerId = 1;
+        saved.gold = 1234;
+        saved.score = 56;
+        saved.mapX = 3;
+        saved.mapY = 4;
+        saved.generalCount = 3;
+        w.playerTable.Append(saved);
+        for (int id : {30, 12, 400}) w.roster[id].SetOwner(1);
+        w.roster[12].SetMapX(2);
+        w.roster[12].SetMapY(5);
+        w.roster[12].SetScore(7);
+        w.mapGrid[5][2].SetOwner(1);
+        w.mapGrid[2][6].SetOwner(1);
+        w.mapGrid[2][6].SetToll(40);
+        w.mapGrid[2][6].SetCellValue(77);
+        w.mapGrid[2][6].SetDefence(120);
+    }
+
+    // A continue contact, then the login; the answer.
+    std::string Login(WireClient& client, const std::string& nickname, const std::string& password) {
+        const int index = server.Identify(client, 2, "DISK-NEW");
+        client.Send(WriteMessage(ResumeLogin{nickname, password, index}));
+        return client.Next();
+    }
+
+    LoginServer server;
+};
+
+TEST_F(Resume, RightPasswordMovesTheRecordCitiesAndGenerals) {
+    WireClient& client = server.Connect();
+    const std::string answer = Login(client, "老兵", "pw12");
+    const auto state = ReadMessage<ResumeState>(answer);
+    ASSERT_TRUE(state) << state.error;
+    EXPECT_EQ(state->gold, 1234);
+    EXPECT_EQ(state->score, 56);
+    EXPECT_EQ(state->x, 3);
+    EXPECT_EQ(state->y, 4);
+    ASSERT_EQ(state->generals.size(), 3u);
+    EXPECT_EQ(state->generals[0].general, 12);  // roster order
+    EXPECT_EQ(state->generals[0].garrisonX, 2);
+    EXPECT_EQ(state->generals[0].garrisonY, 5);
+    EXPECT_EQ(state->generals[0].tournamentScore, 7);
+    EXPECT_EQ(state->generals[2].general, 400);
+    ASSERT_EQ(state->cities.size(), 2u);
+    EXPECT_EQ(state->cities[0].x, 2);  // x first, then y
+    EXPECT_EQ(state->cities[0].toll, 40);
+    EXPECT_EQ(state->cities[0].cellValue, 77);
+    EXPECT_EQ(state->cities[0].defence, 120);
+    EXPECT_EQ(state->cities[1].x, 5);
+
+    server.WithWorld([&](World& w) {
+        ASSERT_EQ(w.playerTable.Count(), 2);
+        EXPECT_EQ(w.playerTable[1], w.playerTemplate);  // a free slot for good
+        const PlayerRecord& moved = w.playerTable[2];
+        EXPECT_EQ(moved.nickname, "老兵");
+        EXPECT_EQ(moved.playerId, 2);
+        EXPECT_EQ(moved.identity, "DISK-OLD");
+        EXPECT_EQ(moved.ipAddress, "127.0.0.1");
+        EXPECT_FALSE(moved.clientAddress.empty());
+        for (int id : {30, 12, 400}) EXPECT_EQ(w.roster[id].GetOwner(), 2);
+        EXPECT_EQ(w.mapGrid[5][2].GetOwner(), 2);
+        EXPECT_EQ(w.serverState.newsLog[w.serverState.newsLog.Count()], "      老兵再次回到了战场！");
+    });
+
+    // The player is online now: a second connection cannot take the name.
+    WireClient& second = server.Connect();
+    EXPECT_EQ(Login(second, "老兵", "pw12"), kNotFound);
+    EXPECT_TRUE(second.WaitClosed());
+}
+
+struct RefusalCase {
+    const char* name;
+    std::string storedPassword;
+    std::string identity;
+    std::string lastEvent;
+    std::string nickname;
+    std::string password;
+    std::string answer;
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"WrongPassword", "pw12", "DISK-OLD", "", "老兵", "pw13", kWrongPassword},
+    {"PasswordPrefix", "pw12", "DISK-OLD", "", "老兵", "pw1", kWrongPassword},
+    {"NoSuchNickname", "pw12", "DISK-OLD", "", "新兵", "pw12", kNotFound},
+    {"EmptyNickname", "", "DISK-OLD", "", "", "", kNotFound},
+    {"RetiredEvenWithWrongPassword", "pw12", "", "主公被说降了。", "老兵", "nope", "cc主公被说降了。" + kRetired},
+    {"RetiredWithoutEvents", "pw12", "", "", "老兵", "pw12", "cc" + kRetired},
+};
+
+TEST_F(Resume, Refusals) {
+    for (const RefusalCase& c : kRefusalCases) {
+        SCOPED_TRACE(c.name);
+        server.WithWorld([&](World& w) {
+            PlayerRecord& saved = w.playerTable[1];
+            saved.password = c.storedPassword;
+            saved.identity = c.identity;
+            saved.offlineEvents = Array1<std::string>(1);
+            if (!c.lastEvent.empty()) saved.offlineEvents.Append(c.lastEvent);
+        });
+        WireClient& client = server.Connect();
+        EXPECT_EQ(Login(client, c.nickname, c.password), c.answer);
+        EXPECT_TRUE(client.WaitClosed());
+        EXPECT_EQ(server.Record(1).nickname, "老兵");
+        EXPECT_EQ(server.WithWorld([](World& w) { return w.roster[30].GetOwner(); }), 1);
+    }
+}
+
+TEST_F(Resume, NoPasswordSetResumesWithAnEmptyOne) {
+    server.WithWorld([](World& w) { w.playerTable[1].password.clear(); });
+    WireClient& client = server.Connect();
+    EXPECT_EQ(MessageKey(Login(client, "老兵", "")), "iiff");
+}
+
+// The index of the login must be the placeholder of this very connection.
+TEST_F(Resume, IndexOfAnotherConnectionIsIgnored) {
+    WireClient& other = server.Connect();
+    const int othersIndex = server.Identify(other, 2, "DISK-X");
+    WireClient& client = server.Connect();
+    server.Identify(client, 2, "DISK-Y");
+    for (int index : {othersIndex, 1, 0, 99}) {
+        client.Send(WriteMessage(ResumeLogin{"老兵", "pw12", index}));
+    }
+    client.Send("nn      老兵      pw12");  // no index at all
+    EXPECT_EQ(LoginServer::Sync(client), "ddname");
+    EXPECT_EQ(server.Record(1).nickname, "老兵");
+    EXPECT_FALSE(server.Record(1).password.empty());
+}
+
+TEST_F(Resume, TwoLoginsOfOneNameAtOnceMoveTheRecordOnce) {
+    WireClient& a = server.Connect();
+    WireClient& b = server.Connect();
+    const int ia = server.Identify(a, 2, "DISK-A");
+    const int ib = server.Identify(b, 2, "DISK-B");
+    a.Send(WriteMessage(ResumeLogin{"老兵", "pw12", ia}));
+    b.Send(WriteMessage(ResumeLogin{"老兵", "pw12", ib}));
+    const std::string answers[] = {a.Next(), b.Next()};
+    EXPECT_EQ((MessageKey(answers[0]) == "iiff") + (MessageKey(answers[1]) == "iiff"), 1);
+    EXPECT_TRUE(answers[0] == kNotFound || answers[1] == kNotFound);
+}
+
+TEST(PasswordMatches, ComparesThePaddedForms) {
+    const struct {
+        std::string stored, field;
+        bool matches;
+    } cases[] = {
+        {"pw12", "      pw12", true},   {"", "          ", true},     {" pw12", "      pw12", true},
+        {"pw12", "      pw13", false},  {"pw12", "pw12      ", false}, {"pw12", "     pw12", false},
+        {"abcdefghijk", "abcdefghij", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(PasswordMatches(c.stored, c.field), c.matches) << c.stored << "|" << c.field;
+}
+
+}  // namespace
+}  // namespace lc
