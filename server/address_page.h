@@ -1,0 +1,19 @@
+#pragma once
+// The server's address as the internet sees it, read from an outside page that shows the
+// caller's address between apostrophes, and the short name of the site where a person can look
+// it up by hand.
+#include <string>
+#include <string_view>
+
+#include "platform/settings.h"
+
+namespace lc {
+
+// The text strictly between the first and the last apostrophe; empty with fewer than two.
+std::string ExternalAddressFromPage(std::string_view body);
+// Fetches the address page of the settings; no page set, or a failed fetch, gives "".
+std::string FetchExternalAddress(const Settings& settings);
+// The host part of an address ("http://ip.example.com/x" gives "ip.example.com").
+std::string SiteName(std::string_view address);
+
+}  // namespace lc
