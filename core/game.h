@@ -13,8 +13,8 @@ struct Game {
     Game& operator=(const Game&) = delete;
 
     Platform& platform;
+    Random15 random;  // before the world: the world's teardown awaits threads that may draw
     World world;
-    Random15 random;
     std::filesystem::path RunFile(const std::string& name) const { return platform.runFolder / name; }
 };
 

@@ -283,6 +283,12 @@ void WindowModel::SetMenuChecked(std::string_view caption, bool checked) {
     Notify(WindowChange::Aspect::Menu, Control::InputBox, false, index);
 }
 
+void WindowModel::SetMenuCaption(std::string_view caption, std::string newCaption) {
+    int index = MenuAt(caption);
+    menus_[index].caption = std::move(newCaption);
+    Notify(WindowChange::Aspect::Menu, Control::InputBox, false, index);
+}
+
 void WindowModel::SetMenuVisible(std::string_view caption, bool visible) {
     int index = MenuAt(caption);
     menus_[index].visible = visible;

@@ -131,6 +131,8 @@ public:
     void SetMenuEnabled(std::string_view caption, bool enabled);
     void SetMenuChecked(std::string_view caption, bool checked);
     void SetMenuVisible(std::string_view caption, bool visible);
+    // Renames an item; from then on it is addressed by its new caption.
+    void SetMenuCaption(std::string_view caption, std::string newCaption);
     bool MenuEnabled(std::string_view caption) const { return menus_[MenuAt(caption)].enabled; }
     bool MenuChecked(std::string_view caption) const { return menus_[MenuAt(caption)].checked; }
     bool MenuVisible(std::string_view caption) const { return menus_[MenuAt(caption)].visible; }

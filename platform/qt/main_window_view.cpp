@@ -277,6 +277,7 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
 void MainWindowView::MirrorMenu(int index) {
     const MenuItem& item = model_.Menus()[index];
     QAction* action = actions_[index];
+    action->setText(ToQt(item.caption));
     action->setEnabled(item.enabled);
     action->setVisible(item.visible);
     if (item.checkable) action->setChecked(item.checked);

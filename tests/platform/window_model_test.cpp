@@ -92,7 +92,11 @@ TEST(WindowModel, MenuCommandReachesTheGameOnlyWhenThePersonCanReachIt) {
     EXPECT_TRUE(window.ChooseMenu("停止(&P)"));
     window.SetMenuVisible("测试游戏", true);
     EXPECT_TRUE(window.ChooseMenu("测试游戏"));
-    EXPECT_EQ(recorder.commands, (std::vector<std::string>{"退出游戏(&X)", "停止(&P)", "测试游戏"}));
+    window.SetMenuCaption("建立服务器(&S)", "查看/修改服务器参数(&S)");
+    EXPECT_TRUE(window.ChooseMenu("查看/修改服务器参数(&S)"));
+    EXPECT_EQ(window.MenuIndex("建立服务器(&S)"), -1);
+    EXPECT_EQ(recorder.commands,
+              (std::vector<std::string>{"退出游戏(&X)", "停止(&P)", "测试游戏", "查看/修改服务器参数(&S)"}));
     EXPECT_THROW(window.ChooseMenu("停止"), std::invalid_argument);
     EXPECT_THROW(window.SetMenuChecked("停止(P)", true), std::invalid_argument);
 }

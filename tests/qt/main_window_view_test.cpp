@@ -177,10 +177,12 @@ TEST_F(MainWindowViewTest, MenuStatesFollowTheModel) {
     model.SetMenuEnabled(Gbk("查看(&V)"), false);
     model.SetMenuChecked(Gbk("停止(&P)"), true);
     model.SetMenuVisible(Gbk("测试游戏"), true);
+    model.SetMenuCaption(Gbk("建立服务器(&S)"), Gbk("查看/修改服务器参数(&S)"));
     Settle();
     EXPECT_FALSE(Menu("查看(&V)")->isEnabled());
     EXPECT_TRUE(Menu("停止(&P)")->isChecked());
     EXPECT_TRUE(Menu("测试游戏")->isVisible());
+    EXPECT_EQ(Menu("查看/修改服务器参数(&S)")->text(), QString::fromUtf8("查看/修改服务器参数(&S)"));
 }
 
 TEST_F(MainWindowViewTest, ChosenMenuReachesTheGameWhichOwnsTheTick) {
