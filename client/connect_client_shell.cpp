@@ -1,5 +1,6 @@
 #include "client/connect_client_shell.h"
 
+#include "actions/move_list.h"
 #include "client/client_disconnected.h"
 #include "client/connect_commands.h"
 #include "client/display_box_keys.h"
@@ -19,6 +20,7 @@ struct KeyRow {
 // One row per control whose keys the client handles.
 constexpr KeyRow kKeyRows[] = {
     {Control::DisplayBox, OnDisplayBoxKeyPressed},
+    {Control::MoveList, OnMoveListKeyPressed},
 };
 
 }  // namespace

@@ -2,8 +2,11 @@
 
 #include <string_view>
 
+#include "audio/music_menu.h"
 #include "client/connect_commands.h"
+#include "client/menu_view_position.h"
 #include "client/on_menu_manual.h"
+#include "server/server_start.h"
 
 namespace lc {
 namespace {
@@ -18,6 +21,12 @@ constexpr MenuRow kMenuRows[] = {
     {kMenuFirstConnect, OnMenuFirstConnect},
     {kMenuReconnect, OnMenuReconnect},
     {"操作说明(&O)", OnMenuManual},
+    {"查看/移动位置(&M)", OnMenuViewPosition},
+    {"建立服务器(&S)", OnMenuBuildServer},
+    {"查看/修改服务器参数(&S)", OnMenuBuildServer},
+    {"停止(&P)", OnMenuMusicStop},
+    {"增加音量(&U)", OnMenuVolumeUp},
+    {"减小音量(&D)", OnMenuVolumeDown},
 };
 
 }  // namespace

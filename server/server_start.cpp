@@ -99,6 +99,7 @@ void BuildServer(Game& game) {
     }
     platform.clipboard.SetText(externalAddress);
 
+    window.SetMenuCaption("建立服务器(&S)", "查看/修改服务器参数(&S)");
     window.SetCaption("服务器--" + title + version);
     for (const char* item : {"继续游戏_重连服务器(&C)", "新游戏_首次连接服务器(&N)", "从推荐服务器IP进入新游戏或继续游戏(&I)"})
         window.SetMenuEnabled(item, false);

@@ -1,15 +1,17 @@
 #include "core/startup/run_program.h"
 
+#include "client/connect_client_shell.h"
 #include "core/game.h"
 #include "core/startup/on_menu_quit.h"
 #include "core/startup/on_window_created.h"
+#include "server/server_events.h"
 
 namespace lc {
 
 void ConnectWindowEvents(Game& game) {
-    game.platform.window.events.menuChosen = [&game](const std::string& caption) {
-        if (caption == "退出游戏(&X)") OnMenuQuit(game);
-    };
+    ConnectClientShell(game, [&game] { OnMenuQuit(game); });
+    // Every instance listens from the start; a taken port leaves it a client only.
+    ConnectServerControl(game);
 }
 
 int RunProgram(Platform& platform, const std::function<void()>& showWindow, const std::function<void()>& runLoop) {

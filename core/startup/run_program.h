@@ -7,7 +7,7 @@ namespace lc {
 
 struct Game;
 
-// Binds the window's menu commands and keys to the game's handlers.
+// Binds the window's keys and menu commands, the timer and both TCP controls to the game.
 void ConnectWindowEvents(Game& game);
 
 // The program's life on the given services: the world is built, the window shown (its

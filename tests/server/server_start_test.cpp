@@ -84,6 +84,8 @@ TEST_F(BuildServer, LimitAskedUntilValidThenTheServerStands) {
     const WindowModel& window = server.host.window;
     EXPECT_EQ(server.host.clipboard.Text(), "198.51.100.7");
     EXPECT_EQ(window.Caption(), "服务器--列城烽烟(V1.82");
+    EXPECT_EQ(window.MenuIndex("建立服务器(&S)"), -1);
+    EXPECT_TRUE(window.MenuEnabled("查看/修改服务器参数(&S)"));
     EXPECT_FALSE(window.MenuEnabled("新游戏_首次连接服务器(&N)"));
     EXPECT_FALSE(window.MenuEnabled("查看玩家列表(&P)"));
     EXPECT_TRUE(window.MenuEnabled("查看(&V)"));

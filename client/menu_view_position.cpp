@@ -1,0 +1,37 @@
+#include "client/menu_view_position.h"
+
+#include "audio/sound_effects.h"
+#include "client/connection_failure.h"
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+
+void OnMenuViewPosition(Game& game) {
+    std::string request;
+    const char* refusal = nullptr;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        PlayerRecord& me = world.localPlayer;
+        if (me.state == 1 || me.state == 5) {
+            refusal = "ban";
+        } else if (me.busy >= 1) {
+            refusal = "busy";
+        } else {
+            me.busy = 2;
+            me.cellX = world.profile.GetMapX();
+            me.cellY = world.profile.GetMapY();
+            world.listMode = ListMode::MapView;
+            request = WriteMessage(CellLookQuery{.playerIndex = me.playerId, .x = me.cellX, .y = me.cellY});
+        }
+    }
+    if (refusal) {
+        PlaySoundEffect(game, refusal);
+        return;
+    }
+    SendToServer(game, request);
+}
+
+}  // namespace lc
