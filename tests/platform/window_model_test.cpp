@@ -51,7 +51,7 @@ TEST(WindowModel, MenusStartInTheWindowsInitialState) {
 TEST(WindowModel, MenuTreeHasTheBarOrderAndNesting) {
     WindowModel window;
     const auto& menus = window.Menus();
-    ASSERT_EQ(menus.size(), 36u);
+    ASSERT_EQ(menus.size(), 37u);
     std::vector<std::string> bar;
     for (const MenuItem& item : menus)
         if (item.parent < 0) bar.push_back(item.caption);
@@ -61,6 +61,9 @@ TEST(WindowModel, MenuTreeHasTheBarOrderAndNesting) {
     EXPECT_EQ(menus[menus[stop.parent].parent].caption, "设置(&S)");
     EXPECT_EQ(menus[menus[window.MenuIndex("测试游戏")].parent].caption, "帮助(&H)");
     EXPECT_EQ(menus[menus[window.MenuIndex("领取/提交任务(&T)")].parent].caption, "互动(&D)");
+    // The web shop stands between the site's home page and the about box.
+    EXPECT_EQ(window.MenuIndex("声弈网商店(&W)"), window.MenuIndex("声弈网首页(&L)") + 1);
+    EXPECT_EQ(window.MenuIndex("关于(&A)"), window.MenuIndex("声弈网商店(&W)") + 1);
     for (size_t i = 0; i < menus.size(); ++i) EXPECT_EQ(window.MenuIndex(menus[i].caption), static_cast<int>(i));
 }
 
