@@ -1,0 +1,27 @@
+#pragma once
+// Attacking another player's city and occupying a free one with a garrison of 3 to 10 generals.
+#include <string_view>
+
+namespace lc {
+
+struct Game;
+
+// Choice 5 of the city-action menu for a city that is not the player's while the general
+// (position a in ownGenerals) holds no garrison: pays the fee and attacks an occupied city, or
+// opens the garrison picker for a free one.
+void AttackOrOccupyCity(Game& game, int a);
+
+// Fills the selection list box with the generals that can garrison the city at the player's
+// position, general a selected (ListMode::GarrisonPicker).
+void ShowGarrisonPicker(Game& game, int a);
+
+// Enter in ListMode::GarrisonPicker: sends the occupation with the selected generals.
+void ConfirmGarrison(Game& game);
+
+// OccupationConfirmed ("iihh"), the body after the code: pays the land price, stations the generals.
+void ApplyOccupation(Game& game, std::string_view body);
+
+// SiegeReport ("iijj"), the body after the code, on the attacker's or the owner's side.
+void ApplySiegeReport(Game& game, std::string_view body);
+
+}  // namespace lc

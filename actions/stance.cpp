@@ -1,0 +1,7 @@
+#include "actions/stance.h"
+
+namespace lc {
+
+void CycleStance(Game&) {}
+
+}  // namespace lc
