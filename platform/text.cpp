@@ -65,6 +65,15 @@ int GbkFindLast(std::string_view text, std::string_view what) {
 
 bool GbkContains(std::string_view text, std::string_view what) { return GbkFind(text, what) != 0; }
 
+std::optional<std::string> GbkBetween(std::string_view text, std::string_view start, std::string_view end) {
+    int at = GbkFind(text, start);
+    if (at == 0) return std::nullopt;
+    int from = at + static_cast<int>(start.size());
+    int to = GbkFind(text, end, from);
+    if (to == 0) return std::nullopt;
+    return Mid(text, from, to - from);
+}
+
 std::string Left(std::string_view text, int count) {
     if (count <= 0) return {};
     return std::string(text.substr(0, static_cast<size_t>(count)));

@@ -26,6 +26,9 @@ int GbkFind(std::string_view text, std::string_view what, int start = 1);
 int GbkFindLast(std::string_view text, std::string_view what);
 bool GbkContains(std::string_view text, std::string_view what);
 
+// The text between the first start and the first end after it; nullopt when either is missing.
+std::optional<std::string> GbkBetween(std::string_view text, std::string_view start, std::string_view end);
+
 // Byte cuts as the rules count them (1-based start, count in bytes), clipped to the text.
 std::string Left(std::string_view text, int count);
 std::string Right(std::string_view text, int count);
