@@ -1,0 +1,32 @@
+#pragma once
+// The end of a won campaign, and the steps that the ends of a duel share.
+#include <string_view>
+
+namespace lc {
+
+struct Game;
+struct WorldState;
+
+// The own general at position (1-based in ownGenerals) loses every battle modifier; HP above
+// the maximum comes down to it. A position outside the list changes nothing. Hold the lock.
+void ResetGeneralAfterBattle(WorldState& world, int position);
+
+// ownFighter, enemyFighter, ownAction, enemyAction and comboTracker become blank copies.
+// Hold the lock.
+void ResetBattleObjects(WorldState& world);
+
+// Puts the next enemy of enemyList forward (preferring one above half strength) with its
+// weapon and armour, the challenge and its shout. Nothing when enemyList is empty. Call
+// without the lock.
+void DrawNextEnemy(Game& game);
+
+// The campaign is won: opponentGone true when the server reports the opponent gone or he stayed
+// silent, false when he withdrew or a task battle has no enemy left. Call without the lock.
+void WinCampaign(Game& game, bool opponentGone);
+
+// OpponentGone "ddoff": WinCampaign(true).
+void HandleOpponentGone(Game& game, std::string_view text);
+// BattleWithdrawal "kkii" as relayed: WinCampaign(false).
+void HandleBattleWithdrawal(Game& game, std::string_view text);
+
+}  // namespace lc

@@ -1,0 +1,7 @@
+#include "battle/turn_sound_staging.h"
+
+namespace lc {
+
+void StageTurnSounds(Game&, int) {}
+
+}  // namespace lc

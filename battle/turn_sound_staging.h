@@ -1,0 +1,17 @@
+#pragma once
+// The sounds of one resolved duel turn, one step per tick of the 80 ms game timer.
+
+namespace lc {
+
+struct Game;
+
+// The step at which the staging hands over to BeginNextTurn.
+inline constexpr int kLastStagingStep = 80;
+
+// Plays what the turn's timeline holds for step (0, 1, 2, ...); step 80 begins the next turn.
+// Steps above 80 play nothing. NarrateTurn calls step 0; the game timer calls the later steps
+// while the list mode is TurnRunning, with gameClock - lastActionTime. Window thread; takes the
+// world lock itself (call it without).
+void StageTurnSounds(Game& game, int step);
+
+}  // namespace lc

@@ -1,0 +1,24 @@
+#pragma once
+// The player's choice of this turn's action from ownActionMenu.
+#include "core/game_entity.h"
+#include "platform/array1.h"
+
+namespace lc {
+
+struct Game;
+
+// position: 1-based place in ownActionMenu. Refused (a voice, nothing else) when the general
+// cannot use that action now. Called without the world lock.
+void UseBattleMove(Game& game, int position);
+
+// The power of an action used by a fighter with his equipped weapon (nullptr: none).
+// paralysedAttackIsWeak: the player's paralysed attack has power 1; the computer's keeps its
+// power. troopSeriesBonus: the player's troop action gains 6/5 with the weapon's boosted series.
+struct PowerRules {
+    bool paralysedAttackIsWeak = true;
+    bool troopSeriesBonus = true;
+};
+int ComputeActionPower(const GameEntity& fighter, const GameEntity* weapon, const GameEntity& action,
+                       PowerRules rules);
+
+}  // namespace lc

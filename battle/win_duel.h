@@ -1,0 +1,17 @@
+#pragma once
+// The end of a duel that the own general won.
+#include <string_view>
+
+namespace lc {
+
+struct Game;
+
+// outcome: below 0 the enemy general was killed (minus his id), above 0 he was captured and
+// joins, 0 he fled. Does nothing while no duel is set up. Window thread; call without the lock.
+void WinDuel(Game& game, int outcome);
+
+// GeneralFallen "kkhh" as the server relays it: WinDuel with the peer's outcome, only while in a
+// player duel (state 1) and choosing or running a turn.
+void HandleGeneralFallen(Game& game, std::string_view text);
+
+}  // namespace lc

@@ -1,0 +1,7 @@
+#include "battle/withdrawal.h"
+
+namespace lc {
+
+void WithdrawFromBattle(Game&, int) {}
+
+}  // namespace lc
