@@ -6,6 +6,11 @@
 #include "client/connect_commands.h"
 #include "client/menu_view_position.h"
 #include "client/on_menu_manual.h"
+#include "community/coin_shop.h"
+#include "community/leaderboard_report.h"
+#include "community/member_rewards.h"
+#include "community/recommended_servers.h"
+#include "community/site_links.h"
 #include "server/server_start.h"
 
 namespace lc {
@@ -27,6 +32,14 @@ constexpr MenuRow kMenuRows[] = {
     {"停止(&P)", OnMenuMusicStop},
     {"增加音量(&U)", OnMenuVolumeUp},
     {"减小音量(&D)", OnMenuVolumeDown},
+    {"从推荐服务器IP进入新游戏或继续游戏(&I)", OnMenuRecommendedServers},
+    {"获取声弈币和威望(&R)", OnMenuClaimSiteRewards},
+    {"用声弈币购买道具(&B)", OnMenuCoinShop},
+    {"上报战绩到声弈网(&Y)", OnMenuReportResults},
+    {"查看声弈网最新更新(&U)", OnMenuSiteUpdates},
+    {"进入声弈网畅谈区(&T)", OnMenuSiteForum},
+    {"声弈网首页(&L)", OnMenuSiteHome},
+    {"声弈网商店(&W)", OnMenuWebShop},
 };
 
 }  // namespace

@@ -1,0 +1,68 @@
+#include "community/coin_shop.h"
+
+#include <algorithm>
+
+#include "audio/sound_effects.h"
+#include "community/site_pages.h"
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "platform/text.h"
+
+namespace lc {
+
+void ReadCoinShopStock(std::string_view page, Array1<GameEntity>& itemTable) {
+    const int end = GbkFind(page, "<br />\r\n*==========*");
+    if (end == 0) return;
+    const std::string post = Left(page, end - 1);
+    for (int i = 1; i <= itemTable.Count(); ++i) {
+        const std::string entry =
+            GbkBetween(post, "<br />\r\n[道具" + Dec(i) + "]", "[" + Dec(i) + "]").value_or("");
+        const int id = ReadNumber(Left(entry, 3));
+        if (id < 1 || id > itemTable.Count()) continue;
+        const int size = static_cast<int>(entry.size());
+        const int uses = ReadNumber(Right(entry, 2));
+        const int price = size >= 6 ? ReadNumber(Mid(entry, size - 5, 4)) : 0;
+        itemTable[id].SetLevel(std::max(1, uses));
+        itemTable[id].SetPrice(std::max(1, price));
+    }
+}
+
+void OnMenuCoinShop(Game& game) {
+    bool inBattle, readPage;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        inBattle = game.world.localPlayer.state == 1 || game.world.localPlayer.state == 5;
+        readPage = game.world.ownItems.Empty();
+    }
+    if (inBattle) {
+        PlaySoundEffect(game, "ban");
+        return;
+    }
+    const std::string page = readPage ? FetchSitePage(game, "forum.php?mod=viewthread&tid=295&extra=") : "";
+    std::vector<ListItem> items;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        if (readPage) ReadCoinShopStock(page, world.itemTable);
+        const std::string title = world.profile.GetTitle();
+        for (const GameEntity& item : world.itemTable) {
+            if (item.GetPrice() < 1) continue;
+            items.push_back({Dec(static_cast<int>(items.size()) + 1) + "、" + item.GetName() + "，每次战役总量：" +
+                                 Dec(item.GetLevel()) + "，售价" + Dec(item.GetPrice()) + "声弈币",
+                             item.GetId()});
+        }
+        const std::string header =
+            items.empty() ? "目前声弈网的" + title + "道具店暂时没有道具可供购买。"
+                          : "你有" + Dec(world.profile.GetCommunityCoins()) + "声弈币，目前声弈网的" + title + "道具店有以下" +
+                                Dec(static_cast<int>(items.size())) + "种道具出售，选择一种，按空格键查看信息，按回车键购买。";
+        items.insert(items.begin(), {header, 0});
+        world.listMode = ListMode::CoinShop;
+    }
+    WindowModel& window = game.platform.window;
+    PlaySoundEffect(game, "list");
+    window.SetItems(Control::SelectionList, std::move(items), 0);
+    window.SetEnabled(Control::SelectionList, true);
+    window.SetFocus(Control::SelectionList);
+}
+
+}  // namespace lc

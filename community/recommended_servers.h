@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace lc {
+
+struct Game;
+
+struct RecommendedServer {
+    int zone = 0;  // 1-99
+    std::string address;
+};
+
+// The servers of the site's post, by zone 01 to 99; at most 26 zone markers are taken, and a
+// zone whose address is empty after removing its spaces counts toward them but lists nothing.
+std::vector<RecommendedServer> ParseRecommendedServers(std::string_view page);
+
+// "从推荐服务器IP进入新游戏或继续游戏(&I)": lists the recommended servers in the selection list.
+void OnMenuRecommendedServers(Game& game);
+
+}  // namespace lc
