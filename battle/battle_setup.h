@@ -27,8 +27,8 @@ void ChallengePlayer(Game& game, int row);
 // ownGenerals (the row's value).
 void SendGeneralToBattle(Game& game, int position);
 
-// Every own item starts a battle with its list position and its uses per battle. Also for the
-// task and beast battles. Caller holds the world lock.
+// Every own item starts a battle with its list position and its uses per battle (also the task
+// and beast battles). Caller holds the world lock.
 void ResetOwnItemUses(WorldState& world);
 
 // The turn menus once both generals are in the field: ArrangeSkills, ApplyTurnUpkeep,

@@ -1,0 +1,68 @@
+#include "battle/turn_narration.h"
+
+#include "core/list_mode.h"
+#include "turn_fixture.h"
+
+namespace lc::testing {
+namespace {
+
+class TurnNarrationTest : public TurnFixture {
+protected:
+    void Prepare(int matchup) {
+        world.ownAction = Action(1, 6);
+        world.ownAction.SetName("突刺");
+        world.enemyAction = Action(2, 1);
+        world.enemyAction.SetName("火计");
+        world.enemyWeapon.SetName("丈八蛇矛");
+        world.localPlayer.ownPower = 57;
+        world.localPlayer.opponentPower = 50;
+        world.localPlayer.matchup = matchup;
+        world.localPlayer.opponentAction = 3;
+        world.gameClock = 77;
+    }
+};
+
+TEST_F(TurnNarrationTest, AWonTurnIsToldWithTheEnemysLoss) {
+    Prepare(1);
+    world.ownFighter.SetTroops(1990);
+    const std::string text = NarrateTurnState(world, 0, -10, "");
+    EXPECT_EQ(text,
+              "赵云手中青釭剑一招突刺对张飞一招火计！\r\n步兵57:火系50。结果：张飞损兵折将！\r\n赵云损失了10名兵卒！"
+              "\r\n第1回合结束，赵云目前体力300，兵力1990人。");
+    EXPECT_EQ(world.listMode, ListMode::TurnRunning);
+    EXPECT_EQ(world.localPlayer.battleLog[world.localPlayer.battleLog.Count()],
+              "赵云手中青釭剑一招突刺对张飞一招火计！\r\n步兵57:火系50。");
+    EXPECT_EQ(world.localPlayer.lastActionTime, 77);
+    EXPECT_EQ(world.localPlayer.opponentAction, 0);
+    EXPECT_EQ(world.localPlayer.ownPower, 0);
+}
+
+TEST_F(TurnNarrationTest, ADrawnTurnIsToldWithTheOwnLoss) {
+    Prepare(0);
+    world.profile.SetBattleRound(4);
+    const std::string text = NarrateTurnState(world, 0, 0, "赵云中毒了！");
+    EXPECT_EQ(text,
+              "赵云手中青釭剑一招突刺对张飞一招火计！\r\n步兵57:火系50。结果：赵云中毒了！赵云损失了0点体力和0名兵卒！"
+              "\r\n第5回合结束，赵云目前体力300，兵力2000人。");
+}
+
+TEST_F(TurnNarrationTest, TurnStatusesFollowTheLoss) {
+    struct Case {
+        int hpAfter, hpChange, category, status;
+    } cases[] = {{30, -11, 0, 1}, {30, -10, 0, 0}, {0, -40, 1, 5}, {0, -40, 0, 2}};
+    for (const Case& c : cases) {
+        Prepare(-1);
+        world.ownFighter.SetHp(c.hpAfter);
+        world.ownFighter.SetCategory(c.category);
+        NarrateTurnState(world, c.hpChange, 0, "");
+        EXPECT_EQ(world.ownFighter.GetStatus(), c.status) << c.hpAfter << " " << c.hpChange;
+        EXPECT_EQ(world.enemyFighter.GetStatus(), 0);
+        EXPECT_EQ(world.localPlayer.lastDamage, c.hpChange);
+    }
+    Prepare(1);
+    NarrateTurnState(world, 150, 0, "");  // the enemy's HP is untouched on this client: 150 > 300 / 3
+    EXPECT_EQ(world.enemyFighter.GetStatus(), 1);
+}
+
+}  // namespace
+}  // namespace lc::testing
