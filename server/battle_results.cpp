@@ -1,0 +1,120 @@
+#include "server/battle_results.h"
+
+#include "core/game.h"
+#include "platform/text.h"
+#include "roster/roster_id.h"
+#include "server/arena_sites.h"
+#include "server/player_lookup.h"
+#include "server/server_send.h"
+
+namespace lc {
+namespace {
+
+bool AreOpponents(const World& world, int sender, int peer) {
+    return IsPlayerIndex(world, sender) && IsPlayerIndex(world, peer) && sender != peer &&
+           world.playerTable[sender].opponentId == peer;
+}
+
+// The relayed form of the sender's message, as the codec reads it: "kk", the sender's index and
+// the body.
+template <class M>
+ReadResult<M> ReadBody(std::string_view body, int sender) {
+    return ReadRelayed<M>("kk" + Fixed(sender, 6) + std::string(body));
+}
+
+void SetPlayerState(World& world, int index, int state) {
+    if (IsPlayerIndex(world, index)) world.playerTable[index].state = state;
+}
+
+// The winner w takes, at each level, the first seat that holds the fallen g or w himself.
+void GiveSeats(World& world, int g, int w) {
+    for (int level = 1; level <= kArenaLevels; ++level) {
+        Array1<int>& seats = world.arenaChampions[level];
+        for (int kind = 1; kind <= kArenaKinds; ++kind) {
+            if (seats[kind] == g || seats[kind] == w) {
+                seats[kind] = w;
+                break;
+            }
+        }
+    }
+}
+
+// g is beaten in a tournament match: the match ends for both, and the winner's general w
+// scores a win and takes g's seat.
+std::string KnockOffArena(World& world, GameEntity& fallen, int sender, int peer) {
+    fallen.SetHp(1);
+    if (fallen.GetScore() == 0) fallen.SetScore(1);
+    fallen.SetEngagement(0);
+    SetPlayerState(world, sender, 0);
+    const int w = world.playerTable[sender].opponentGeneral;
+    if (IsRosterId(w)) {
+        GameEntity& winner = world.roster[w];
+        winner.SetScore(winner.GetScore() + 1);
+        winner.SetEngagement(0);
+        SetPlayerState(world, winner.GetOwner(), 0);
+        GiveSeats(world, fallen.GetId(), w);
+    } else {
+        // The winner's general is not known: the match still ends for both players.
+        SetPlayerState(world, peer, 0);
+    }
+    return fallen.GetName() + "被打下擂台。";
+}
+
+}  // namespace
+
+void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) {
+    World& world = game.world;
+    if (!AreOpponents(world, sender, peer)) return;
+    const ReadResult<GeneralFallen> fallen = ReadBody<GeneralFallen>(body, sender);
+    if (!fallen) return;
+    const int outcome = fallen->outcome;
+    const int g = outcome < 0 ? -outcome : outcome;
+    if (g != 0 && (!world.roster.Contains(g) || world.roster[g].GetOwner() != sender)) return;
+    PlayerRecord& loser = world.playerTable[sender];
+    PlayerRecord& winner = world.playerTable[peer];
+    std::string line = winner.nickname + "胜了" + loser.nickname + "一阵。";
+    if (outcome == 0) {
+        line += loser.nickname + "鸣金收兵。";
+    } else {
+        GameEntity& general = world.roster[g];
+        if (outcome < 0 && general.GetEngagement() != 0) {
+            line += KnockOffArena(world, general, sender, peer);
+        } else if (outcome < 0) {
+            general.SetOwner(0);
+            general.SetMapX(0);
+            general.SetMapY(0);
+            general.SetHp(0);
+            line += general.GetName() + "阵亡。";
+        } else {
+            general.SetOwner(peer);
+            general.SetMapX(0);
+            general.SetMapY(0);
+            general.SetHp(1);
+            general.SetTroops(0);
+            line += general.GetName() + "归降了" + winner.nickname + "。";
+        }
+    }
+    AppendNews(world, line);
+    loser.opponentGeneral = 0;
+    winner.opponentGeneral = 0;
+    SendTo(game, loser.clientAddress, FallenConfirmation{outcome});
+}
+
+void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer) {
+    World& world = game.world;
+    if (!AreOpponents(world, sender, peer)) return;
+    const ReadResult<BattleWithdrawal> withdrawal = ReadBody<BattleWithdrawal>(body, sender);
+    if (!withdrawal) return;
+    PlayerRecord& loser = world.playerTable[sender];
+    PlayerRecord& winner = world.playerTable[peer];
+    loser.gold = withdrawal->gold;
+    for (PlayerRecord* record : {&loser, &winner}) {
+        record->battles += 1;
+        record->state = 0;
+        record->opponentId = 0;
+        record->opponentGeneral = 0;
+    }
+    AppendNews(world, winner.nickname + "打败了" + loser.nickname + "！");
+}
+
+}  // namespace lc

@@ -1,0 +1,209 @@
+#include <gtest/gtest.h>
+
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/text.h"
+#include "server/battle_results.h"
+#include "server/server_with_players.h"
+
+namespace lc {
+namespace {
+
+using Messages = std::vector<std::string>;
+
+// 甲 (a) and 乙 (b) fight a duel; 甲 owns general 12, garrisoned at (3, 4), and 乙 general 30.
+class BattleResults : public ::testing::Test {
+protected:
+    void SetUp() override {
+        a = server.AddPlayer("甲", 100);
+        b = server.AddPlayer("乙", 200);
+        World& w = game().world;
+        std::lock_guard lock(w.worldMutex);
+        w.playerTable[a].state = w.playerTable[b].state = 1;
+        w.playerTable[a].opponentId = b;
+        w.playerTable[b].opponentId = a;
+        w.playerTable[a].opponentGeneral = 30;
+        w.playerTable[b].opponentGeneral = 12;
+        Set(w.roster[12], a, 3, 4, 80, 900);
+        Set(w.roster[30], b, 0, 0, 70, 500);
+        newsBefore = w.serverState.newsLog.Count();
+    }
+    static void Set(GameEntity& g, int owner, int x, int y, int hp, int troops) {
+        g.SetOwner(owner);
+        g.SetMapX(x);
+        g.SetMapY(y);
+        g.SetHp(hp);
+        g.SetTroops(troops);
+    }
+    Game& game() { return server.game; }
+    template <class F>
+    auto With(F&& f) {
+        std::lock_guard lock(game().world.worldMutex);
+        return f(game().world);
+    }
+    void Round(const std::string& body, int sender, int peer) {
+        With([&](World&) { RecordBattleRound(game(), body, sender, peer); return 0; });
+    }
+    void Defeat(const std::string& body, int sender, int peer) {
+        With([&](World&) { RecordBattleDefeat(game(), body, sender, peer); return 0; });
+    }
+    std::vector<std::string> NewNews() {
+        return With([&](World& w) {
+            std::vector<std::string> lines;
+            for (int i = newsBefore + 1; i <= w.serverState.newsLog.Count(); ++i) lines.push_back(w.serverState.newsLog[i]);
+            return lines;
+        });
+    }
+    std::string Name(int id) { return With([&](World& w) { return w.roster[id].GetName(); }); }
+
+    testing::ServerWithPlayers server;
+    int a = 0, b = 0, newsBefore = 0;
+};
+
+struct DuelCase {
+    const char* name;
+    int outcome;
+    int owner, x, hp, troops;  // general 12 afterwards; owner -1 = 乙
+    const char* ending;        // of the news line, after the general's name ("" for a retreat)
+};
+
+const DuelCase kDuelCases[] = {
+    {"Retreat", 0, 1, 3, 80, 900, ""},
+    {"Killed", -12, 0, 0, 0, 900, "阵亡。"},
+    {"Surrendered", 12, -1, 0, 1, 0, "归降了乙。"},
+};
+
+TEST_F(BattleResults, FallenGeneralInAPlayerDuel) {
+    for (const DuelCase& c : kDuelCases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        Round("hh" + Dec(c.outcome), a, b);
+        EXPECT_EQ(server.ReceivedBy(a), Messages{"ddbb" + Dec(c.outcome)});
+        EXPECT_EQ(server.ReceivedBy(b), Messages{});
+        const std::string tail = c.outcome == 0 ? "甲鸣金收兵。" : Name(12) + c.ending;
+        EXPECT_EQ(NewNews(), std::vector<std::string>{"乙胜了甲一阵。" + tail});
+        With([&](World& w) {
+            const GameEntity& g = w.roster[12];
+            EXPECT_EQ(g.GetOwner(), c.owner < 0 ? b : c.owner == 1 ? a : 0);
+            EXPECT_EQ(g.GetMapX(), c.x);
+            EXPECT_EQ(g.GetHp(), c.hp);
+            EXPECT_EQ(g.GetTroops(), c.troops);
+            // Each side fields a new general; the duel itself goes on.
+            EXPECT_EQ(w.playerTable[a].opponentGeneral, 0);
+            EXPECT_EQ(w.playerTable[b].opponentGeneral, 0);
+            EXPECT_EQ(w.playerTable[a].state, 1);
+            EXPECT_EQ(w.playerTable[b].state, 1);
+            return 0;
+        });
+    }
+}
+
+TEST_F(BattleResults, TournamentLoserIsKnockedOffAndTheWinnerTakesTheSeat) {
+    With([&](World& w) {
+        w.roster[12].SetEngagement(1);
+        w.roster[12].SetScore(0);
+        w.roster[30].SetEngagement(1);
+        w.roster[30].SetScore(2);
+        w.arenaChampions[3][2] = 12;
+        w.arenaChampions[1][4] = 30;  // the winner's own seat stays his
+        w.arenaChampions[1][1] = 7;
+        return 0;
+    });
+    Round("hh-12", a, b);
+    EXPECT_EQ(server.ReceivedBy(a), Messages{"ddbb-12"});
+    EXPECT_EQ(NewNews(), std::vector<std::string>{"乙胜了甲一阵。" + Name(12) + "被打下擂台。"});
+    With([&](World& w) {
+        EXPECT_EQ(w.roster[12].GetHp(), 1);
+        EXPECT_EQ(w.roster[12].GetScore(), 1);
+        EXPECT_EQ(w.roster[12].GetOwner(), a);  // knocked off, not killed
+        EXPECT_EQ(w.roster[30].GetScore(), 3);
+        EXPECT_EQ(w.roster[12].GetEngagement(), 0);
+        EXPECT_EQ(w.roster[30].GetEngagement(), 0);
+        EXPECT_EQ(w.playerTable[a].state, 0);
+        EXPECT_EQ(w.playerTable[b].state, 0);
+        EXPECT_EQ(w.arenaChampions[3][2], 30);
+        EXPECT_EQ(w.arenaChampions[1][4], 30);
+        EXPECT_EQ(w.arenaChampions[1][1], 7);
+        return 0;
+    });
+}
+
+TEST_F(BattleResults, KnockOffWithoutAKnownWinnerEndsTheMatchOnly) {
+    With([&](World& w) {
+        w.roster[12].SetEngagement(1);
+        w.roster[12].SetScore(4);
+        w.playerTable[a].opponentGeneral = 0;
+        w.arenaChampions[2][1] = 12;
+        return 0;
+    });
+    Round("hh-12", a, b);
+    EXPECT_EQ(server.ReceivedBy(a), Messages{"ddbb-12"});
+    With([&](World& w) {
+        EXPECT_EQ(w.roster[12].GetScore(), 4);
+        EXPECT_EQ(w.roster[12].GetEngagement(), 0);
+        EXPECT_EQ(w.playerTable[a].state, 0);
+        EXPECT_EQ(w.playerTable[b].state, 0);
+        EXPECT_EQ(w.arenaChampions[2][1], 12);
+        return 0;
+    });
+}
+
+struct IgnoredCase {
+    const char* name;
+    std::string body;
+    int sender, peer;  // 0 and 1 stand for 甲 and 乙, 9 for an index outside the table
+};
+
+TEST_F(BattleResults, RoundsThatNameNothingValidChangeNothing) {
+    const IgnoredCase cases[] = {
+        {"OutcomeBeyondTheRoster", "hh500", 0, 1},
+        {"OutcomeNotANumber", "hhx", 0, 1},
+        {"AnotherPlayersGeneral", "hh-30", 0, 1},
+        {"FreeGeneral", "hh5", 0, 1},
+        {"PeerOutsideTheTable", "hh-12", 0, 9},
+        {"PeerIsNotTheOpponent", "hh-12", 0, 2},
+        {"WrongSubCode", "ii-12", 0, 1},
+    };
+    const int c = server.AddPlayer("丙", 0);
+    for (const IgnoredCase& k : cases) {
+        SCOPED_TRACE(k.name);
+        const int ids[] = {a, b, c};
+        Round(k.body, a, k.peer == 9 ? 99 : ids[k.peer]);
+        EXPECT_EQ(server.ReceivedBy(a), Messages{});
+        EXPECT_EQ(NewNews(), std::vector<std::string>{});
+        With([&](World& w) {
+            EXPECT_EQ(w.roster[12].GetOwner(), a);
+            EXPECT_EQ(w.roster[12].GetHp(), 80);
+            EXPECT_EQ(w.roster[30].GetOwner(), b);
+            EXPECT_EQ(w.playerTable[a].opponentGeneral, 30);
+            return 0;
+        });
+    }
+}
+
+TEST_F(BattleResults, WithdrawalEndsTheDuelOfBoth) {
+    Defeat("ii340", a, b);
+    EXPECT_EQ(NewNews(), std::vector<std::string>{"乙打败了甲！"});
+    EXPECT_EQ(server.ReceivedBy(a), Messages{});
+    EXPECT_EQ(server.ReceivedBy(b), Messages{});
+    With([&](World& w) {
+        EXPECT_EQ(w.playerTable[a].gold, 340);
+        EXPECT_EQ(w.playerTable[b].gold, 200);
+        for (int i : {a, b}) {
+            EXPECT_EQ(w.playerTable[i].battles, 1);
+            EXPECT_EQ(w.playerTable[i].state, 0);
+            EXPECT_EQ(w.playerTable[i].opponentId, 0);
+            EXPECT_EQ(w.playerTable[i].opponentGeneral, 0);
+        }
+        return 0;
+    });
+    // The duel is over: a second withdrawal names no opponent any more.
+    Defeat("ii100", a, b);
+    EXPECT_EQ(NewNews().size(), 1u);
+    EXPECT_EQ(With([&](World& w) { return w.playerTable[a].gold; }), 340);
+}
+
+}  // namespace
+}  // namespace lc
