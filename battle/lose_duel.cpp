@@ -1,8 +1,177 @@
 #include "battle/lose_duel.h"
 
-namespace lc {
+#include "actions/action_feedback.h"
+#include "audio/sound_effects.h"
+#include "battle/campaign_end.h"
+#include "battle/duel_end.h"
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "platform/text.h"
+#include "server/wire_messages.h"
 
-void LoseDuel(Game&, int) {}
-void HandleFallenConfirmation(Game&, std::string_view) {}
+namespace lc {
+namespace {
+
+// Carried off, a lord costs all the gold his troops leave behind.
+constexpr int kCarriedOffGold = -100000;
+
+struct Loss {
+    int score = 0;
+    int gold = 0;
+    bool tournament = false;  // a tournament match was lost
+};
+
+// The score and gold of a defeat, and the rest of its narration; changes the own general as
+// the outcome says.
+Loss SettleDefeat(Game& game, WorldState& world, int outcome, int hpBefore, std::string& narration) {
+    PlayerRecord& me = world.localPlayer;
+    GameEntity& own = world.ownFighter;
+    const GameEntity& enemy = world.enemyFighter;
+    const std::string ownName = own.GetName();
+    const std::string enemyName = enemy.GetName();
+    const int voice = own.GetKindCode();
+    const int level = enemy.GetLevel();
+    Loss loss;
+
+    if (outcome > 0) {
+        if (own.GetCompanion() == enemy.GetId())
+            narration += ownName + "对" + enemyName + "本就顾念旧情，此战实属无奈，打不数合，终于难以自持，滚鞍下马，拜倒在地，归顺了" +
+                         enemyName + "！";
+        else
+            narration += ownName + "被生擒活捉，感念" + enemyName + "不杀之恩，归降了对方！";
+        own.SetHp(1);
+        PlaySoundEffect(game, "surrender");
+        PlaySoundEffect(game, GeneralVoice(voice, "breath"));
+        me.surrenders += 1;
+        me.history.Append(ownName + "投降了" + enemyName + "！");
+        return loss;
+    }
+
+    if (outcome < 0) {
+        if (own.GetEngagement() == 0) {
+            narration += ownName + "忠勇一生，抗敌至死，阵亡杀场，可悲可叹！";
+            loss.score = level + 10;
+            PlaySoundEffect(game, "death");
+            me.losses += 1;
+            me.history.Append(ownName + "不敌" + enemyName + "！");
+        } else {
+            narration += ownName + "学艺不精，不是" + enemyName + "的对手，他羞愧难当，无地自容，下了擂台，隐没在人群之中。";
+            loss.tournament = true;
+            own.SetScore(0);
+            me.history.Append(ownName + "比武不敌" + enemyName + "。");
+            own.SetHp(1);
+        }
+        return loss;
+    }
+
+    if (own.GetHp() <= 0 && own.GetCategory() == 1) {
+        narration += me.nickname + "眼见" + ownName + "翻身落马，浑身血肉模糊，于是为保全主公性命，顾不得全军辎重，所有兵士奋勇向前，全力将" +
+                     ownName + "抢出战阵，狼狈不堪地回归了本队。\r\n待得" + enemyName + "发觉不对，再来追赶时，已然追赶不上。";
+        loss.gold = kCarriedOffGold;
+        own.SetHp(1);
+        own.SetTroops(0);
+        own.SetMapX(0);
+        own.SetMapY(0);
+        PlaySoundEffect(game, "escape");
+    } else {
+        narration += me.nickname + "眼见" + ownName + "不是" + enemyName + "对手，再战也是惘然，于是立即鸣金收兵，" + ownName +
+                     "听到锣声，趁着混乱之际，转身回归本队。\r\n待得" + enemyName + "发觉不对，再来追赶时，" + ownName +
+                     "早已走得远了。";
+        // A hard retreat after a long duel still earns something.
+        if (world.profile.GetBattleRound() >= 5 && own.GetHp() <= hpBefore - 20) {
+            const bool task = me.state == 5;
+            loss.score = 2 * level + (task ? 0 : 20);
+            loss.gold = level + (task ? 0 : 10);
+        }
+        PlaySoundEffect(game, "gong");
+    }
+    PlaySoundEffect(game, GeneralVoice(voice, "grunt"));
+    me.escapes += 1;
+    me.history.Append(ownName + "被" + enemyName + "击退！");
+    return loss;
+}
+
+std::string GoldText(int change) {
+    if (change > 0) return "赏黄金" + Dec(change) + "两。";
+    if (change < 0) return "损失黄金" + Dec(-static_cast<long long>(change)) + "两。";
+    return {};
+}
+
+}  // namespace
+
+void LoseDuel(Game& game, int outcome) {
+    WindowModel& window = game.platform.window;
+    std::string narration;
+    std::string report;
+    bool gameOver = false;
+    bool tournament = false;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        WorldState& world = game.world;
+        PlayerRecord& me = world.localPlayer;
+        // Only a duel with an own general out can be lost.
+        if (!world.ownGenerals.Contains(me.fighterIndex) || world.ownFighter.GetName().empty()) return;
+        const int hpBefore = world.ownGenerals[me.fighterIndex].GetHp();
+        world.listMode = ListMode::AfterBattle;
+        GameEntity& own = world.ownFighter;
+        narration = "战斗失败！\r\n" + own.GetName() + "与" + world.enemyFighter.GetName() + "大战了" +
+                    Dec(world.profile.GetBattleRound()) + "回合，终于败下阵来。\r\n";
+        const Loss loss = SettleDefeat(game, world, outcome, hpBefore, narration);
+        tournament = loss.tournament;
+
+        world.profile.SetScore(world.profile.GetScore() + loss.score);
+        world.profile.SetGold(world.profile.GetGold() + loss.gold);
+        if (world.profile.GetGold() <= 0) world.profile.SetGold(0);
+        me.battleLog.Append(narration);
+        narration += "\r\n" + me.nickname + "获得了" + Dec(loss.score) + "分，" + GoldText(loss.gold);
+
+        int lostCity = 0;
+        if (outcome != 0 && own.GetEngagement() == 0) {
+            // Surrendered or killed: he is gone, and with him a city that nobody else holds.
+            world.ownGenerals.RemoveAt(me.fighterIndex);
+            if (me.battleCityX > 0) {
+                bool held = false;
+                for (const GameEntity& g : world.ownGenerals)
+                    held = held || (g.GetMapX() == me.battleCityX && g.GetMapY() == me.battleCityY);
+                if (!held) {
+                    lostCity = me.battleCityX * 10 + me.battleCityY;
+                    if (world.mapGrid.Contains(me.battleCityX) && world.mapGrid[me.battleCityX].Contains(me.battleCityY))
+                        world.mapGrid[me.battleCityX][me.battleCityY].SetOwner(0);
+                }
+            }
+        } else {
+            own.SetMerit(own.GetMerit() + loss.score);
+            world.ownGenerals[me.fighterIndex] = own.Clone();
+            ResetGeneralAfterBattle(world, me.fighterIndex);
+        }
+
+        gameOver = world.ownGenerals.Empty();
+        if (gameOver)
+            report = WriteMessage(GameOverReport{me.playerId, me.opponentId});
+        else
+            report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), own.GetHp(), own.GetTroops(),
+                                                   world.profile.GetGold(), world.profile.GetScore(), lostCity});
+    }
+    game.platform.client.Send(report);
+    if (gameOver) {
+        game.platform.timer.SetPeriod(0);
+        window.SetMenuEnabled("查看(&V)", false);
+        narration += "\r\n非常不幸，你已经是孤家寡人了！游戏失败，连线已终止，您可以提交本次游戏的战果到声弈网，如想卷土重来，请你重新打开游戏程序再重整旗鼓吧。";
+    }
+    ShowDuelEnd(game, narration);
+    if (!gameOver) game.platform.timer.SetPeriod(1000);
+    CountCampaignDuel(game);
+
+    if (tournament) {
+        EndTournamentFight(game, "lose");
+        return;
+    }
+    FinishDuel(game, false, gameOver);
+}
+
+void HandleFallenConfirmation(Game& game, std::string_view text) {
+    const ReadResult<FallenConfirmation> confirmation = ReadMessage<FallenConfirmation>(text);
+    if (confirmation) LoseDuel(game, confirmation->outcome);
+}
 
 }  // namespace lc

@@ -1,9 +1,101 @@
 #include "battle/taunts.h"
 
-namespace lc {
+#include "actions/action_feedback.h"
+#include "audio/sound_effects.h"
+#include "battle/duel_end.h"
+#include "client/vocabulary_text.h"
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "data/table_lookup.h"
+#include "platform/text.h"
+#include "server/wire_messages.h"
 
-void SendBattleTaunt(Game&, int, int) {}
-void ShowPeerTaunt(Game&, int, int) {}
-void HandlePeerTaunt(Game&, std::string_view) {}
+namespace lc {
+namespace {
+
+constexpr int kTaunt = 1;
+constexpr int kEmoticon = 2;
+constexpr int kFirstEmoticon = 11;
+
+// A line below the display box's text, the caret after it.
+void AppendToDisplay(WindowModel& window, const std::string& line) {
+    const std::string text = window.Text(Control::DisplayBox) + "\r\n" + line;
+    const bool focused = window.Focus() == Control::DisplayBox;
+    window.SetText(Control::DisplayBox, text);
+    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
+    if (focused) window.SetFocus(Control::DisplayBox);
+}
+
+}  // namespace
+
+void SendBattleTaunt(Game& game, int type, int keyCode) {
+    const int digit = keyCode - '0';
+    if ((type != kTaunt && type != kEmoticon) || digit < 0 || digit > 9) return;
+    std::string text;
+    std::string sound;
+    std::string message;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        WorldState& world = game.world;
+        PlayerRecord& me = world.localPlayer;
+        GameEntity& own = world.ownFighter;
+        if (me.busy >= 1) {
+            sound = "busy";
+        } else if (type == kTaunt && world.listMode != ListMode::BattleActions && world.listMode != ListMode::TurnRunning) {
+            sound = "ban";
+        } else if (own.GetExtraActions() < 1) {
+            sound = "ban";
+        }
+        if (!sound.empty()) {
+            PlaySoundEffect(game, sound);
+            return;
+        }
+        me.busy = 2;
+        // Ctrl+1 .. Ctrl+0: phrases 1 .. 10; Shift+1 .. Shift+0: 11 .. 20.
+        int phrase = digit + (type == kEmoticon ? 10 : 0);
+        if (phrase == 0 || phrase == 10) phrase += 10;
+        const std::string words = WordAt(world.emoteTexts, phrase);
+        if (type == kTaunt) {
+            text = "你对着" + world.enemyFighter.GetName() + words;
+            sound = GeneralVoice(own.GetKindCode(), WordAt(world.emoteSounds, phrase));
+        } else {
+            text = "你向对方说道：" + words;
+            sound = "bq_" + Dec(phrase - 10);
+        }
+        own.SetExtraActions(own.GetExtraActions() - 1);
+        message = WriteMessage(PeerTaunt{me.playerId, me.opponentId, own.GetId(), phrase});
+    }
+    PlaySoundEffect(game, sound);
+    AppendToDisplay(game.platform.window, text);
+    // The result of the send is not looked at.
+    game.platform.client.Send(message);
+}
+
+void ShowPeerTaunt(Game& game, int general, int phrase) {
+    std::string text;
+    std::string sound;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const WorldState& world = game.world;
+        const std::string words = WordAt(world.emoteTexts, phrase);
+        if (phrase >= kFirstEmoticon) {
+            text = "对方向你一拱手，说道：" + words;
+            sound = "bq_" + Dec(phrase - 10);
+        } else {
+            const GameEntity* taunter = FindById(world.roster, general);
+            if (!taunter) return;
+            text = taunter->GetName() + "对着你" + words;
+            sound = GeneralVoice(taunter->GetKindCode(), WordAt(world.emoteSounds, phrase));
+        }
+    }
+    AppendToDisplay(game.platform.window, text);
+    PlaySoundEffect(game, sound);
+}
+
+void HandlePeerTaunt(Game& game, std::string_view text) {
+    const ReadResult<PeerTaunt> taunt = ReadRelayed<PeerTaunt>(text);
+    // Only the opponent of the running duel taunts.
+    if (taunt && IsDuelOpponent(game, taunt->senderIndex)) ShowPeerTaunt(game, taunt->general, taunt->phrase);
+}
 
 }  // namespace lc

@@ -1,8 +1,149 @@
 #include "battle/win_duel.h"
 
-namespace lc {
+#include "audio/sound_effects.h"
+#include "audio/sound_slot.h"
+#include "battle/campaign_end.h"
+#include "battle/duel_end.h"
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "data/table_lookup.h"
+#include "platform/text.h"
+#include "server/wire_messages.h"
 
-void WinDuel(Game&, int) {}
-void HandleGeneralFallen(Game&, std::string_view) {}
+namespace lc {
+namespace {
+
+struct Reward {
+    int score = 0;
+    int gold = 0;
+};
+
+// The score and gold of a victory, and its narration; changes the fighters as the outcome says.
+// tournamentScore: the general's new tournament score after a won match, else 0.
+Reward SettleVictory(Game& game, WorldState& world, int outcome, int hpBefore, std::string& narration,
+                     int& tournamentScore) {
+    PlayerRecord& me = world.localPlayer;
+    GameEntity& own = world.ownFighter;
+    const GameEntity& enemy = world.enemyFighter;
+    const std::string ownName = own.GetName();
+    const std::string enemyName = enemy.GetName();
+    const int level = enemy.GetLevel();
+    const int rounds = world.profile.GetBattleRound();
+    // A hard duel cost the own general 10 HP or more.
+    auto hard = [&] { return own.GetHp() <= hpBefore - 10; };
+    auto raiseToOne = [&] {
+        if (own.GetHp() <= 0) own.SetHp(1);
+    };
+    Reward reward;
+
+    if (outcome < 0) {
+        // His death cry, from the side where he was heard.
+        PlaySoundSlot(world.voiceBankB, enemy.GetDieSlot(), GetSoundSlotPan(world.voiceBankB, enemy.GetMoveSoundSlot()));
+        if (own.GetEngagement() != 0) {
+            narration = "敌人落败！\r\n" + ownName + "本领高强，当人不让，立挫" + enemyName + "，胜了一战，成为新擂主！";
+            own.SetScore(own.GetScore() + 1);
+            me.history.Append(ownName + "比武完胜" + enemyName + "。");
+            tournamentScore = own.GetScore();
+            return reward;
+        }
+        const std::string how =
+            world.ownAction.GetCategory() == 1 ? "被" + ownName + "斩于马下。" : std::string("死于阵前。");
+        narration = "敌军大败！\r\n" + enemyName + how + "我军凯旋而归！";
+        PlaySoundEffect(game, "win1");
+        if (me.state == 5)
+            reward = {20 + 3 * level, 20 + 3 * level};
+        else
+            reward = {60 + 10 * level, 80 + 8 * level};
+        return reward;
+    }
+
+    if (outcome == 0) {
+        PlaySoundEffect(game, "escok");
+        raiseToOne();
+        narration = "战斗胜利！\r\n经过" + Dec(rounds) + "回合的撕杀，" + enemyName + "终于不敌" + ownName +
+                    "，趁乱落荒而逃！\r\n" + ownName + "眼见追赶不上，只得兴兴而归，回归本队。";
+        if (rounds >= 5) reward = {5 * level + (hard() ? 40 : 0), 5 * level + (hard() ? 60 : 0)};
+        return reward;
+    }
+
+    // Captured: he joins exhausted, without troops or garrison.
+    if (const GameEntity* record = FindById(world.roster, enemy.GetId())) {
+        GameEntity captive = record->Clone();
+        captive.SetMapX(0);
+        captive.SetMapY(0);
+        captive.SetHp(1);
+        captive.SetTroops(0);
+        world.ownGenerals.Append(std::move(captive));
+    }
+    if (enemy.GetCompanion() == own.GetId())
+        narration = enemyName + "对" + ownName + "本就顾念旧情，此战实属无奈，打不数合，终于难以自持，滚鞍下马，拜倒在地，归顺了" +
+                    ownName + "！";
+    else
+        narration = "敌军大败！\r\n" + enemyName + "不敌" + ownName + "，落马被擒，" + ownName + "凯旋而归！\r\n" + enemyName +
+                    "感念" + ownName + "不杀之恩，决定归降，从此以后" + enemyName + "就在" + me.nickname + "帐下听令了！";
+    PlaySoundEffect(game, "win2");
+    raiseToOne();
+    if (rounds >= 5) reward = {6 * level + (hard() ? 50 : 0), 10 * level + (hard() ? 100 : 0)};
+    return reward;
+}
+
+}  // namespace
+
+void WinDuel(Game& game, int outcome) {
+    std::string narration;
+    std::string report;
+    int tournamentScore = 0;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        WorldState& world = game.world;
+        PlayerRecord& me = world.localPlayer;
+        if (!world.ownGenerals.Contains(me.fighterIndex) || me.opponentGeneral < 1 ||
+            world.ownFighter.GetName().empty() || world.enemyFighter.GetName().empty())
+            return;
+        world.listMode = ListMode::AfterBattle;
+        const int hpBefore = world.ownGenerals[me.fighterIndex].GetHp();
+        const Reward reward = SettleVictory(game, world, outcome, hpBefore, narration, tournamentScore);
+
+        GameEntity& own = world.ownFighter;
+        world.profile.SetScore(world.profile.GetScore() + reward.score);
+        world.profile.SetGold(world.profile.GetGold() + reward.gold);
+        me.wins += 1;
+        me.history.Append(own.GetName() + "战胜" + world.enemyFighter.GetName() + "！");
+        own.SetMerit(own.GetMerit() + reward.score);
+
+        report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), own.GetHp(), own.GetTroops(),
+                                               world.profile.GetGold(), world.profile.GetScore(), 0});
+        me.battleLog.Append(narration);
+        narration += "\r\n" + me.nickname + "获得了" + Dec(reward.score) + "分，赏黄金" + Dec(reward.gold) + "两！";
+        world.ownGenerals[me.fighterIndex] = own.Clone();
+        ResetGeneralAfterBattle(world, me.fighterIndex);
+    }
+    game.platform.client.Send(report);
+    ShowDuelEnd(game, narration);
+    game.platform.timer.SetPeriod(1000);
+    CountCampaignDuel(game);
+
+    if (tournamentScore > 0) {
+        EndTournamentFight(game, "win3");
+        return;
+    }
+    FinishDuel(game, true, false);
+}
+
+void HandleGeneralFallen(Game& game, std::string_view text) {
+    const ReadResult<GeneralFallen> fallen = ReadRelayed<GeneralFallen>(text);
+    if (!fallen) return;
+    {
+        // Only the opponent of the running duel reports his general's fall, and only while a
+        // turn is chosen or told.
+        std::lock_guard lock(game.world.worldMutex);
+        const WorldState& world = game.world;
+        const PlayerRecord& me = world.localPlayer;
+        if (me.state != 1 || fallen->senderIndex != me.opponentId ||
+            (world.listMode != ListMode::BattleActions && world.listMode != ListMode::TurnRunning))
+            return;
+    }
+    WinDuel(game, fallen->outcome);
+}
 
 }  // namespace lc

@@ -1,0 +1,89 @@
+#pragma once
+// A client instance with its tables built, player 7 ("小明") connected to a server control of the
+// test on 127.0.0.1 that records what the client sends, with helpers to put a duel in place.
+#include <string>
+#include <vector>
+
+#include "../client/client_fixture.h"
+#include "core/list_mode.h"
+#include "data/bandit_levels.h"
+
+namespace lc::testing {
+
+using Messages = std::vector<std::string>;
+using Sounds = std::vector<std::string>;
+
+class BattleClient : public ::testing::Test {
+protected:
+    static constexpr int kSelf = 7;
+    static constexpr int kPeer = 9;
+
+    void SetUp() override {
+        FillVocabulary(game.world);
+        SetUpGameData(game.world);
+        Me().playerId = kSelf;
+        Me().nickname = "小明";
+        game.world.gameClock = 1000;
+        game.random.Seed(1);
+        bool connected = false;
+        TcpClientControl::Events clientEvents;
+        clientEvents.connected = [&] { connected = true; };
+        host.client->SetEvents(std::move(clientEvents));
+        host.client->Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(RunUntil([&] { return connected; }));
+    }
+
+    // Everything the client has sent so far (a marker sent last arrives last).
+    Messages Sent() {
+        host.client->Send(kMarker);
+        EXPECT_TRUE(RunUntil([&] { return !server.received.empty() && server.received.back() == kMarker; }));
+        Messages messages = std::move(server.received);
+        server.received.clear();
+        if (!messages.empty()) messages.pop_back();
+        return messages;
+    }
+    Sounds TakeSounds() {
+        Sounds names;
+        for (const auto& path : host.audio.effects) names.push_back(path.stem().string());
+        host.audio.effects.clear();
+        return names;
+    }
+    std::string Music() const { return host.audio.openPiece.stem().string(); }
+    PlayerRecord& Me() { return game.world.localPlayer; }
+    WorldState& W() { return game.world; }
+    WindowModel& Window() { return host.window; }
+    std::string Display() { return host.window.Text(Control::DisplayBox); }
+    std::string LastHistory() { return Me().history[Me().history.Count()]; }
+
+    // A copy of the roster general, at full strength.
+    GameEntity RosterGeneral(int id) { return W().roster[id].Clone(); }
+    // A task enemy of the bandit kind at the level.
+    GameEntity Bandit(int kind, int level) { return MakeBanditAtLevel(W().banditKindTable[kind], level); }
+
+    // The own general (roster id) is out as ownGenerals[1] against the enemy general in a duel of
+    // the given state (1 a player duel against player 9, 5 a task battle), in the middle of a turn.
+    void FieldDuel(int ownId, const GameEntity& enemy, int state) {
+        W().ownGenerals.Clear();
+        W().ownGenerals.Append(RosterGeneral(ownId));
+        W().ownFighter = W().ownGenerals[1].Clone();
+        Me().fighterIndex = 1;
+        W().enemyFighter = enemy;
+        Me().state = state;
+        Me().opponentId = state == 1 ? kPeer : -1;
+        Me().opponentName = state == 1 ? "老王" : "3名作乱的贼寇";
+        Me().opponentGeneral = state == 1 ? enemy.GetId() : 1;
+        if (state == 5 && W().enemyList.Empty()) W().enemyList.Append(enemy);
+        W().listMode = ListMode::TurnRunning;
+        W().ownAction = W().moveTable[1].Clone();
+        W().profile.SetBattleRound(6);
+        Me().lastActionTime = W().gameClock;
+    }
+
+    static constexpr const char* kMarker = "zzmarker";
+    ScriptedServer server;
+    TempFolder folder;
+    HeadlessPlatform host{folder.Path()};
+    Game game{host.platform};
+};
+
+}  // namespace lc::testing
