@@ -1,5 +1,6 @@
 #pragma once
 // Scraps found on battlefields: the search request and the find the server answers with.
+#include <string_view>
 namespace lc {
 
 struct Game;
@@ -11,5 +12,8 @@ void RequestBattlefieldSearch(Game& game);
 // ItemFound ("iikk") with its scrap code: kind x 10000 + part x 1000 + number. Adds the scrap
 // to foundScraps and tells the player; a code naming nothing is dropped.
 void ApplyItemFound(Game& game, int code);
+
+// The dispatcher's row for ItemFound: the whole "iikk" message; one that does not read is dropped.
+void HandleItemFound(Game& game, std::string_view message);
 
 }  // namespace lc

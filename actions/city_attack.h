@@ -15,13 +15,18 @@ void AttackOrOccupyCity(Game& game, int a);
 // position, general a selected (ListMode::GarrisonPicker).
 void ShowGarrisonPicker(Game& game, int a);
 
-// Enter in ListMode::GarrisonPicker: sends the occupation with the selected generals.
+// Space in ListMode::GarrisonPicker on a general's line (row 1 or later): selects the line
+// ("choose", "，已选", value + 1000) or deselects it ("cancel").
+void ToggleGarrisonPick(Game& game, int row);
+
+// Enter in ListMode::GarrisonPicker: sends the occupation with the 3 to 10 selected generals.
 void ConfirmGarrison(Game& game);
 
-// OccupationConfirmed ("iihh"), the body after the code: pays the land price, stations the generals.
-void ApplyOccupation(Game& game, std::string_view body);
+// OccupationConfirmed "iihh", the whole message as it arrived: pays the land price and
+// stations the generals. A message that does not read changes nothing.
+void ApplyOccupation(Game& game, std::string_view message);
 
-// SiegeReport ("iijj"), the body after the code, on the attacker's or the owner's side.
-void ApplySiegeReport(Game& game, std::string_view body);
+// SiegeReport "iijj", the whole message, on the attacker's or the owner's side.
+void ApplySiegeReport(Game& game, std::string_view message);
 
 }  // namespace lc

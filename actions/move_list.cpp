@@ -2,6 +2,9 @@
 
 #include <string>
 
+#include "actions/garrisons.h"
+#include "actions/riddle_hunt.h"
+#include "actions/stance.h"
 #include "audio/sound_effects.h"
 #include "client/army_power.h"
 #include "client/connection_failure.h"
@@ -140,9 +143,11 @@ void RequestCityDescription(Game& game) {
 
 void OnMoveListKeyPressed(Game& game, int keyCode, int modifiers) {
     int listMode;
+    bool stanceFree;
     {
         std::lock_guard lock(game.world.worldMutex);
         listMode = game.world.listMode;
+        stanceFree = CanCycleStance(game.world);
     }
     const bool mapView = listMode == ListMode::MapView;
     const bool lookMode = mapView || listMode == ListMode::GarrisonTarget;
@@ -153,8 +158,14 @@ void OnMoveListKeyPressed(Game& game, int keyCode, int modifiers) {
         MoveOneCell(game, keyCode);
     else if (arrow && modifiers == 0 && lookMode)
         LookAtNeighbourCell(game, keyCode);
-    // Enter (riddle hunt, garrison target), Esc (stance) and Delete (withdrawing a garrison)
-    // belong to the world actions that own them.
+    else if (keyCode == vk::kReturn && modifiers == 0 && mapView)
+        SearchForRiddle(game);
+    else if (keyCode == vk::kReturn && modifiers == 0 && listMode == ListMode::GarrisonTarget)
+        GarrisonChosenGeneral(game);
+    else if (keyCode == vk::kEscape && modifiers == 0 && stanceFree)
+        CycleStance(game);
+    else if (keyCode == vk::kDelete && modifiers == 0 && mapView)
+        WithdrawGarrison(game);
 }
 
 }  // namespace lc

@@ -10,8 +10,11 @@ namespace lc {
 struct Game;
 
 // The key-pressed event of the move list box (Windows virtual-key code, modifier sum). Acts in
-// ListMode::MapView, and for looks and descriptions also in ListMode::GarrisonTarget; every
-// other key or mode does nothing. Window thread; called without the world lock held.
+// ListMode::MapView, and for looks and descriptions also in ListMode::GarrisonTarget. Enter
+// searches for a riddle in the map view and stations the chosen general in the garrison target;
+// Delete gives up the looked-at city in the map view; Esc cycles the stance in any mode while
+// the player has a general and is not fighting. Every other key or mode does nothing. Window
+// thread; called without the world lock held.
 void OnMoveListKeyPressed(Game& game, int keyCode, int modifiers);
 
 // The step of an arrow key: Up north (y + 1), Down south (y - 1), Left west (x - 1), Right

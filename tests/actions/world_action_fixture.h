@@ -1,0 +1,135 @@
+#pragma once
+// A client instance for the world actions: player 7 at 洛阳 (4, 4) with 500 gold, connected to
+// a scripted server that records what is sent. Keys reach the move list box's handler, Esc in
+// the display box cycles the stance, and Space and Enter in the selection list box act by list
+// mode as the client shell's selection keys hand them on.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../client/client_fixture.h"
+#include "actions/arena_entry.h"
+#include "actions/city_attack.h"
+#include "actions/move_list.h"
+#include "actions/riddle_hunt.h"
+#include "actions/stance.h"
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "core/vocabulary.h"
+#include "data/map_grid.h"
+#include "data/set_up_game_data.h"
+#include "platform/headless_platform.h"
+#include "support/event_loop.h"
+#include "support/temp_folder.h"
+
+namespace lc::testing {
+
+using Messages = std::vector<std::string>;
+using Sounds = std::vector<std::string>;
+
+class WorldActionTest : public ::testing::Test {
+protected:
+    static constexpr int kPlayer = 7;
+
+    void SetUp() override {
+        FillVocabulary(game.world);
+        SetUpGameData(game.world);
+        WorldState& world = game.world;
+        world.profile.SetTitle("列城烽烟");
+        world.localPlayer.playerId = kPlayer;
+        world.localPlayer.nickname = "甲";
+        world.profile.SetMapX(4);
+        world.profile.SetMapY(4);
+        world.localPlayer.cellX = 4;
+        world.localPlayer.cellY = 4;
+        world.profile.SetGold(500);
+        host.window.events.keyPressed = [this](Control control, int keyCode, int modifiers) {
+            KeyPressed(control, keyCode, modifiers);
+        };
+        bool connected = false;
+        TcpClientControl::Events events;
+        events.connected = [&] { connected = true; };
+        host.client->SetEvents(std::move(events));
+        host.client->Connect("127.0.0.1", server.Port());
+        ASSERT_TRUE(RunUntil([&] { return connected; }));
+        host.client->SetEvents({});
+    }
+
+    void KeyPressed(Control control, int keyCode, int modifiers) {
+        WindowModel& window = host.window;
+        if (control == Control::MoveList) {
+            OnMoveListKeyPressed(game, keyCode, modifiers);
+        } else if (control == Control::DisplayBox) {
+            if (keyCode == vk::kEscape && modifiers == 0 && CanCycleStance(game.world)) CycleStance(game);
+        } else if (control == Control::SelectionList && modifiers == 0) {
+            const int row = window.Current(Control::SelectionList);
+            if (row < 1) return;
+            const int value = window.ItemData(Control::SelectionList, row);
+            const int mode = game.world.listMode;
+            if (keyCode == vk::kSpace && mode == ListMode::GarrisonPicker) ToggleGarrisonPick(game, row);
+            if (keyCode != vk::kReturn) return;
+            if (mode == ListMode::RiddleAnswers) AnswerRiddle(game, value);
+            if (mode == ListMode::GarrisonPicker) ConfirmGarrison(game);
+            if (mode == ListMode::Arenas) EnterArena(game, row);
+        }
+    }
+
+    void Press(Control control, int keyCode, int modifiers = 0) { host.window.PressKey(control, keyCode, modifiers); }
+    // Moves the selection list's current row, as the person does with the arrows.
+    void Select(int row) { host.window.UserSelected(Control::SelectionList, row); }
+
+    // Everything the client has sent since the last call (a marker sent last arrives last).
+    Messages Sent() {
+        host.client->Send(kMarker);
+        EXPECT_TRUE(RunUntil([&] { return !server.received.empty() && server.received.back() == kMarker; }));
+        Messages messages;
+        for (const std::string& m : server.received)
+            if (m != kMarker) messages.push_back(m);
+        server.received.clear();
+        return messages;
+    }
+    Sounds TakeSounds() {
+        Sounds names;
+        for (const auto& path : host.audio.effects) names.push_back(path.stem().string());
+        host.audio.effects.clear();
+        return names;
+    }
+    // Clears what earlier steps sent and played.
+    void Forget() {
+        Sent();
+        TakeSounds();
+    }
+
+    // Adds a copy of roster general id to the own generals: not a lord, on no duty, unless told.
+    GameEntity& AddGeneral(int id, int category = 0, int x = 0, int y = 0) {
+        GameEntity general = game.world.roster[id].Clone();
+        general.SetCategory(category);
+        general.SetMapX(x);
+        general.SetMapY(y);
+        general.SetHp(general.GetMaxHp());
+        game.world.ownGenerals.Append(std::move(general));
+        return game.world.ownGenerals[game.world.ownGenerals.Count()];
+    }
+    std::string Voice(int position, const char* mood) {
+        return "p" + std::to_string(game.world.ownGenerals[position].GetKindCode()) + "_" + mood;
+    }
+    MapCell& Cell(int x, int y) { return *CellAt(game.world.mapGrid, x, y); }
+    std::string Name(int position) { return game.world.ownGenerals[position].GetName(); }
+    int Gold() { return game.world.profile.GetGold(); }
+    PlayerRecord& Me() { return game.world.localPlayer; }
+    std::string Display() { return host.window.Text(Control::DisplayBox); }
+    std::vector<std::string> Lines(Control control) {
+        std::vector<std::string> lines;
+        for (int row = 0; row < host.window.ItemCount(control); ++row) lines.push_back(host.window.ItemText(control, row));
+        return lines;
+    }
+
+    static constexpr const char* kMarker = "zzmarker";
+    ScriptedServer server;
+    TempFolder folder;
+    HeadlessPlatform host{folder.Path()};
+    Game game{host.platform};
+};
+
+}  // namespace lc::testing
