@@ -1,7 +1,14 @@
 #include "client/display_box_keys.h"
 
+#include "actions/stance.h"
 #include "audio/sound_effects.h"
+#include "battle/taunts.h"
+#include "battle/withdrawal.h"
+#include "client/announcements.h"
+#include "client/fight_state.h"
 #include "client/on_menu_manual.h"
+#include "client/public_chat.h"
+#include "client/window_tray.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 
@@ -25,19 +32,80 @@ void BeginGame(Game& game) {
     window.SetFocus(Control::DisplayBox);
 }
 
-}  // namespace
-
-void OnDisplayBoxKeyPressed(Game& game, int keyCode, int modifiers) {
-    int listMode;
+// Turns the page of the log being read and shows it; the new page stays even when the request
+// is refused, for the next key.
+bool TurnLogPage(Game& game, int keyCode, int modifiers, void (*show)(Game&)) {
     {
         std::lock_guard lock(game.world.worldMutex);
-        listMode = game.world.listMode;
+        const std::optional<int> page = TurnedLogPage(game.world.logPage, keyCode, modifiers);
+        if (!page) return false;
+        game.world.logPage = *page;
     }
-    if (modifiers != 0 || listMode != ListMode::Welcome) return;
-    if (keyCode == vk::kReturn)
+    show(game);
+    return true;
+}
+
+}  // namespace
+
+std::optional<int> TurnedLogPage(int page, int keyCode, int modifiers) {
+    if (keyCode == vk::kPrior && modifiers == 0) return page + 1;
+    if (keyCode == vk::kNext && modifiers == 0) return page == 0 ? 0 : page - 1;
+    if (keyCode == vk::kEnd && modifiers == kModCtrl) return 0;
+    if (keyCode == vk::kHome && modifiers == kModCtrl) return -1;
+    return std::nullopt;
+}
+
+void TryEscapeBattle(Game& game) {
+    bool fleeing = false;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        GameEntity& fighter = game.world.ownFighter;
+        if (fighter.GetStatus() == 0) {
+            fighter.SetStatus(4);
+            fleeing = true;
+        }
+    }
+    PlaySoundEffect(game, fleeing ? "escpre" : "ban");
+}
+
+void OnDisplayBoxKeyPressed(Game& game, int keyCode, int modifiers) {
+    int listMode, state, generals;
+    bool isServer;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const World& world = game.world;
+        listMode = world.listMode;
+        state = world.localPlayer.state;
+        generals = world.ownGenerals.Count();
+        isServer = !world.serverState.hostName.empty();
+    }
+    const bool fighting = IsInFight(state);
+    const bool plain = modifiers == 0;
+    if (keyCode == vk::kEscape && plain) {
+        if (isServer)
+            HideWindowInTray(game);
+        else if (generals >= 1 && !fighting)
+            CycleStance(game);
+        else if (listMode == ListMode::TurnRunning)
+            TryEscapeBattle(game);
+        else if (fighting && (listMode == ListMode::AfterBattle || listMode == ListMode::Generals))
+            WithdrawFromBattle(game, 0);
+        return;
+    }
+    if (IsTauntKey(keyCode, modifiers) && state == 1) {
+        SendBattleTaunt(game, modifiers, keyCode);
+        return;
+    }
+    if (listMode == ListMode::NewsPages && TurnLogPage(game, keyCode, modifiers, ShowAnnouncements)) return;
+    if (listMode == ListMode::Welcome && plain && keyCode == vk::kReturn) {
         BeginGame(game);
-    else if (keyCode == vk::kSpace)
+        return;
+    }
+    if (listMode == ListMode::Welcome && plain && keyCode == vk::kSpace) {
         OnMenuManual(game);
+        return;
+    }
+    if (listMode == ListMode::ChatPages) TurnLogPage(game, keyCode, modifiers, ShowChatLog);
 }
 
 }  // namespace lc

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace lc {
+
+struct Game;
+
+inline constexpr const char* kMenuAutoAcceptChat = "自动接受公聊(&M)";
+
+// "自动接受公聊(&M)": toggles the check mark ("setok" when it is set) and tells the server
+// whether the player receives public chat (ChatAcceptReport); the send's result is not looked at.
+void OnMenuAutoAcceptChat(Game& game);
+
+}  // namespace lc

@@ -1,0 +1,44 @@
+#include "client/menu_set_password.h"
+
+#include "audio/sound_effects.h"
+#include "client/request_turn.h"
+#include "core/game.h"
+#include "core/list_mode.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+
+bool IsValidPassword(const std::string& password) { return password.size() >= 4 && password.size() <= 10; }
+
+void OnMenuSetPassword(Game& game) {
+    int listMode;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        listMode = game.world.listMode;
+    }
+    if (listMode == ListMode::BattleActions || listMode == ListMode::TurnRunning) {
+        PlaySoundEffect(game, "ban");
+        return;
+    }
+    if (!TakeRequestTurn(game)) return;
+    Dialogs& dialogs = game.platform.dialogs;
+    std::string first, second;
+    // Cancel brings the boxes back: the player leaves only with a valid password.
+    do {
+        first = dialogs
+                    .AskText("请输入密码（4-10个字符）\r\n在您重新登录服务器并要获取先前的游戏记录时需要输入密码。", "设置密码", "",
+                             true)
+                    .value_or("");
+        second = dialogs.AskText("请再次输入密码：", "确认密码", "", true).value_or("");
+    } while (first != second || !IsValidPassword(first));
+    int self;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        PlayerRecord& me = game.world.localPlayer;
+        me.busy = 2;  // counted from the report, not from the first box
+        self = me.playerId;
+    }
+    game.platform.client.Send(WriteMessage(SetPasswordReport{self, first}));
+}
+
+}  // namespace lc

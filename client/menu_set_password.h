@@ -1,0 +1,15 @@
+#pragma once
+#include <string>
+
+namespace lc {
+
+struct Game;
+
+// "设置密码(&C)": asks the password twice until both answers agree and it has 4 to 10 bytes, then
+// reports it to the server (SetPasswordReport). "ban" during a duel turn, "busy" while busy.
+void OnMenuSetPassword(Game& game);
+
+// A password the server keeps: 4 to 10 bytes.
+bool IsValidPassword(const std::string& password);
+
+}  // namespace lc
