@@ -1,0 +1,81 @@
+#include "actions/courting.h"
+
+#include "actions/action_feedback.h"
+#include "audio/sound_effects.h"
+#include "client/connection_failure.h"
+#include "core/game.h"
+#include "data/table_lookup.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+
+void RequestTalentList(Game& game, int p) {
+    std::string message;
+    int shortOfGoldVoice = 0;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        if (!world.ownGenerals.Contains(p)) return;
+        const GameProfile& profile = world.profile;
+        if (profile.GetGold() >= kCourtingFee) {
+            world.chosenGeneral = p;
+            message = WriteMessage(TalentListQuery{profile.GetMapX(), profile.GetMapY()});
+        } else {
+            shortOfGoldVoice = world.ownGenerals[p].GetKindCode();
+        }
+    }
+    if (!message.empty())
+        SendToServer(game, message);
+    else
+        RefuseShortOfGold(game, shortOfGoldVoice);
+}
+
+bool CheckCourtTalent(Game& game, int h) {
+    std::string refusal, sound;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        GameProfile& profile = world.profile;
+        const GameEntity* courted = FindById(world.roster, h);
+        if (profile.GetGold() < kCourtingFee) {
+            sound = "broken";
+        } else if (courted == nullptr) {
+            sound = "ban";
+        } else {
+            int ranks = courted->GetLevel();
+            for (const GameEntity& g : world.ownGenerals) ranks += g.GetLevel();
+            if (ranks <= kCourtingRankLimit) {
+                profile.SetGold(profile.GetGold() - kCourtingFee);
+                return true;
+            }
+            const std::string& nickname = world.localPlayer.nickname;
+            refusal = nickname + "想花重金拢络" + courted->GetName() +
+                      "，可是手下将士觉得帐下已经人才济济，无需多此一举，劳民伤财。" + nickname + "只得作罢。";
+        }
+    }
+    if (!sound.empty())
+        PlaySoundEffect(game, sound);
+    else
+        RefuseWithText(game, refusal);
+    return false;
+}
+
+void CourtTalent(Game& game, int h) {
+    int courting = 0, me = 0;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        if (world.ownGenerals.Contains(world.chosenGeneral)) courting = world.ownGenerals[world.chosenGeneral].GetId();
+        me = world.localPlayer.playerId;
+    }
+    if (courting == 0) {
+        PlaySoundEffect(game, "ban");
+        return;
+    }
+    if (!CheckCourtTalent(game, h)) return;
+    // The fee stays paid whatever the server answers; a lost connection shows when it drops.
+    game.platform.client.Send(WriteMessage(CourtingRequest{me, courting, h}));
+    PlaySoundEffect(game, "lure");
+}
+
+}  // namespace lc

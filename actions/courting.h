@@ -1,0 +1,25 @@
+#pragma once
+// Courting (拢络) a general who serves an absent player in this province: the list of
+// candidates is asked for, one is chosen, the fee is paid and the server decides.
+namespace lc {
+
+struct Game;
+
+inline constexpr int kCourtingFee = 50;
+// The ranks of the own generals and the courted one together may not exceed this.
+inline constexpr int kCourtingRankLimit = 120;
+
+// Choice 7 of the city-action menu: with 50 gold or more remembers p as chosenGeneral and sends
+// TalentListQuery for the player's cell; otherwise "broken" and his surprised voice.
+void RequestTalentList(Game& game, int p);
+
+// Whether the courting of roster general h may go ahead: enough gold, and a band that stays
+// within the rank limit; then the fee is paid and true comes back.
+bool CheckCourtTalent(Game& game, int h);
+
+// Enter in ListMode::Talents on the line of roster general h: CheckCourtTalent, then
+// CourtingRequest for chosenGeneral and h and the sound "lure". Refused with "ban" alone, and
+// nothing paid, when chosenGeneral no longer names an own general.
+void CourtTalent(Game& game, int h);
+
+}  // namespace lc

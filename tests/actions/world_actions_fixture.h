@@ -1,0 +1,113 @@
+#pragma once
+// A connected client in a city, driven through the window model: Enter in the selection list
+// box reaches the world actions as the client shell hands it on, and a scripted server records
+// what the client sends.
+#include <string>
+#include <vector>
+
+#include "actions/city_action_menu.h"
+#include "actions/coin_shop_purchase.h"
+#include "actions/courting.h"
+#include "actions/crafting.h"
+#include "actions/equipment_shop.h"
+#include "actions/task_office.h"
+#include "audio/sound_effects.h"
+#include "client/client_fixture.h"
+#include "core/list_mode.h"
+
+namespace lc::testing {
+
+using Texts = std::vector<std::string>;
+
+class WorldActions : public ClientFixture {
+protected:
+    static constexpr const char* kMarker = "zzmarker";
+    static constexpr int kPlayer = 7;
+
+    // Player 7, 张三, at 成都 (1, 3) with 500 gold, nothing else.
+    void SetUp() override {
+        StartClient(server.Port());
+        headless->client->Connect("127.0.0.1", server.Port());
+        ASSERT_FALSE(server.WaitForMessage(1).empty());  // the answer to the greeting
+        server.received.clear();
+        W().localPlayer.playerId = kPlayer;
+        W().localPlayer.nickname = "张三";
+        W().profile.SetGold(500);
+        StandAt(1, 3);
+        Window().events.keyPressed = [this](Control control, int keyCode, int modifiers) {
+            if (control == Control::SelectionList && keyCode == vk::kReturn && modifiers == 0) Enter();
+        };
+    }
+
+    // The Enter rows of the selection list box, as the client shell wires them.
+    void Enter() {
+        const int row = Window().Current(Control::SelectionList);
+        if (row < 1) return;
+        const int value = Window().ItemData(Control::SelectionList, row);
+        switch (W().listMode) {
+            case ListMode::Generals:
+                ShowCityActionMenu(*game, value);
+                PlaySoundEffect(*game, "list");
+                break;
+            case ListMode::GeneralActions: PerformCityAction(*game, row); break;
+            case ListMode::EquipmentShop: BuyEquipment(*game, value); break;
+            case ListMode::TaskOffice: HandleTaskOffice(*game, row); break;
+            case ListMode::Talents: CourtTalent(*game, value); break;
+            case ListMode::Crafting: CraftEquipment(*game, row); break;
+            case ListMode::CoinShop: BuyCoinShopItem(*game, value); break;
+            default: break;
+        }
+    }
+    void Choose(int row) {
+        Window().SetCurrent(Control::SelectionList, row);
+        Window().PressKey(Control::SelectionList, vk::kReturn);
+    }
+
+    void StandAt(int x, int y) {
+        W().profile.SetMapX(x);
+        W().profile.SetMapY(y);
+    }
+    // A fresh copy of roster general id at full strength, appended; returns his position.
+    int AddGeneral(int id) {
+        GameEntity g = W().roster[id].Clone();
+        g.SetHp(g.GetMaxHp());
+        g.SetTroops(g.GetCommand() * 100);
+        g.SetCategory(0);
+        W().ownGenerals.Append(std::move(g));
+        return W().ownGenerals.Count();
+    }
+    GameEntity& General(int p) { return W().ownGenerals[p]; }
+    std::string Voice(int p, const std::string& mood) { return "p" + std::to_string(General(p).GetKindCode()) + "_" + mood; }
+
+    // Everything the client has sent since the last call (a marker sent last arrives last).
+    Texts Sent() {
+        headless->client->Send(kMarker);
+        EXPECT_TRUE(RunUntil([&] { return !server.received.empty() && server.received.back() == kMarker; }));
+        server.received.pop_back();
+        Texts messages = std::move(server.received);
+        server.received.clear();
+        return messages;
+    }
+    Texts TakeSounds() {
+        Texts names = Sounds();
+        headless->audio.effects.clear();
+        return names;
+    }
+    Texts Lines() {
+        Texts lines;
+        for (int row = 0; row < Window().ItemCount(Control::SelectionList); ++row)
+            lines.push_back(Window().ItemText(Control::SelectionList, row));
+        return lines;
+    }
+    int Gold() { return W().profile.GetGold(); }
+    // The first weapon of the class at the level, 0 when none.
+    int WeaponOf(int weaponClass, int level) {
+        for (const GameEntity& w : W().weaponTable)
+            if (w.GetCategory() == weaponClass && w.GetLevel() == level) return w.GetId();
+        return 0;
+    }
+
+    ScriptedServer server;
+};
+
+}  // namespace lc::testing
