@@ -43,6 +43,25 @@ TEST_F(SelectionKeys, SpaceOnAGeneralShowsTheGeneralOfTheLinesValue) {
     EXPECT_EQ(Sounds(), std::vector<std::string>{"check"});
 }
 
+TEST_F(SelectionKeys, EnterOnAGeneralTakesTheLineOutsideAFightAndTheValueInOne) {
+    W().ownGenerals.Append(General("甲"));
+    W().ownGenerals.Append(General("乙"));
+    W().ownGenerals[2].SetHp(90);
+    W().listMode = ListMode::Generals;
+    // Outside a fight every general is listed in order: line 2 is general 2.
+    Lines({{"标题"}, {"1、甲", 1}, {"2、乙", 2}}, 2);
+    Press(vk::kReturn);
+    EXPECT_EQ(W().listMode, ListMode::GeneralActions);
+    EXPECT_EQ(Window().ItemData(Control::SelectionList, 1), 2);
+    EXPECT_EQ(Sounds().back(), "list");
+    // In a fight only some are listed: line 1 carries general 2.
+    W().localPlayer.state = 5;
+    W().listMode = ListMode::Generals;
+    Lines({{"标题"}, {"1、乙", 2}}, 1);
+    Press(vk::kReturn);
+    EXPECT_EQ(W().ownFighter.GetName(), "乙");
+}
+
 TEST_F(SelectionKeys, SpaceOnAPlayerAsksHisClientForHisRecordOncePerBusySpell) {
     W().listMode = ListMode::Players;
     Lines({{"标题"}, {"甲@许昌", 12}}, 1);
