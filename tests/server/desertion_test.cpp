@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "server/client_left.h"
 #include "server/desertion.h"
 #include "server/server_with_players.h"
 
@@ -143,6 +144,20 @@ TEST_F(Desertion, ALordsFlightNeverGivesUpACity) {
     EXPECT_TRUE(Deserted(10));
     EXPECT_EQ(General(10).GetMapX(), 0);
     EXPECT_EQ(world().mapGrid[3][4].GetOwner(), owner);
+}
+
+// The absence runs from the clock at which the player left.
+TEST_F(Desertion, AbsenceCountsFromTheMomentThePlayerLeft) {
+    const int owner = Player("甲", 0, 0, true);
+    Give(kGeneral, owner);
+    world().gameClock = 1000;
+    OnServerClientLeft(game(), server.AddressOf(owner));
+    world().gameClock = 1000 + 57600;
+    ProcessDesertions(game());
+    EXPECT_FALSE(Deserted(kGeneral));
+    world().gameClock += 1;
+    ProcessDesertions(game());
+    EXPECT_TRUE(Deserted(kGeneral));
 }
 
 TEST_F(Desertion, AnOwnerWithoutARecordIsPassedOver) {
