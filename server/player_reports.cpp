@@ -1,0 +1,262 @@
+#include "server/player_reports.h"
+
+#include <algorithm>
+#include <mutex>
+
+#include "core/game.h"
+#include "data/armour_table.h"
+#include "data/map_grid.h"
+#include "platform/text.h"
+#include "server/city_ownership.h"
+#include "server/courting.h"
+#include "server/item_drops.h"
+#include "server/player_lookup.h"
+#include "server/server_send.h"
+
+namespace lc {
+namespace {
+
+constexpr int kTaskOrBeastBattle = 5;
+constexpr int kRiddleNewsReward = 10;
+constexpr int kBeastKilled = 1;
+constexpr size_t kReportBodyAt = 10;  // "mm" + index "%6d" + sub-code
+
+bool IsAmount(long long value) { return value >= 0 && value <= kMaxAmount; }
+bool IsOwnGeneral(const WorldState& world, int general, int playerIndex) {
+    return world.roster.Contains(general) && world.roster[general].GetOwner() == playerIndex;
+}
+
+// Reads the whole report as its catalogue type and applies it to the sender's record under
+// the world lock.
+template <class M, class F>
+void Apply(Game& game, const std::string& message, F&& apply) {
+    const ReadResult<M> report = ReadMessage<M>(message);
+    if (!report) return;
+    std::lock_guard lock(game.world.worldMutex);
+    World& world = game.world;
+    if (!world.playerTable.Contains(report->senderIndex)) return;
+    apply(world, world.playerTable[report->senderIndex], *report);
+}
+
+// The client's own check asks for 4 to 10 bytes; the server refuses what could never be typed
+// back in the ten-byte field of a resumed login, or would break a snapshot line.
+bool IsUsablePassword(std::string_view password) {
+    return !password.empty() && password.size() <= kMaxPasswordBytes &&
+           std::none_of(password.begin(), password.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+void SetPassword(Game& game, const std::string& message) {
+    Apply<SetPasswordReport>(game, message, [&](World&, PlayerRecord& player, const SetPasswordReport& report) {
+        if (!IsUsablePassword(report.password)) return;
+        player.password = report.password;
+        SendTo(game, player.clientAddress, DisplayText{"密码设置成功！"});
+    });
+}
+
+// The general fell: he leaves his owner and any city, and comes back to the world at full
+// strength while twice his deaths stay below his rank; otherwise he is gone for good.
+void GeneralFell(World& world, PlayerRecord& player, GameEntity& general) {
+    general.SetOwner(0);
+    general.SetMapX(0);
+    general.SetMapY(0);
+    if (player.state == kTaskOrBeastBattle)
+        AppendNews(world, player.nickname + "麾下的" + general.GetName() + "在执行任务的过程中不幸战死！");
+    general.SetDeathCount(general.GetDeathCount() + 1);
+    if (2 * general.GetDeathCount() < general.GetLevel()) {
+        general.SetHp(general.GetMaxHp());
+        general.SetTroops(general.GetCommand() * 100);
+        AppendNews(world, general.GetName() + "浑身血污地从死尸堆中爬了出来，他死里逃生，隐遁回乡去了。");
+    }
+}
+
+void DuelResult(Game& game, const std::string& message) {
+    Apply<DuelResultReport>(game, message, [&](World& world, PlayerRecord& player, const DuelResultReport& report) {
+        if (!IsAmount(report.gold) || !IsAmount(report.score) || report.troops < 0 ||
+            !world.roster.Contains(report.general))
+            return;
+        const int index = report.senderIndex;
+        GameEntity& general = world.roster[report.general];
+        // His own general, or one just killed in this duel (the relay freed him already). A
+        // general who went over to the opponent is the opponent's to report.
+        const bool reportsGeneral = general.GetOwner() == index || (general.GetOwner() == 0 && general.GetHp() <= 0);
+        if (reportsGeneral) {
+            DropBattleItem(game, index, report.general, report.stamina);
+            general.SetHp(report.stamina);
+            general.SetTroops(report.troops);
+        }
+        player.gold = report.gold;
+        player.score = report.score;
+        if (reportsGeneral && report.stamina <= 0) GeneralFell(world, player, general);
+        if (report.lostCity != 0) {
+            MapCell* city = CellAt(world.mapGrid, report.lostCity / 10, report.lostCity % 10);
+            if (city != nullptr && city->GetOwner() == index) city->SetOwner(0);
+        }
+    });
+}
+
+void GeneralCare(Game& game, const std::string& message) {
+    Apply<GeneralCareReport>(game, message, [](World& world, PlayerRecord& player, const GeneralCareReport& report) {
+        if (!IsOwnGeneral(world, report.general, report.senderIndex) || report.stamina < 0 || report.troops < 0 ||
+            !IsAmount(report.gold))
+            return;
+        world.roster[report.general].SetHp(report.stamina);
+        world.roster[report.general].SetTroops(report.troops);
+        player.gold = report.gold;
+    });
+}
+
+void Stance(Game& game, const std::string& message) {
+    Apply<StanceReport>(game, message,
+                        [](World&, PlayerRecord& player, const StanceReport& report) { player.state = report.state; });
+}
+
+void RiddleReward(Game& game, const std::string& message) {
+    Apply<RiddleRewardReport>(game, message, [&](World& world, PlayerRecord& player, const RiddleRewardReport& report) {
+        if (report.gold < 0 || !IsAmount(static_cast<long long>(player.gold) + report.gold)) return;
+        player.gold += report.gold;
+        if (report.gold >= kRiddleNewsReward)
+            AppendNews(world, player.nickname + "解谜成功，奖励黄金" + message.substr(kReportBodyAt) + "两！");
+    });
+}
+
+void CityOwnership(Game& game, const std::string& message) {
+    if (const ReadResult<CityOwnershipReport> report = ReadMessage<CityOwnershipReport>(message))
+        OccupyOrAbandonCity(game, report->senderIndex, std::string_view(message).substr(kReportBodyAt));
+}
+
+void CityDefence(Game& game, const std::string& message) {
+    Apply<CityDefenceReport>(game, message, [](World& world, PlayerRecord& player, const CityDefenceReport& report) {
+        MapCell* city = CellAt(world.mapGrid, report.x, report.y);
+        if (city == nullptr || report.defence < 0 || report.defence > kMaxCityDefence || !IsAmount(report.gold)) return;
+        city->SetDefence(report.defence);
+        player.gold = report.gold;
+    });
+}
+
+void Garrison(Game& game, const std::string& message) {
+    Apply<GarrisonReport>(game, message, [](World& world, PlayerRecord& player, const GarrisonReport& report) {
+        const bool recall = report.x == 0 && report.y == 0;
+        if (!IsOwnGeneral(world, report.general, report.senderIndex) || !IsAmount(report.gold) ||
+            (!recall && CellAt(world.mapGrid, report.x, report.y) == nullptr))
+            return;
+        GameEntity& general = world.roster[report.general];
+        general.SetMapX(report.x);
+        general.SetMapY(report.y);
+        player.gold = report.gold;
+        if (!recall)
+            AppendNews(world, player.nickname + "派" + general.GetName() + "到" +
+                                  world.mapGrid[report.x][report.y].GetName() + "驻守。");
+    });
+}
+
+void Courting(Game& game, const std::string& message) {
+    if (const ReadResult<CourtingRequest> request = ReadMessage<CourtingRequest>(message))
+        ResolveCourting(game, request->senderIndex, std::string_view(message).substr(kReportBodyAt));
+}
+
+void GoldScore(Game& game, const std::string& message) {
+    Apply<GoldScoreReport>(game, message, [](World&, PlayerRecord& player, const GoldScoreReport& report) {
+        if (!IsAmount(report.gold) || !IsAmount(report.score)) return;
+        player.gold = report.gold;
+        player.score = report.score;
+    });
+}
+
+void Equipment(Game& game, const std::string& message) {
+    Apply<EquipmentReport>(game, message, [](World& world, PlayerRecord& player, const EquipmentReport& report) {
+        const bool weapon = report.kind == 1;
+        const EntityArray& table = weapon ? world.weaponTable : world.armourTable;
+        if (!IsOwnGeneral(world, report.general, report.senderIndex) || !table.Contains(report.equipment) ||
+            !IsAmount(report.gold))
+            return;
+        GameEntity& general = world.roster[report.general];
+        if (weapon)
+            general.SetWeaponAt(report.equipment, 1);
+        else
+            general.SetArmourAt(report.equipment, 1);
+        player.gold = report.gold;
+        AppendNews(world, player.nickname + "给" + general.GetName() + "买了一件" + table[report.equipment].GetName() + "！");
+    });
+}
+
+void ChatAccept(Game& game, const std::string& message) {
+    Apply<ChatAcceptReport>(game, message, [](World&, PlayerRecord& player, const ChatAcceptReport& report) {
+        player.acceptsChat = report.accepts;
+    });
+}
+
+void TaskReward(Game& game, const std::string& message) {
+    Apply<TaskRewardReport>(game, message, [](World& world, PlayerRecord& player, const TaskRewardReport& report) {
+        if (!IsAmount(report.gold) || !IsAmount(report.score)) return;
+        player.gold = report.gold;
+        player.score = report.score;
+        AppendNews(world, report.news);
+    });
+}
+
+// Only the beast this player hunts can be reported killed or let go.
+void HuntResult(Game& game, const std::string& message) {
+    Apply<HuntResultReport>(game, message, [](World& world, PlayerRecord& player, const HuntResultReport& report) {
+        for (GameEntity& beast : world.beasts) {
+            if (beast.GetMapX() != report.x || beast.GetMapY() != report.y || beast.GetId() != report.beastKind) continue;
+            if (beast.GetEngagement() != report.senderIndex) return;
+            if (report.result == kBeastKilled) {
+                beast.SetEngagement(-1);
+                AppendNews(world, player.nickname + "在" + world.mapGrid[report.x][report.y].GetName() + "斩杀了" +
+                                      beast.GetName() + "！");
+            } else {
+                beast.SetEngagement(0);
+            }
+            player.state = 0;
+            return;
+        }
+    });
+}
+
+using ReportHandler = void (*)(Game& game, const std::string& message);
+
+struct ReportRoute {
+    std::string_view subCode;
+    ReportHandler handle;
+};
+
+constexpr ReportRoute kReportRoutes[] = {
+    {"aa", SetPassword},    // SetPasswordReport
+    {"bb", DuelResult},     // DuelResultReport
+    {"cc", GeneralCare},    // GeneralCareReport
+    {"dd", Stance},         // StanceReport
+    {"ee", RiddleReward},   // RiddleRewardReport
+    {"ff", CityOwnership},  // CityOwnershipReport
+    {"hh", CityDefence},    // CityDefenceReport
+    {"ii", Garrison},       // GarrisonReport
+    {"jj", Courting},       // CourtingRequest
+    {"kk", GoldScore},      // GoldScoreReport
+    {"ll", Equipment},      // EquipmentReport
+    {"mm", ChatAccept},     // ChatAcceptReport
+    {"nn", TaskReward},     // TaskRewardReport
+    {"pp", HuntResult},     // HuntResultReport
+};
+
+}  // namespace
+
+void ApplyPlayerReport(Game& game, int playerIndex, std::string_view report) {
+    const std::string_view subCode = report.substr(0, 2);
+    for (const ReportRoute& route : kReportRoutes) {
+        if (route.subCode == subCode) {
+            route.handle(game, "mm" + Fixed(playerIndex, 6) + std::string(report));
+            return;
+        }
+    }
+}
+
+void HandlePlayerReport(Game& game, std::string_view message, const std::string& sender) {
+    message = wire::UpToFirstNul(message);
+    std::optional<int> index;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        index = CheckedSenderIndex(game.world, message, sender);
+    }
+    if (index && message.size() > 8) ApplyPlayerReport(game, *index, message.substr(8));
+}
+
+}  // namespace lc

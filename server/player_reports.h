@@ -1,0 +1,27 @@
+#pragma once
+// "mm": what a client reports of its own state after an action it worked out itself (battles,
+// cures, riddles, city works, garrisons, shopping, tasks, hunts), stored in the world the
+// server keeps. Only the password report is answered; the city report and the courting
+// request are handed on.
+#include <string>
+#include <string_view>
+
+namespace lc {
+
+struct Game;
+
+// Gold and score travel as "%8d"; a stored value stays within 0..this.
+inline constexpr int kMaxAmount = 99999999;
+inline constexpr int kMaxPasswordBytes = 10;
+
+// playerIndex is the sender's own index, already checked against the connection; report is
+// the sub-code and its body. A report that does not read, names something outside its table,
+// carries a negative or too large gold, score, troops or stamina, or names another player's
+// general or city, is ignored as a whole. Takes the world lock itself.
+void ApplyPlayerReport(Game& game, int playerIndex, std::string_view report);
+
+// The "mm" row of the client messages: message is the whole text; acted on only when its
+// index is the sender's own (CheckedSenderIndex).
+void HandlePlayerReport(Game& game, std::string_view message, const std::string& sender);
+
+}  // namespace lc
