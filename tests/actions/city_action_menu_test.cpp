@@ -164,5 +164,34 @@ TEST_F(CityActionMenu, ChoicesHandOnToTheirActions) {
     EXPECT_EQ(sent[1], "ffgg13");
 }
 
+TEST_F(CityActionMenu, SearchesAndTheTournamentAreRefusedAfterTheThrottle) {
+    // Nine scraps are too many for another battlefield search.
+    for (int i = 0; i < 9; ++i) W().foundScraps.Append(GameEntity());
+    Choose(9);
+    EXPECT_EQ(TakeSounds(), Texts{"ban"});
+    EXPECT_EQ(Display(), "你捡到的废铜烂铁太多了，先拿到铁匠铺或成衣铺去换成钱后再来捡吧。");
+    EXPECT_EQ(W().localPlayer.busy, 2);
+
+    // Nineteen gold are too few for the tournament, a tournament score notwithstanding.
+    W().localPlayer.busy = 0;
+    W().profile.SetGold(19);
+    General(p).SetScore(3);
+    Choose(10);
+    EXPECT_EQ(TakeSounds(), (Texts{"broken", Voice(p, "surprise")}));
+    EXPECT_EQ(W().localPlayer.busy, 2);
+    EXPECT_TRUE(Sent().empty());
+
+    // An escort searched at its destination is delivered.
+    W().localPlayer.busy = 0;
+    General(p).SetScore(0);
+    W().currentTask.SetKindCode(5);
+    W().currentTask.SetName("运镖");
+    W().currentTask.SetMapX(1);
+    W().currentTask.SetMapY(3);
+    Choose(8);
+    EXPECT_EQ(W().currentTask.GetStatus(), 1);
+    EXPECT_EQ(TakeSounds(), Texts{"yunbiaook"});
+}
+
 }  // namespace
 }  // namespace lc::testing
