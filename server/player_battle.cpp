@@ -20,6 +20,11 @@ int FindByNickname(const World& world, const std::string& nickname) {
     return 0;
 }
 
+// A forwarded challenge engaged him and named its challenger.
+bool IsWaitingForAnswerTo(const PlayerRecord& player, int challenger) {
+    return challenger != 0 && player.state == 1 && player.opponentId == challenger;
+}
+
 std::string CellName(const World& world, int x, int y) {
     const MapCell* cell = CellAt(world.mapGrid, x, y);
     return cell ? cell->GetName() : std::string();
@@ -61,10 +66,12 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
         SendTo(game, sender, DisplayText{"你已在战斗中，不能再挑战别人了！"});
         return;
     }
+    // Nobody fights himself; an acceptance must answer the named challenger's own challenge.
+    if (namedIndex == senderIndex) namedIndex = 0;
+    const bool acceptance = !request && city == 0;
+    if (acceptance && senderIndex != 0 && !IsWaitingForAnswerTo(world.playerTable[senderIndex], namedIndex)) namedIndex = 0;
     // Asking drops a truce sign or a hidden stance, and answers a challenge that was waiting.
     if (senderIndex != 0) world.playerTable[senderIndex].state = 0;
-    // Nobody fights himself.
-    if (namedIndex == senderIndex) namedIndex = 0;
     if (senderIndex == 0 || namedIndex == 0) {
         SendTo(game, sender, ErrorNotice{"没有找到对方！"});
         return;
@@ -80,6 +87,7 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
     }
     if (request) {
         named.state = 1;  // engaged until he answers
+        named.opponentId = senderIndex;  // whose challenge he may accept
         const PlayerRecord& challenger = world.playerTable[senderIndex];
         SendTo(game, named.clientAddress,
                ChallengeNotice{challenger.mapX, challenger.mapY, ReadNumber(armyPowerText), challenger.nickname});

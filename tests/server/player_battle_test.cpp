@@ -103,6 +103,7 @@ struct RefusalCase {
     const char* target;  // nickname named in the message
     const char* answer;  // to the sender
     int senderAfter;
+    bool challenged = false;  // the target's challenge waits for the sender's answer
 };
 
 const RefusalCase kRefusals[] = {
@@ -110,13 +111,15 @@ const RefusalCase kRefusals[] = {
     {"NobodyOfThatName", true, 0, 0, true, "无名", "aa没有找到对方！", 0},
     {"NobodyChallengesHimself", true, 0, 0, true, "甲", "aa没有找到对方！", 0},
     {"EmptyNicknameNamesNoFreeSlot", false, 0, 0, true, "", "aa没有找到对方！", 0},
+    {"AcceptWithoutAChallenge", false, 0, 0, true, "乙", "aa没有找到对方！", 0},
+    {"AcceptSomebodyElsesChallenge", false, 1, 0, true, "乙", "aa没有找到对方！", 0},
     {"TargetOffline", true, 0, 0, false, "乙", "cc对方已经离开战场。", 0},
-    {"AcceptAfterChallengerLeft", false, 1, 0, false, "乙", "cc对方已经离开战场。", 0},
+    {"AcceptAfterChallengerLeft", false, 1, 0, false, "乙", "cc对方已经离开战场。", 0, true},
     {"TargetShowsTruceSign", true, 0, 2, true, "乙", "ddcc2", 0},
     {"TargetHidden", true, 3, 3, true, "乙", "ddcc3", 0},
     {"TargetOnTask", true, 0, 5, true, "乙", "ddcc5", 0},
     {"TargetOutOfTheGame", true, 2, -1, true, "乙", "ddcc-1", 0},
-    {"AcceptWhileChallengerBusy", false, 1, 1, true, "乙", "ddcc1", 0},
+    {"AcceptWhileChallengerBusy", false, 1, 1, true, "乙", "ddcc1", 0, true},
 };
 
 TEST_F(PlayerBattle, RefusalsChangeOnlyTheSendersStance) {
@@ -131,6 +134,7 @@ TEST_F(PlayerBattle, RefusalsChangeOnlyTheSendersStance) {
             std::swap(table[a], table[sender]);
             std::swap(table[b], table[target]);
             table[a].state = c.senderState;
+            table[a].opponentId = c.challenged ? b : 0;
             table[b].state = c.targetState;
         }
         if (c.request)
@@ -142,6 +146,20 @@ TEST_F(PlayerBattle, RefusalsChangeOnlyTheSendersStance) {
         EXPECT_EQ(Player(a).state, c.senderAfter);
         EXPECT_EQ(Player(b).state, c.targetState);
     }
+}
+
+TEST_F(PlayerBattle, OnlyTheChallengedPlayerCanAccept) {
+    const int c = server.AddPlayer("丙", 100);
+    Challenge(a, "乙");
+    server.ReceivedBy(b);
+    Accept(c, "甲");  // 甲 never challenged 丙
+    EXPECT_EQ(server.ReceivedBy(c), Messages{"aa没有找到对方！"});
+    EXPECT_EQ(server.ReceivedBy(a), Messages{});
+    EXPECT_EQ(Player(a).state, 0);
+    EXPECT_EQ(Player(b).state, 1);
+    Accept(b, "甲");
+    EXPECT_EQ(server.ReceivedBy(b), Messages{"iiee 0     1甲"});
+    EXPECT_EQ(Player(a).opponentId, b);
 }
 
 TEST_F(PlayerBattle, TruceSignIsDroppedByChallenging) {
