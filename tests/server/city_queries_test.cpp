@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/text.h"
 #include "server/battlefield_search.h"
@@ -211,6 +213,40 @@ TEST_F(BattlefieldSearches, EveryScrapIsFoundOnceThenNothing) {
     EXPECT_EQ(found, codes);
     EXPECT_EQ(Search(player, player), Messages{"cc你在成都没有搜寻到任何有用的东西。"});
     EXPECT_EQ(ws.Cell(kX, kY).GetGroundItemCount(), 0);
+}
+
+// Two players search the same cell at once: every scrap is found by exactly one of them.
+TEST_F(BattlefieldSearches, SimultaneousSearchesNeverShareAFind) {
+    const int second = server.AddPlayer("乙", 0);
+    std::set<int> codes;
+    ws.With([&](World& w) {
+        for (int id = 1; id <= 40; ++id) {
+            codes.insert(30000 + id);
+            w.mapGrid[kX][kY].InsertGroundItem(30000 + id);
+        }
+    });
+    std::vector<std::thread> searchers;
+    for (const int index : {player, second}) {
+        const std::string text = WriteMessage(BattlefieldSearchRequest{index, kX, kY});
+        const std::string address = server.AddressOf(index);
+        searchers.emplace_back([&, text, address] {
+            for (int k = 0; k < 25; ++k) AnswerBattlefieldSearch(ws.game(), text, address);
+        });
+    }
+    for (std::thread& t : searchers) t.join();
+    std::multiset<int> found;
+    int empty = 0;
+    for (const int index : {player, second}) {
+        for (const std::string& message : server.ReceivedBy(index)) {
+            if (const auto item = ReadMessage<ItemFound>(message))
+                found.insert(item->itemCode);
+            else
+                ++empty;
+        }
+    }
+    EXPECT_EQ(std::set<int>(found.begin(), found.end()), codes);
+    EXPECT_EQ(found.size(), codes.size());
+    EXPECT_EQ(empty, 10);
 }
 
 TEST_F(BattlefieldSearches, NewsNamesThePieceFound) {
