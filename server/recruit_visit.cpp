@@ -63,8 +63,9 @@ void Visit(Game& game, const RecruitVisit& visit, const std::string& sender) {
     const int index = FirstRecordOf(game.world, sender);
     if (index == 0) return;
     PlayerRecord& player = world.playerTable[index];
-    const GameEntity& visitor = world.roster[visit.general];
-    if (visitor.GetOwner() != index) return;
+    const GameEntity* visiting = FindById(world.roster, visit.general);
+    if (visiting == nullptr || visiting->GetOwner() != index) return;
+    const GameEntity& visitor = *visiting;
     const bool garrisoned = visitor.GetMapX() >= 1;
     const int x = garrisoned ? visitor.GetMapX() : player.mapX;
     const int y = garrisoned ? visitor.GetMapY() : player.mapY;
