@@ -114,7 +114,9 @@ void WinCampaign(Game& game, bool opponentGone) {
             window.SetText(Control::DisplayBox, world.ownFighter.GetName() + "不战而胜，成为新的擂主！");
             world.ownFighter.SetScore(world.ownFighter.GetScore() + 1);
         }
-        if (world.ownGenerals.Contains(me.fighterIndex)) {
+        // Only a general still in the field goes back: fighterIndex outlives the battle, and a
+        // blank fighter must never overwrite the general it last named.
+        if (world.ownGenerals.Contains(me.fighterIndex) && !world.ownFighter.GetName().empty()) {
             world.ownGenerals[me.fighterIndex] = world.ownFighter.Clone();
             ResetGeneralAfterBattle(world, me.fighterIndex);
         }

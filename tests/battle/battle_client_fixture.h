@@ -1,6 +1,7 @@
 #pragma once
 // A client instance with its tables built, player 7 ("小明") connected to a server control of the
 // test on 127.0.0.1 that records what the client sends, with helpers to put a duel in place.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,17 @@ protected:
 
     // A copy of the roster general, at full strength.
     GameEntity RosterGeneral(int id) { return W().roster[id].Clone(); }
+    // The enemy general of the duels: roster general 20 at the given level (rank).
+    GameEntity Enemy(int level) {
+        GameEntity enemy = RosterGeneral(20);
+        enemy.SetLevel(level);
+        return enemy;
+    }
+    // Whether the sound effect played since the sounds were last taken (it takes them).
+    bool Played(const std::string& name) {
+        const Sounds sounds = TakeSounds();
+        return std::find(sounds.begin(), sounds.end(), name) != sounds.end();
+    }
     // A task enemy of the bandit kind at the level.
     GameEntity Bandit(int kind, int level) { return MakeBanditAtLevel(W().banditKindTable[kind], level); }
 

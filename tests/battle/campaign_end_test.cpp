@@ -113,6 +113,17 @@ TEST_F(CampaignEnd, OpponentGoneOutsideAnyBattleStillCountsABattle) {
     EXPECT_EQ(Me().battles, 1);
 }
 
+TEST_F(CampaignEnd, SecondOpponentGoneKeepsTheLastFighter) {
+    FieldDuel(10, RosterGeneral(20), 1);
+    W().ownFighter.SetHp(7);
+    WinCampaign(game, false);
+    HandleOpponentGone(game, "ddoff");  // after the battle: nobody is in the field
+    ASSERT_EQ(W().ownGenerals.Count(), 1);
+    EXPECT_EQ(W().ownGenerals[1].GetName(), W().roster[10].GetName());
+    EXPECT_EQ(W().ownGenerals[1].GetHp(), 7);
+    EXPECT_EQ(Me().battles, 2);
+}
+
 TEST_F(CampaignEnd, TaskBookkeepingAndReportByTaskType) {
     struct Case {
         const char* name;

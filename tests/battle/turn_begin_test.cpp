@@ -1,0 +1,186 @@
+#include <algorithm>
+
+#include "battle/turn_begin.h"
+#include "battle/turn_sound_staging.h"
+#include "battle_client_fixture.h"
+
+namespace lc {
+namespace {
+
+using testing::BattleClient;
+using testing::Messages;
+using testing::Sounds;
+
+class TurnBegin : public BattleClient {
+protected:
+    void SetUp() override {
+        BattleClient::SetUp();
+        W().currentTask.SetName("任务");
+        W().currentTask.SetSoundName("police");
+    }
+    int Count(const Sounds& sounds, const std::string& name) {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), name));
+    }
+    // The own general (id 10) against a task enemy of kind 11 in a task battle of that type.
+    void TaskDuel(int taskType) {
+        W().currentTask.SetKindCode(taskType);
+        W().enemyList.Clear();
+        W().enemyList.Append(Bandit(11, 7));
+        FieldDuel(10, W().enemyList[1], 5);
+    }
+};
+
+TEST_F(TurnBegin, NextTurnClearsTheActionsAndRebuildsMenusEveryThirdRound) {
+    for (int round : {3, 4, 5, 6}) {
+        SCOPED_TRACE(round);
+        FieldDuel(10, RosterGeneral(20), 1);
+        W().profile.SetBattleRound(round);
+        W().enemyAction = W().moveTable[2].Clone();
+        W().ownFighter.SetStatus(1);
+        W().enemyFighter.SetStatus(2);
+        host.timer.SetPeriod(80);
+        TakeSounds();
+        StageTurnSounds(game, kLastStagingStep);
+        const Sounds sounds = TakeSounds();
+        EXPECT_EQ(Count(sounds, "arrangeskills"), round % 3 == 0 ? 1 : 0);
+        EXPECT_EQ(sounds.back(), "turnbegin");
+        EXPECT_TRUE(W().ownAction.GetName().empty());
+        EXPECT_TRUE(W().enemyAction.GetName().empty());
+        EXPECT_EQ(W().ownFighter.GetStatus(), 0);
+        EXPECT_EQ(W().enemyFighter.GetStatus(), 0);
+        EXPECT_EQ(host.timer.Period(), 1000);
+        EXPECT_EQ(W().listMode, ListMode::BattleActions);
+        EXPECT_TRUE(Sent().empty());
+    }
+}
+
+TEST_F(TurnBegin, DeadTaskEnemyIsBeaten) {
+    TaskDuel(4);
+    W().enemyList.Append(Bandit(2, 1));
+    W().enemyFighter.SetHp(0);
+    BeginNextTurn(game);
+    EXPECT_EQ(Me().wins, 1);
+    EXPECT_EQ(W().enemyList.Count(), 1) << "the dead one left the list";
+}
+
+TEST_F(TurnBegin, WantedManSlipsAwayOnlyFromTheFourthTurnWhenQuick) {
+    struct Case {
+        int round;
+        int speed;
+        bool escapes;
+    };
+    for (const Case& c : {Case{3, 30000, false}, Case{4, 24, false}, Case{4, 30000, true}}) {
+        SCOPED_TRACE(c.round * 100000 + c.speed);
+        TaskDuel(6);
+        W().profile.SetBattleRound(c.round);
+        W().enemyFighter.SetSpeed(c.speed);
+        Me().wins = 0;
+        BeginNextTurn(game);
+        EXPECT_EQ(Me().wins, c.escapes ? 1 : 0);
+        EXPECT_EQ(W().listMode, c.escapes ? ListMode::AfterBattle : ListMode::BattleActions);
+        Sent();
+    }
+}
+
+TEST_F(TurnBegin, FleeingOrCarriedOffGeneralRetreats) {
+    struct Case {
+        const char* name;
+        int status;
+        int speed;
+        int engagement;
+        bool retreats;
+    };
+    const Case cases[] = {
+        {"TooSlowToFlee", 4, 0, 0, false},
+        {"QuickEnoughToFlee", 4, 201, 0, true},
+        {"CarriedOff", 5, 0, 0, true},
+        {"NoFlightFromTheRing", 5, 201, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TaskDuel(4);
+        W().ownFighter.SetStatus(c.status);
+        W().ownFighter.SetSpeed(c.speed);
+        W().ownFighter.SetEngagement(c.engagement);
+        Me().escapes = 0;
+        BeginNextTurn(game);
+        EXPECT_EQ(Me().escapes, c.retreats ? 1 : 0);
+        Sent();
+    }
+}
+
+TEST_F(TurnBegin, FallenGeneralInAPlayerDuelIsSettledThroughTheServer) {
+    struct Case {
+        const char* name;
+        int hp;
+        int enemyPrestige;
+        int loyalty;
+        int engagement;
+        const char* fallen;
+    };
+    const Case cases[] = {
+        {"TakenAlive", 0, 1000, 50, 0, "kk     7     9hh10"},
+        {"Killed", -3, 0, 100, 0, "kk     7     9hh-10"},
+        {"BeatenInTheRing", 0, 1000, 50, 1, "kk     7     9hh-10"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldDuel(10, RosterGeneral(20), 1);
+        W().ownFighter.SetHp(c.hp);
+        W().ownFighter.SetLoyalty(c.loyalty);
+        W().ownFighter.SetEngagement(c.engagement);
+        W().enemyFighter.SetPrestige(c.enemyPrestige);
+        BeginNextTurn(game);
+        EXPECT_EQ(Sent(), Messages({c.fallen}));
+        EXPECT_EQ(W().listMode, ListMode::TurnRunning) << "the confirmation is awaited";
+        EXPECT_EQ(W().ownGenerals.Count(), 1);
+    }
+}
+
+TEST_F(TurnBegin, HitGeneralMayLoseHeartOnlyInAPlayerDuel) {
+    struct Case {
+        const char* name;
+        int state;
+        int category;
+        int lastDamage;
+        bool goesOver;
+    };
+    const Case cases[] = {
+        {"WeakAndDisloyal", 1, 0, -5, true},
+        {"LordInPlayHoldsFirm", 1, 1, -5, false},
+        {"NotHitThisTurn", 1, 0, 0, false},
+        {"TaskBattle", 5, 0, -5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.state == 5)
+            TaskDuel(4);
+        else
+            FieldDuel(10, RosterGeneral(20), 1);
+        W().ownFighter.SetHp(1);
+        W().ownFighter.SetTroops(0);
+        W().ownFighter.SetLoyalty(-200);  // below any draw: both tests pass
+        W().ownFighter.SetCategory(c.category);
+        W().enemyFighter.SetPrestige(0);
+        Me().lastDamage = c.lastDamage;
+        BeginNextTurn(game);
+        const Messages sent = Sent();
+        EXPECT_EQ(sent == Messages({"kk     7     9hh10"}), c.goesOver);
+        EXPECT_EQ(W().listMode, c.goesOver ? ListMode::TurnRunning : ListMode::BattleActions);
+    }
+}
+
+TEST_F(TurnBegin, FallenGeneralInATaskBattleIsLostAtOnce) {
+    TaskDuel(4);
+    W().ownGenerals.Append(RosterGeneral(11));
+    W().ownFighter.SetHp(0);
+    BeginNextTurn(game);
+    EXPECT_EQ(Me().losses, 1);
+    EXPECT_EQ(W().ownGenerals.Count(), 1);
+    const Messages sent = Sent();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_TRUE(sent[0].starts_with("mm     7bb")) << "no GeneralFallen outside a player duel";
+}
+
+}  // namespace
+}  // namespace lc
