@@ -12,8 +12,8 @@ GameEntity MakeBanditAtLevel(const GameEntity& kind, int level) {
     bandit.SetHp(bandit.GetMaxHp());
     bandit.SetCommand(kind.GetCommand() + 5 * level);
     bandit.SetTroops(bandit.GetCommand() * 100);
-    bandit.SetWeaponAt(static_cast<int>(std::trunc(kind.GetWeaponAt(1) + 3.5 * level + 10)), 1);
-    bandit.SetArmourAt(static_cast<int>(std::trunc(kind.GetArmourAt(1) + 1.5 * (level - 1) + 2)), 1);
+    bandit.SetWeaponAt(kind.GetWeaponAt(1) + 7 * (level / 2) + 10, 1);
+    bandit.SetArmourAt(kind.GetArmourAt(1) + 3 * ((level - 1) / 2) + 2, 1);
     return bandit;
 }
 
@@ -24,7 +24,9 @@ int TaskTopLevel(int armyPower) {
 }
 
 int DrawEscortRobberLevel(int score, Random15& random) {
-    return 1 + random.Range(0, std::clamp(score / 400, 0, 4));
+    // Up to 2000 the robbers grow with the score (six levels at exactly 2000); above it, five.
+    const int bound = score > 2000 ? 4 : std::max(0, score / 400);
+    return 1 + random.Range(0, bound);
 }
 
 int DrawSuppressionBanditLevel(int topLevel, Random15& random) { return random.Range(1, topLevel); }

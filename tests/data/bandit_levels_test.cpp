@@ -13,7 +13,7 @@ TEST(BanditLevels, ALevelRaisesTheCopyNotTheKind) {
     struct Case {
         int level, maxHp, command, weapon, armour;
     };
-    const std::vector<Case> cases = {{1, 66, 40, 15, 3}, {5, 90, 60, 29, 9}, {8, 108, 75, 40, 13}};
+    const std::vector<Case> cases = {{1, 66, 40, 12, 3}, {2, 72, 45, 19, 3}, {5, 90, 60, 26, 9}, {6, 96, 65, 33, 9}, {8, 108, 75, 40, 12}};
     const Array1<GameEntity> kinds = test::BuiltKinds();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.level);
@@ -49,6 +49,8 @@ TEST(BanditLevels, DrawnLevelsStayInTheirRanges) {
     EXPECT_EQ(Levels(500, [&] { return DrawEscortRobberLevel(399, random); }), (std::set<int>{1}));
     EXPECT_EQ(Levels(500, [&] { return DrawEscortRobberLevel(1600, random); }),
               (std::set<int>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Levels(500, [&] { return DrawEscortRobberLevel(2000, random); }),
+              (std::set<int>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(Levels(500, [&] { return DrawEscortRobberLevel(100000, random); }),
               (std::set<int>{1, 2, 3, 4, 5}));
     EXPECT_EQ(Levels(500, [&] { return DrawWantedManLevel(1, random); }), (std::set<int>{6}));
