@@ -1,6 +1,7 @@
 #include "client/cell_information.h"
 
 #include "audio/sound_effects.h"
+#include "battle/task_battle.h"
 #include "client/army_power.h"
 #include "core/game.h"
 #include "data/map_grid.h"
@@ -23,7 +24,7 @@ void ApplyCellInfo(Game& game, const CellReport& report, bool isMove) {
     const int x = report.cellId / 10;
     const int y = report.cellId % 10;
     std::string line;
-    bool paidToll = false;
+    bool paidToll = false, escortRobbery = false;
     {
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
@@ -45,6 +46,8 @@ void ApplyCellInfo(Game& game, const CellReport& report, bool isMove) {
                 paidToll = TollApplies(*cell, armyPower);
                 world.profile.SetGold(gold - TollDue(*cell, armyPower, ReadNumber(world.lowTollSteps) > 0, gold));
             }
+            // Every move with an escort under way meets the robbers.
+            escortRobbery = world.currentTask.GetKindCode() == 5 && world.currentTask.GetStatus() == 0;
         }
         line = cell->GetName() + "：城防" + Dec(cell->GetDefence()) + "，过路费" + Dec(cell->GetToll()) + "两黄金，" +
                report.ownerText;
@@ -58,6 +61,7 @@ void ApplyCellInfo(Game& game, const CellReport& report, bool isMove) {
     window.SetEnabled(Control::MoveList, true);
     window.SetCurrent(Control::MoveList, 0);
     window.SetFocus(Control::MoveList);
+    if (escortRobbery) StartTaskBattle(game);
 }
 
 }  // namespace lc

@@ -6,6 +6,10 @@
 #include "client/display_box_keys.h"
 #include "client/game_timer_tick.h"
 #include "client/menu_commands.h"
+#include "client/public_chat.h"
+#include "client/selection_list_keys.h"
+#include "client/window_close.h"
+#include "client/window_tray.h"
 #include "client/server_message_dispatcher.h"
 #include "core/game.h"
 
@@ -21,11 +25,13 @@ struct KeyRow {
 constexpr KeyRow kKeyRows[] = {
     {Control::DisplayBox, OnDisplayBoxKeyPressed},
     {Control::MoveList, OnMoveListKeyPressed},
+    {Control::SelectionList, OnSelectionListKeyPressed},
+    {Control::InputBox, OnInputBoxKeyPressed},
 };
 
 }  // namespace
 
-void ConnectClientShell(Game& game, std::function<void()> quit) {
+void ConnectClientShell(Game& game, std::function<void()> quit, std::function<void(Game&)> writePlayerConfig) {
     Platform& platform = game.platform;
     TcpClientControl::Events client;
     // Once connected the server speaks first, with its IdentityRequest.
@@ -45,6 +51,10 @@ void ConnectClientShell(Game& game, std::function<void()> quit) {
         }
         RunMenuCommand(game, caption);
     };
+    platform.window.events.canClose = [&game, write = std::move(writePlayerConfig)] {
+        return OnWindowCanClose(game, write ? write : [](Game&) {});
+    };
+    platform.window.events.tray = [&game](int kind) { OnWindowTrayEvent(game, kind); };
     platform.timer.OnTick([&game] { OnGameTimerTick(game); });
 }
 

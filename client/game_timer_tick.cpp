@@ -3,6 +3,10 @@
 #include <optional>
 
 #include "audio/sound_effects.h"
+#include "battle/battle_setup.h"
+#include "battle/campaign_end.h"
+#include "battle/turn_sound_staging.h"
+#include "battle/use_battle_move.h"
 #include "client/connection_failure.h"
 #include "client/start_periodic_jobs.h"
 #include "core/game.h"
@@ -46,7 +50,7 @@ bool SendOutFirstGeneral(Game& game) {
     }
     PlaySoundEffect(game, sound);
     if (field && !SendToServer(game, WriteMessage(*field))) return false;
-    // The battle's turn (skills, upkeep, the move menu) starts here with the battle code.
+    OpenTurnMenus(game);
     PlayMusic(game, "combat" + std::to_string(faction));
     return true;
 }
@@ -71,9 +75,17 @@ void OnGameTimerTick(Game& game) {
     LoopMusic(game);
     if (isServer) StartPeriodicJobs(game, jobs);
 
+    // A turn being staged plays its next step at every tick of the fast timer.
+    std::optional<int> stagingStep;
+    {
+        std::lock_guard lock(world.worldMutex);
+        if (world.listMode == ListMode::TurnRunning) stagingStep = world.gameClock - world.localPlayer.lastActionTime;
+    }
+    if (stagingStep) StageTurnSounds(game, *stagingStep);
+
     // A client without generals reports the end of its game once.
     std::optional<GameOverReport> gameOver;
-    bool moveWarning = false, sendOutWarning = false, sendOut = false;
+    bool moveWarning = false, autoMove = false, sendOutWarning = false, sendOut = false;
     {
         std::lock_guard lock(world.worldMutex);
         PlayerRecord& self = world.localPlayer;
@@ -84,8 +96,10 @@ void OnGameTimerTick(Game& game) {
         const int t = world.gameClock - self.lastActionTime;
         const bool timed = self.lastActionTime > 0;
         // Own move not chosen: at the limit the battle uses the ordinary attack for the player.
-        if (world.listMode == ListMode::BattleActions && world.ownAction.GetName().empty() && timed)
+        if (world.listMode == ListMode::BattleActions && world.ownAction.GetName().empty() && timed) {
             moveWarning = t >= kWarnTicks;
+            autoMove = t >= kAutoChoiceTicks;
+        }
         if (self.busy > 0) self.busy -= 1;
         if ((self.state == 1 || self.state == 5) && world.listMode == ListMode::Generals &&
             world.ownFighter.GetName().empty() && timed && self.opponentGeneral > 0) {
@@ -95,6 +109,7 @@ void OnGameTimerTick(Game& game) {
     }
     if (gameOver) SendToServer(game, WriteMessage(*gameOver));
     if (moveWarning) PlaySoundEffect(game, "heartbeat");
+    if (autoMove) UseBattleMove(game, 1);
     if (sendOutWarning) PlaySoundEffect(game, "heartbeat");
     if (sendOut && !SendOutFirstGeneral(game)) return;
 
@@ -108,7 +123,10 @@ void OnGameTimerTick(Game& game) {
             self.lastActionTime > 0 && world.gameClock - self.lastActionTime >= kSilenceTicks)
             timeout = OpponentTimeout{self.playerId, self.opponentId};
     }
-    if (timeout) game.platform.client.Send(WriteMessage(*timeout));
+    if (timeout) {
+        game.platform.client.Send(WriteMessage(*timeout));
+        WinCampaign(game, true);
+    }
 }
 
 }  // namespace lc

@@ -18,6 +18,7 @@
 #include "client/action_equipment_views.h"
 #include "client/connect_commands.h"
 #include "client/fight_state.h"
+#include "server/proclamations.h"
 #include "client/general_status_view.h"
 #include "client/player_record_query.h"
 #include "client/window_tray.h"
@@ -107,6 +108,7 @@ void PerformSelection(Game& game, int p) {
         case ListMode::TaskOffice: HandleTaskOffice(game, p); break;
         case ListMode::Crafting: CraftEquipment(game, p); break;
         case ListMode::Arenas: EnterArena(game, p); break;
+        case ListMode::Proclamations: SendProclamation(game, v); break;
         default: break;
     }
 }

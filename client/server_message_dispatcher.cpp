@@ -1,10 +1,19 @@
 #include "client/server_message_dispatcher.h"
 
+#include "actions/battlefield_finds.h"
+#include "actions/city_attack.h"
+#include "battle/battle_setup.h"
+#include "battle/beast_fight.h"
+#include "battle/campaign_end.h"
+#include "battle/lose_duel.h"
 #include "client/add_general_to_command.h"
 #include "client/cell_information.h"
+#include "client/challenges.h"
 #include "client/login_exchange.h"
 #include "client/money_results.h"
+#include "client/peer_relay_client.h"
 #include "client/plain_messages.h"
+#include "client/player_talent_arena_lists.h"
 #include "client/restore_resumed_game.h"
 #include "client/server_notices.h"
 #include "client/start_new_game.h"
@@ -34,6 +43,9 @@ constexpr MessageRow kMessageRows[] = {
     {PlaySound::kKey, PlayServerSound},
     {CourtingSuccess::kKey, ApplyCourtingSuccess},
     {ChatLine::kKey, ShowChatLine},
+    {PlayerList::kKey, ShowPlayerList},
+    {TalentList::kKey, ShowTalentList},
+    {ArenaList::kKey, ShowArenaList},
     // Notices, "dd".
     {NicknameTaken::kKey, AskAnotherNickname},
     {ChallengeBlocked::kKey, ShowChallengeBlocked},
@@ -47,6 +59,24 @@ constexpr MessageRow kMessageRows[] = {
     {TaxIncome::kKey, ApplyTaxIncome},
     {ArenaReward::kKey, ApplyArenaReward},
     {BeastList::kKey, TakeHuntingTask},
+    {BattleStart::kKey, HandleBattleStart},
+    {ArenaMatchStart::kKey, HandleArenaMatchStart},
+    {OccupationConfirmed::kKey, ApplyOccupation},
+    {SiegeReport::kKey, ApplySiegeReport},
+    {ItemFound::kKey, HandleItemFound},
+    {ChallengeNotice::kKey, HandleChallengeNotice},
+    {OpponentGone::kKey, HandleOpponentGone},
+    {FallenConfirmation::kKey, HandleFallenConfirmation},
+    {BeastEncounter::kKey, HandleBeastEncounter},
+    // Peer messages, as the server relays them.
+    {PeerRecordQuery::kKey, HandlePeerRelay},
+    {PeerTaunt::kKey, HandlePeerRelay},
+    {PeerText::kKey, HandlePeerRelay},
+    {FieldGeneral::kKey, HandlePeerRelay},
+    {BattleMove::kKey, HandlePeerRelay},
+    {GeneralFallen::kKey, HandlePeerRelay},
+    {BattleWithdrawal::kKey, HandlePeerRelay},
+    {PeerGeneralStatusQuery::kKey, HandlePeerRelay},
 };
 
 }  // namespace

@@ -6,6 +6,9 @@
 #include "server/game_over_report.h"
 #include "server/opponent_timeout.h"
 #include "server/peer_relay.h"
+#include "server/player_battle.h"
+#include "server/player_reports.h"
+#include "server/recruit_visit.h"
 #include "server/register_nickname.h"
 #include "server/resume_player.h"
 #include "server/wire_codec.h"
@@ -32,6 +35,10 @@ constexpr Route kRoutes[] = {
     {"gg", RegisterNickname},       // NicknameRegistration
     {"nn", ResumePlayer},           // ResumeLogin
     {"qq", HandleOpponentTimeout},  // OpponentTimeout
+    {"hh", HandleChallengeRequest}, // ChallengeRequest
+    {"jj", HandleChallengeAccept},  // ChallengeAccept
+    {"ll", ResolveRecruitVisit},    // RecruitVisit
+    {"mm", HandlePlayerReport},     // player reports, by sub-code
     {"kk", RelayPeer},              // peer messages
     {"pp", HandleGameOverReport},   // GameOverReport
 };

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/battle_results.h"
 #include "server/player_lookup.h"
 #include "server/world_query.h"
 #include "server/server_send.h"
@@ -17,11 +18,16 @@ void EndBattle(PlayerRecord& record) {
 }
 
 // What the relay records besides forwarding, by sub-code.
-void RecordRelayed(World& world, std::string_view message, int peer) {
+// The caller holds the world lock.
+void RecordRelayed(Game& game, std::string_view message, int sender, int peer) {
     const std::string key = MessageKey(message);
     if (key == FieldGeneral::kKey) {
         if (const ReadResult<FieldGeneral> field = ReadMessage<FieldGeneral>(message))
-            world.playerTable[peer].opponentGeneral = field->general;
+            game.world.playerTable[peer].opponentGeneral = field->general;
+    } else if (key == GeneralFallen::kKey) {
+        RecordBattleRound(game, message.substr(14), sender, peer);
+    } else if (key == BattleWithdrawal::kKey) {
+        RecordBattleDefeat(game, message.substr(14), sender, peer);
     }
 }
 
@@ -45,7 +51,7 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     // Forwarded before it is recorded: the peer may act on it meanwhile.
     if (const std::optional<std::string> relayed = RelayPeerMessage(message))
         game.platform.server.Send(peer.clientAddress, *relayed);
-    RecordRelayed(world, message, p);
+    RecordRelayed(game, message, s, p);
 }
 
 }  // namespace lc

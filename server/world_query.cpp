@@ -3,9 +3,16 @@
 #include <optional>
 
 #include "core/game.h"
+#include "server/battlefield_search.h"
+#include "server/beast_hunt.h"
+#include "server/city_description.h"
+#include "server/city_siege.h"
 #include "server/log_pages.h"
 #include "server/look_and_move.h"
+#include "server/offline_events.h"
 #include "server/player_list.h"
+#include "server/talent_list.h"
+#include "server/tournaments.h"
 #include "server/wire_messages.h"
 
 namespace lc {
@@ -94,6 +101,14 @@ constexpr Route kRoutes[] = {
     {"cc", LookAtCell},  // CellLookQuery
     {"dd", MoveToCell},  // MoveRequest
     {"mm", WatchBattle},  // WatchRequest
+    {"PP", HandleBeastHuntRequest},  // BeastHuntRequest
+    {"nn", EnterTournament},  // TournamentEntryRequest
+    {"oo", ChallengeArenaChampion},  // ArenaChallengeRequest
+    {"ee", AnswerCityAttack},  // CityAttackRequest
+    {"ff", AnswerCityDescriptionQuery},  // CityDescriptionQuery
+    {"gg", AnswerTalentListQuery},  // TalentListQuery
+    {"ii", AnswerOfflineEventsQuery},  // OfflineEventsQuery
+    {"jj", AnswerBattlefieldSearch},  // BattlefieldSearchRequest
 };
 
 }  // namespace

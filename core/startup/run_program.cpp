@@ -9,7 +9,7 @@
 namespace lc {
 
 void ConnectWindowEvents(Game& game) {
-    ConnectClientShell(game, [&game] { OnMenuQuit(game); });
+    ConnectClientShell(game, [&game] { OnMenuQuit(game); }, WritePlayerConfig);
     // Every instance listens from the start; a taken port leaves it a client only.
     ConnectServerControl(game);
 }

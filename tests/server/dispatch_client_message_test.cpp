@@ -179,7 +179,7 @@ TEST_F(Dispatch, ReportSenderCheck) {
 
 TEST_F(Dispatch, UnknownAndShortCodesAreIgnored) {
     const Array1<PlayerRecord> before = server.WithWorld([](World& w) { return w.playerTable; });
-    for (const std::string& text : std::vector<std::string>{"", "z", "zz", "hh     100乙", "ll  1     500   3   1", std::string("\0bb", 3)})
+    for (const std::string& text : std::vector<std::string>{"", "z", "zz", "yy     100乙", "ww  1     500   3   1", std::string("\0bb", 3)})
         DispatchClientMessage(server.game, text, server.Record(1).clientAddress);
     EXPECT_EQ(Received(1), Messages{});
     EXPECT_EQ(server.WithWorld([](World& w) { return w.playerTable; }), before);
