@@ -61,6 +61,14 @@ constexpr MenuRow kMenuTree[] = {
     {1, "测试游戏", true},
 };
 
+// Keys that choose an item from anywhere in the window.
+constexpr std::pair<const char*, const char*> kMenuShortcuts[] = {
+    {"从推荐服务器IP进入新游戏或继续游戏(&I)", "Ctrl+I"}, {"上报战绩到声弈网(&Y)", "Ctrl+Y"},
+    {"获取声弈币和威望(&R)", "Ctrl+R"},                {"用声弈币购买道具(&B)", "Ctrl+B"},
+    {"停止(&P)", "F9"},                                {"增加音量(&U)", "F10"},
+    {"减小音量(&D)", "F11"},                           {"声弈网首页(&L)", "F12"},
+};
+
 // The byte offset nearest below offset that starts a character and does not split a CR LF.
 int CaretBoundary(const std::string& text, int offset) {
     if (offset <= 0) return 0;
@@ -97,6 +105,8 @@ WindowModel::WindowModel() {
         item.enabled = !row.disabled;
         item.checked = row.checked;
         item.visible = !row.hidden;
+        for (const auto& [caption, shortcut] : kMenuShortcuts)
+            if (item.caption == caption) item.shortcut = shortcut;
         openMenus.push_back(static_cast<int>(menus_.size()));
         menus_.push_back(std::move(item));
     }

@@ -59,6 +59,7 @@ struct ControlState {
 
 struct MenuItem {
     std::string caption;   // with its & accelerator
+    std::string shortcut;  // the key that chooses it from anywhere in the window ("F9", "Ctrl+I"), if any
     int parent = -1;       // index of the menu holding it; -1 on the menu bar
     bool checkable = false;
     bool enabled = true;

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QListWidget>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPainter>
@@ -173,6 +174,7 @@ void MainWindowView::BuildMenus() {
         } else {
             QAction* action = menus_[items[i].parent]->addAction(caption);
             action->setCheckable(items[i].checkable);
+            if (!items[i].shortcut.empty()) action->setShortcut(QKeySequence(QString::fromStdString(items[i].shortcut)));
             connect(action, &QAction::triggered, this, [this, i] { OnMenuTriggered(static_cast<int>(i)); });
             actions_[i] = action;
         }

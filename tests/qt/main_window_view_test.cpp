@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -173,6 +174,9 @@ TEST_F(MainWindowViewTest, MenuStatesFollowTheModel) {
     EXPECT_TRUE(Menu("停止(&P)")->isCheckable());
     EXPECT_FALSE(Menu("停止(&P)")->isChecked());
     EXPECT_EQ(Menu("文件(&F)")->text(), QString::fromUtf8("文件(&F)"));
+    EXPECT_EQ(Menu("停止(&P)")->shortcut(), QKeySequence(Qt::Key_F9));
+    EXPECT_EQ(Menu("用声弈币购买道具(&B)")->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_B));
+    EXPECT_TRUE(Menu("关于(&A)")->shortcut().isEmpty());
 
     model.SetMenuEnabled(Gbk("查看(&V)"), false);
     model.SetMenuChecked(Gbk("停止(&P)"), true);

@@ -66,6 +66,8 @@ TEST_F(ChatBroadcast, LinesThatAreNotTheSendersOwnAreDropped) {
     EXPECT_EQ(Received(2), Messages{});
     EXPECT_EQ(ChatLog().Count(), 1);
     clients[0]->Send("xx甲说：" + std::string(60, 'a'));
+    // The poster's own queue first: once his line is handled, its broadcast is on its way.
+    EXPECT_EQ(Received(1), Messages{});
     EXPECT_EQ(Received(2).size(), 1u);
 }
 
