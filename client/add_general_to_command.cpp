@@ -2,6 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "client/cell_name.h"
+#include "client/own_generals_list.h"
 #include "client/start_playing.h"
 #include "core/game.h"
 
@@ -52,9 +53,9 @@ void AddGeneralToCommand(Game& game, int general, bool lured, int x, int y) {
         window.SetEnabled(Control::DisplayBox, true);
         window.SetEnabled(Control::SelectionList, true);
     }
-    // The own generals' list is shown here once that view exists.
     window.SetText(Control::DisplayBox, text);
     window.SetFocus(Control::DisplayBox);
+    ShowOwnGeneralsList(game);
 }
 
 }  // namespace lc

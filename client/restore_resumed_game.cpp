@@ -1,6 +1,7 @@
 #include "client/restore_resumed_game.h"
 
 #include "audio/sound_effects.h"
+#include "client/own_generals_list.h"
 #include "client/start_playing.h"
 #include "core/game.h"
 #include "data/map_grid.h"
@@ -66,6 +67,7 @@ void RestoreResumedGame(Game& game, std::string_view text) {
     window.SetEnabled(Control::MoveList, true);
     window.SetMenuEnabled("查看(&V)", true);
     window.SetMenuEnabled("互动(&D)", true);
+    ShowOwnGeneralsList(game);
     // What happened while the player was away arrives as a DisplayText.
     game.platform.client.Send(WriteMessage(OfflineEventsQuery{playerId}));
 }

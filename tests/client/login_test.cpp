@@ -136,7 +136,12 @@ TEST_F(Login, ReturningPlayerLogsInWithPasswordAndGetsGeneralsAndCitiesBack) {
     EXPECT_EQ(headless->timer.Period(), 1000);
     EXPECT_EQ(CountSound("continue"), 1);
     EXPECT_EQ(OpenMusic(), "huaxia");
-    EXPECT_TRUE(Window().Enabled(Control::MoveList));
+    // The resumed game ends on the own generals' list, as every new list of them does.
+    EXPECT_EQ(W().listMode, ListMode::Generals);
+    EXPECT_EQ(Window().Focus(), Control::SelectionList);
+    EXPECT_EQ(Window().ItemCount(Control::SelectionList), 1 + W().ownGenerals.Count());
+    EXPECT_FALSE(Window().Enabled(Control::MoveList));
+    EXPECT_TRUE(Window().MenuEnabled("查看(&V)"));
     EXPECT_FALSE(Window().MenuEnabled("建立服务器(&S)"));
 }
 
