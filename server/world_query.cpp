@@ -34,12 +34,17 @@ void RefuseChallenge(Game& game, const std::string& text, const std::string& sen
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
         if (!IsSendersIndex(world, refusal->refuserIndex, sender)) return;
-        world.playerTable[refusal->refuserIndex].state = 0;
-        for (const PlayerRecord& player : world.playerTable) {
-            if (player.nickname == refusal->challengerNickname) {
-                challengerAddress = player.clientAddress;
-                break;
+        PlayerRecord& refuser = world.playerTable[refusal->refuserIndex];
+        refuser.state = 0;
+        // Only the player whose challenge is pending hears of the refusal: a refusal cannot be
+        // sent to anyone the refuser names.
+        for (int k = 1; k <= world.playerTable.Count(); ++k) {
+            if (world.playerTable[k].nickname != refusal->challengerNickname) continue;
+            if (k == refuser.opponentId) {
+                challengerAddress = world.playerTable[k].clientAddress;
+                refuser.opponentId = 0;
             }
+            break;
         }
     }
     if (!challengerAddress.empty())

@@ -131,16 +131,22 @@ TEST_F(WorldQuery, ChallengeRefusalFreesTheRefuserAndTellsTheFirstNamesake) {
     const int refuser = server.AddPlayer("甲", 100);
     const int first = server.AddPlayer("乙", 100);
     const int second = server.AddPlayer("乙", 100);
+    const int bystander = server.AddPlayer("丙", 100);
     {
         std::lock_guard lock(game().world.worldMutex);
         Player(refuser).state = 1;
+        Player(refuser).opponentId = first;  // the challenge that is pending
     }
+    // A refusal naming someone who did not challenge reaches nobody.
+    Request(WriteMessage(ChallengeRefusal{refuser, "丙"}), server.AddressOf(refuser));
     Request(WriteMessage(ChallengeRefusal{refuser, "乙"}), server.AddressOf(refuser));
     EXPECT_EQ(server.ReceivedBy(first), Messages{"cc对方拒绝了你的挑战。"});
     EXPECT_EQ(server.ReceivedBy(second), Messages{});
+    EXPECT_EQ(server.ReceivedBy(bystander), Messages{});
     EXPECT_EQ(server.ReceivedBy(refuser), Messages{});
     std::lock_guard lock(game().world.worldMutex);
     EXPECT_EQ(Player(refuser).state, 0);
+    EXPECT_EQ(Player(refuser).opponentId, 0);
 }
 
 TEST_F(WorldQuery, WatchRequestIsPassedToTheWatchedPlayer) {
