@@ -16,7 +16,7 @@ bool IsRosterId(const World& world, int id) { return world.roster.Contains(id); 
 
 // What leaving costs: half the strength of the opponent's general in play, or a flat sum when
 // none was recorded. Leaving a tournament match also scores it for the opponent's general,
-// and gives the leaver's own general his first point if he had none.
+// gives the leaver's own general his first point if he had none, and ends the match for both.
 int LeavePenalty(World& world, const PlayerRecord& leaver) {
     const int opponentGeneral = leaver.opponentGeneral;
     // The id came from a relayed message: one that is no general counts as none.
@@ -24,11 +24,15 @@ int LeavePenalty(World& world, const PlayerRecord& leaver) {
     GameEntity& h = world.roster[opponentGeneral];
     if (h.GetEngagement() > 0) {
         h.SetScore(h.GetScore() + 1);
+        h.SetEngagement(0);
         const int owner = h.GetOwner();
         if (IsPlayerIndex(world, owner)) {
             const int ownGeneral = world.playerTable[owner].opponentGeneral;
-            if (IsRosterId(world, ownGeneral) && world.roster[ownGeneral].GetScore() == 0)
-                world.roster[ownGeneral].SetScore(1);
+            if (IsRosterId(world, ownGeneral)) {
+                GameEntity& g = world.roster[ownGeneral];
+                if (g.GetScore() == 0) g.SetScore(1);
+                g.SetEngagement(0);
+            }
         }
     }
     return (h.GetMaxHp() + h.GetLearning() + h.GetCommand() + h.GetForce() + h.GetStrategy() + 10 * h.GetMoveCount()) / 2;

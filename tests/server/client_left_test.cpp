@@ -79,9 +79,10 @@ TEST_F(ClientLeft, PenaltyByBattleState) {
 }
 
 TEST_F(ClientLeft, LeavingATournamentMatchScoresIt) {
-    world().roster[kOpponentGeneral].SetEngagement(1);
     world().roster[kOpponentGeneral].SetScore(4);
     for (const auto& [ownScoreBefore, ownScoreAfter] : {std::pair{0, 1}, std::pair{3, 3}}) {
+        world().roster[kOpponentGeneral].SetEngagement(1);
+        world().roster[kOwnGeneral].SetEngagement(1);
         world().roster[kOwnGeneral].SetScore(ownScoreBefore);
         leaver().clientAddress = kAddress;
         leaver().state = 1;
@@ -90,6 +91,9 @@ TEST_F(ClientLeft, LeavingATournamentMatchScoresIt) {
         OnServerClientLeft(server.game, kAddress);
         EXPECT_EQ(world().roster[kOwnGeneral].GetScore(), ownScoreAfter);
         EXPECT_EQ(leaver().gold, 800);
+        // The match is over for both generals.
+        EXPECT_EQ(world().roster[kOpponentGeneral].GetEngagement(), 0);
+        EXPECT_EQ(world().roster[kOwnGeneral].GetEngagement(), 0);
     }
     EXPECT_EQ(world().roster[kOpponentGeneral].GetScore(), 6);
 }
