@@ -10,6 +10,7 @@
 
 #include "../client/client_fixture.h"
 #include "actions/arena_entry.h"
+#include "client/connect_client_shell.h"
 #include "actions/city_attack.h"
 #include "actions/move_list.h"
 #include "actions/riddle_hunt.h"
@@ -44,35 +45,11 @@ protected:
         world.localPlayer.cellX = 4;
         world.localPlayer.cellY = 4;
         world.profile.SetGold(500);
-        host.window.events.keyPressed = [this](Control control, int keyCode, int modifiers) {
-            KeyPressed(control, keyCode, modifiers);
-        };
-        bool connected = false;
-        TcpClientControl::Events events;
-        events.connected = [&] { connected = true; };
-        host.client->SetEvents(std::move(events));
+        // Keys reach the actions through the client shell's own key tables.
+        ConnectClientShell(game, {});
         host.client->Connect("127.0.0.1", server.Port());
-        ASSERT_TRUE(RunUntil([&] { return connected; }));
-        host.client->SetEvents({});
-    }
-
-    void KeyPressed(Control control, int keyCode, int modifiers) {
-        WindowModel& window = host.window;
-        if (control == Control::MoveList) {
-            OnMoveListKeyPressed(game, keyCode, modifiers);
-        } else if (control == Control::DisplayBox) {
-            if (keyCode == vk::kEscape && modifiers == 0 && CanCycleStance(game.world)) CycleStance(game);
-        } else if (control == Control::SelectionList && modifiers == 0) {
-            const int row = window.Current(Control::SelectionList);
-            if (row < 1) return;
-            const int value = window.ItemData(Control::SelectionList, row);
-            const int mode = game.world.listMode;
-            if (keyCode == vk::kSpace && mode == ListMode::GarrisonPicker) ToggleGarrisonPick(game, row);
-            if (keyCode != vk::kReturn) return;
-            if (mode == ListMode::RiddleAnswers) AnswerRiddle(game, value);
-            if (mode == ListMode::GarrisonPicker) ConfirmGarrison(game);
-            if (mode == ListMode::Arenas) EnterArena(game, row);
-        }
+        ASSERT_TRUE(RunUntil([&] { return !server.received.empty(); }));  // the answer to the greeting
+        server.received.clear();
     }
 
     void Press(Control control, int keyCode, int modifiers = 0) { host.window.PressKey(control, keyCode, modifiers); }

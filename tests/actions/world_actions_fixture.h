@@ -1,6 +1,6 @@
 #pragma once
 // A connected client in a city, driven through the window model: Enter in the selection list
-// box reaches the world actions as the client shell hands it on, and a scripted server records
+// box reaches the world actions through the client shell's keys, and a scripted server records
 // what the client sends.
 #include <string>
 #include <vector>
@@ -34,30 +34,10 @@ protected:
         W().localPlayer.nickname = "张三";
         W().profile.SetGold(500);
         StandAt(1, 3);
-        Window().events.keyPressed = [this](Control control, int keyCode, int modifiers) {
-            if (control == Control::SelectionList && keyCode == vk::kReturn && modifiers == 0) Enter();
-        };
     }
 
-    // The Enter rows of the selection list box, as the client shell wires them.
-    void Enter() {
-        const int row = Window().Current(Control::SelectionList);
-        if (row < 1) return;
-        const int value = Window().ItemData(Control::SelectionList, row);
-        switch (W().listMode) {
-            case ListMode::Generals:
-                ShowCityActionMenu(*game, value);
-                PlaySoundEffect(*game, "list");
-                break;
-            case ListMode::GeneralActions: PerformCityAction(*game, row); break;
-            case ListMode::EquipmentShop: BuyEquipment(*game, value); break;
-            case ListMode::TaskOffice: HandleTaskOffice(*game, row); break;
-            case ListMode::Talents: CourtTalent(*game, value); break;
-            case ListMode::Crafting: CraftEquipment(*game, row); break;
-            case ListMode::CoinShop: BuyCoinShopItem(*game, value); break;
-            default: break;
-        }
-    }
+    // Enter reaches the world actions through the client shell's own selection-list keys,
+    // which StartClient connected.
     void Choose(int row) {
         Window().SetCurrent(Control::SelectionList, row);
         Window().PressKey(Control::SelectionList, vk::kReturn);
