@@ -57,21 +57,8 @@ protected:
     void Select(int row) { host.window.UserSelected(Control::SelectionList, row); }
 
     // Everything the client has sent since the last call (a marker sent last arrives last).
-    Messages Sent() {
-        host.client->Send(kMarker);
-        EXPECT_TRUE(RunUntil([&] { return !server.received.empty() && server.received.back() == kMarker; }));
-        Messages messages;
-        for (const std::string& m : server.received)
-            if (m != kMarker) messages.push_back(m);
-        server.received.clear();
-        return messages;
-    }
-    Sounds TakeSounds() {
-        Sounds names;
-        for (const auto& path : host.audio.effects) names.push_back(path.stem().string());
-        host.audio.effects.clear();
-        return names;
-    }
+    Messages Sent() { return server.TakeSentBy(*host.client); }
+    Sounds TakeSounds() { return TakeSoundNames(host.audio); }
     // Clears what earlier steps sent and played.
     void Forget() {
         Sent();
@@ -102,7 +89,6 @@ protected:
         return lines;
     }
 
-    static constexpr const char* kMarker = "zzmarker";
     ScriptedServer server;
     TempFolder folder;
     HeadlessPlatform host{folder.Path()};

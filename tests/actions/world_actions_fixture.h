@@ -21,7 +21,6 @@ using Texts = std::vector<std::string>;
 
 class WorldActions : public ClientFixture {
 protected:
-    static constexpr const char* kMarker = "zzmarker";
     static constexpr int kPlayer = 7;
 
     // Player 7, 张三, at 成都 (1, 3) with 500 gold, nothing else.
@@ -60,14 +59,7 @@ protected:
     std::string Voice(int p, const std::string& mood) { return "p" + std::to_string(General(p).GetKindCode()) + "_" + mood; }
 
     // Everything the client has sent since the last call (a marker sent last arrives last).
-    Texts Sent() {
-        headless->client->Send(kMarker);
-        EXPECT_TRUE(RunUntil([&] { return !server.received.empty() && server.received.back() == kMarker; }));
-        server.received.pop_back();
-        Texts messages = std::move(server.received);
-        server.received.clear();
-        return messages;
-    }
+    Texts Sent() { return server.TakeSentBy(*headless->client); }
     Texts TakeSounds() {
         Texts names = Sounds();
         headless->audio.effects.clear();

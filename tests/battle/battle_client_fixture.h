@@ -35,20 +35,8 @@ protected:
     }
 
     // Everything the client has sent so far (a marker sent last arrives last).
-    Messages Sent() {
-        host.client->Send(kMarker);
-        EXPECT_TRUE(RunUntil([&] { return !server.received.empty() && server.received.back() == kMarker; }));
-        Messages messages = std::move(server.received);
-        server.received.clear();
-        if (!messages.empty()) messages.pop_back();
-        return messages;
-    }
-    Sounds TakeSounds() {
-        Sounds names;
-        for (const auto& path : host.audio.effects) names.push_back(path.stem().string());
-        host.audio.effects.clear();
-        return names;
-    }
+    Messages Sent() { return server.TakeSentBy(*host.client); }
+    Sounds TakeSounds() { return TakeSoundNames(host.audio); }
     std::string Music() const { return host.audio.openPiece.stem().string(); }
     PlayerRecord& Me() { return game.world.localPlayer; }
     WorldState& W() { return game.world; }
@@ -91,7 +79,6 @@ protected:
         Me().lastActionTime = W().gameClock;
     }
 
-    static constexpr const char* kMarker = "zzmarker";
     ScriptedServer server;
     TempFolder folder;
     HeadlessPlatform host{folder.Path()};

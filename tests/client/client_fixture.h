@@ -49,6 +49,19 @@ public:
         return received.size() >= count ? received[count - 1] : std::string();
     }
 
+    // Everything that client has sent since the last call: a marker sent after it through the
+    // same connection arrives after everything sent before.
+    std::vector<std::string> TakeSentBy(TcpClientControl& client) {
+        static constexpr const char* kMarker = "zzmarker";
+        client.Send(kMarker);
+        EXPECT_TRUE(RunUntil([&] { return !received.empty() && received.back() == kMarker; }));
+        std::vector<std::string> messages;
+        for (std::string& m : received)
+            if (m != kMarker) messages.push_back(std::move(m));
+        received.clear();
+        return messages;
+    }
+
     std::vector<std::string> received;
     int left = 0;
 
@@ -56,6 +69,14 @@ private:
     std::unique_ptr<TcpServerControl> control_ = MakeQtTcpServer();
     std::string client_;
 };
+
+// The names of the sound effects played so far, taken: the next call sees only newer ones.
+inline std::vector<std::string> TakeSoundNames(RecordingAudioOutput& audio) {
+    std::vector<std::string> names;
+    for (const auto& file : audio.effects) names.push_back(file.stem().string());
+    audio.effects.clear();
+    return names;
+}
 
 class ClientFixture : public ::testing::Test {
 protected:
