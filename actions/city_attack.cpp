@@ -15,6 +15,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "server/wire_messages.h"
+#include "roster/general_table.h"
 
 namespace lc {
 namespace {
@@ -23,13 +24,11 @@ constexpr int kAttackFee = 10;
 constexpr int kAttackMinHp = 30;
 constexpr int kMinGarrison = 3;
 constexpr int kMaxGarrison = 10;
-constexpr int kLordCategory = 1;
 // A picker line's value: the general's position, plus this while the line is selected.
 constexpr int kPicked = 1000;
 
-bool IsLord(const GameEntity& general) { return general.GetCategory() == kLordCategory; }
 bool OnDuty(const GameEntity& general) { return general.GetMapX() > 0; }
-bool CanGarrison(const GameEntity& general) { return !IsLord(general) && !OnDuty(general); }
+bool CanGarrison(const GameEntity& general) { return !IsLordInPlay(general) && !OnDuty(general); }
 
 std::string PickerLineText(int number, const std::string& name, bool picked) {
     return Dec(number) + ". " + name + (picked ? "，已选" : "");
@@ -79,7 +78,7 @@ void AttackOrOccupyCity(Game& game, int a) {
         } else if (gold < LandPrice(*city)) {
             step = Step::PoorForLand;
             text = "占领" + city->GetName() + "需要黄金" + Dec(LandPrice(*city)) + "两，你没有足够的钱！";
-        } else if (IsLord(general)) {
+        } else if (IsLordInPlay(general)) {
             step = Step::Refuse;
             text = general.GetName() + "是主公，还有更重要的事需要做，不能让他占领城池。";
         } else if (freeHands < kMinGarrison) {

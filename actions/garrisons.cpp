@@ -13,6 +13,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "server/wire_messages.h"
+#include "roster/general_table.h"
 
 namespace lc {
 namespace {
@@ -20,7 +21,6 @@ namespace {
 constexpr int kTransferFee = 5;
 constexpr int kMinStaying = 3;   // a recall leaves at least this many behind
 constexpr int kMaxGarrison = 10;
-constexpr int kLordCategory = 1;
 constexpr int kWithdrawBusy = 2;
 
 int CountOnDuty(const WorldState& world, int x, int y) {
@@ -64,7 +64,7 @@ void TransferGeneral(Game& game, int a) {
                 step = Step::Refuse;
                 text = city + "人手不够，不能将" + general.GetName() + "调走！";
             }
-        } else if (general.GetCategory() == kLordCategory) {
+        } else if (IsLordInPlay(general)) {
             step = Step::Refuse;
             text = general.GetName() + "是主公，不能被派去守城！";
         } else if (world.profile.GetGold() >= kTransferFee) {

@@ -8,6 +8,7 @@
 #include "core/list_mode.h"
 #include "platform/text.h"
 #include "server/wire_messages.h"
+#include "roster/general_table.h"
 
 namespace lc {
 namespace {
@@ -64,7 +65,7 @@ Loss SettleDefeat(Game& game, WorldState& world, int outcome, int hpBefore, std:
         return loss;
     }
 
-    if (own.GetHp() <= 0 && own.GetCategory() == 1) {
+    if (own.GetHp() <= 0 && IsLordInPlay(own)) {
         narration += me.nickname + "眼见" + ownName + "翻身落马，浑身血肉模糊，于是为保全主公性命，顾不得全军辎重，所有兵士奋勇向前，全力将" +
                      ownName + "抢出战阵，狼狈不堪地回归了本队。\r\n待得" + enemyName + "发觉不对，再来追赶时，已然追赶不上。";
         loss.gold = kCarriedOffGold;

@@ -6,6 +6,7 @@
 #include "data/action_rules.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 
 namespace lc {
 namespace {
@@ -18,7 +19,7 @@ std::string SeriesName(const WorldState& world, const GameEntity& action) {
 
 // 0 unhurt, 1 badly hit (lost more than a third of what is left), 2 fallen, 5 a lord carried off.
 int TurnStatus(const GameEntity& general, int hpLost) {
-    if (general.GetHp() <= 0) return general.GetCategory() == 1 ? 5 : 2;
+    if (general.GetHp() <= 0) return IsLordInPlay(general) ? 5 : 2;
     return hpLost > general.GetHp() / 3 ? 1 : 0;
 }
 

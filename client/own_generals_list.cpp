@@ -5,13 +5,14 @@
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 
 namespace lc {
 namespace {
 
 std::string GeneralLine(const World& world, int number, const GameEntity& g) {
     std::string line = Dec(number) + "、" + g.GetName() + "，";
-    if (g.GetCategory() == 1) line += "主公，";
+    if (IsLordInPlay(g)) line += "主公，";
     if (g.GetMapX() > 0) line += CellNameAt(world, g.GetMapX(), g.GetMapY()) + "，";
     line += "HP" + Dec(g.GetHp()) + "/" + Dec(g.GetMaxHp()) + "，带兵" + Dec(g.GetTroops()) + "/" +
             Dec(g.GetCommand() * 100LL) + "人，威望" + Dec(g.GetPrestige()) + "。";

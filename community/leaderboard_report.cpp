@@ -4,6 +4,7 @@
 #include "community/site_pages.h"
 #include "core/game.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 
 namespace lc {
 
@@ -32,7 +33,7 @@ ReportOutcome BuildLeaderboardReport(const WorldState& world) {
     const GameEntity* lord = nullptr;
     for (const GameEntity& general : world.ownGenerals) {
         text += general.GetName() + "，";
-        if (!lord && general.GetCategory() == 1) lord = &general;
+        if (!lord && IsLordInPlay(general)) lord = &general;
     }
     int sameFaction = 0;
     if (lord)

@@ -6,6 +6,7 @@
 #include "community/site_pages.h"
 #include "core/game.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 
 namespace lc {
 namespace {
@@ -47,7 +48,7 @@ std::string ApplyClaim(World& world, const MemberProfile& member, bool& chatOpen
         text += "\r\n";
         const int raise = prestige > 150 ? 15 : prestige / 10;
         for (GameEntity& general : world.ownGenerals) {
-            if (general.GetCategory() != 1) continue;
+            if (!IsLordInPlay(general)) continue;
             general.SetPrestige(std::min(100, general.GetPrestige() + raise));
             text += general.GetName() + "的威望提升到" + Dec(general.GetPrestige()) + "，";
         }

@@ -2,6 +2,7 @@
 // The 443 generals as constant rows, in roster id order (row i is roster id i).
 #include <array>
 
+#include "core/game_entity.h"
 #include "roster/roster_id.h"
 
 namespace lc {
@@ -13,6 +14,9 @@ enum GeneralCategory {
     kCategoryLordOutOfPlay = 2,
     kCategorySpirit = 3,
 };
+
+// A lord in play: he leads a player's side, and is carried off rather than killed.
+inline bool IsLordInPlay(const GameEntity& general) { return general.GetCategory() == kCategoryLordInPlay; }
 
 constexpr int kMaxGeneralSkills = 5;
 
