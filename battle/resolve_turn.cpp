@@ -42,6 +42,20 @@ bool PrevailsBySeries(const GameEntity& x, const GameEntity& y) {
     return xIsYsCounter || yIsXsTarget;
 }
 
+// Both clients of a duel settle the same exchange, each with its own action first, so the test
+// must not favour the side that asks first: a side prevails by kind only when the other does not;
+// when both or neither do, the series decide in the same way; when both or neither prevail by
+// series, neither wins.
+int ExchangeWinner(const GameEntity& own, const GameEntity& enemy, int ownPower, int enemyPower) {
+    const bool ownByKind = PrevailsByCategory(own, enemy, ownPower, enemyPower);
+    const bool enemyByKind = PrevailsByCategory(enemy, own, enemyPower, ownPower);
+    if (ownByKind != enemyByKind) return ownByKind ? 1 : -1;
+    const bool ownBySeries = PrevailsBySeries(own, enemy);
+    const bool enemyBySeries = PrevailsBySeries(enemy, own);
+    if (ownBySeries != enemyBySeries) return ownBySeries ? 1 : -1;
+    return 0;
+}
+
 // The damage that reaches a general who used `used` this turn.
 int DamageTaken(const GameEntity& used, int damage) { return static_cast<int>(damage * DamageTakenFactor(used)); }
 
@@ -80,11 +94,7 @@ TurnResult ResolveTurnState(WorldState& world, Random15& random) {
     const GameEntity& ownArmour = armourFound ? *armourFound : kNoEquipment;
 
     TurnResult r;
-    int& w = r.winner;
-    if (PrevailsByCategory(ownAction, enemyAction, ownPower, enemyPower)) w = 1;
-    else if (PrevailsByCategory(enemyAction, ownAction, enemyPower, ownPower)) w = -1;
-    else if (PrevailsBySeries(ownAction, enemyAction)) w = 1;
-    else if (PrevailsBySeries(enemyAction, ownAction)) w = -1;
+    const int w = r.winner = ExchangeWinner(ownAction, enemyAction, ownPower, enemyPower);
 
     const int d = w == 0 ? (ownPower - enemyPower) / 10 : w == 1 ? ownPower / 10 : -(enemyPower / 10);
     r.netDamage = d;
