@@ -391,6 +391,19 @@ TEST(RosterRules, EdgeRowsAndTotalsOutsideTheSpirits) {
     EXPECT_EQ(IdsWhere([](int id) { return G(id).GetStrategy() > 100; }), (std::set<int>{435, 436, 437, 438, 441, 443}));
 }
 
+// Values a reader who knows the histories would trip over: a famed swordsman's Force, the
+// Loyalty of men who changed sides, and the home of men whose families are known.
+TEST(RosterRules, KnownLivesKeepPlausibleValues) {
+    EXPECT_GE(G(122).GetForce(), 85);    // 华雄 cut down several of the allied generals
+    EXPECT_LE(G(191).GetLoyalty(), 80);  // 马超 served 马腾, 张鲁 and then 刘备
+    EXPECT_LE(G(214).GetLoyalty(), 70);  // 潘濬 left 刘备 for 孙权
+    for (int id : {337, 362, 365}) EXPECT_EQ(G(id).GetSeries(), 8) << id;  // sons of 张飞 and 赵云 grew up in Shu
+    EXPECT_EQ(G(409).GetSeries(), 9);    // 曹嵩 of 沛国谯
+    // No defector holds one of the highest Loyalties.
+    for (int id : {191, 214, 202, 208, 83, 229, 230})
+        EXPECT_LT(G(id).GetLoyalty(), 90) << id;
+}
+
 // ---------------------------------------------------------------- nemeses and companions
 
 int ChainLength(int id, int (GameEntity::*link)() const) {
@@ -579,6 +592,8 @@ TEST(RosterRules, ArmourAndSkillsAtBuildAndAfterTheDerivation) {
     }
     EXPECT_EQ(leather, 246);
     EXPECT_EQ(robe, 160);
+    // No row ties MaxHp with Learning, so no default armour hangs on the tie rule.
+    EXPECT_EQ(CountWhere([](int id) { return G(id).GetMaxHp() == G(id).GetLearning(); }), 0);
 
     std::map<int, int> rowsPerSkillCount;
     std::set<int> skillIds;
@@ -608,6 +623,7 @@ TEST(RosterRules, VoicesFollowTheirGroups) {
     std::map<int, std::pair<int, int>> got;
     std::map<int, std::set<int>> provinces;
     std::map<int, std::pair<int, int>> bent;  // voice -> (Force above Strategy, Strategy above Force)
+    std::set<int> frontierVoices;
     for (int id = 1; id <= kRosterSize; ++id) {
         const GameEntity& g = G(id);
         const int voice = g.GetKindCode();
@@ -619,8 +635,11 @@ TEST(RosterRules, VoicesFollowTheirGroups) {
         if (g.GetForce() > g.GetStrategy()) ++bent[voice].first;
         if (g.GetForce() < g.GetStrategy()) ++bent[voice].second;
         if (voice == 5) { EXPECT_LT(g.GetForce(), 80) << id; }
-        if (g.GetFaction() == 5) { EXPECT_TRUE(voice != 5 && voice != 7 && voice != 9) << id; }
+        if (g.GetFaction() == 5) frontierVoices.insert(voice);
     }
+    // The frontier peoples speak with these men's voices and no other.
+    EXPECT_EQ(frontierVoices, (std::set<int>{1, 2, 3, 4, 6, 8, 10, 11, 12}));
+    EXPECT_EQ(G(395).GetKindCode(), 18);
     EXPECT_EQ(got, menVoices);
     for (const auto& [voice, set] : provinces) EXPECT_GE(set.size(), 9u) << voice;
     EXPECT_EQ(bent[2].first, 26);
