@@ -9,6 +9,14 @@
 #include "platform/text.h"
 
 namespace lc {
+namespace {
+
+// An entry's fields, in bytes: the item id first, the price and the uses per battle last.
+constexpr int kIdBytes = 3;
+constexpr int kPriceBytes = 4;
+constexpr int kUsesBytes = 2;
+
+}  // namespace
 
 void ReadCoinShopStock(std::string_view page, Array1<GameEntity>& itemTable) {
     const int end = GbkFind(page, "<br />\r\n*==========*");
@@ -17,11 +25,13 @@ void ReadCoinShopStock(std::string_view page, Array1<GameEntity>& itemTable) {
     for (int i = 1; i <= itemTable.Count(); ++i) {
         const std::string entry =
             GbkBetween(post, "<br />\r\n[道具" + Dec(i) + "]", "[" + Dec(i) + "]").value_or("");
-        const int id = ReadNumber(Left(entry, 3));
-        if (id < 1 || id > itemTable.Count()) continue;
+        // The three fields must not overlap: an entry too short to hold them all is no entry.
         const int size = static_cast<int>(entry.size());
-        const int uses = ReadNumber(Right(entry, 2));
-        const int price = size >= 6 ? ReadNumber(Mid(entry, size - 5, 4)) : 0;
+        if (size < kIdBytes + kPriceBytes + kUsesBytes) continue;
+        const int id = ReadNumber(Left(entry, kIdBytes));
+        if (id < 1 || id > itemTable.Count()) continue;
+        const int uses = ReadNumber(Right(entry, kUsesBytes));
+        const int price = ReadNumber(Mid(entry, size - kUsesBytes - kPriceBytes + 1, kPriceBytes));
         itemTable[id].SetLevel(std::max(1, uses));
         itemTable[id].SetPrice(std::max(1, price));
     }

@@ -13,8 +13,9 @@ namespace {
 
 constexpr const char* kClaimMenu = "获取声弈币和威望(&R)";
 
+// A count of the site's is never below 0, whatever the page says.
 int NumberAfter(std::string_view page, std::string_view marker) {
-    return ReadNumber(GbkBetween(page, marker, "</li>").value_or(""));
+    return std::max(0, ReadNumber(GbkBetween(page, marker, "</li>").value_or("")));
 }
 
 // Fills the display box, gives it the focus and plays the refusal.

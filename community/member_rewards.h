@@ -14,7 +14,7 @@ struct MemberProfile {
 };
 
 // The member's name, coins and prestige from the site's profile page; nullopt when the page
-// is no profile page. A missing or unreadable number reads 0.
+// is no profile page. A missing or unreadable number reads 0, and so does a negative one.
 std::optional<MemberProfile> ParseMemberProfile(std::string_view page);
 
 // "获取声弈币和威望(&R)": takes the logged-in member's coins and prestige into the game once a

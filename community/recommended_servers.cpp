@@ -1,5 +1,6 @@
 #include "community/recommended_servers.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio/sound_effects.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr int kMaxZoneMarkers = 26;
 constexpr std::string_view kFullWidthSpace = "　";
+constexpr size_t kMaxHost = 253;
+constexpr size_t kMaxLabel = 63;
 
 std::string TwoDigits(int zone) {
     char text[4];
@@ -32,7 +35,43 @@ std::string WithoutSpaces(std::string_view text) {
     return result;
 }
 
+bool IsLabel(std::string_view label) {
+    if (label.empty() || label.size() > kMaxLabel || label.front() == '-' || label.back() == '-') return false;
+    return std::all_of(label.begin(), label.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-';
+    });
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Dotted labels; when every label is a number, exactly four of them, each 0 to 255.
+bool IsHost(std::string_view host) {
+    if (host.empty() || host.size() > kMaxHost) return false;
+    std::vector<std::string_view> labels;
+    for (size_t start = 0;;) {
+        const size_t dot = host.find('.', start);
+        labels.push_back(host.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start));
+        if (dot == std::string_view::npos) break;
+        start = dot + 1;
+    }
+    if (!std::all_of(labels.begin(), labels.end(), IsLabel)) return false;
+    if (!std::all_of(labels.begin(), labels.end(), AllDigits)) return true;
+    return labels.size() == 4 && std::all_of(labels.begin(), labels.end(), [](std::string_view label) {
+               return label.size() <= 3 && std::stoi(std::string(label)) <= 255;
+           });
+}
+
 }  // namespace
+
+bool IsServerAddress(std::string_view address) {
+    const size_t colon = address.find(':');
+    if (colon == std::string_view::npos) return IsHost(address);
+    const std::string_view port = address.substr(colon + 1);
+    return IsHost(address.substr(0, colon)) && AllDigits(port) && port.size() <= 5 &&
+           std::stoi(std::string(port)) >= 1 && std::stoi(std::string(port)) <= 65535;
+}
 
 std::vector<RecommendedServer> ParseRecommendedServers(std::string_view page) {
     std::vector<RecommendedServer> servers;
@@ -43,7 +82,7 @@ std::vector<RecommendedServer> ParseRecommendedServers(std::string_view page) {
         if (GbkFind(page, start) == 0) continue;
         ++markers;
         const std::string address = WithoutSpaces(GbkBetween(page, start, "[" + nn + "]").value_or(""));
-        if (!address.empty()) servers.push_back({zone, address});
+        if (IsServerAddress(address)) servers.push_back({zone, address});
     }
     return servers;
 }

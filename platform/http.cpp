@@ -3,11 +3,13 @@
 #include <curl/curl.h>
 
 #include <mutex>
+#include <optional>
 
 namespace lc {
 namespace {
 
 constexpr size_t kMaxBody = 4 * 1024 * 1024;
+constexpr int kMaxRedirects = 5;
 
 size_t Collect(char* data, size_t size, size_t count, void* target) {
     auto* body = static_cast<std::string*>(target);
@@ -17,15 +19,38 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
     return bytes;
 }
 
-}  // namespace
+// Scheme, host and port of an address (the port spelled out even when it is the scheme's
+// default), lower-cased by the parser; nothing when the address does not parse.
+std::optional<std::string> OriginOf(const std::string& url) {
+    CURLU* handle = curl_url();
+    if (!handle) return std::nullopt;
+    std::optional<std::string> origin;
+    if (curl_url_set(handle, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(handle, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(handle, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(handle, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK)
+            origin = std::string(scheme) + "://" + host + ":" + port;
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(handle);
+    return origin;
+}
 
-std::string HttpGet(const std::string& url, const std::string& cookie) {
-    static std::once_flag initOnce;
-    std::call_once(initOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-    if (url.empty()) return {};
-    CURL* curl = curl_easy_init();
-    if (!curl) return {};
+struct Answer {
+    bool ok = false;
+    long status = 0;
     std::string body;
+    std::string redirect;  // where a 3xx answer points, resolved against the request's address
+};
+
+// One request, no redirect followed.
+Answer GetOnce(const std::string& url, const std::string& cookie) {
+    Answer answer;
+    CURL* curl = curl_easy_init();
+    if (!curl) return answer;
     curl_slist* headers = nullptr;
     headers = curl_slist_append(headers, "Cache-Control: no-cache");
     headers = curl_slist_append(headers, "Pragma: no-cache");
@@ -34,20 +59,41 @@ std::string HttpGet(const std::string& url, const std::string& cookie) {
     curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT_MS, 3000L);
     curl_easy_setopt(curl, CURLOPT_TIMEOUT_MS, 8000L);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 5L);
+    curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, Collect);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &answer.body);
     if (!cookie.empty()) curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
-    CURLcode rc = curl_easy_perform(curl);
-    long status = 0;
-    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+    answer.ok = curl_easy_perform(curl) == CURLE_OK;
+    curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    char* location = nullptr;
+    if (answer.ok && answer.status >= 300 && answer.status < 400 &&
+        curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
+        answer.redirect = location;
     curl_slist_free_all(headers);
     curl_easy_cleanup(curl);
-    if (rc != CURLE_OK || status >= 400) return {};
-    return body;
+    return answer;
+}
+
+}  // namespace
+
+std::string HttpGet(const std::string& url, const std::string& cookie) {
+    static std::once_flag initOnce;
+    std::call_once(initOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    if (url.empty()) return {};
+    // Redirects are followed here rather than by libcurl, which would hand the cookie to
+    // whatever host, scheme or port a redirect names: the cookie goes only to the origin of
+    // the address asked for.
+    const std::optional<std::string> home = OriginOf(url);
+    std::string next = url;
+    for (int hop = 0; hop <= kMaxRedirects; ++hop) {
+        const bool sameOrigin = home && OriginOf(next) == home;
+        Answer answer = GetOnce(next, sameOrigin ? cookie : std::string());
+        if (!answer.ok || answer.status >= 400) return {};
+        if (answer.redirect.empty()) return answer.status >= 300 ? std::string() : std::move(answer.body);
+        next = std::move(answer.redirect);
+    }
+    return {};  // too many redirects
 }
 
 }  // namespace lc

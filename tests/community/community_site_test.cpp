@@ -82,6 +82,11 @@ TEST_F(CommunitySite, MemberRewardsFollowThePrestige) {
         int prestige, scoreBefore, scoreAfter, stayBonus, lordPrestigeBefore, lordPrestigeAfter;
         bool chat;
     } cases[] = {
+        // The lords' raise stops at 15 above 150, the stay bonus at 25 from 250, the score at
+        // 500 above 250.
+        {149, 0, 298, 14, 50, 64, true},    {150, 0, 300, 15, 50, 65, true},   {160, 1000, 1000, 16, 50, 65, true},
+        {249, 0, 498, 24, 50, 65, true},    {250, 0, 500, 25, 50, 65, true},   {251, 0, 500, 25, 50, 65, true},
+        {260, 0, 500, 25, 50, 65, true},
         {0, 0, 0, 0, 50, 50, false},     {5, 3, 10, 0, 50, 50, true},       {120, 600, 600, 12, 50, 62, true},
         {300, 100, 500, 25, 95, 100, true}, {100, 200, 200, 10, 50, 60, true},
     };
@@ -129,6 +134,122 @@ TEST_F(CommunitySite, MemberRewardsRefusals) {
     OnMenuClaimSiteRewards(game);
     ASSERT_FALSE(headless.dialogs.History().empty());
     EXPECT_EQ(headless.dialogs.History().back().text, "请先登录游戏服务器后再领取声弈奖励。");
+}
+
+TEST_F(CommunitySite, MemberCountsAreNeverBelowZeroAndHugeOnesAreHeld) {
+    struct Case {
+        std::string coins, prestige;
+        int coinsRead, prestigeRead, stayBonus;
+        bool chat;
+    } cases[] = {
+        {"-5", "-30", 0, 0, 0, false},
+        {"99999999999", "99999999999", 2147483647, 2147483647, 25, true},
+    };
+    for (const Case& c : cases) {
+        World& world = game.world;
+        world.profile.SetScore(0);
+        world.profile.SetStayBonus(0);
+        headless.window.SetEnabled(Control::InputBox, false);
+        headless.window.SetMenuEnabled("获取声弈币和威望(&R)", true);
+        site.SetPage("/home.php?mod=space", "<title> 张三的个人资料</title><li><em>声弈币</em>" + c.coins +
+                                                "</li><li><em>威望</em>" + c.prestige + "</li>");
+        OnMenuClaimSiteRewards(game);
+        EXPECT_EQ(world.profile.GetCommunityCoins(), c.coinsRead) << c.coins;
+        EXPECT_EQ(world.profile.GetCommunityPrestige(), c.prestigeRead) << c.prestige;
+        EXPECT_EQ(world.profile.GetScore(), c.chat ? 500 : 0) << c.prestige;
+        EXPECT_EQ(world.profile.GetStayBonus(), c.stayBonus) << c.prestige;
+        EXPECT_EQ(headless.window.Enabled(Control::InputBox), c.chat) << c.prestige;
+        EXPECT_EQ(Display().rfind("张三在声弈网上共有" + std::to_string(c.coinsRead) + "枚声弈币和" +
+                                      std::to_string(c.prestigeRead) + "点威望。",
+                                  0),
+                  0u);
+    }
+}
+
+// A page over 4 MiB is no page; a profile page that moved to another port is read there
+// without the member's cookie.
+TEST_F(CommunitySite, OversizedAndRedirectedProfilePages) {
+    site.SetPage("/home.php?mod=space", ProfilePage("张三", 5, 50) + std::string(5 << 20, 'x'));
+    OnMenuClaimSiteRewards(game);
+    EXPECT_EQ(LastSound(), "ban");
+    EXPECT_EQ(Display().rfind("请先登录声弈网", 0), 0u);
+    EXPECT_EQ(game.world.profile.GetCommunityPrestige(), 0);
+
+    testing::HttpTestServer elsewhere;
+    elsewhere.SetPage("/space", ProfilePage("张三", 5, 50));
+    site.SetRedirect("/home.php?mod=space", elsewhere.BaseAddress() + "/space");
+    OnMenuClaimSiteRewards(game);
+    EXPECT_EQ(site.LastCookie(), "auth=abc");
+    EXPECT_EQ(elsewhere.Requests(), 1);
+    EXPECT_EQ(elsewhere.LastCookie(), "");
+}
+
+TEST_F(CommunitySite, CoinShopEntriesNeedAllTheirFields) {
+    struct Case {
+        const char* entry;
+        int item, price, uses;  // item 0: the entry is passed over
+    } cases[] = {
+        {"0071", 0, 0, 0},                 // too short: no price, the uses overlap the id
+        {"01112345", 0, 0, 0},             // eight bytes: price and id would share a byte
+        {"011123405", 11, 1234, 5},        // the shortest whole entry
+        {"012 名字-00103", 12, 1, 3},      // a negative price is raised to 1
+        {"013 名字9999-5", 13, 9999, 1},   // and so are negative uses
+        {"999 名字999999", 0, 0, 0},       // no such item
+        {"-01 名字001001", 0, 0, 0},
+        {"", 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (GameEntity& item : game.world.itemTable) {
+            item.SetPrice(0);
+            item.SetLevel(0);
+        }
+        ReadCoinShopStock(std::string("<br />\r\n[道具1]") + c.entry + "[1]<br />\r\n*==========*", game.world.itemTable);
+        int onSale = 0;
+        for (const GameEntity& item : game.world.itemTable) onSale += item.GetPrice() > 0;
+        EXPECT_EQ(onSale, c.item > 0 ? 1 : 0) << c.entry;
+        if (c.item == 0) continue;
+        EXPECT_EQ(game.world.itemTable[c.item].GetPrice(), c.price) << c.entry;
+        EXPECT_EQ(game.world.itemTable[c.item].GetLevel(), c.uses) << c.entry;
+    }
+    // Without the post's end line nothing is read at all.
+    ReadCoinShopStock("<br />\r\n[道具1]007 金创药 0120 05[1]<br />\r\n[道具2]008 x 0120 05[2]", game.world.itemTable);
+    EXPECT_EQ(game.world.itemTable[7].GetPrice(), 0);
+    EXPECT_EQ(game.world.itemTable[8].GetPrice(), 0);
+}
+
+TEST_F(CommunitySite, OnlyServerAddressesAreListed) {
+    struct Case {
+        std::string address;
+        bool listed;
+    } cases[] = {
+        {"1.2.3.4", true},
+        {"game.example.com", true},
+        {"game-1.example.com:19821", true},
+        {"1.2.3.4:65535", true},
+        {"1.2.3.4:0", false},
+        {"1.2.3.4:65536", false},
+        {"1.2.3.4:", false},
+        {"1.2.3.256", false},
+        {"1.2.3", false},
+        {"<script>alert(1)</script>", false},
+        {"<script>\r\nalert(1)", false},
+        {"-bad.example.com", false},
+        {"a..b", false},
+        {std::string(3 << 20, 'a'), false},
+        {std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd'), true},
+        {std::string(64, 'a') + ".com", false},
+    };
+    for (const Case& c : cases) {
+        const std::vector<RecommendedServer> servers = ParseRecommendedServers("[服务器05区]" + c.address + "[05]");
+        EXPECT_EQ(servers.size(), c.listed ? 1u : 0u) << c.address.substr(0, 40);
+        EXPECT_EQ(IsServerAddress(c.address), c.listed) << c.address.substr(0, 40);
+    }
+    // A zone marker without its end lists nothing; the zones after it are still read.
+    EXPECT_TRUE(ParseRecommendedServers("[服务器01区]1.2.3.4").empty());
+    const std::vector<RecommendedServer> rest = ParseRecommendedServers("[服务器01区]1.2.3.4 [02][服务器02区]5.6.7.8[02]");
+    ASSERT_EQ(rest.size(), 1u);
+    EXPECT_EQ(rest[0].zone, 2);
+    EXPECT_EQ(rest[0].address, "5.6.7.8");
 }
 
 TEST_F(CommunitySite, CoinShopReadsThePostOnceAndListsItemsOnSale) {
@@ -211,6 +332,37 @@ TEST_F(CommunitySite, LeaderboardReportNeedsAStandingAndNamesEmpireAndProvince) 
     OnMenuReportResults(game);
     EXPECT_EQ(headless.clipboard.Text().find("帝国"), std::string::npos);
     EXPECT_EQ(headless.links.Opened().size(), 1u);
+}
+
+// The province line needs two or more cities, all of one province.
+TEST_F(CommunitySite, LeaderboardProvinceLineNeedsTwoCitiesOfOneProvince) {
+    World& world = game.world;
+    world.profile.SetScore(1000);
+    world.ownGenerals.Clear();
+    for (int i = 1; i <= 10; ++i) world.ownGenerals.Append(world.roster[100 + i]);
+    // Cells of one named province, and one of another.
+    std::vector<std::pair<int, int>> sameProvince;
+    std::pair<int, int> otherProvince{0, 0};
+    const int province = world.mapGrid[4][4].GetProvince();
+    for (int x = 1; x <= 8; ++x)
+        for (int y = 1; y <= 6; ++y) {
+            const int here = world.mapGrid[x][y].GetProvince();
+            if (here == province) sameProvince.push_back({x, y});
+            else if (here != 13 && otherProvince.first == 0) otherProvince = {x, y};
+        }
+    ASSERT_GE(sameProvince.size(), 2u);
+    ASSERT_NE(otherProvince.first, 0);
+    auto ownOnly = [&](const std::vector<std::pair<int, int>>& cells) {
+        for (int x = 1; x <= 8; ++x)
+            for (int y = 1; y <= 6; ++y) world.mapGrid[x][y].SetOwner(0);
+        for (auto [x, y] : cells) world.mapGrid[x][y].SetOwner(3);
+        headless.dialogs.QueueButton(DialogButton::Cancel);
+        OnMenuReportResults(game);
+        return headless.clipboard.Text().find("称霸一方") != std::string::npos;
+    };
+    EXPECT_FALSE(ownOnly({sameProvince[0]}));
+    EXPECT_TRUE(ownOnly({sameProvince[0], sameProvince[1]}));
+    EXPECT_FALSE(ownOnly({sameProvince[0], otherProvince}));
 }
 
 TEST_F(CommunitySite, HelpMenuLinks) {

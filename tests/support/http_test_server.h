@@ -19,6 +19,11 @@ public:
             {
                 std::lock_guard lock(mutex_);
                 lastCookie_ = request.get_header_value("Cookie");
+                ++requests_;
+                if (auto moved = redirects_.find(request.target); moved != redirects_.end()) {
+                    response.set_redirect(moved->second);
+                    return;
+                }
                 auto it = pages_.find(request.target);
                 if (it == pages_.end()) {
                     response.status = 404;
@@ -44,6 +49,11 @@ public:
         std::lock_guard lock(mutex_);
         pages_[target] = body;
     }
+    // A request for target is answered "302 Found" with the location.
+    void SetRedirect(const std::string& target, const std::string& location) {
+        std::lock_guard lock(mutex_);
+        redirects_[target] = location;
+    }
     void SetDelayMs(int ms) {
         std::lock_guard lock(mutex_);
         delayMs_ = ms;
@@ -52,6 +62,10 @@ public:
         std::lock_guard lock(mutex_);
         return lastCookie_;
     }
+    int Requests() {
+        std::lock_guard lock(mutex_);
+        return requests_;
+    }
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
@@ -59,6 +73,8 @@ private:
     std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, std::string> pages_;
+    std::map<std::string, std::string> redirects_;
+    int requests_ = 0;
     std::string lastCookie_;
     int delayMs_ = 0;
     int port_ = 0;
