@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actions/action_feedback.h"
+#include "actions/chosen_general.h"
 #include "client/army_power.h"
 #include "client/connection_failure.h"
 #include "core/game.h"
@@ -54,6 +55,14 @@ EntryValues ValuesOf(const WorldState& world, const GameEntity& general) {
             LevelIn(world.weaponTable, general.GetWeaponAt(1)), LevelIn(world.armourTable, general.GetArmourAt(1))};
 }
 
+// The text of the first of the arena's rules that refuses the general, empty when none does.
+std::string EntryRefusal(const WorldState& world, const GameEntity& general, int kind) {
+    const EntryValues values = ValuesOf(world, general);
+    for (const EntryRule& rule : kEntryRules)
+        if (rule.arena == kind && rule.refuses(values)) return general.GetName() + rule.text;
+    return {};
+}
+
 }  // namespace
 
 void EnterTournament(Game& game, int p) {
@@ -73,7 +82,7 @@ void EnterTournament(Game& game, int p) {
             text = general.GetName() + "正在守城，无法比武打擂！";
         } else {
             step = Step::Send;
-            world.arenaGeneral = p;
+            world.arenaGeneral = general.GetId();
             request = WriteMessage(TournamentEntryRequest{world.localPlayer.playerId, general.GetId(),
                                                           ComputeArmyPower(world), world.profile.GetMapX(),
                                                           world.profile.GetMapY()});
@@ -90,25 +99,26 @@ void EnterTournament(Game& game, int p) {
 void EnterArena(Game& game, int kind) {
     if (kind < kOrdinary || kind > kOpen) return;
     std::string refusal, request;
+    bool gone = false;
     {
         std::lock_guard lock(game.world.worldMutex);
         const World& world = game.world;
-        if (!world.ownGenerals.Contains(world.arenaGeneral)) return;
-        const GameEntity& general = world.ownGenerals[world.arenaGeneral];
-        const EntryValues values = ValuesOf(world, general);
-        for (const EntryRule& rule : kEntryRules) {
-            if (rule.arena == kind && rule.refuses(values)) {
-                refusal = general.GetName() + rule.text;
-                break;
-            }
+        // The general sent is found by his roster id: the list may have shifted since.
+        const int p = OwnGeneralPosition(world, world.arenaGeneral);
+        gone = p == 0 && world.arenaGeneral != 0;
+        if (p > 0) {
+            const GameEntity& general = world.ownGenerals[p];
+            refusal = EntryRefusal(world, general, kind);
+            if (refusal.empty())
+                request = WriteMessage(ArenaChallengeRequest{world.localPlayer.playerId, general.GetId(),
+                                                             world.profile.GetMapX(), world.profile.GetMapY(), kind});
         }
-        if (refusal.empty())
-            request = WriteMessage(ArenaChallengeRequest{world.localPlayer.playerId, general.GetId(),
-                                                         world.profile.GetMapX(), world.profile.GetMapY(), kind});
     }
-    if (!refusal.empty())
+    if (gone)
+        RefuseGeneralGone(game);
+    else if (!refusal.empty())
         RefuseWithText(game, refusal);
-    else
+    else if (!request.empty())
         SendToServer(game, request);
 }
 

@@ -5,6 +5,7 @@
 #include "actions/action_feedback.h"
 #include "actions/arena_entry.h"
 #include "actions/battlefield_finds.h"
+#include "actions/chosen_general.h"
 #include "actions/city_attack.h"
 #include "actions/city_defence.h"
 #include "actions/courting.h"
@@ -37,7 +38,7 @@ constexpr const char* kMenuLines[] = {
 };
 
 // What a choice came to under the lock, carried out after it is released.
-enum class Outcome { None, ShortOfGold, Ban, Refuse, Busy, Act };
+enum class Outcome { None, Gone, ShortOfGold, Ban, Refuse, Busy, Act };
 
 }  // namespace
 
@@ -57,8 +58,10 @@ void ShowCityActionMenu(Game& game, int p) {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
         if (!world.ownGenerals.Contains(p)) return;
+        // Every line keeps the general's roster id: his place may change while the menu is open.
+        const int id = world.ownGenerals[p].GetId();
         items.push_back({CityActionMenuHeader(world, p), 0});
-        for (const char* line : kMenuLines) items.push_back({line, p});
+        for (const char* line : kMenuLines) items.push_back({line, id});
         items[kDefenceOrAttack].text +=
             StrengthensDefence(world, p) ? "加强城防（10两黄金）" : "攻城掠地（10两黄金）";
         world.listMode = ListMode::GeneralActions;
@@ -71,7 +74,8 @@ void ShowCityActionMenu(Game& game, int p) {
 void PerformCityAction(Game& game, int index) {
     if (index < kRecruit || index > kBack) return;
     WindowModel& window = game.platform.window;
-    const int p = window.ItemData(Control::SelectionList, index);
+    const int id = window.ItemData(Control::SelectionList, index);
+    int p = 0;
     Outcome outcome = Outcome::None;
     std::string text, message;
     int voice = 0;
@@ -79,21 +83,23 @@ void PerformCityAction(Game& game, int index) {
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        if (!world.ownGenerals.Contains(p)) return;
-        GameEntity& g = world.ownGenerals[p];
+        p = OwnGeneralPosition(world, id);
         GameProfile& profile = world.profile;
         PlayerRecord& me = world.localPlayer;
         const int gold = profile.GetGold();
-        voice = g.GetKindCode();
-        if ((index == kRecruit && gold < kRecruitFee) || (index == kCure && gold < kCureFee) ||
-            (index == kTroops && gold < kTroopsFee)) {
+        GameEntity* g = p > 0 ? &world.ownGenerals[p] : nullptr;
+        if (g != nullptr) voice = g->GetKindCode();
+        if (g == nullptr) {
+            outcome = Outcome::Gone;
+        } else if ((index == kRecruit && gold < kRecruitFee) || (index == kCure && gold < kCureFee) ||
+                   (index == kTroops && gold < kTroopsFee)) {
             outcome = Outcome::ShortOfGold;
-        } else if ((index == kCure && g.GetHp() >= g.GetMaxHp()) ||
-                   (index == kTroops && g.GetTroops() >= g.GetCommand() * 100)) {
+        } else if ((index == kCure && g->GetHp() >= g->GetMaxHp()) ||
+                   (index == kTroops && g->GetTroops() >= g->GetCommand() * 100)) {
             outcome = Outcome::Ban;
-        } else if (index <= kTaskSearch && g.GetScore() >= 1) {
+        } else if (index <= kTaskSearch && g->GetScore() >= 1) {
             outcome = Outcome::Refuse;
-            text = g.GetName() + "正在比武打擂，暂时不能做其他事了！";
+            text = g->GetName() + "正在比武打擂，暂时不能做其他事了！";
         } else if (me.busy > 0) {
             outcome = Outcome::Busy;
         } else {
@@ -104,21 +110,23 @@ void PerformCityAction(Game& game, int index) {
             if (index == kCure || index == kTroops) {
                 profile.SetGold(gold - (index == kCure ? kCureFee : kTroopsFee));
                 if (index == kCure)
-                    g.SetHp(g.GetMaxHp());
+                    g->SetHp(g->GetMaxHp());
                 else
-                    g.SetTroops(g.GetCommand() * 100);
+                    g->SetTroops(g->GetCommand() * 100);
                 const std::string& nickname = me.nickname;
-                text = index == kCure ? nickname + "派太医为" + g.GetName() + "开方敷药，包扎伤口，接骨疗伤，果然手到病除，" +
-                                            g.GetName() + "很快就恢复了健康。"
-                                      : nickname + "为" + g.GetName() + "招兵买马，补充兵力，" + g.GetName() +
+                const std::string& name = g->GetName();
+                text = index == kCure ? nickname + "派太医为" + name + "开方敷药，包扎伤口，接骨疗伤，果然手到病除，" +
+                                            name + "很快就恢复了健康。"
+                                      : nickname + "为" + name + "招兵买马，补充兵力，" + name +
                                             "看着重整旗鼓的军容，不禁放声大笑。";
                 message = WriteMessage(
-                    GeneralCareReport{me.playerId, g.GetId(), g.GetHp(), g.GetTroops(), profile.GetGold()});
+                    GeneralCareReport{me.playerId, g->GetId(), g->GetHp(), g->GetTroops(), profile.GetGold()});
             }
         }
     }
     switch (outcome) {
         case Outcome::None: return;
+        case Outcome::Gone: RefuseGeneralGone(game); return;
         case Outcome::ShortOfGold: RefuseShortOfGold(game, voice); return;
         case Outcome::Ban: PlaySoundEffect(game, "ban"); return;
         case Outcome::Refuse: RefuseWithText(game, text); return;
@@ -158,7 +166,8 @@ void PerformCityAction(Game& game, int index) {
         std::string header;
         {
             std::lock_guard lock(game.world.worldMutex);
-            if (!game.world.ownGenerals.Contains(p)) return;
+            p = OwnGeneralPosition(game.world, id);
+            if (p == 0) return;
             header = CityActionMenuHeader(game.world, p);
         }
         window.SetItemText(Control::SelectionList, 0, header);

@@ -13,12 +13,13 @@ inline constexpr int kCureFee = 20;
 inline constexpr int kTroopsFee = 20;
 
 // Enter on own general p outside a battle: fills the selection list box with the menu (every
-// line valued p) and enters ListMode::GeneralActions. The caller plays "list" after it.
+// line valued with his roster id, which holds while the list shifts) and enters
+// ListMode::GeneralActions. The caller plays "list" after it.
 // Window thread; called without the world lock held.
 void ShowCityActionMenu(Game& game, int p);
 
-// Enter on menu line `index` (1 to 11): the gold, need, tournament and busy checks in that order,
-// then the action.
+// Enter on menu line `index` (1 to 11): refused with the generals list when the general has
+// left meanwhile; then the gold, need, tournament and busy checks in that order, and the action.
 void PerformCityAction(Game& game, int index);
 
 // Line 0 of the menu: the gold and the general's name. The caller holds the world lock.

@@ -1,10 +1,12 @@
 #include "actions/city_attack.h"
 
+#include <algorithm>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "actions/action_feedback.h"
+#include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
 #include "client/add_general_to_command.h"
 #include "client/cell_name.h"
@@ -24,7 +26,7 @@ constexpr int kAttackFee = 10;
 constexpr int kAttackMinHp = 30;
 constexpr int kMinGarrison = 3;
 constexpr int kMaxGarrison = 10;
-// A picker line's value: the general's position, plus this while the line is selected.
+// A picker line's value: the general's roster id, plus this while the line is selected.
 constexpr int kPicked = 1000;
 
 bool OnDuty(const GameEntity& general) { return general.GetMapX() > 0; }
@@ -123,7 +125,8 @@ void ShowGarrisonPicker(Game& game, int a) {
             if (!CanGarrison(general)) continue;
             const bool picked = general.GetId() == chosenId;
             const int number = static_cast<int>(lines.size());
-            lines.push_back({PickerLineText(number, general.GetName(), picked), picked ? k + kPicked : k});
+            lines.push_back(
+                {PickerLineText(number, general.GetName(), picked), picked ? general.GetId() + kPicked : general.GetId()});
         }
         world.listMode = ListMode::GarrisonPicker;
     }
@@ -138,16 +141,21 @@ void ToggleGarrisonPick(Game& game, int row) {
     if (row < 1 || row >= window.ItemCount(Control::SelectionList)) return;
     const int value = window.ItemData(Control::SelectionList, row);
     const bool picked = value > kPicked;
-    const int position = value % kPicked;
+    const int id = value % kPicked;
     std::string name;
     {
         std::lock_guard lock(game.world.worldMutex);
-        if (game.world.listMode != ListMode::GarrisonPicker || !game.world.ownGenerals.Contains(position)) return;
-        name = game.world.ownGenerals[position].GetName();
+        if (game.world.listMode != ListMode::GarrisonPicker) return;
+        const int position = OwnGeneralPosition(game.world, id);
+        if (position > 0) name = game.world.ownGenerals[position].GetName();
+    }
+    if (name.empty()) {
+        RefuseGeneralGone(game);
+        return;
     }
     PlaySoundEffect(game, picked ? "cancel" : "choose");
     window.SetItemText(Control::SelectionList, row, PickerLineText(row, name, !picked));
-    window.SetItemData(Control::SelectionList, row, picked ? position : position + kPicked);
+    window.SetItemData(Control::SelectionList, row, picked ? id : id + kPicked);
     window.SetCurrent(Control::SelectionList, row);
     window.SetFocus(Control::SelectionList);
 }
@@ -166,19 +174,34 @@ void ConfirmGarrison(Game& game) {
         RefuseWithText(game, "人数太多，一座城池最多只能派10名将士守卫。");
         return;
     }
-    std::string report;
+    std::string report, poor;
+    bool gone = false;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
         if (world.listMode != ListMode::GarrisonPicker) return;
+        const MapCell* city = CellAt(world.mapGrid, world.profile.GetMapX(), world.profile.GetMapY());
+        if (city == nullptr) return;
+        // The land price is asked again: gold spent while the picker was open cannot pay it.
+        if (world.profile.GetGold() < LandPrice(*city))
+            poor = "占领" + city->GetName() + "需要黄金" + Dec(LandPrice(*city)) + "两，你没有足够的钱！";
         std::string ids;
         for (int row : rows) {
-            const int position = window.ItemData(Control::SelectionList, row) % kPicked;
-            if (!world.ownGenerals.Contains(position)) return;  // the list no longer matches the generals
-            ids += Fixed(world.ownGenerals[position].GetId(), 3);
+            const int id = window.ItemData(Control::SelectionList, row) % kPicked;
+            gone = gone || OwnGeneralPosition(world, id) == 0;
+            ids += Fixed(id, 3);
         }
         report = WriteMessage(
             CityOwnershipReport{world.localPlayer.playerId, world.profile.GetMapX(), world.profile.GetMapY(), ids});
+    }
+    if (gone) {  // a picked general left while the picker was open
+        RefuseGeneralGone(game);
+        return;
+    }
+    if (!poor.empty()) {
+        PlaySoundEffect(game, "broken");
+        ShowActionText(game, poor);
+        return;
     }
     // Gold and generals change only when the server confirms.
     SendToServer(game, report);
@@ -195,7 +218,9 @@ void ApplyOccupation(Game& game, std::string_view message) {
         MapCell* city = CellAt(world.mapGrid, occupation->x, occupation->y);
         if (city == nullptr) return;
         const int price = LandPrice(*city);
-        world.profile.SetGold(world.profile.GetGold() - price);
+        // The occupation was refused before it was asked for when the gold could not pay; should
+        // gold have gone since, it stops at zero.
+        world.profile.SetGold(std::max(0, world.profile.GetGold() - price));
         std::string names;
         for (int id : occupation->garrison) {
             for (int k = 1; k <= world.ownGenerals.Count(); ++k) {

@@ -20,6 +20,8 @@ void ShowGarrisonPicker(Game& game, int a);
 void ToggleGarrisonPick(Game& game, int row);
 
 // Enter in ListMode::GarrisonPicker: sends the occupation with the 3 to 10 selected generals.
+// Refused with the generals list when a selected general has left meanwhile, and with
+// "broken" and the price when the gold no longer pays the land price of the city.
 void ConfirmGarrison(Game& game);
 
 // OccupationConfirmed "iihh", the whole message as it arrived: pays the land price and

@@ -1,6 +1,7 @@
 #include "actions/courting.h"
 
 #include "actions/action_feedback.h"
+#include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
 #include "client/connection_failure.h"
 #include "core/game.h"
@@ -18,7 +19,7 @@ void RequestTalentList(Game& game, int p) {
         if (!world.ownGenerals.Contains(p)) return;
         const GameProfile& profile = world.profile;
         if (profile.GetGold() >= kCourtingFee) {
-            world.chosenGeneral = p;
+            world.chosenGeneral = world.ownGenerals[p].GetId();
             message = WriteMessage(TalentListQuery{profile.GetMapX(), profile.GetMapY()});
         } else {
             shortOfGoldVoice = world.ownGenerals[p].GetKindCode();
@@ -65,11 +66,16 @@ void CourtTalent(Game& game, int h) {
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        if (world.ownGenerals.Contains(world.chosenGeneral)) courting = world.ownGenerals[world.chosenGeneral].GetId();
+        courting = world.chosenGeneral;
         me = world.localPlayer.playerId;
+        if (courting != 0 && OwnGeneralPosition(world, courting) == 0) courting = -1;  // he has left
     }
     if (courting == 0) {
         PlaySoundEffect(game, "ban");
+        return;
+    }
+    if (courting < 0) {
+        RefuseGeneralGone(game);
         return;
     }
     if (!CheckCourtTalent(game, h)) return;

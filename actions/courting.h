@@ -9,7 +9,8 @@ inline constexpr int kCourtingFee = 50;
 // The ranks of the own generals and the courted one together may not exceed this.
 inline constexpr int kCourtingRankLimit = 120;
 
-// Choice 7 of the city-action menu: with 50 gold or more remembers p as chosenGeneral and sends
+// Choice 7 of the city-action menu: with 50 gold or more remembers the roster id of general p
+// as chosenGeneral and sends
 // TalentListQuery for the player's cell; otherwise "broken" and his surprised voice.
 void RequestTalentList(Game& game, int p);
 
@@ -18,8 +19,9 @@ void RequestTalentList(Game& game, int p);
 bool CheckCourtTalent(Game& game, int h);
 
 // Enter in ListMode::Talents on the line of roster general h: CheckCourtTalent, then
-// CourtingRequest for chosenGeneral and h and the sound "lure". Refused with "ban" alone, and
-// nothing paid, when chosenGeneral no longer names an own general.
+// CourtingRequest for the general of chosenGeneral and h and the sound "lure". Refused with
+// "ban" alone when nobody was chosen, and with the generals list when he has left meanwhile;
+// nothing is paid then.
 void CourtTalent(Game& game, int h);
 
 }  // namespace lc

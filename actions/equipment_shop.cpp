@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "actions/action_feedback.h"
+#include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
 #include "client/connection_failure.h"
 #include "client/vocabulary_text.h"
@@ -43,7 +44,7 @@ void ShowEquipmentShop(Game& game, int p) {
         if (onSale >= 1)
             items[0] = {city + "有以下" + Dec(onSale) + "种装备出售，按光标键选择一种，按空格查看，按回车键为" +
                             world.ownGenerals[p].GetName() + "购买并装备。",
-                        p};
+                        world.ownGenerals[p].GetId()};
         else
             items[0] = {city + "没有任何装备出售。", 0};
         world.listMode = ListMode::EquipmentShop;
@@ -55,40 +56,48 @@ void ShowEquipmentShop(Game& game, int p) {
 }
 
 void BuyEquipment(Game& game, int code) {
-    const int p = game.platform.window.ItemData(Control::SelectionList, 0);
+    const int id = game.platform.window.ItemData(Control::SelectionList, 0);
     const bool weapon = code / 1000 == 1;
     std::string refusal, shown, message, pullSound;
     int shortOfGoldVoice = 0;
+    bool gone = false;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        if (!world.ownGenerals.Contains(p)) return;
-        GameEntity& g = world.ownGenerals[p];
+        const int p = OwnGeneralPosition(world, id);
         const GameEntity* item = nullptr;
         if (weapon)
             item = FindById(world.weaponTable, code % 1000);
         else if (code / 1000 == 2)
             item = FindById(world.armourTable, code % 1000);
         if (item == nullptr) return;
-        const GameEntity* wielded = FindById(world.weaponTable, g.GetWeaponAt(1));
+        gone = p == 0;
+        GameEntity* g = gone ? nullptr : &world.ownGenerals[p];
+        const GameEntity* wielded = g != nullptr ? FindById(world.weaponTable, g->GetWeaponAt(1)) : nullptr;
         GameProfile& profile = world.profile;
-        if (weapon && (wielded == nullptr || !CanBuyWeapon(*wielded, *item))) {
+        if (gone) {
+            // told once the lock is let go
+        } else if (weapon && (wielded == nullptr || !CanBuyWeapon(*wielded, *item))) {
             const int heldClass = wielded != nullptr ? wielded->GetCategory() : 0;
-            refusal = g.GetName() + "使用的是" + WordAt(world.weaponClassNames, heldClass) + "，不能购买" +
+            refusal = g->GetName() + "使用的是" + WordAt(world.weaponClassNames, heldClass) + "，不能购买" +
                       item->GetName() + "!";
         } else if (profile.GetGold() >= item->GetPrice()) {
             profile.SetGold(profile.GetGold() - item->GetPrice());
             pullSound = "pull" + Dec(item->GetCategory()) + "_1";
             if (weapon)
-                g.SetWeaponAt(item->GetId(), 1);
+                g->SetWeaponAt(item->GetId(), 1);
             else
-                g.SetArmourAt(item->GetId(), 1);
-            shown = g.GetName() + "花" + Dec(item->GetPrice()) + "两黄金买下一件" + item->GetName() + "并装备上了。";
+                g->SetArmourAt(item->GetId(), 1);
+            shown = g->GetName() + "花" + Dec(item->GetPrice()) + "两黄金买下一件" + item->GetName() + "并装备上了。";
             message = WriteMessage(EquipmentReport{world.localPlayer.playerId, weapon ? kWeaponReport : kArmourReport,
-                                                   g.GetId(), item->GetId(), profile.GetGold()});
+                                                   g->GetId(), item->GetId(), profile.GetGold()});
         } else {
-            shortOfGoldVoice = g.GetKindCode();
+            shortOfGoldVoice = g->GetKindCode();
         }
+    }
+    if (gone) {
+        RefuseGeneralGone(game);
+        return;
     }
     if (!refusal.empty()) {
         RefuseWithText(game, refusal);

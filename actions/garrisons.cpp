@@ -4,6 +4,7 @@
 #include <string>
 
 #include "actions/action_feedback.h"
+#include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
 #include "client/cell_name.h"
 #include "client/connection_failure.h"
@@ -73,7 +74,7 @@ void TransferGeneral(Game& game, int a) {
             me.cellX = world.profile.GetMapX();
             me.cellY = world.profile.GetMapY();
             world.listMode = ListMode::GarrisonTarget;
-            world.chosenGeneral = a;
+            world.chosenGeneral = general.GetId();
             message = WriteMessage(CellLookQuery{me.playerId, me.cellX, me.cellY});
         } else {
             step = Step::Poor;
@@ -97,22 +98,26 @@ void TransferGeneral(Game& game, int a) {
 void GarrisonChosenGeneral(Game& game) {
     std::string text, message;
     int voice = 0;
-    bool full = false;
+    bool full = false, gone = false, poor = false;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
         const int x = world.localPlayer.cellX;
         const int y = world.localPlayer.cellY;
         MapCell* city = OwnCityAt(world, x, y);
-        const int chosen = world.chosenGeneral;
-        if (city != nullptr && world.ownGenerals.Contains(chosen)) {
+        // The general is found by his roster id: the list may have shifted since he was chosen.
+        const int chosen = OwnGeneralPosition(world, world.chosenGeneral);
+        gone = chosen == 0 && world.chosenGeneral != 0;
+        if (city != nullptr && chosen > 0) {
             GameEntity& general = world.ownGenerals[chosen];
+            voice = general.GetKindCode();
             if (CountOnDuty(world, x, y) >= kMaxGarrison) {
                 full = true;
                 text = city->GetName() + "的守城将士已满10人，不能再派人过去了！";
+            } else if (world.profile.GetGold() < kTransferFee) {
+                // Spent meanwhile: the fee is refused here rather than taken below zero.
+                poor = true;
             } else {
-                voice = general.GetKindCode();
-                // The fee was checked when the transfer began.
                 world.profile.SetGold(world.profile.GetGold() - kTransferFee);
                 general.SetMapX(x);
                 general.SetMapY(y);
@@ -122,8 +127,16 @@ void GarrisonChosenGeneral(Game& game) {
             }
         }
     }
+    if (gone) {
+        RefuseGeneralGone(game);
+        return;
+    }
     if (full) {
         RefuseWithText(game, text);
+        return;
+    }
+    if (poor) {
+        RefuseShortOfGold(game, voice);
         return;
     }
     if (message.empty()) {  // not the player's city, or no general chosen

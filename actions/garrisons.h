@@ -9,7 +9,9 @@ struct Game;
 // the map view (ListMode::GarrisonTarget).
 void TransferGeneral(Game& game, int a);
 
-// Enter in ListMode::GarrisonTarget: stations chosenGeneral in the looked-at city.
+// Enter in ListMode::GarrisonTarget: stations the general of chosenGeneral in the looked-at
+// city for 5 gold; refused with the generals list when he has left meanwhile, and with
+// "broken" when the gold was spent since the transfer began.
 void GarrisonChosenGeneral(Game& game);
 
 // Delete in ListMode::MapView: gives up the looked-at city and recalls its whole garrison.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
 #include "client/cell_name.h"
 #include "core/game.h"
@@ -72,8 +73,9 @@ void ApplyArenaReward(Game& game, std::string_view text) {
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        if (!world.ownGenerals.Contains(world.arenaGeneral)) return;
-        GameEntity& general = world.ownGenerals[world.arenaGeneral];
+        const int position = OwnGeneralPosition(world, world.arenaGeneral);  // he may have moved up the list
+        if (position == 0) return;
+        GameEntity& general = world.ownGenerals[position];
         world.profile.SetScore(AddSaturated(world.profile.GetScore(), reward->scoreReward));
         world.profile.SetGold(AddSaturated(world.profile.GetGold(), reward->goldReward));
         shown = general.GetName() + "本次打擂共胜出了" + Mid(text, 5, 6) + "场，换取了" + Mid(text, 11, 8) +

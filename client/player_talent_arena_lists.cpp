@@ -1,5 +1,6 @@
 #include "client/player_talent_arena_lists.h"
 
+#include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
 #include "client/cell_name.h"
 #include "client/vocabulary_text.h"
@@ -69,7 +70,7 @@ void ShowArenaList(Game& game, std::string_view message) {
         std::lock_guard lock(game.world.worldMutex);
         const World& world = game.world;
         cellName = CellNameAt(world, world.profile.GetMapX(), world.profile.GetMapY());
-        if (world.ownGenerals.Contains(world.arenaGeneral)) generalName = world.ownGenerals[world.arenaGeneral].GetName();
+        if (const int p = OwnGeneralPosition(world, world.arenaGeneral); p > 0) generalName = world.ownGenerals[p].GetName();
     }
     std::vector<ListItem> items;
     items.push_back({"以下是" + cellName + "所立的几座擂台，请选择其中一座，派" + generalName + "上台打擂！"});

@@ -50,7 +50,13 @@ void OccupyOrAbandon(Game& game, int playerIndex, std::string_view body) {
     }
     const std::optional<std::vector<int>> garrison = OwnGarrison(world, playerIndex, rest);
     if (!garrison) return;
-    player.gold = std::max(player.gold - LandPrice(*cell), 0);
+    // An occupation the player cannot pay for is refused, as his client refuses it.
+    if (player.gold < LandPrice(*cell)) {
+        SendTo(game, player.clientAddress,
+               DisplayText{"占领" + cell->GetName() + "需要黄金" + Dec(LandPrice(*cell)) + "两，你没有足够的钱！"});
+        return;
+    }
+    player.gold -= LandPrice(*cell);
     for (const int id : *garrison) {
         world.roster[id].SetMapX(*x);
         world.roster[id].SetMapY(*y);

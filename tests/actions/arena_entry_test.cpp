@@ -31,7 +31,7 @@ protected:
         general.SetStrategy(strategy);
         general.SetWeaponAt(topW ? topWeapon : plainWeapon, 1);
         general.SetArmourAt(topA ? topArmour : plainArmour, 1);
-        game.world.arenaGeneral = 1;
+        game.world.arenaGeneral = general.GetId();
         game.world.listMode = ListMode::Arenas;
         host.window.SetItems(Control::SelectionList, {{"以下是高原所立的几座擂台", 0},
                                                      {"初级普通擂台", 0},
@@ -90,9 +90,9 @@ TEST_F(ArenaEntry, HeaderLineAndAMissingGeneralSendNothing) {
     Prepare(70, 70, 70, 70, false, false);
     Select(0);
     Press(Control::SelectionList, vk::kReturn);
-    game.world.arenaGeneral = 2;  // no such general
+    game.world.arenaGeneral = 0;  // nobody sent
     EnterArena(game, 4);
-    game.world.arenaGeneral = 1;
+    game.world.arenaGeneral = game.world.ownGenerals[1].GetId();
     EnterArena(game, 5);
     EXPECT_EQ(Sent(), Messages{});
 }
@@ -123,7 +123,7 @@ TEST_F(ArenaEntry, TournamentEntryChecksGoldAndDuty) {
         EnterTournament(game, 1);
         EXPECT_EQ(TakeSounds(), c.sounds);
         EXPECT_EQ(Sent(), c.sent);
-        EXPECT_EQ(game.world.arenaGeneral, c.sent.empty() ? 0 : 1);
+        EXPECT_EQ(game.world.arenaGeneral, c.sent.empty() ? 0 : game.world.ownGenerals[1].GetId());
     }
     EXPECT_EQ(Display(), Name(1) + "正在守城，无法比武打擂！");
 }

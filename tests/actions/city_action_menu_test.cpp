@@ -41,7 +41,7 @@ TEST_F(CityActionMenu, LinesCarryTheGeneralAndLineFiveFollowsOwnershipAndDuty) {
                                 "8. 任务搜寻", "9. 战场搜寻", "10. 比武打擂（20两黄金）", "返回"};
         EXPECT_EQ(Lines(), expected);
         EXPECT_EQ(Window().ItemData(Control::SelectionList, 0), 0);
-        for (int row = 1; row <= 11; ++row) EXPECT_EQ(Window().ItemData(Control::SelectionList, row), p);
+        for (int row = 1; row <= 11; ++row) EXPECT_EQ(Window().ItemData(Control::SelectionList, row), General(p).GetId());
         EXPECT_EQ(Window().Current(Control::SelectionList), 0);
         EXPECT_EQ(Window().Focus(), Control::SelectionList);
         EXPECT_EQ(W().listMode, ListMode::GeneralActions);
@@ -134,7 +134,7 @@ TEST_F(CityActionMenu, ChoicesHandOnToTheirActions) {
     // Choice 4: the shop of 成都 for this general.
     Choose(4);
     EXPECT_EQ(W().listMode, ListMode::EquipmentShop);
-    EXPECT_EQ(Window().ItemData(Control::SelectionList, 0), p);
+    EXPECT_EQ(Window().ItemData(Control::SelectionList, 0), General(p).GetId());
 
     // Choice 5 in an own city strengthens it.
     W().mapGrid[1][3].SetOwner(kPlayer);
@@ -155,7 +155,7 @@ TEST_F(CityActionMenu, ChoicesHandOnToTheirActions) {
     W().profile.SetGold(50);
     W().localPlayer.busy = 0;
     Choose(7);
-    EXPECT_EQ(W().chosenGeneral, p);
+    EXPECT_EQ(W().chosenGeneral, General(p).GetId());
     EXPECT_EQ(Gold(), 50);  // asking costs nothing
 
     const Texts sent = Sent();

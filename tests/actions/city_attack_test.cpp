@@ -116,7 +116,7 @@ TEST_F(CityAttack, PickerListsTheFreeNonLordsWithTheChooserSelected) {
     EXPECT_EQ(Lines(Control::SelectionList),
               (std::vector<std::string>{"占领洛阳需要黄金900两，请按下光标选择要驻守洛阳的将士，按空格键选中或取消选中，按回车键确定，至少选 中三名将士！",
                                         "1. " + Name(2) + "，已选", "2. " + Name(3), "3. " + Name(4)}));
-    EXPECT_EQ(Values(), (std::vector<int>{0, 1002, 3, 4}));
+    EXPECT_EQ(Values(), (std::vector<int>{0, 1011, 12, 13}));  // roster ids, the chooser selected
     EXPECT_EQ(host.window.Current(Control::SelectionList), 0);
     EXPECT_EQ(host.window.Focus(), Control::SelectionList);
     EXPECT_EQ(Sent(), Messages{});
@@ -134,13 +134,35 @@ TEST_F(CityAttack, PickerSpaceTogglesAndEnterSendsTheSelected) {
     EXPECT_EQ(TakeSounds(), (Sounds{"cancel", "choose", "choose", "choose"}));
     EXPECT_EQ(Lines(Control::SelectionList)[1], "1. " + Name(2));
     EXPECT_EQ(Lines(Control::SelectionList)[4], "4. " + Name(5) + "，已选");
-    EXPECT_EQ(Values(), (std::vector<int>{0, 2, 1003, 1004, 1005}));
+    EXPECT_EQ(Values(), (std::vector<int>{0, 11, 1012, 1013, 1014}));
     Press(Control::SelectionList, vk::kReturn);
     EXPECT_EQ(Sent(), Messages{"mm     7ff44 12 13 14"});
     EXPECT_EQ(host.window.ItemCount(Control::SelectionList), 0);
     // Nothing is paid and nobody moves before the server confirms.
     EXPECT_EQ(Gold(), 1000);
     EXPECT_EQ(game.world.ownGenerals[3].GetMapX(), 0);
+}
+
+// Gold spent while the picker was open no longer pays the land price: the occupation is refused
+// before it is asked for; a confirmation that still comes never takes the gold below zero.
+TEST_F(CityAttack, TheLandPriceIsAskedAgainOnConfirming) {
+    Attack();
+    for (int row : {2, 3}) {
+        Select(row);
+        Press(Control::SelectionList, vk::kSpace);
+    }
+    TakeSounds();
+    game.world.profile.SetGold(899);
+    Press(Control::SelectionList, vk::kReturn);
+    EXPECT_EQ(TakeSounds(), Sounds{"broken"});
+    EXPECT_EQ(Display(), "占领洛阳需要黄金900两，你没有足够的钱！");
+    EXPECT_EQ(Sent(), Messages{});
+    EXPECT_EQ(Gold(), 899);
+    EXPECT_EQ(host.window.ItemCount(Control::SelectionList), 5);
+
+    game.world.profile.SetGold(500);
+    ApplyOccupation(game, "iihh44 12 13 14");
+    EXPECT_EQ(Gold(), 0);
 }
 
 TEST_F(CityAttack, PickerRefusesTwoOrElevenGenerals) {

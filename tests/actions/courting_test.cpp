@@ -17,7 +17,7 @@ protected:
             General(p).SetLevel(std::min(rankSum, 10));
             rankSum -= 10;
         }
-        W().chosenGeneral = 1;
+        W().chosenGeneral = General(1).GetId();
     }
     // A roster general of the rank, other than the own ones.
     int RosterOfRank(int rank) {
@@ -87,7 +87,7 @@ TEST_F(Courting, SuccessBringsTheGeneralExhausted) {
 
 TEST_F(Courting, AGeneralNoLongerInTheBandCourtsNobody) {
     Band(10);
-    W().chosenGeneral = 5;
+    W().chosenGeneral = 5;  // the roster id of none of the band
     ShowTalents(RosterOfRank(5));
     Choose(1);
     EXPECT_EQ(TakeSounds(), Texts{"ban"});

@@ -37,8 +37,9 @@ TEST_F(Crafting, ListsEveryGeneralWithWhatHeHolds) {
         const GameEntity& g = General(row);
         EXPECT_EQ(lines[row], std::to_string(row) + ". " + g.GetName() + "，手持" + W().weaponTable[g.GetWeaponAt(1)].GetName() +
                                   "，身披" + W().armourTable[g.GetArmourAt(1)].GetName());
-        EXPECT_EQ(Window().ItemData(Control::SelectionList, row), 1000 + special);
+        EXPECT_EQ(Window().ItemData(Control::SelectionList, row), g.GetId());
     }
+    EXPECT_EQ(Window().ItemData(Control::SelectionList, 0), 1000 + special);
     EXPECT_EQ(W().listMode, ListMode::Crafting);
 }
 

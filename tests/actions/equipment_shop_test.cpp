@@ -54,7 +54,7 @@ TEST_F(EquipmentShop, StockCodesOfTheCityDecideTheList) {
     EXPECT_EQ(armour, expectedArmour);
     EXPECT_EQ(Lines()[0], "成都有以下" + std::to_string(lines - 1) + "种装备出售，按光标键选择一种，按空格查看，按回车键为" +
                               General(p).GetName() + "购买并装备。");
-    EXPECT_EQ(Window().ItemData(Control::SelectionList, 0), p);
+    EXPECT_EQ(Window().ItemData(Control::SelectionList, 0), General(p).GetId());
     EXPECT_EQ(W().listMode, ListMode::EquipmentShop);
     EXPECT_EQ(Window().Focus(), Control::SelectionList);
 

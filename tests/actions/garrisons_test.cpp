@@ -80,7 +80,7 @@ TEST_F(Garrisons, TransferChoosesTheCityWithTheMoveList) {
         game.world.listMode = ListMode::GeneralActions;
         TransferGeneral(game, mover);
         EXPECT_EQ(game.world.listMode, ListMode::GarrisonTarget);
-        EXPECT_EQ(game.world.chosenGeneral, mover);
+        EXPECT_EQ(game.world.chosenGeneral, game.world.ownGenerals[mover].GetId());
         EXPECT_EQ(Sent(), Messages{"ffcc     744"});
         // The looks' answers make 建业 the looked-at cell.
         Me().cellX = 8;
@@ -106,6 +106,24 @@ TEST_F(Garrisons, TransferChoosesTheCityWithTheMoveList) {
             EXPECT_EQ(Sent(), Messages{});
         }
     }
+}
+
+// Gold spent while the destination was chosen cannot pay the fee: refused before it is taken.
+TEST_F(Garrisons, TheFeeIsAskedAgainWhenTheDestinationIsChosen) {
+    Station(3, 8, 2);
+    AddGeneral(40);
+    const int mover = game.world.ownGenerals.Count();
+    TransferGeneral(game, mover);
+    Forget();
+    game.world.profile.SetGold(4);
+    Me().cellX = 8;
+    Me().cellY = 2;
+    Press(Control::MoveList, vk::kReturn);
+    EXPECT_EQ(TakeSounds(), (Sounds{"broken", Voice(mover, "surprise")}));
+    EXPECT_EQ(Gold(), 4);
+    EXPECT_EQ(Duty(mover), 0);
+    EXPECT_EQ(game.world.listMode, ListMode::GarrisonTarget);
+    EXPECT_EQ(Sent(), Messages{});
 }
 
 TEST_F(Garrisons, EnterOnACityNotThePlayersOnlyPlaysBan) {

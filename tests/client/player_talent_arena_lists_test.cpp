@@ -77,8 +77,9 @@ TEST_F(ServerLists, ArenaListHasTheHeaderAndFourArenasInOrder) {
     W().profile.SetMapY(6);
     GameEntity general;
     general.SetName("关羽");
+    general.SetId(5);
     W().ownGenerals.Append(general);
-    W().arenaGeneral = 1;
+    W().arenaGeneral = 5;  // his roster id
     ShowArenaList(*game, WriteMessage(ArenaList{{{"擂台一"}, {"擂台二"}, {"擂台三"}, {"擂台四"}}}));
     const std::vector<ListItem> items = Items();
     ASSERT_EQ(items.size(), 5u);

@@ -47,12 +47,14 @@ TEST_F(SelectionKeys, EnterOnAGeneralTakesTheLineOutsideAFightAndTheValueInOne) 
     W().ownGenerals.Append(General("甲"));
     W().ownGenerals.Append(General("乙"));
     W().ownGenerals[2].SetHp(90);
+    W().ownGenerals[2].SetId(57);
     W().listMode = ListMode::Generals;
-    // Outside a fight every general is listed in order: line 2 is general 2.
+    // Outside a fight every general is listed in order: line 2 is general 2, whose roster id
+    // the menu's lines keep.
     Lines({{"标题"}, {"1、甲", 1}, {"2、乙", 2}}, 2);
     Press(vk::kReturn);
     EXPECT_EQ(W().listMode, ListMode::GeneralActions);
-    EXPECT_EQ(Window().ItemData(Control::SelectionList, 1), 2);
+    EXPECT_EQ(Window().ItemData(Control::SelectionList, 1), W().ownGenerals[2].GetId());
     EXPECT_EQ(Sounds().back(), "list");
     // In a fight only some are listed: line 1 carries general 2.
     W().localPlayer.state = 5;
@@ -74,8 +76,12 @@ TEST_F(SelectionKeys, SpaceOnAPlayerAsksHisClientForHisRecordOncePerBusySpell) {
 }
 
 TEST_F(SelectionKeys, SpaceOnTheSameGarrisonLineTwiceRestoresIt) {
-    W().ownGenerals.Append(General("甲"));
-    W().ownGenerals.Append(General("乙"));
+    // Each picker line holds its general's roster id.
+    for (int id = 1; id <= 2; ++id) {
+        GameEntity general = General(id == 1 ? "甲" : "乙");
+        general.SetId(id);
+        W().ownGenerals.Append(general);
+    }
     W().listMode = ListMode::GarrisonPicker;
     Lines({{"标题"}, {"1. 甲", 1}, {"2. 乙", 2}}, 2);
     Press(vk::kSpace);

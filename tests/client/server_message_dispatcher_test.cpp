@@ -75,7 +75,7 @@ TEST_F(Dispatch, ArenaRewardPaysAndGivesTheBookOfTheWinningRun) {
         W().ownItems.Clear();
         if (c.ownedBook) W().ownItems.Append(W().itemTable[c.ownedBook]);
         AddOwnGeneral(30, c.wins);
-        W().arenaGeneral = 1;
+        W().arenaGeneral = 30;  // his roster id
         const int score = W().profile.GetScore();
         Receive("iimm" + Fixed(c.wins, 6) + Fixed(40, 8) + Fixed(40, 8));
         EXPECT_EQ(W().profile.GetScore(), score + 40);

@@ -95,9 +95,18 @@ TEST_F(CityOwnership, AGarrisonIsThreeToTenOfTheOccupiersOwnGenerals) {
     }
 }
 
-TEST_F(CityOwnership, LandPriceNeverTakesGoldBelowZero) {
-    ws.With([&](World& w) { w.playerTable[first].gold = 300; });
+// The land price is paid whole or the city is not taken, so gold never goes below zero.
+TEST_F(CityOwnership, AnOccupationThePlayerCannotPayIsRefused) {
+    ws.With([&](World& w) { w.playerTable[first].gold = 799; });
     Report(first, Body("13", {1, 2, 3}));
+    EXPECT_EQ(server.ReceivedBy(first), Messages{"cc占领成都需要黄金800两，你没有足够的钱！"});
+    EXPECT_EQ(ws.Cell(1, 3).GetOwner(), 0);
+    EXPECT_EQ(ws.Player(first).gold, 799);
+    EXPECT_EQ(ws.General(1).GetMapX(), 0);
+
+    ws.With([&](World& w) { w.playerTable[first].gold = 800; });
+    Report(first, Body("13", {1, 2, 3}));
+    EXPECT_EQ(server.ReceivedBy(first), Messages{"iihh" + Body("13", {1, 2, 3})});
     EXPECT_EQ(ws.Cell(1, 3).GetOwner(), first);
     EXPECT_EQ(ws.Player(first).gold, 0);
 }
