@@ -133,23 +133,28 @@ TaskOffer WantedManTask(const World& world, int topLevel, Random15& random) {
 
 void FinishTask(Game& game) {
     std::string text, message;
+    int gold = 0, score = 0;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
         const GameEntity& task = world.currentTask;
-        GameProfile& profile = world.profile;
+        const GameProfile& profile = world.profile;
         world.lowTollSteps.clear();
-        profile.SetGold(profile.GetGold() + task.GetPrice());
-        profile.SetScore(profile.GetScore() + task.GetScore());
+        gold = profile.GetGold() + task.GetPrice();
+        score = profile.GetScore() + task.GetScore();
         text = world.localPlayer.nickname + "完成了" + task.GetName() + "的任务，获得了" + Dec(task.GetPrice()) +
                "两黄金和" + Dec(task.GetScore()) + "点分数的奖励！";
-        message = WriteMessage(TaskRewardReport{world.localPlayer.playerId, profile.GetGold(), profile.GetScore(), text});
+        message = WriteMessage(TaskRewardReport{world.localPlayer.playerId, gold, score, text});
     }
     PlaySoundEffect(game, "taskfinish");
     game.platform.window.SetText(Control::DisplayBox, text);
-    if (!SendToServer(game, message)) return;  // the task stays current
+    // The reward is paid with its report: when the report cannot go, gold, score and the task
+    // stay as they were, so the next try pays it once and the server learns the same amount.
+    if (!SendToServer(game, message)) return;
     game.platform.window.SetFocus(Control::DisplayBox);
     std::lock_guard lock(game.world.worldMutex);
+    game.world.profile.SetGold(gold);
+    game.world.profile.SetScore(score);
     game.world.currentTask = game.world.blankEntity.Clone();
 }
 

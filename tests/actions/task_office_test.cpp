@@ -213,6 +213,34 @@ TEST_F(TaskOffice, FinishingPaysAndFailingCloses) {
     EXPECT_TRUE(Sent().empty());
 }
 
+// A reward whose report cannot go is not paid; each later try pays it at most once, and the
+// first report that goes out carries it.
+TEST_F(TaskOffice, ARewardIsPaidOnceWithItsReport) {
+    HoldTask(5, 1);
+    headless->client->Close();
+    for (int attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        Open();
+        Choose(5);
+        EXPECT_EQ(Gold(), 500);
+        EXPECT_EQ(W().profile.GetScore(), 40);
+        EXPECT_EQ(W().currentTask.GetKindCode(), 5);
+        EXPECT_EQ(W().currentTask.GetStatus(), 1);
+        EXPECT_EQ(CountSound("offline"), 1);
+    }
+    headless->client->Connect("127.0.0.1", server.Port());
+    ASSERT_TRUE(RunUntil([&] { return !server.received.empty(); }));
+    server.received.clear();
+    Open();
+    Choose(5);
+    EXPECT_EQ(Gold(), 620);
+    EXPECT_EQ(W().profile.GetScore(), 100);
+    EXPECT_EQ(W().currentTask.GetKindCode(), 0);
+    char reward[200];
+    std::snprintf(reward, sizeof reward, "mm%6dnn%8d%8d", kPlayer, 620, 100);
+    EXPECT_EQ(Sent(), Texts{reward + std::string("张三完成了运镖的任务，获得了120两黄金和60点分数的奖励！")});
+}
+
 TEST_F(TaskOffice, AFailedFeeReportLeavesNoTask) {
     headless->client->Close();
     W().profile.SetGold(100);
