@@ -5,48 +5,15 @@
 #include "community/member_rewards.h"
 #include "community/recommended_servers.h"
 #include "community/site_links.h"
-#include "core/game.h"
 #include "core/list_mode.h"
-#include "core/vocabulary.h"
-#include "data/set_up_game_data.h"
-#include "platform/headless_platform.h"
-#include "support/http_test_server.h"
-#include "support/temp_folder.h"
+#include "site_client.h"
 
 namespace lc {
 namespace {
 
-// A player's instance with its tables built and the community site on loopback.
-class CommunitySite : public ::testing::Test {
+class CommunitySite : public testing::SiteClient {
 protected:
-    CommunitySite() : headless(folder.Path(), SiteSettings()), game(headless.platform) {
-        World& world = game.world;
-        world.profile.SetTitle("列城烽烟");
-        FillVocabulary(world);
-        SetUpGameData(world);
-        world.localPlayer.nickname = "张三";
-        world.localPlayer.serverAddress = "127.0.0.1";
-        world.localPlayer.playerId = 3;
-    }
-    Settings SiteSettings() {
-        Settings settings;
-        settings.communitySiteBaseAddress = site.BaseAddress();
-        settings.memberCookie = "auth=abc";
-        settings.webShopAddress = "http://shop.example/";
-        return settings;
-    }
-    std::string Display() { return headless.window.Text(Control::DisplayBox); }
-    std::string LastSound() { return headless.audio.effects.empty() ? "" : headless.audio.effects.back().stem().string(); }
-    std::vector<std::string> ListTexts() {
-        std::vector<std::string> texts;
-        for (const ListItem& item : headless.window.State(Control::SelectionList).items) texts.push_back(item.text);
-        return texts;
-    }
-
-    testing::HttpTestServer site;
-    testing::TempFolder folder;
-    HeadlessPlatform headless;
-    Game game;
+    CommunitySite() : SiteClient({"张三", "auth=abc", "http://shop.example/", {}}) {}
 };
 
 TEST_F(CommunitySite, RecommendedServersByZoneWithoutSpaces) {

@@ -3,6 +3,9 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <string>
@@ -25,11 +28,12 @@ public:
                     return;
                 }
                 auto it = pages_.find(request.target);
-                if (it == pages_.end()) {
+                if (it != pages_.end()) {
+                    body = it->second;
+                } else if (!FromFolder(request.path, body)) {
                     response.status = 404;
                     return;
                 }
-                body = it->second;
                 delayMs = delayMs_;
             }
             if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
@@ -48,6 +52,12 @@ public:
     void SetPage(const std::string& target, const std::string& body) {
         std::lock_guard lock(mutex_);
         pages_[target] = body;
+    }
+    // Pages not set are served from the folder, as a static web server does: the address's
+    // path names the file and the query is not looked at.
+    void ServeFolder(const std::filesystem::path& folder) {
+        std::lock_guard lock(mutex_);
+        folder_ = folder;
     }
     // A request for target is answered "302 Found" with the location.
     void SetRedirect(const std::string& target, const std::string& location) {
@@ -69,12 +79,22 @@ public:
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
+    // The caller holds mutex_.
+    bool FromFolder(const std::string& path, std::string& body) const {
+        if (folder_.empty() || path.size() < 2 || path.find("..") != std::string::npos) return false;
+        std::ifstream file(folder_ / path.substr(1), std::ios::binary);
+        if (!file) return false;
+        body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+        return true;
+    }
+
     httplib::Server server_;
     std::thread thread_;
     std::mutex mutex_;
     std::map<std::string, std::string> pages_;
     std::map<std::string, std::string> redirects_;
     int requests_ = 0;
+    std::filesystem::path folder_;
     std::string lastCookie_;
     int delayMs_ = 0;
     int port_ = 0;
