@@ -24,14 +24,20 @@ public:
     void Post(const std::string& connection, std::function<void()> work);
     // Connections with work queued or running.
     int BusyCount() const;
+    // While held, work is queued in order but not started (start-up still fills the world);
+    // Release starts it.
+    void Hold();
+    void Release();
 
 private:
+    void StartWorker(const std::string& connection);
     void Drain(const std::string& connection);
 
     ThreadTracker& threads_;
     mutable std::mutex mutex_;
-    // Present exactly while a worker drains that connection's queue.
+    // Present while a worker drains that connection's queue, or while held with work waiting.
     std::map<std::string, std::deque<std::function<void()>>> queues_;
+    bool held_ = false;
 };
 
 }  // namespace lc

@@ -11,9 +11,10 @@
 
 namespace lc {
 
-bool ConnectServerControl(Game& game) {
+namespace {
+
+bool ConnectWithQueues(Game& game, const std::shared_ptr<ConnectionQueues>& queues) {
     TcpServerControl& server = game.platform.server;
-    auto queues = std::make_shared<ConnectionQueues>(game.world.workerThreads);
     TcpServerControl::Events events;
     events.clientEntered = [&game](const std::string& client) {
         GuardEvent([&] { OnServerClientEntered(game, client); });
@@ -31,6 +32,19 @@ bool ConnectServerControl(Game& game) {
     std::fprintf(stderr, "liecheng: not listening on port %u: %s\n", static_cast<unsigned>(server.Port()),
                  server.ListenError().c_str());
     return false;
+}
+
+}  // namespace
+
+bool ConnectServerControl(Game& game) {
+    return ConnectWithQueues(game, std::make_shared<ConnectionQueues>(game.world.workerThreads));
+}
+
+std::function<void()> ConnectServerControlDuringStartUp(Game& game) {
+    auto queues = std::make_shared<ConnectionQueues>(game.world.workerThreads);
+    queues->Hold();
+    ConnectWithQueues(game, queues);
+    return [queues] { queues->Release(); };
 }
 
 void OnServerClientEntered(Game& game, const std::string& client) { SendTo(game, client, IdentityRequest{}); }

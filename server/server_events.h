@@ -1,6 +1,8 @@
 #pragma once
 // The server control's three events: a client entered, a message arrived, a client left.
 // Every instance listens from start-up, so that a server built later is reachable at once.
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "server/connection_queues.h"
@@ -13,6 +15,9 @@ struct Game;
 // already does. False when the port is taken: that is written to the terminal, and the
 // instance goes on as a client.
 bool ConnectServerControl(Game& game);
+// The same at start-up: the control listens at once, but what arrives waits, in order, until the
+// returned function is called once start-up has filled the world.
+std::function<void()> ConnectServerControlDuringStartUp(Game& game);
 
 // Greets a new connection with IdentityRequest; nothing is recorded until first contact.
 void OnServerClientEntered(Game& game, const std::string& client);

@@ -4,24 +4,31 @@
 #include "core/game.h"
 #include "core/startup/on_menu_quit.h"
 #include "core/startup/on_window_created.h"
+#include "platform/runtime_error.h"
 #include "server/server_events.h"
 
 namespace lc {
 
-void ConnectWindowEvents(Game& game) {
+std::function<void()> ConnectWindowEvents(Game& game) {
     ConnectClientShell(game, [&game] { OnMenuQuit(game); }, WritePlayerConfig);
-    // Every instance listens from the start; a taken port leaves it a client only.
-    ConnectServerControl(game);
+    // Every instance listens from the start; a taken port leaves it a client only. No message
+    // is handled while start-up still fills the world.
+    return ConnectServerControlDuringStartUp(game);
+}
+
+void RunWindowCreated(Game& game, const std::function<void()>& letMessagesIn) {
+    GuardEvent([&] { OnWindowCreated(game); });
+    letMessagesIn();
 }
 
 int RunProgram(Platform& platform, const std::function<void()>& showWindow, const std::function<void()>& runLoop) {
     Game game(platform);
-    ConnectWindowEvents(game);
+    const std::function<void()> letMessagesIn = ConnectWindowEvents(game);
     ProgramHooks hooks;
     hooks.makeSoundDevice = platform.makeSoundDevice;
     hooks.loadWindow = [&](World&) {
         showWindow();
-        OnWindowCreated(game);
+        RunWindowCreated(game, letMessagesIn);
     };
     hooks.runLoop = [&](World&) { runLoop(); };
     return ProgramEntry(game.world, hooks);

@@ -7,8 +7,14 @@ namespace lc {
 
 struct Game;
 
-// Binds the window's keys and menu commands, the timer and both TCP controls to the game.
-void ConnectWindowEvents(Game& game);
+// Binds the window's keys and menu commands, the timer and both TCP controls to the game. The
+// server control listens at once, but what it receives waits, in order, until the returned
+// function lets it in: call it once the start-up sequence has filled the world.
+[[nodiscard]] std::function<void()> ConnectWindowEvents(Game& game);
+
+// The window's created event, guarded like every other event, and then the messages that
+// arrived meanwhile are let in.
+void RunWindowCreated(Game& game, const std::function<void()>& letMessagesIn);
 
 // The program's life on the given services: the world is built, the window shown (its
 // created event runs the start-up sequence), the loop runs until the window is gone, and the

@@ -5,31 +5,13 @@
 
 #include "core/game.h"
 #include "core/list_mode.h"
-#include "core/startup/on_window_created.h"
-#include "core/startup/run_program.h"
-#include "platform/headless_platform.h"
+#include "instance.h"
 #include "support/event_loop.h"
-#include "support/temp_folder.h"
 
 namespace lc {
 namespace {
 
-// One instance of the program as RunProgram makes it, without its own loop: the test's loop
-// serves every instance.
-struct Instance {
-    explicit Instance(Settings settings = {}) : headless(folder.Path(), std::move(settings)), game(headless.platform) {
-        ConnectWindowEvents(game);
-        OnWindowCreated(game);
-    }
-    template <class Fn>
-    auto Locked(Fn fn) {
-        std::lock_guard lock(game.world.worldMutex);
-        return fn(game.world);
-    }
-    testing::TempFolder folder;
-    HeadlessPlatform headless;
-    Game game;
-};
+using testing::Instance;
 
 TEST(MainRoad, BuildAServerJoinItAndMoveOneCellNorth) {
     Instance host;
