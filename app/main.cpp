@@ -1,13 +1,9 @@
 // The one program, server or client: the Qt application, the main window and its loop.
 #include <QApplication>
-#include <QMessageBox>
-#include <QThread>
-
-#include <cstdio>
-#include <cstdlib>
 
 #include "core/startup/run_program.h"
 #include "platform/al/open_al.h"
+#include "platform/qt/fatal_error_display.h"
 #include "platform/qt/main_window_view.h"
 #include "platform/qt/platform_notice_filter.h"
 #include "platform/qt/qt_clipboard.h"
@@ -16,24 +12,12 @@
 #include "platform/qt/qt_link_launcher.h"
 #include "platform/text.h"
 
-namespace {
-
-// After the fatal-error handler has run: show the error where a window can be shown, then end.
-void ShowFatalErrorAndExit(int code, const std::string& text) {
-    const QString message = QString::fromUtf8(("Error " + std::to_string(code) + ": " + lc::GbkToUtf8(text)).c_str());
-    std::fprintf(stderr, "%s\n", message.toUtf8().constData());
-    if (QThread::currentThread() == qApp->thread()) QMessageBox::critical(nullptr, QStringLiteral("列城烽烟"), message);
-    std::_Exit(1);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
     lc::InstallPlatformNoticeFilter();
     QApplication app(argc, argv);
     // The window closes through its model (close query or quit), which ends the loop.
     QApplication::setQuitOnLastWindowClosed(false);
-    lc::SetFatalExit(ShowFatalErrorAndExit);
+    lc::SetFatalExit(lc::QtFatalExit());
 
     lc::WindowModel window;
     lc::MainWindowView view(window);
