@@ -7,7 +7,9 @@ namespace lc {
 
 std::string SitePageAddress(const Settings& settings, std::string_view path) {
     if (settings.communitySiteBaseAddress.empty()) return {};
-    return settings.communitySiteBaseAddress + "/" + std::string(path);
+    // One slash between them, whether or not the base address ends with one.
+    const std::string& base = settings.communitySiteBaseAddress;
+    return base + (base.back() == '/' ? "" : "/") + std::string(path);
 }
 
 std::string FetchSitePage(const Game& game, std::string_view path, bool asMember) {

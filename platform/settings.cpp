@@ -25,8 +25,9 @@ const TextSetting kTextSettings[] = {
     {"snapshotPassword", &Settings::snapshotPassword, ""},
     {"testAccessCode", &Settings::testAccessCode, ""},
     {"memberCookie", &Settings::memberCookie, ""},
-    {"author", &Settings::author, "作者：列城烽烟开发组"},
-    {"rightsNotice", &Settings::rightsNotice, "版权所有 2026-2027 列城烽烟开发组"},
+    // The about box puts the labels "作者：" and "版权所有：" before these.
+    {"author", &Settings::author, "列城烽烟开发组"},
+    {"rightsNotice", &Settings::rightsNotice, "2026-2027 列城烽烟开发组"},
 };
 
 const char* const kContactDefaults[4] = {"作者：0", "玩家群：0", "语音频道：0", "聊天室：0"};

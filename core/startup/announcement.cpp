@@ -1,11 +1,28 @@
 #include "core/startup/announcement.h"
 
-#include "platform/text.h"
-
 namespace lc {
+namespace {
+
+// Bytes that would disturb the display box; line breaks and tabs are the page's own layout.
+// No byte of a GBK character is below 0x20 or 0x7F, so dropping them never cuts a character.
+bool IsShownByte(unsigned char byte) {
+    if (byte == '\r' || byte == '\n' || byte == '\t') return true;
+    return byte >= 0x20 && byte != 0x7F;
+}
+
+}  // namespace
 
 std::string ExtractAnnouncement(std::string_view page) {
-    return GbkBetween(page, "<body>\r\n", "\r\n</body>").value_or("");
+    // The markers are found as bytes: the page need not be valid GBK before them.
+    constexpr std::string_view kStart = "<body>\r\n";
+    constexpr std::string_view kEnd = "\r\n</body>";
+    const size_t start = page.find(kStart);
+    const size_t end = page.find(kEnd);
+    if (start == std::string_view::npos || end == std::string_view::npos || end < start + kStart.size()) return {};
+    std::string text;
+    for (const char byte : page.substr(start + kStart.size(), end - start - kStart.size()))
+        if (IsShownByte(static_cast<unsigned char>(byte))) text += byte;
+    return text;
 }
 
 }  // namespace lc

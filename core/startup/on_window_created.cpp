@@ -2,6 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "core/game.h"
+#include "community/site_pages.h"
 #include "core/list_mode.h"
 #include "core/startup/announcement.h"
 #include "core/startup/fill_game_info.h"
@@ -29,8 +30,9 @@ void ReadConfig(Game& game) {
 }
 
 std::string FetchAnnouncement(const Settings& settings) {
-    if (settings.communitySiteBaseAddress.empty()) return {};
-    return ExtractAnnouncement(HttpGet(settings.communitySiteBaseAddress + "/gonggao.htm"));
+    const std::string address = SitePageAddress(settings, "gonggao.htm");
+    if (address.empty()) return {};
+    return ExtractAnnouncement(HttpGet(address));
 }
 
 }  // namespace

@@ -26,6 +26,23 @@ TEST(Announcement, OnlyTheTextBetweenBothMarkers) {
     for (const auto& c : cases) EXPECT_EQ(ExtractAnnouncement(c.page), c.expected) << c.page;
 }
 
+// The markers are bytes of the page: what comes before them need not be valid GBK, and control
+// characters other than line breaks and tabs are not shown.
+TEST(Announcement, MarkersAreFoundAsBytesAndControlCharactersAreDropped) {
+    using namespace std::string_literals;
+    struct Case {
+        std::string page;
+        std::string expected;
+    } cases[] = {
+        {"\x81<body>\r\n公告\r\n</body>", "公告"},
+        {"\xFF\xFE\x80<body>\r\n今晚\r\n</body>", "今晚"},
+        {"<body>\r\nA\0B\x07" "C\x1b\x7f\tD\r\nE\r\n</body>"s, "ABC\tD\r\nE"},
+        {"<body>\r\n</body>", ""},
+        {"\r\n</body><body>\r\nlater\r\n</body>", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ExtractAnnouncement(c.page), c.expected) << c.page;
+}
+
 TEST(Announcement, FetchedFromARealServer) {
     testing::HttpTestServer server;
     server.SetPage("/gonggao.htm", "<html><body>\r\n今晚八点开服\r\n</body></html>");

@@ -3,9 +3,23 @@
 #include "core/game.h"
 #include "core/startup/fill_game_info.h"
 #include "platform/headless_platform.h"
+#include "support/temp_folder.h"
 
 namespace lc {
 namespace {
+
+// Without a settings file the about box names the author and the rights once, each after its
+// own label.
+TEST(FillGameInfo, DefaultAboutBoxShowsEachLabelOnce) {
+    testing::TempFolder folder;
+    HeadlessPlatform headless(folder.Path(), LoadSettings(folder / "settings.ini"));
+    Game game(headless.platform);
+    FillGameInfo(game);
+    const std::string about = game.world.profile.AboutText("");
+    EXPECT_NE(about.find("\r\n作者：列城烽烟开发组\r\n版权所有：2026-2027 列城烽烟开发组"), std::string::npos) << about;
+    EXPECT_EQ(about.find("作者：作者："), std::string::npos);
+    EXPECT_EQ(about.find("版权所有：版权所有"), std::string::npos);
+}
 
 TEST(FillGameInfo, ProfileCaptionAndVocabulary) {
     Settings settings;

@@ -105,6 +105,13 @@ TEST_F(StartUp, ShowsTheAnnouncementOfTheSite) {
               std::string(kLoadedStart) + "本周六举行比武大会" + kLoadedEnd);
 }
 
+TEST_F(StartUp, ABaseAddressEndingInASlashStillFindsThePage) {
+    testing::HttpTestServer site;
+    site.SetPage("/gonggao.htm", "<body>\r\n开服了\r\n</body>");
+    Start("", site.BaseAddress() + "/");
+    EXPECT_EQ(headless->window.Text(Control::DisplayBox), std::string(kLoadedStart) + "开服了" + kLoadedEnd);
+}
+
 TEST_F(StartUp, ASlowSiteGivesAnEmptyAnnouncementWithinTheTimeOut) {
     testing::HttpTestServer site;
     site.SetPage("/gonggao.htm", "<body>\r\nlate\r\n</body>");
