@@ -38,10 +38,19 @@ std::string LocalAddress() {
     return addresses.empty() ? std::string() : addresses.front();
 }
 
-std::string AddressBoxText(const std::string& externalAddress, const Settings& settings) {
-    return "你的服务器IP地址是\r\n" + externalAddress +
-           "\r\n已复制到剪贴板。\r\n您可以把它直接公布给好友。您也可以选择上网查询IP地址。\r\n点击‘确定’使用本IP地址，点击‘取消’登录" +
-           SiteName(settings.ipLookupSite) + "查询。";
+// Where no external address is known, the local network address is the one to hand out.
+std::string AddressToCopy(const std::string& externalAddress, const std::string& localAddress) {
+    return externalAddress.empty() ? localAddress : externalAddress;
+}
+
+std::string AddressBoxText(const std::string& externalAddress, const std::string& localAddress,
+                           const Settings& settings) {
+    const std::string lookup = "您也可以选择上网查询IP地址。\r\n点击‘确定’使用本IP地址，点击‘取消’登录" +
+                               SiteName(settings.ipLookupSite) + "查询。";
+    if (externalAddress.empty())
+        return "你的服务器外网IP地址未知，没能从网上查到。\r\n已把内网地址\r\n" + localAddress +
+               "\r\n复制到剪贴板，您可以把它公布给局域网内的好友。" + lookup;
+    return "你的服务器IP地址是\r\n" + externalAddress + "\r\n已复制到剪贴板。\r\n您可以把它直接公布给好友。" + lookup;
 }
 
 // The address box; Cancel opens the IP-lookup site.
@@ -61,8 +70,9 @@ void ChangeServerParameters(Game& game) {
     }
     SetPlayerLimit(game.world, AskPlayerLimit(game.platform.dialogs, "请修改已有服务器的最多允许的玩家连线数（15-44）：",
                                               current, true));
-    game.platform.clipboard.SetText(externalAddress);
-    ShowAddressBox(game, AddressBoxText(externalAddress, game.platform.settings));
+    const std::string localAddress = LocalAddress();
+    game.platform.clipboard.SetText(AddressToCopy(externalAddress, localAddress));
+    ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, game.platform.settings));
 }
 
 void ShowProclamationList(Game& game, const Array1<std::string>& proclamations) {
@@ -73,10 +83,26 @@ void ShowProclamationList(Game& game, const Array1<std::string>& proclamations) 
     window.SetEnabled(Control::SelectionList, true);
 }
 
+// A server is built only where the control listens: at start-up another program may have
+// held the port. Tries once more; when it still cannot, says why and changes nothing.
+bool EnsureListening(Game& game) {
+    TcpServerControl& server = game.platform.server;
+    if (server.IsListening() || server.Listen()) return true;
+    WindowModel& window = game.platform.window;
+    window.SetText(Control::DisplayBox, "服务器建立失败！本机的端口" + Dec(server.Port()) + "无法接受连接（" +
+                                            server.ListenError() +
+                                            "），可能本机已经有一个游戏程序建立了服务器，或者别的程序占用了这个端口。\r\n"
+                                            "请关闭占用端口的程序后再建立服务器；如果要连接本机已建立的服务器，请选择新游戏或继续游戏。");
+    window.SetFocus(Control::DisplayBox);
+    PlaySoundEffect(game, "ban");
+    return false;
+}
+
 void BuildServer(Game& game) {
     Platform& platform = game.platform;
     WindowModel& window = platform.window;
     World& world = game.world;
+    if (!EnsureListening(game)) return;
     SetPlayerLimit(world, AskPlayerLimit(platform.dialogs, "请输入最多允许的玩家连线数（15-44）：", 0, false));
     {
         std::lock_guard lock(world.worldMutex);
@@ -97,17 +123,19 @@ void BuildServer(Game& game) {
         version = world.profile.GetVersion();
         proclamations = world.proclamations;
     }
-    platform.clipboard.SetText(externalAddress);
+    platform.clipboard.SetText(AddressToCopy(externalAddress, localAddress));
 
     window.SetMenuCaption("建立服务器(&S)", "查看/修改服务器参数(&S)");
     window.SetCaption("服务器--" + title + version);
     for (const char* item : {"继续游戏_重连服务器(&C)", "新游戏_首次连接服务器(&N)", "从推荐服务器IP进入新游戏或继续游戏(&I)"})
         window.SetMenuEnabled(item, false);
-    ShowAddressBox(game, AddressBoxText(externalAddress, platform.settings) +
+    ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
                              "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
+    const std::string copied = externalAddress.empty()
+                                   ? "服务器建立成功，您的服务器外网地址未知，内网地址已经复制到剪贴板。"
+                                   : "服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n" + externalAddress;
     window.SetText(Control::DisplayBox,
-                   "服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n" + externalAddress +
-                       "\r\n您的服务器内网地址（用于局域网内部连机游戏）是：\r\n" + localAddress +
+                   copied + "\r\n您的服务器内网地址（用于局域网内部连机游戏）是：\r\n" + localAddress +
                        "\r\n您可以按ESC键将服务器最小化至托盘，如果本机要连接该服务器，请另开一次游戏程序。\r\n您也可以按TAB键切换到服务器通告列表。");
     {
         std::lock_guard lock(world.worldMutex);
@@ -123,7 +151,9 @@ void BuildServer(Game& game) {
     window.SetEnabled(Control::DisplayBox, true);
     window.SetFocus(Control::DisplayBox);
     window.SetMenuEnabled("查看(&V)", true);
-    for (const char* item : {"查看玩家列表(&P)", "查看将士列表(&J)", "查看本次战绩(&H)"}) window.SetMenuEnabled(item, false);
+    // The hosting instance does not play: the player's own commands go.
+    for (const char* item : {"查看玩家列表(&P)", "查看将士列表(&J)", "查看本次战绩(&H)", "查看/移动位置(&M)", "设置密码(&C)", "互动(&D)"})
+        window.SetMenuEnabled(item, false);
     platform.timer.SetPeriod(1000);
     // Takes the world lock itself.
     RestoreServerState(game);

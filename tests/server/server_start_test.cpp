@@ -115,14 +115,42 @@ TEST_F(BuildServer, LimitsAtBothEndsAreTaken) {
     }
 }
 
-TEST_F(BuildServer, WithoutAnAddressPageTheAddressIsEmptyAndCancelOpensTheLookupSite) {
-    server.host.platform.settings.addressPage.clear();
-    dialogs().QueueText("30");
-    dialogs().QueueButton(DialogButton::Cancel);
-    OnMenuBuildServer(server.game);
-    EXPECT_EQ(server.WithWorld([](World& w) { return w.serverState.externalAddress; }), "");
-    EXPECT_EQ(dialogs().History().back().text.rfind("你的服务器IP地址是\r\n\r\n已复制到剪贴板。", 0), 0u);
-    EXPECT_EQ(server.host.links.Opened(), std::vector<std::string>{"http://lookup.example.org/ip"});
+// Where no external address is known, the boxes say so and the local network address is the one
+// copied, at building and when the address is shown again.
+TEST_F(BuildServer, WithoutAnExternalAddressTheLocalOneIsCopiedAndCancelOpensTheLookupSite) {
+    web.SetPage("/ip", "<p>no address here</p>");
+    for (const std::string page : {"", "page"}) {
+        LoginServer fresh;
+        fresh.WithWorld([](World& w) { w.serverState = ServerState{}; });
+        fresh.host.platform.settings.ipLookupSite = "http://lookup.example.org/ip";
+        if (!page.empty()) fresh.host.platform.settings.addressPage = web.BaseAddress() + "/ip";
+        fresh.host.dialogs.QueueText("30");
+        fresh.host.dialogs.QueueButton(DialogButton::Cancel);
+        OnMenuBuildServer(fresh.game);
+        EXPECT_EQ(fresh.WithWorld([](World& w) { return w.serverState.externalAddress; }), "");
+        const std::string local = fresh.host.clipboard.Text();
+        EXPECT_FALSE(local.empty()) << page;
+        const std::string box = fresh.host.dialogs.History().back().text;
+        EXPECT_EQ(box.rfind("你的服务器外网IP地址未知，没能从网上查到。\r\n已把内网地址\r\n" + local +
+                                "\r\n复制到剪贴板，您可以把它公布给局域网内的好友。您也可以选择上网查询IP地址。",
+                            0),
+                  0u)
+            << box;
+        EXPECT_EQ(box.find("你的服务器IP地址是\r\n\r\n"), std::string::npos);
+        EXPECT_EQ(fresh.host.window.Text(Control::DisplayBox)
+                      .rfind("服务器建立成功，您的服务器外网地址未知，内网地址已经复制到剪贴板。\r\n您的服务器内网地址（用于局域网内部连机游戏）是：\r\n" +
+                                 local + "\r\n",
+                             0),
+                  0u);
+        EXPECT_EQ(fresh.host.links.Opened(), std::vector<std::string>{"http://lookup.example.org/ip"});
+
+        fresh.host.clipboard.SetText("");
+        fresh.host.dialogs.QueueText("30");
+        fresh.host.dialogs.QueueButton(DialogButton::Ok);
+        OnMenuBuildServer(fresh.game);  // the address again
+        EXPECT_EQ(fresh.host.clipboard.Text(), local);
+        EXPECT_EQ(fresh.host.dialogs.History().back().text.rfind("你的服务器外网IP地址未知", 0), 0u);
+    }
 }
 
 // Once built, the same command only changes the limit and shows the address again.
