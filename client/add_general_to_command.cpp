@@ -53,9 +53,10 @@ void AddGeneralToCommand(Game& game, int general, bool lured, int x, int y) {
         window.SetEnabled(Control::DisplayBox, true);
         window.SetEnabled(Control::SelectionList, true);
     }
+    ShowOwnGeneralsList(game);
+    // The display box keeps the focus, so that its text is read first; its hint leads to the list.
     window.SetText(Control::DisplayBox, text);
     window.SetFocus(Control::DisplayBox);
-    ShowOwnGeneralsList(game);
 }
 
 }  // namespace lc

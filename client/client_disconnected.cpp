@@ -1,6 +1,8 @@
 #include "client/client_disconnected.h"
 
 #include "audio/sound_effects.h"
+#include "client/connect_commands.h"
+#include "client/start_playing.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 
@@ -8,9 +10,23 @@ namespace lc {
 
 void OnClientDisconnected(Game& game) {
     PlaySoundEffect(game, "offline");
-    game.platform.window.ClearItems(Control::SelectionList);
-    std::lock_guard lock(game.world.worldMutex);
-    game.world.listMode = ListMode::Idle;
+    WindowModel& window = game.platform.window;
+    window.ClearItems(Control::SelectionList);
+    bool playing;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.listMode = ListMode::Idle;
+        playing = HasStartedPlaying(game.world);
+    }
+    // Before the game has started (a refused login, say) the player may try again at once.
+    if (!playing) SetConnectMenusEnabled(window, true);
+    // Below what the server said last, such as the reason of a refusal.
+    const std::string text = window.Text(Control::DisplayBox) + "\r\n" +
+                             (playing ? "与服务器的连接已经断开！如需继续游戏，请重启游戏后点击‘继续游戏_重连服务器’。"
+                                      : "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。");
+    window.SetText(Control::DisplayBox, text);
+    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
+    window.SetFocus(Control::DisplayBox);
 }
 
 }  // namespace lc

@@ -3,6 +3,7 @@
 #include "audio/sound_effects.h"
 #include "client/connection_failure.h"
 #include "client/fight_state.h"
+#include "client/request_turn.h"
 #include "core/game.h"
 
 namespace lc {
@@ -19,7 +20,7 @@ void ShowLogOrRequestPage(Game& game, std::string (*serverText)(const WorldState
             text = serverText(world);
         } else if (IsInFight(me.state)) {
             refusal = "ban";
-        } else if (me.busy > 0) {
+        } else if (IsBusy(game.platform.timer, me)) {
             refusal = "busy";
         } else {
             world.listMode = pagesMode;

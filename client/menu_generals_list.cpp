@@ -5,6 +5,7 @@
 #include "audio/sound_effects.h"
 #include "battle/battle_status.h"
 #include "client/own_generals_list.h"
+#include "client/request_turn.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "server/wire_messages.h"
@@ -25,7 +26,7 @@ void OnMenuGeneralsList(Game& game) {
         PlayerRecord& me = world.localPlayer;
         const bool inTurn = world.listMode == ListMode::BattleActions || world.listMode == ListMode::TurnRunning;
         if (me.state == 1 && inTurn) {
-            if (me.busy > 0) {
+            if (IsBusy(game.platform.timer, me)) {
                 step = Step::Busy;
             } else if (world.ownFighter.GetExtraActions() > 0) {
                 world.ownFighter.SetExtraActions(world.ownFighter.GetExtraActions() - 1);

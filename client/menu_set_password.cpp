@@ -8,6 +8,24 @@
 
 namespace lc {
 
+namespace {
+
+// Nothing was sent, so nothing holds the next request back.
+void CancelSetPassword(Game& game) {
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.localPlayer.busy = 0;
+    }
+    WindowModel& window = game.platform.window;
+    const std::string text = window.Text(Control::DisplayBox) +
+                             "\r\n您取消了设置密码，密码没有改变。密码须为4-10个字符，两次输入必须相同。";
+    window.SetText(Control::DisplayBox, text);
+    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
+    window.SetFocus(Control::DisplayBox);
+}
+
+}  // namespace
+
 bool IsValidPassword(const std::string& password) { return password.size() >= 4 && password.size() <= 10; }
 
 void OnMenuSetPassword(Game& game) {
@@ -22,15 +40,17 @@ void OnMenuSetPassword(Game& game) {
     }
     if (!TakeRequestTurn(game)) return;
     Dialogs& dialogs = game.platform.dialogs;
-    std::string first, second;
-    // Cancel brings the boxes back: the player leaves only with a valid password.
+    std::optional<std::string> first, second;
+    // The boxes come back until the two answers form a valid password; Cancel in either leaves.
     do {
-        first = dialogs
-                    .AskText("请输入密码（4-10个字符）\r\n在您重新登录服务器并要获取先前的游戏记录时需要输入密码。", "设置密码", "",
-                             true)
-                    .value_or("");
-        second = dialogs.AskText("请再次输入密码：", "确认密码", "", true).value_or("");
-    } while (first != second || !IsValidPassword(first));
+        first = dialogs.AskText("请输入密码（4-10个字符）\r\n在您重新登录服务器并要获取先前的游戏记录时需要输入密码。",
+                                "设置密码", "", true);
+        if (first) second = dialogs.AskText("请再次输入密码：", "确认密码", "", true);
+        if (!first || !second) {
+            CancelSetPassword(game);
+            return;
+        }
+    } while (*first != *second || !IsValidPassword(*first));
     int self;
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -38,7 +58,7 @@ void OnMenuSetPassword(Game& game) {
         me.busy = 2;  // counted from the report, not from the first box
         self = me.playerId;
     }
-    game.platform.client.Send(WriteMessage(SetPasswordReport{self, first}));
+    game.platform.client.Send(WriteMessage(SetPasswordReport{self, *first}));
 }
 
 }  // namespace lc

@@ -2,6 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "client/connection_failure.h"
+#include "client/request_turn.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "server/wire_messages.h"
@@ -17,7 +18,7 @@ void OnMenuViewPosition(Game& game) {
         PlayerRecord& me = world.localPlayer;
         if (me.state == 1 || me.state == 5) {
             refusal = "ban";
-        } else if (me.busy >= 1) {
+        } else if (IsBusy(game.platform.timer, me)) {
             refusal = "busy";
         } else {
             me.busy = 2;

@@ -3,6 +3,7 @@
 #include "audio/sound_effects.h"
 #include "client/fight_state.h"
 #include "client/log_page_request.h"
+#include "client/request_turn.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
@@ -62,7 +63,7 @@ void SendPublicChat(Game& game) {
             step = Refused;
         } else if (typed.empty()) {
             step = ShowLog;
-        } else if (me.busy > 0) {
+        } else if (IsBusy(game.platform.timer, me)) {
             step = Busy;
         } else if (typed.size() > kMaxChatBytes) {
             step = TooLong;

@@ -8,14 +8,16 @@ namespace lc {
 bool TakeRequestTurn(Game& game) {
     {
         std::lock_guard lock(game.world.worldMutex);
-        int& busy = game.world.localPlayer.busy;
-        if (busy <= 0) {
-            busy = 2;
+        PlayerRecord& me = game.world.localPlayer;
+        if (!IsBusy(game.platform.timer, me)) {
+            me.busy = 2;
             return true;
         }
     }
     PlaySoundEffect(game, "busy");
     return false;
 }
+
+bool IsBusy(const GameTimer& timer, const PlayerRecord& me) { return me.busy > 0 && timer.Running(); }
 
 }  // namespace lc

@@ -26,6 +26,7 @@ void RestoreResumedGame(Game& game, std::string_view text) {
     const std::optional<ResumeState> resumed = ReadResumeState(text);
     if (!resumed) return;
     int playerId;
+    std::string title;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
@@ -42,6 +43,7 @@ void RestoreResumedGame(Game& game, std::string_view text) {
             world.ownGenerals.Append(std::move(copy));
         }
         playerId = world.localPlayer.playerId;
+        title = world.profile.GetTitle();
         for (const ResumedCity& c : resumed->cities) {
             MapCell* cell = CellAt(world.mapGrid, c.x, c.y);
             if (!cell) continue;
@@ -68,6 +70,9 @@ void RestoreResumedGame(Game& game, std::string_view text) {
     window.SetMenuEnabled("查看(&V)", true);
     window.SetMenuEnabled("互动(&D)", true);
     ShowOwnGeneralsList(game);
+    // What happened while the player was away, if anything, follows from the server over this.
+    window.SetText(Control::DisplayBox, "重新连接服务器成功！\r\n欢迎回到" + title + "，继续你的征战吧！\r\n按TAB键可回到武将列表。");
+    window.SetFocus(Control::DisplayBox);
     // What happened while the player was away arrives as a DisplayText.
     game.platform.client.Send(WriteMessage(OfflineEventsQuery{playerId}));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A client instance connected to a ScriptedServer, past its identification answer, playing as
-// player 7. Sent() waits for the next message that reaches the server; Mark() sends a marker
-// through the same connection, so that "nothing was sent before it" can be checked in order.
+// player 7 with its game timer running. Sent() waits for the next message that reaches the
+// server; Mark() sends a marker through the same connection, so that "nothing was sent before
+// it" can be checked in order.
 #include "client_fixture.h"
 
 namespace lc::testing {
@@ -16,6 +17,8 @@ protected:
         seen = 1;
         W().localPlayer.playerId = 7;
         W().localPlayer.nickname = "张三";
+        // Playing: the game timer runs, and only it lowers the busy counter.
+        headless->timer.SetPeriod(1000);
     }
     // The next message the server received.
     std::string Sent() { return server.WaitForMessage(++seen); }

@@ -65,6 +65,10 @@ TEST_F(Login, NewGameIdentifiesRegistersAndStartsWithTheLord) {
                              general.GetName() + "，从此" + general.GetName() + "归入你的帐下听令！\r\n按TAB键可回到武将列表。\r\n张三出现在" +
                              corner + "！");
     EXPECT_EQ(W().localPlayer.history[W().localPlayer.history.Count()].rfind("本次连线时间：", 0), 0u);
+    // The generals' list is ready behind the text, and the text that names it keeps the focus.
+    EXPECT_EQ(W().listMode, ListMode::Generals);
+    EXPECT_EQ(Window().ItemCount(Control::SelectionList), 2);
+    EXPECT_EQ(Window().Focus(), Control::DisplayBox);
 
     // A watcher asks for the battle log: an empty log goes as an empty text.
     server.SendText("dddd    12");
@@ -136,9 +140,10 @@ TEST_F(Login, ReturningPlayerLogsInWithPasswordAndGetsGeneralsAndCitiesBack) {
     EXPECT_EQ(headless->timer.Period(), 1000);
     EXPECT_EQ(CountSound("continue"), 1);
     EXPECT_EQ(OpenMusic(), "huaxia");
-    // The resumed game ends on the own generals' list, as every new list of them does.
+    // The own generals' list is ready, and the display box tells of the return.
     EXPECT_EQ(W().listMode, ListMode::Generals);
-    EXPECT_EQ(Window().Focus(), Control::SelectionList);
+    EXPECT_EQ(Display(), "重新连接服务器成功！\r\n欢迎回到列城烽烟，继续你的征战吧！\r\n按TAB键可回到武将列表。");
+    EXPECT_EQ(Window().Focus(), Control::DisplayBox);
     EXPECT_EQ(Window().ItemCount(Control::SelectionList), 1 + W().ownGenerals.Count());
     EXPECT_FALSE(Window().Enabled(Control::MoveList));
     EXPECT_TRUE(Window().MenuEnabled("查看(&V)"));
@@ -157,8 +162,11 @@ TEST_F(Login, RefusedIdentificationShowsTheBoxAndTheLostConnection) {
     EXPECT_EQ(Dialogs().History().back().caption, "信息：");
     EXPECT_EQ(Window().ItemCount(Control::SelectionList), 0);
     EXPECT_EQ(W().listMode, ListMode::Idle);
-    // Connected once: the connect commands stay off.
-    EXPECT_FALSE(Window().MenuEnabled(kMenuFirstConnect));
+    // Refused before the game started: the player may connect again at once, and is told so.
+    EXPECT_TRUE(Window().MenuEnabled(kMenuFirstConnect));
+    EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
+    EXPECT_EQ(Display().substr(Display().rfind("\r\n")), "\r\n与服务器的连接已经断开。您可以从文件菜单重新连接服务器。");
+    EXPECT_EQ(Window().Focus(), Control::DisplayBox);
 }
 
 TEST_F(Login, RefusedResumeShowsTheServersText) {
@@ -172,9 +180,33 @@ TEST_F(Login, RefusedResumeShowsTheServersText) {
     server.Send(DisplayText{"密码错误，请重新尝试连接！"});
     server.CloseConnection();
     ASSERT_TRUE(RunUntil([&] { return CountSound("offline") == 1; }));
-    EXPECT_EQ(Display(), "密码错误，请重新尝试连接！");
+    EXPECT_EQ(Display(), "密码错误，请重新尝试连接！\r\n与服务器的连接已经断开。您可以从文件菜单重新连接服务器。");
     EXPECT_EQ(CountSound("message"), 1);
     EXPECT_EQ(OwnGeneralCount(), 0);
+    // The text says to try again, and both connect commands are there to do it.
+    EXPECT_TRUE(Window().MenuEnabled(kMenuFirstConnect));
+    EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
+    Dialogs().QueueText("127.0.0.1");
+    ASSERT_TRUE(Window().ChooseMenu(kMenuReconnect));
+    EXPECT_EQ(server.WaitForMessage(3).substr(0, 4), "bb02");
+}
+
+// A connection lost in the middle of a game: the line says how to go on, and the connect commands
+// stay off (this run's game state belongs to that game).
+TEST_F(Login, ConnectionLostDuringTheGameSaysHowToContinue) {
+    ConnectNewGame("张三");
+    server.WaitForMessage(1);
+    server.Send(IndexAssigned{7});
+    server.WaitForMessage(2);
+    server.Send(LordAssigned{kLordIds[0], 8, 6});
+    ASSERT_TRUE(RunUntil([&] { return OwnGeneralCount() == 1; }));
+    const std::string before = Display();
+    server.CloseConnection();
+    ASSERT_TRUE(RunUntil([&] { return CountSound("offline") == 1; }));
+    EXPECT_EQ(Display(), before + "\r\n与服务器的连接已经断开！如需继续游戏，请重启游戏后点击‘继续游戏_重连服务器’。");
+    EXPECT_EQ(Window().Focus(), Control::DisplayBox);
+    EXPECT_FALSE(Window().MenuEnabled(kMenuFirstConnect));
+    EXPECT_FALSE(Window().MenuEnabled(kMenuReconnect));
 }
 
 TEST_F(Login, EmptyNicknameOpensTheManualAndDoesNotConnect) {

@@ -14,6 +14,7 @@ protected:
         W().localPlayer.playerId = 7;
         W().profile.SetMapX(4);
         W().profile.SetMapY(5);
+        headless->timer.SetPeriod(1000);  // playing: the timer lowers the busy counter
     }
     ScriptedServer server;
 };
