@@ -459,12 +459,16 @@ TEST(RosterRules, NemesesFollowTheirCountsAndFormNoLoop) {
     EXPECT_EQ(ChainLength(218, &GameEntity::GetNemesis), 4);  // 庞统 → 张任 → 张飞 → 范疆 → 张苞
     LinkTally tally = Tally(&GameEntity::GetNemesis);
     EXPECT_EQ(tally.rows, 175);
-    EXPECT_EQ(tally.rowsPerTarget.size(), 65u);
-    EXPECT_EQ(tally.targetsPerCount, (std::map<int, int>{{1, 32}, {2, 10}, {3, 7}, {4, 4}, {5, 4}, {6, 4}, {8, 1}, {9, 1}, {11, 1}, {14, 1}}));
+    // The killers as the histories and the novel tell them: 文丑 killed 关纯, 韩当 焦触, 司马懿 took
+    // 孟达, 诸葛亮 had 郑文 seized and beheaded, 司马昭 had 黄皓 sliced; 薛兰 and 赵累 fell to no
+    // general of the roster.
+    EXPECT_EQ(tally.rowsPerTarget.size(), 67u);
+    EXPECT_EQ(tally.targetsPerCount, (std::map<int, int>{{1, 33}, {2, 11}, {3, 10}, {4, 1}, {5, 4}, {6, 4}, {8, 1}, {9, 1}, {11, 1}, {14, 1}}));
     const std::map<int, int> named = {
-        {367, 14}, {101, 11}, {14, 9}, {341, 8}, {84, 6}, {165, 6}, {191, 6}, {337, 6}, {100, 5}, {242, 5}, {298, 5}, {391, 5},
-        {216, 4}, {238, 4}, {267, 4}, {303, 4}, {70, 3}, {128, 3}, {186, 3}, {289, 3}, {313, 3}, {347, 3}, {357, 3},
-        {18, 2}, {73, 2}, {90, 2}, {122, 2}, {154, 2}, {192, 2}, {247, 2}, {282, 2}, {378, 2}, {387, 2},
+        {367, 14}, {101, 11}, {14, 9}, {341, 8}, {165, 6}, {191, 6}, {337, 6}, {391, 6}, {84, 5}, {100, 5}, {238, 5}, {242, 5},
+        {298, 4}, {70, 3}, {128, 3}, {186, 3}, {216, 3}, {267, 3}, {289, 3}, {303, 3}, {313, 3}, {347, 3}, {357, 3},
+        {18, 2}, {73, 2}, {90, 2}, {122, 2}, {154, 2}, {192, 2}, {239, 2}, {247, 2}, {282, 2}, {378, 2}, {387, 2},
+        {108, 1}, {268, 1},
     };
     for (const auto& [target, count] : named) EXPECT_EQ(tally.rowsPerTarget[target], count) << target;
     EXPECT_EQ(std::prev(tally.rowsPerTarget.end())->first, 401);
@@ -473,13 +477,15 @@ TEST(RosterRules, NemesesFollowTheirCountsAndFormNoLoop) {
     // Rows the design names, and where the links sit.
     const std::map<int, int> links = {{216, 375}, {60, 357}, {218, 352}, {341, 77}, {199, 208}, {262, 154}, {64, 14},
                                       {242, 324}, {329, 90}, {333, 90}, {112, 341}, {83, 167}, {279, 391}, {151, 401},
-                                      {101, 199}, {7, 165}, {52, 165}, {61, 165}, {252, 165}, {293, 165}, {395, 165}};
+                                      {101, 199}, {7, 165}, {52, 165}, {61, 165}, {252, 165}, {293, 165}, {395, 165},
+                                      {97, 268}, {202, 238}, {140, 108}, {369, 391}, {126, 239}, {77, 337}, {340, 337},
+                                      {172, 298}, {193, 298}};
     for (const auto& [id, nemesis] : links) EXPECT_EQ(G(id).GetNemesis(), nemesis) << id;
-    for (int id : {186, 247, 256, 208, 425, 406, 407, 428}) EXPECT_EQ(G(id).GetNemesis(), 0) << id;
+    for (int id : {186, 247, 256, 208, 425, 406, 407, 428, 249, 307, 364, 411, 417}) EXPECT_EQ(G(id).GetNemesis(), 0) << id;
     EXPECT_EQ(IdsWhere([](int id) { return id >= 400 && id <= 433 && G(id).GetNemesis() != 0; }), (std::set<int>{415, 424}));
     EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetNemesis() != 0; }), (std::set<int>{63, 145, 228, 242, 262}));
     EXPECT_EQ(tally.lordTargets.size(), 12u);
-    EXPECT_EQ(tally.rowsOnLords, 30);
+    EXPECT_EQ(tally.rowsOnLords, 31);
     // Only women fall to 刘安, and every woman of rows 1 to 399 does.
     EXPECT_EQ(IdsWhere([](int id) { return G(id).GetNemesis() == 165; }), (std::set<int>{7, 52, 61, 252, 293, 395}));
 }
@@ -669,19 +675,78 @@ int CharCount(const std::string& text) { return GbkCharCount(text); }
 TEST(RosterRules, EveryGeneralHasABiographyOfTheRightShape) {
     std::set<std::string> distinct;
     int longest = 0, longestId = 0;
+    std::vector<int> lengths;
+    std::map<int, int> bands;  // tens of characters -> biographies
+    int withSingleBytes = 0, spacedAfterComma = 0, backslashQuoted = 0, withCapital = 0, trailingSpace = 0;
     for (int id = 1; id <= kRosterSize; ++id) {
         const std::string bio = G(id).GetDescription();
         const int chars = CharCount(bio);
         SCOPED_TRACE(id);
         EXPECT_TRUE(chars >= 3 && chars <= 69) << chars;
         EXPECT_TRUE(bio.size() >= 6 && bio.size() <= 138);
+        int singles = 0, spaces = 0, backslashes = 0, capitals = 0;
         for (size_t at = 0; at < bio.size(); at += GbkCharLength(bio, at)) {
             const unsigned char c = bio[at];
-            if (!IsGbkLead(c)) { EXPECT_EQ(c, ' ') << "single-byte character " << int(c); }
+            if (IsGbkLead(c)) continue;
+            ++singles;
+            if (c == ' ') {
+                // A space only ever follows a comma.
+                EXPECT_TRUE(at >= 2 && bio.compare(at - 2, 2, "，") == 0);
+                ++spaces;
+            } else if (c == '\\') {
+                ++backslashes;
+            } else {
+                EXPECT_TRUE(c >= 'A' && c <= 'Z') << "single-byte character " << int(c);
+                ++capitals;
+            }
         }
+        // Every character is double-byte but the few single-byte ones.
+        EXPECT_EQ(bio.size(), 2u * chars - singles);
+        withSingleBytes += singles > 0;
+        spacedAfterComma += spaces > 0;
+        trailingSpace += !bio.empty() && bio.back() == ' ';
+        if (backslashes) { EXPECT_EQ(backslashes, 2); ++backslashQuoted; }
+        if (capitals) { EXPECT_EQ(capitals, 1); ++withCapital; }
         if (chars > longest) longest = chars, longestId = id;
+        lengths.push_back(chars);
+        ++bands[std::min(chars / 10, 4)];
         distinct.insert(bio);
     }
+    // Lengths in characters: the bands of ten, the mean and the median.
+    EXPECT_EQ(bands, (std::map<int, int>{{0, 103}, {1, 236}, {2, 91}, {3, 12}, {4, 1}}));
+    double sum = 0;
+    for (int n : lengths) sum += n;
+    EXPECT_NEAR(sum / kRosterSize, 14.7, 0.05);
+    std::nth_element(lengths.begin(), lengths.begin() + kRosterSize / 2, lengths.end());
+    EXPECT_EQ(lengths[kRosterSize / 2], 13);
+    // Five biographies hold single-byte characters: three a space after a comma (one at the
+    // end), one a pair of backslashes as quotation marks, one a Latin capital letter.
+    EXPECT_EQ(withSingleBytes, 5);
+    EXPECT_EQ(spacedAfterComma, 3);
+    EXPECT_EQ(trailingSpace, 1);
+    EXPECT_EQ(backslashQuoted, 1);
+    EXPECT_EQ(withCapital, 1);
+    // The marks of the register.
+    int enumerationCommas = 0, titleMarks = 0, crosses = 0, courtesyNames = 0, stops = 0, commas = 0, bare = 0;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const std::string bio = G(id).GetDescription();
+        for (int at = GbkFind(bio, "、"); at; at = GbkFind(bio, "、", at + 2)) ++enumerationCommas;
+        titleMarks += GbkContains(bio, "《") && GbkContains(bio, "》");
+        for (int at = GbkFind(bio, "×"); at; at = GbkFind(bio, "×", at + 2)) ++crosses;
+        courtesyNames += GbkContains(bio, "字");
+        const std::string end = Trim(bio);
+        if (Right(end, 2) == "。") ++stops;
+        else if (Right(end, 2) == "，") ++commas;
+        else ++bare;
+        for (const char* mark : {"；", "：", "！", "？", "“", "”", "（", "）", "．", "·"}) EXPECT_FALSE(GbkContains(bio, mark)) << id;
+    }
+    EXPECT_EQ(enumerationCommas, 13);
+    EXPECT_EQ(titleMarks, 1);
+    EXPECT_EQ(crosses, 1);
+    EXPECT_EQ(courtesyNames, 152);
+    EXPECT_EQ(stops, 420);
+    EXPECT_EQ(commas, 17);
+    EXPECT_EQ(bare, 6);
     EXPECT_EQ(longestId, 203);
     EXPECT_EQ(longest, 69);
     EXPECT_EQ(G(203).GetDescription().size(), 138u);
@@ -698,11 +763,32 @@ TEST(RosterRules, EveryGeneralHasABiographyOfTheRightShape) {
     EXPECT_EQ(Right(G(59).GetDescription(), 3), "， ");  // 邓忠's breaks off with a trailing space
 }
 
+// How a biography says its general died, in the order the words decide it.
+std::string MannerOfDeath(const std::string& bio) {
+    if (GbkContains(bio, "剐")) return "sliced";
+    // Taken by the nemesis ("为…擒") and then put to death.
+    const int taken = GbkFind(bio, "擒");
+    if (taken) {
+        const std::string before = Left(bio, taken - 1);
+        const int mark = std::max(GbkFindLast(before, "，"), GbkFindLast(before, "。"));
+        const int start = mark ? mark + 2 : 1;
+        const std::string after = Mid(bio, taken + 2);
+        if (GbkContains(Mid(bio, start, taken - start), "为") && (GbkContains(after, "斩") || GbkContains(after, "杀")))
+            return "captured and executed";
+    }
+    if (GbkContains(bio, "射杀") || GbkContains(bio, "射死")) return "shot dead";
+    for (const char* word : {"气死", "骂死", "一喝", "吓死", "惊死", "烧死", "挟死", "忧愤而死"})
+        if (GbkContains(bio, word)) return "to death by anger, curse, shout, fire or crush";
+    if (GbkContains(bio, "斩")) return "beheaded";
+    return "killed";
+}
+
 TEST(RosterRules, BiographiesNameTheNemesis) {
     // A nemesis is the man the general's own biography names as his killer: by full name, or for
     // 曹操 by his given name alone; four rows name him elsewhere, and the women fall to 刘安.
     const std::set<int> toldElsewhere = {242, 329, 333, 112, 7, 52, 61, 252, 293, 395};
     int named = 0;
+    std::map<std::string, int> manners;
     for (int id = 1; id <= kRosterSize; ++id) {
         const int nemesis = G(id).GetNemesis();
         if (nemesis == 0 || toldElsewhere.count(id)) continue;
@@ -711,8 +797,11 @@ TEST(RosterRules, BiographiesNameTheNemesis) {
         const bool givenName = nemesis == 14 && GbkContains(bio, "操");
         EXPECT_TRUE(full || givenName) << id << " " << GbkToUtf8(bio);
         ++named;
+        ++manners[MannerOfDeath(bio)];
     }
     EXPECT_EQ(named, 165);
+    EXPECT_EQ(manners, (std::map<std::string, int>{{"beheaded", 31}, {"captured and executed", 7}, {"killed", 107},
+                                                  {"shot dead", 8}, {"sliced", 4}, {"to death by anger, curse, shout, fire or crush", 8}}));
     EXPECT_TRUE(GbkContains(G(216).GetDescription(), "为周仓擒，关羽斩。"));
     EXPECT_TRUE(GbkContains(G(60).GetDescription(), "张绣军杀。"));
     EXPECT_TRUE(GbkContains(G(218).GetDescription(), "为张任军射杀。"));
@@ -724,6 +813,29 @@ TEST(RosterRules, BiographiesNameTheNemesis) {
     EXPECT_TRUE(GbkContains(G(256).GetDescription(), "为张辽军射杀。"));
     EXPECT_TRUE(GbkContains(G(83).GetDescription(), "归蜀为刘备剐。"));
     EXPECT_TRUE(GbkContains(G(208).GetDescription(), "归蜀为刘备剐。"));
+}
+
+TEST(RosterRules, BiographiesTellTheLivesAsTheHistoriesAndTheNovelDo) {
+    struct Case { int id; const char* told; const char* notTold; };
+    const Case cases[] = {
+        {97, "韩馥部将", "刘表"},         // 关纯 died beside 耿武 in 韩馥's service
+        {202, "司马懿", "为徐晃"},        // 孟达's arrow killed 徐晃; 新城 fell to 司马懿
+        {249, "病死", "孙綝"},            // 孙峻 died of illness
+        {396, "庞统", "孟获"},            // 紫虚上人 foretold 雒城 and 庞统's end
+        {417, "姜维", "司马懿"},          // 姜维 called 迷当 in
+        {217, "西川", "曹操"},            // 庞柔 served in the west, not under 曹操
+        {140, "韩当", "甘宁"},            // 焦触 fell to 韩当 at 赤壁
+        {307, "吕虔", "许褚"},            // 吕虔's arrow brought 薛兰 down
+        {411, "郭淮", "马岱"},            // 俄何烧戈 rose against Wei and was broken by 郭淮
+        {364, "麦城", "庞德"},            // 赵累 went down with 关羽 at 麦城
+        {369, "诸葛亮", "魏延"},          // 诸葛亮 saw through 郑文's false surrender
+    };
+    for (const Case& c : cases) {
+        const std::string bio = G(c.id).GetDescription();
+        EXPECT_TRUE(GbkContains(bio, c.told)) << c.id << " " << GbkToUtf8(bio);
+        EXPECT_FALSE(GbkContains(bio, c.notTold)) << c.id << " " << GbkToUtf8(bio);
+    }
+    EXPECT_EQ(G(217).GetFaction(), 2);  // 庞柔 belongs with Shu
 }
 
 // ---------------------------------------------------------------- figures
