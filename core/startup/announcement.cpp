@@ -17,8 +17,9 @@ std::string ExtractAnnouncement(std::string_view page) {
     constexpr std::string_view kStart = "<body>\r\n";
     constexpr std::string_view kEnd = "\r\n</body>";
     const size_t start = page.find(kStart);
-    const size_t end = page.find(kEnd);
-    if (start == std::string_view::npos || end == std::string_view::npos || end < start + kStart.size()) return {};
+    if (start == std::string_view::npos) return {};
+    const size_t end = page.find(kEnd, start + kStart.size());
+    if (end == std::string_view::npos) return {};
     std::string text;
     for (const char byte : page.substr(start + kStart.size(), end - start - kStart.size()))
         if (IsShownByte(static_cast<unsigned char>(byte))) text += byte;

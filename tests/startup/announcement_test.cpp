@@ -38,7 +38,7 @@ TEST(Announcement, MarkersAreFoundAsBytesAndControlCharactersAreDropped) {
         {"\xFF\xFE\x80<body>\r\n今晚\r\n</body>", "今晚"},
         {"<body>\r\nA\0B\x07" "C\x1b\x7f\tD\r\nE\r\n</body>"s, "ABC\tD\r\nE"},
         {"<body>\r\n</body>", ""},
-        {"\r\n</body><body>\r\nlater\r\n</body>", ""},
+        {"\r\n</body><body>\r\nlater\r\n</body>", "later"},
     };
     for (const auto& c : cases) EXPECT_EQ(ExtractAnnouncement(c.page), c.expected) << c.page;
 }
