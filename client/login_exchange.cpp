@@ -17,7 +17,7 @@ void AnswerIdentityRequest(Game& game, std::string_view) {
         answer.kind = world.localPlayer.nickname.empty() ? 2 : 1;
         answer.title = world.profile.GetTitle();
         answer.version = world.profile.GetVersion();
-        answer.identity = MachineIdentity(world.diskInfo);
+        answer.identity = SentMachineIdentity(world.diskInfo);
     }
     game.platform.client.Send(WriteMessage(answer));
 }
@@ -45,7 +45,7 @@ void ApplyIndexAssigned(Game& game) {
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        world.localPlayer.identity = MachineIdentity(world.diskInfo);
+        world.localPlayer.identity = SentMachineIdentity(world.diskInfo);
         world.localPlayer.ipAddress = addresses.empty() ? std::string() : addresses.front();
         world.profile.SetGold(500);
         world.profile.SetScore(0);

@@ -24,9 +24,15 @@ void CancelSetPassword(Game& game) {
     window.SetFocus(Control::DisplayBox);
 }
 
+bool HasSpaceAtAnEnd(const std::string& password) {
+    return !password.empty() && (password.front() == ' ' || password.back() == ' ');
+}
+
 }  // namespace
 
-bool IsValidPassword(const std::string& password) { return password.size() >= 4 && password.size() <= 10; }
+bool IsValidPassword(const std::string& password) {
+    return password.size() >= 4 && password.size() <= 10 && !HasSpaceAtAnEnd(password);
+}
 
 void OnMenuSetPassword(Game& game) {
     int listMode;
@@ -50,6 +56,8 @@ void OnMenuSetPassword(Game& game) {
             CancelSetPassword(game);
             return;
         }
+        if (*first == *second && HasSpaceAtAnEnd(*first))
+            dialogs.ShowMessage("密码的开头和结尾不能是空格，请重新输入。", "设置密码");
     } while (*first != *second || !IsValidPassword(*first));
     int self;
     {

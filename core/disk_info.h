@@ -2,6 +2,7 @@
 // DiskInfo: the hard disk's identify data. Model and serial form the machine identity.
 #include <array>
 #include <string>
+#include <string_view>
 
 namespace lc {
 
@@ -21,5 +22,13 @@ void FillDiskInfo(DiskInfo& info, const std::string& model, const std::string& s
 
 // The model followed directly by the serial number, no separator.
 std::string MachineIdentity(const DiskInfo& info);
+
+// What a client tells a server of its machine: a keyed hash of the identity, so the disk's
+// serial never leaves the machine; the server only compares it. Lowercase hex, kIdentityHashWidth
+// characters, the width of the identity field in the server snapshot.
+inline constexpr int kIdentityHashWidth = 50;
+std::string IdentityHash(std::string_view identity);
+bool IsIdentityHash(std::string_view text);
+std::string SentMachineIdentity(const DiskInfo& info);
 
 }  // namespace lc

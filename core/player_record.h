@@ -13,6 +13,8 @@ struct PlayerRecord {
     std::string password;
     std::string clientAddress;  // "ip:port"; empty while the player is offline
     std::string identity;       // machine identity; on the server empty once out of the game
+    // On the server: the machine identity its connection gave at first contact, whatever the kind.
+    std::string contactIdentity;
     std::string ipAddress;
     std::string serverAddress;
     int playerId = 0;

@@ -72,10 +72,12 @@ std::string ReadWholeFile(const std::filesystem::path& file) {
     return buffer.str();
 }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text) {
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode) {
     std::filesystem::path temp = file;
     temp += ".tmp";
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A temporary file left by an earlier run would keep its own mode: it goes first.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return false;
     const char* data = text.data();
     size_t left = text.size();
@@ -120,7 +122,7 @@ std::string IniRead(const std::filesystem::path& file, std::string_view section,
 }
 
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
-              std::string_view value) {
+              std::string_view value, unsigned mode) {
     Lines text = SplitLines(ReadWholeFile(file));
     std::vector<std::string>& lines = text.lines;
     const std::string entry = std::string(key) + "=" + std::string(value);
@@ -147,7 +149,7 @@ bool IniWrite(const std::filesystem::path& file, std::string_view section, std::
     }
     std::string out;
     for (const std::string& line : lines) out += line + text.ending;
-    return WriteFileAtomically(file, out);
+    return WriteFileAtomically(file, out, mode);
 }
 
 }  // namespace lc

@@ -15,11 +15,13 @@ std::string IniRead(const std::filesystem::path& file, std::string_view section,
 
 // Sets section/key to value, creating the file, the section or the key when missing.
 // Returns false when the file could not be written.
+// mode: the permissions of the file written (0600 for a file that holds a secret).
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
-              std::string_view value);
+              std::string_view value, unsigned mode = 0644);
 
-// Writes text to file through a temporary file, fsync and rename (and fsync of the folder).
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text);
+// Writes text to file through a temporary file, fsync and rename (and fsync of the folder). The
+// file gets the permissions mode (less the umask), whatever the old file had.
+bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode = 0644);
 // The whole file, or empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& file);
 

@@ -114,7 +114,7 @@ ProtectedFileStatus WriteProtectedText(const std::filesystem::path& file, std::s
                                                Bytes(bytes), kAdSize, nullptr, nonce, key.data());
     sodium_memzero(key.data(), key.size());
     bytes.resize(kPrefixSize + cipherSize);
-    return WriteFileAtomically(file, bytes) ? ProtectedFileStatus::Ok : ProtectedFileStatus::IoError;
+    return WriteFileAtomically(file, bytes, 0600) ? ProtectedFileStatus::Ok : ProtectedFileStatus::IoError;
 }
 
 std::string RandomPassword(int length) {

@@ -50,7 +50,8 @@ Settings LoadSettings(const std::filesystem::path& file) {
 }
 
 bool SaveSetting(const std::filesystem::path& file, const std::string& key, const std::string& value) {
-    return IniWrite(file, kSection, key, value);
+    // It holds the snapshot's password.
+    return IniWrite(file, kSection, key, value, 0600);
 }
 
 std::filesystem::path ProgramFolder() {

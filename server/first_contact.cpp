@@ -57,6 +57,9 @@ void HandleFirstContact(Game& game, std::string_view message, const std::string&
         record.gold = 500;
         record.joinTime = world.gameClock;
     }
+    // Kept for a continuing contact too: a record without a password resumes only from the
+    // machine that made it.
+    record.contactIdentity = contact->identity;
     const int index = world.playerTable.Count() + 1;
     record.playerId = index;
     record.clientAddress = sender;

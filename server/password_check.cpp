@@ -1,21 +1,63 @@
 #include "server/password_check.h"
 
-#include <algorithm>
+#include <sodium.h>
 
-#include "platform/text.h"
+#include <algorithm>
+#include <semaphore>
 
 namespace lc {
+namespace {
 
-bool PasswordMatches(const std::string& stored, std::string_view field10) {
-    const std::string padded = FixedText(stored, 10);
-    const size_t length = std::max(padded.size(), field10.size());
-    unsigned difference = padded.size() == field10.size() ? 0u : 1u;
-    for (size_t i = 0; i < length; ++i) {
-        const unsigned char a = i < padded.size() ? static_cast<unsigned char>(padded[i]) : 0;
-        const unsigned char b = i < field10.size() ? static_cast<unsigned char>(field10[i]) : 0;
-        difference |= static_cast<unsigned>(a ^ b);
-    }
-    return difference == 0;
+constexpr size_t kMaxPasswordBytes = 10;
+
+// Each hash holds its memory limit while it runs.
+std::counting_semaphore<4>& HashSlots() {
+    static std::counting_semaphore<4> slots(4);
+    return slots;
+}
+
+class HashSlot {
+public:
+    HashSlot() { HashSlots().acquire(); }
+    ~HashSlot() { HashSlots().release(); }
+    HashSlot(const HashSlot&) = delete;
+    HashSlot& operator=(const HashSlot&) = delete;
+};
+
+bool SodiumReady() {
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+}  // namespace
+
+bool IsUsablePassword(std::string_view password) {
+    if (password.empty() || password.size() > kMaxPasswordBytes) return false;
+    if (password.front() == ' ' || password.back() == ' ') return false;
+    return std::none_of(password.begin(), password.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte < 0x20 || byte == 0x7f;
+    });
+}
+
+std::string HashPassword(std::string_view password) {
+    if (!SodiumReady()) return {};
+    char hash[crypto_pwhash_STRBYTES];
+    HashSlot slot;
+    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+        return {};
+    return hash;
+}
+
+bool PasswordMatches(const std::string& hash, std::string_view password) {
+    if (!SodiumReady() || !IsPasswordHash(hash)) return false;
+    HashSlot slot;
+    return crypto_pwhash_str_verify(hash.c_str(), password.data(), password.size()) == 0;
+}
+
+bool IsPasswordHash(std::string_view stored) {
+    return stored.size() < crypto_pwhash_STRBYTES && stored.starts_with(crypto_pwhash_argon2id_STRPREFIX);
 }
 
 }  // namespace lc

@@ -10,6 +10,7 @@
 #include "server/city_ownership.h"
 #include "server/courting.h"
 #include "server/item_drops.h"
+#include "server/password_check.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 
@@ -38,19 +39,29 @@ void Apply(Game& game, const std::string& message, F&& apply) {
     apply(world, world.playerTable[report->senderIndex], *report);
 }
 
-// The client's own check asks for 4 to 10 bytes; the server refuses what could never be typed
-// back in the ten-byte field of a resumed login, or would break a snapshot line.
-bool IsUsablePassword(std::string_view password) {
-    return !password.empty() && password.size() <= kMaxPasswordBytes &&
-           std::none_of(password.begin(), password.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
-}
-
+// Hashed without the world lock: it takes a noticeable time. The player may have left or
+// resumed elsewhere meanwhile; then nothing is stored.
 void SetPassword(Game& game, const std::string& message) {
-    Apply<SetPasswordReport>(game, message, [&](World&, PlayerRecord& player, const SetPasswordReport& report) {
-        if (!IsUsablePassword(report.password)) return;
-        player.password = report.password;
-        SendTo(game, player.clientAddress, DisplayText{"密码设置成功！"});
-    });
+    const ReadResult<SetPasswordReport> report = ReadMessage<SetPasswordReport>(message);
+    if (!report) return;
+    World& world = game.world;
+    const int index = report->senderIndex;
+    std::string address;
+    {
+        std::lock_guard lock(world.worldMutex);
+        if (!world.playerTable.Contains(index)) return;
+        address = world.playerTable[index].clientAddress;
+    }
+    if (!IsUsablePassword(report->password)) {
+        SendTo(game, address, DisplayText{"密码设置失败：密码须为1-10个字符，且两端不能有空格。"});
+        return;
+    }
+    const std::string hash = HashPassword(report->password);
+    if (hash.empty()) return;
+    std::lock_guard lock(world.worldMutex);
+    if (address.empty() || !world.playerTable.Contains(index) || world.playerTable[index].clientAddress != address) return;
+    world.playerTable[index].password = hash;
+    SendTo(game, address, DisplayText{"密码设置成功！"});
 }
 
 // The general fell: he leaves his owner and any city, and comes back to the world at full

@@ -12,7 +12,6 @@ struct Game;
 
 // Gold and score travel as "%8d"; a stored value stays within 0..this.
 inline constexpr int kMaxAmount = 99999999;
-inline constexpr int kMaxPasswordBytes = 10;
 
 // playerIndex is the sender's own index, already checked against the connection; report is
 // the sub-code and its body. A report that does not read, names something outside its table,

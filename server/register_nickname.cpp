@@ -39,8 +39,10 @@ void RegisterNickname(Game& game, std::string_view message, const std::string& s
     World& world = game.world;
     std::lock_guard lock(world.worldMutex);
     const int a = LastRecordOf(world, sender);
-    // A named record has had its lord; naming it again would hand out another one.
-    if (a == 0 || !world.playerTable[a].nickname.empty()) {
+    // A named record has had its lord; naming it again would hand out another one. Only a
+    // new-game contact (the one kind that records an identity) is named: a continuing contact
+    // may only resume.
+    if (a == 0 || !world.playerTable[a].nickname.empty() || world.playerTable[a].identity.empty()) {
         SendTo(game, sender, ErrorNotice{"出错！"});
         return;
     }

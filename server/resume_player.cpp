@@ -1,5 +1,6 @@
 #include "server/resume_player.h"
 
+#include <cstdint>
 #include <mutex>
 
 #include "core/game.h"
@@ -31,8 +32,8 @@ void MoveRecord(World& world, int f, int n) {
     PlayerRecord moved = world.playerTable[f];
     const PlayerRecord& placeholder = world.playerTable[n];
     moved.nickname = Trim(moved.nickname);
-    moved.password = Trim(moved.password);
     moved.clientAddress = placeholder.clientAddress;
+    moved.contactIdentity = placeholder.contactIdentity;
     moved.ipAddress = placeholder.ipAddress;
     moved.playerId = n;
     world.playerTable[n] = std::move(moved);
@@ -63,37 +64,126 @@ ResumeState StateOf(const World& world, int n) {
     return state;
 }
 
+const char* const kNotFound = "没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。";
+const char* const kWrongPassword = "密码错误，请重新尝试连接！";
+const char* const kTooManyFailures = "密码错误次数太多，请一分钟后再试！";
+const char* const kNoPasswordElsewhere =
+    "此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！";
+
+// Failed resumes: this many in a row under one nickname or from one address, and further tries
+// wait; failures older than the memory are forgotten.
+constexpr int kFailuresBeforeWait = 5;
+constexpr int64_t kWaitMs = 60'000;
+constexpr int64_t kFailureMemoryMs = 10 * 60'000;
+constexpr size_t kMaxTrackedFailures = 4096;
+
+std::string NicknameKey(const std::string& nicknameField) { return "n" + Trim(nicknameField); }
+std::string AddressKey(const std::string& sender) { return "a" + IpAddressOf(sender); }
+
+bool IsWaiting(const World& world, const std::string& key, int64_t now) {
+    const auto& failures = world.serverState.loginFailures;
+    const auto found = failures.find(key);
+    return found != failures.end() && now < found->second.blockedUntilMs;
+}
+
+void CountFailure(World& world, const std::string& key, int64_t now) {
+    auto& failures = world.serverState.loginFailures;
+    if (!failures.contains(key) && failures.size() >= kMaxTrackedFailures) {
+        std::erase_if(failures, [&](const auto& entry) {
+            return now >= entry.second.blockedUntilMs && now - entry.second.lastFailureMs >= kFailureMemoryMs;
+        });
+        if (failures.size() >= kMaxTrackedFailures) return;
+    }
+    LoginFailures& entry = failures[key];
+    if (now - entry.lastFailureMs >= kFailureMemoryMs) entry.count = 0;
+    entry.lastFailureMs = now;
+    if (++entry.count >= kFailuresBeforeWait) {
+        entry.count = 0;
+        entry.blockedUntilMs = now + kWaitMs;
+    }
+}
+
+// The placeholder of a continuing contact made by this very connection: the one record a
+// resume may land on. A new-game record (it has an identity) or a named one would pass its
+// lord on to the resumed player.
+bool IsContinuingContact(const World& world, int n, const std::string& sender) {
+    return IsSendersIndex(world, n, sender) && world.playerTable[n].nickname.empty() &&
+           world.playerTable[n].identity.empty();
+}
+
 }  // namespace
 
 void ResumePlayer(Game& game, std::string_view message, const std::string& sender) {
     const ReadResult<ResumeLogin> login = ReadMessage<ResumeLogin>(message);
     if (!login) return;
-    // The fields as the client padded them: reading dropped only their left padding.
+    // The nickname field as the client padded it; the password without its left padding, which
+    // is the password itself: none may begin with a space.
     const std::string nicknameField = FixedText(login->nickname, 10);
-    const std::string passwordField = FixedText(login->password, 10);
+    const std::string& password = login->password;
     const int n = login->playerIndex;
     World& world = game.world;
+    const int64_t now = game.platform.clock.SteadyMs();
+    auto fail = [&](const char* text, bool countNickname) {
+        CountFailure(world, AddressKey(sender), now);
+        if (countNickname) CountFailure(world, NicknameKey(nicknameField), now);
+        RefuseAndClose(game, sender, DisplayText{text});
+    };
+    auto resume = [&](int f) {
+        world.serverState.loginFailures.erase(AddressKey(sender));
+        world.serverState.loginFailures.erase(NicknameKey(nicknameField));
+        MoveRecord(world, f, n);
+        AppendNews(world, nicknameField + "再次回到了战场！");
+        SendTo(game, sender, StateOf(world, n));
+    };
+    std::string hash;
+    {
+        std::lock_guard lock(world.worldMutex);
+        if (!IsContinuingContact(world, n, sender)) return;
+        if (IsWaiting(world, AddressKey(sender), now)) {
+            RefuseAndClose(game, sender, DisplayText{kTooManyFailures});
+            return;
+        }
+        const int f = SavedRecordOf(world, nicknameField);
+        if (f == 0) {
+            fail(kNotFound, false);
+            return;
+        }
+        const PlayerRecord& saved = world.playerTable[f];
+        if (saved.identity.empty()) {
+            RefuseAndClose(game, sender,
+                           DisplayText{LastOfflineEvent(saved) +
+                                       "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！"});
+            return;
+        }
+        // Guesses under his name do not keep the owner's own machine waiting.
+        const bool ownMachine = world.playerTable[n].contactIdentity == saved.identity;
+        if (!ownMachine && IsWaiting(world, NicknameKey(nicknameField), now)) {
+            RefuseAndClose(game, sender, DisplayText{kTooManyFailures});
+            return;
+        }
+        if (saved.password.empty()) {
+            if (!password.empty()) fail(kWrongPassword, true);
+            else if (!ownMachine) fail(kNoPasswordElsewhere, true);
+            else resume(f);
+            return;
+        }
+        hash = saved.password;
+    }
+    // Checked without the lock: it takes a noticeable time.
+    const bool matches = PasswordMatches(hash, password);
     std::lock_guard lock(world.worldMutex);
-    if (!IsSendersIndex(world, n, sender)) return;
+    // This connection may have gone, or another login taken the record, meanwhile.
+    if (!IsContinuingContact(world, n, sender)) return;
     const int f = SavedRecordOf(world, nicknameField);
-    if (f == 0) {
-        RefuseAndClose(game, sender, DisplayText{"没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。"});
+    if (f == 0 || world.playerTable[f].password != hash) {
+        RefuseAndClose(game, sender, DisplayText{kNotFound});
         return;
     }
-    const PlayerRecord& saved = world.playerTable[f];
-    if (saved.identity.empty()) {
-        RefuseAndClose(game, sender,
-                       DisplayText{LastOfflineEvent(saved) +
-                                   "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！"});
+    if (!matches) {
+        fail(kWrongPassword, true);
         return;
     }
-    if (!PasswordMatches(saved.password, passwordField)) {
-        RefuseAndClose(game, sender, DisplayText{"密码错误，请重新尝试连接！"});
-        return;
-    }
-    MoveRecord(world, f, n);
-    AppendNews(world, nicknameField + "再次回到了战场！");
-    SendTo(game, sender, StateOf(world, n));
+    resume(f);
 }
 
 }  // namespace lc

@@ -5,6 +5,7 @@
 #include <mutex>
 #include <optional>
 #include <unordered_map>
+#include <vector>
 
 #include "core/game.h"
 #include "data/map_grid.h"
@@ -12,6 +13,7 @@
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "roster/general_snapshot.h"
+#include "server/password_check.h"
 
 namespace lc {
 namespace {
@@ -139,6 +141,11 @@ private:
     size_t at_ = 0;
 };
 
+std::string WithoutLeftPadding(std::string_view text) {
+    const size_t first = text.find_first_not_of(' ');
+    return first == std::string_view::npos ? std::string() : std::string(text.substr(first));
+}
+
 bool AtLeast(const std::optional<int>& value, int low) { return value && *value >= low; }
 bool Within(const std::optional<int>& value, int low, int high) { return value && *value >= low && *value <= high; }
 
@@ -153,34 +160,51 @@ bool FullGrid(const World& world) {
 
 // ---- entries ----
 
+// The password field stays blank: a password is kept only as its hash, under its own key.
 std::string FormatPlayerEntry(int index, const PlayerRecord& r) {
-    return FitNumber(index, 6) + FitText(r.nickname, 10) + FitText(r.password, 10) + FitNumber(r.lastSeenTime, 8) +
+    return FitNumber(index, 6) + FitText(r.nickname, 10) + FixedText("", 10) + FitNumber(r.lastSeenTime, 8) +
            FitNumber(r.gold, 8) + FitNumber(r.score, 8) + FitNumber(r.mapX, 1) + FitNumber(r.mapY, 1) +
            FitNumber(r.generalCount, 3) + FitText(r.identity, 50);
 }
 
-// Fills the record the entry names; false, and nothing changed, for an unusable entry.
-bool RestorePlayerEntry(std::string_view entry, Array1<PlayerRecord>& table) {
+std::string PasswordKey(int index) { return "h" + Dec(index); }
+
+// One usable player entry, as the file holds it.
+struct SavedPlayer {
+    int index = 0;
+    std::string nickname, password, identity;
+    int lastSeenTime = 0, gold = 0, score = 0, mapX = 0, mapY = 0, generalCount = 0;
+};
+
+// The entry's fields; nullopt for an unusable entry. The table's size is checked when applied.
+std::optional<SavedPlayer> ReadPlayerEntry(std::string_view entry) {
     FieldCutter cut(entry);
     const auto index = cut.Number(6);
     const std::string nickname = Trim(cut.Text(10));
-    const std::string password = Trim(cut.Text(10));
+    // Only the field's left padding: a password is compared exactly.
+    const std::string password = WithoutLeftPadding(cut.Text(10));
     const auto lastSeenTime = cut.Number(8), gold = cut.Number(8), score = cut.Number(8);
     const auto mapX = cut.Number(1), mapY = cut.Number(1), generalCount = cut.Number(3);
     const std::string identity = Trim(cut.Text(50));
-    if (!index || !table.Contains(*index) || nickname.empty()) return false;
-    if (!AtLeast(lastSeenTime, 0) || !AtLeast(gold, 0) || !score || !AtLeast(generalCount, 0)) return false;
-    if (!mapX || !mapY || !UsablePlace(*mapX, *mapY)) return false;
-    PlayerRecord& record = table[*index];
-    record.nickname = nickname;
-    record.password = password;
-    record.identity = identity;
-    record.lastSeenTime = *lastSeenTime;
-    record.gold = *gold;
-    record.score = *score;
-    record.mapX = *mapX;
-    record.mapY = *mapY;
-    record.generalCount = *generalCount;
+    if (!index || nickname.empty()) return std::nullopt;
+    if (!AtLeast(lastSeenTime, 0) || !AtLeast(gold, 0) || !score || !AtLeast(generalCount, 0)) return std::nullopt;
+    if (!mapX || !mapY || !UsablePlace(*mapX, *mapY)) return std::nullopt;
+    return SavedPlayer{*index, nickname, password, identity, *lastSeenTime, *gold, *score, *mapX, *mapY, *generalCount};
+}
+
+// Fills the record the entry names; false, and nothing changed, when the table has no such record.
+bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table) {
+    if (!table.Contains(saved.index)) return false;
+    PlayerRecord& record = table[saved.index];
+    record.nickname = saved.nickname;
+    record.password = saved.password;
+    record.identity = saved.identity;
+    record.lastSeenTime = saved.lastSeenTime;
+    record.gold = saved.gold;
+    record.score = saved.score;
+    record.mapX = saved.mapX;
+    record.mapY = saved.mapY;
+    record.generalCount = saved.generalCount;
     return true;
 }
 
@@ -230,21 +254,75 @@ void WriteSnapshot(World& world, ProtectedFile& file) {
     }
     if (!entries.empty()) put("p" + Dec(counted / kPlayersPerKey + 1), entries);
 
-    if (!FullGrid(world)) return;
-    for (int y = 1; y <= kMapHeight; ++y) {
-        std::string row;
-        for (int x = 1; x <= kMapWidth; ++x) row += FormatCellEntry(world.mapGrid[x][y]);
-        put("d" + Dec(y), row);
+    if (FullGrid(world)) {
+        for (int y = 1; y <= kMapHeight; ++y) {
+            std::string row;
+            for (int x = 1; x <= kMapWidth; ++x) row += FormatCellEntry(world.mapGrid[x][y]);
+            put("d" + Dec(y), row);
+        }
+    }
+
+    for (int index = 1; index <= world.playerTable.Count(); ++index) {
+        const PlayerRecord& record = world.playerTable[index];
+        if (!record.nickname.empty() && !record.password.empty()) put(PasswordKey(index), record.password);
     }
 }
 
-// Applies a readable snapshot; runs under the world lock.
-RestoreResult ApplySnapshot(World& world, const std::unordered_map<std::string, std::string>& values) {
+using SnapshotValues = std::unordered_map<std::string, std::string>;
+
+std::string Lookup(const SnapshotValues& values, const std::string& key) {
+    const auto found = values.find(key);
+    return found == values.end() ? std::string() : found->second;
+}
+
+// The usable player entries, each password as its hash. A file from before passwords were
+// hashed holds them in clear, and its identities as the machines sent them: both are hashed
+// here, as the program now keeps and receives them. Hashing takes a while, so this runs
+// without the world lock; skipped counts the unusable entries.
+std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& skipped) {
+    std::vector<SavedPlayer> players;
+    const auto playerCount = ParseNumber(Lookup(values, "player"));
+    if (!Within(playerCount, 1, kMaxSnapshotPlayers)) return players;
+    for (int k = 1; k <= (*playerCount - 1) / kPlayersPerKey + 1; ++k) {
+        const std::string entries = Lookup(values, "p" + Dec(k));
+        if (entries.empty()) continue;
+        if (entries.size() % kPlayerEntryWidth != 0 || entries.size() > size_t{kPlayerEntryWidth} * kPlayersPerKey) {
+            ++skipped;
+            continue;
+        }
+        for (size_t at = 0; at < entries.size(); at += kPlayerEntryWidth) {
+            std::optional<SavedPlayer> saved = ReadPlayerEntry(std::string_view(entries).substr(at, kPlayerEntryWidth));
+            if (!saved || saved->index < 1 || saved->index > *playerCount) {
+                ++skipped;
+                continue;
+            }
+            const std::string hash = Lookup(values, PasswordKey(saved->index));
+            if (!hash.empty()) {
+                if (!IsPasswordHash(hash)) {
+                    ++skipped;
+                    continue;
+                }
+                saved->password = hash;
+            } else if (!saved->password.empty()) {
+                saved->password = HashPassword(saved->password);
+                // Never brought back without the password it had.
+                if (saved->password.empty()) {
+                    ++skipped;
+                    continue;
+                }
+            }
+            if (!saved->identity.empty() && !IsIdentityHash(saved->identity)) saved->identity = IdentityHash(saved->identity);
+            players.push_back(std::move(*saved));
+        }
+    }
+    return players;
+}
+
+// Applies a readable snapshot with its player entries read already; runs under the world lock.
+RestoreResult ApplySnapshot(World& world, const SnapshotValues& values, const std::vector<SavedPlayer>& players,
+                            int skippedPlayers) {
     RestoreResult result{RestoreStatus::ClockOnly};
-    auto value = [&](const std::string& key) {
-        const auto found = values.find(key);
-        return found == values.end() ? std::string() : found->second;
-    };
+    auto value = [&](const std::string& key) { return Lookup(values, key); };
     // A clock value that is not a count reads 0, as a missing one does.
     auto clock = [&](const std::string& key) {
         const std::string text = value(key);
@@ -286,18 +364,9 @@ RestoreResult ApplySnapshot(World& world, const std::unordered_map<std::string, 
         }
     }
 
-    for (int k = 1; k <= (n - 1) / kPlayersPerKey + 1; ++k) {
-        const std::string entries = value("p" + Dec(k));
-        if (entries.empty()) continue;
-        if (entries.size() % kPlayerEntryWidth != 0 || entries.size() > size_t{kPlayerEntryWidth} * kPlayersPerKey) {
-            ++result.skipped;
-            continue;
-        }
-        for (size_t at = 0; at < entries.size(); at += kPlayerEntryWidth) {
-            if (!RestorePlayerEntry(std::string_view(entries).substr(at, kPlayerEntryWidth), world.playerTable))
-                ++result.skipped;
-        }
-    }
+    result.skipped += skippedPlayers;
+    for (const SavedPlayer& saved : players)
+        if (!RestorePlayer(saved, world.playerTable)) ++result.skipped;
 
     if (FullGrid(world)) {
         for (int y = 1; y <= kMapHeight; ++y) {
@@ -434,8 +503,10 @@ RestoreResult RestoreServerState(Game& game) {
         return {RestoreStatus::Unreadable};
     }
     const auto values = SectionValues(file, kSnapshotSection);
+    int skippedPlayers = 0;
+    const std::vector<SavedPlayer> players = ReadSavedPlayers(values, skippedPlayers);
     std::lock_guard lock(game.world.worldMutex);
-    return ApplySnapshot(game.world, values);
+    return ApplySnapshot(game.world, values, players, skippedPlayers);
 }
 
 }  // namespace lc

@@ -31,14 +31,15 @@ TEST_F(Login, NewGameIdentifiesRegistersAndStartsWithTheLord) {
     ConnectNewGame("张三");
     EXPECT_FALSE(Window().MenuEnabled(kMenuFirstConnect));
     EXPECT_FALSE(Window().MenuEnabled(kMenuReconnect));
-    EXPECT_EQ(server.WaitForMessage(1), "bb01  列城烽烟    (V1.82DISK123");
+    // The machine's identity leaves it only as a keyed hash.
+    EXPECT_EQ(server.WaitForMessage(1), "bb01  列城烽烟    (V1.82" + IdentityHash("DISK123"));
     EXPECT_EQ(W().localPlayer.serverAddress, "127.0.0.1");
 
     server.Send(IndexAssigned{7});
     EXPECT_EQ(server.WaitForMessage(2), "gg张三");
     EXPECT_EQ(W().localPlayer.playerId, 7);
     EXPECT_EQ(W().profile.GetGold(), 500);
-    EXPECT_EQ(W().localPlayer.identity, "DISK123");
+    EXPECT_EQ(W().localPlayer.identity, IdentityHash("DISK123"));
     EXPECT_EQ(IniRead(folder / "config.ini", "huaxia", "server"), "127.0.0.1");
     EXPECT_EQ(CountSound("linkok"), 1);
 

@@ -68,12 +68,28 @@ TEST_F(SetPassword, NotHeldBackBeforeTheTimerRuns) {
     EXPECT_EQ(CountSound("busy"), 0);
 }
 
+TEST_F(SetPassword, ASpaceAtEitherEndIsRefusedWithItsReason) {
+    Answer("abcd ", "abcd ");
+    Answer(" abcd", " abcd");
+    Answer("ab cd", "ab cd");  // inside, a space is kept
+    OnMenuSetPassword(*game);
+    EXPECT_EQ(Dialogs().Pending(), 0u);
+    int reasons = 0;
+    for (const auto& box : Dialogs().History())
+        reasons += box.text == "密码的开头和结尾不能是空格，请重新输入。";
+    EXPECT_EQ(reasons, 2);
+    EXPECT_EQ(Sent(), "mm     7aaab cd");
+}
+
 TEST_F(SetPassword, ValidLengthsAreFourToTenBytes) {
     EXPECT_FALSE(IsValidPassword(""));
     EXPECT_FALSE(IsValidPassword("abc"));
     EXPECT_TRUE(IsValidPassword("abcd"));
     EXPECT_TRUE(IsValidPassword("abcdefghij"));
     EXPECT_FALSE(IsValidPassword("abcdefghijk"));
+    EXPECT_FALSE(IsValidPassword("abcd "));
+    EXPECT_FALSE(IsValidPassword(" abcd"));
+    EXPECT_TRUE(IsValidPassword("ab cd"));
 }
 
 TEST_F(SetPassword, RefusedDuringATurnAndWhileBusyWithoutAnyBox) {

@@ -92,5 +92,19 @@ TEST(DiskInfo, IdentityIsModelThenSerialAndNeverEmpty) {
     EXPECT_FALSE(MachineIdentity(info).empty());
 }
 
+TEST(DiskInfo, IdentityTravelsAsAKeyedHashOfFixedWidth) {
+    const std::string a = IdentityHash("WDC WD10S123");
+    EXPECT_EQ(a.size(), static_cast<size_t>(kIdentityHashWidth));
+    EXPECT_TRUE(IsIdentityHash(a)) << a;
+    EXPECT_EQ(a, IdentityHash("WDC WD10S123"));  // the same machine, the same text
+    EXPECT_NE(a, IdentityHash("WDC WD10S124"));
+    EXPECT_EQ(a.find("S123"), std::string::npos);
+    DiskInfo info;
+    FillDiskInfo(info, "WDC WD10", "S123");
+    EXPECT_EQ(SentMachineIdentity(info), a);
+    for (const std::string& raw : {std::string("WDC WD10S123"), std::string(), std::string(50, 'A'), std::string(49, 'a')})
+        EXPECT_FALSE(IsIdentityHash(raw)) << raw;
+}
+
 }  // namespace
 }  // namespace lc

@@ -5,6 +5,7 @@
 #include "platform/text.h"
 #include "server/assign_lord.h"
 #include "server/login_server.h"
+#include "server/password_check.h"
 #include "server/server_start.h"
 
 namespace lc {
@@ -50,7 +51,7 @@ TEST_F(ServerLogins, TwoNewPlayersAtOnceThenOneLeavesAndResumes) {
         for (int slot = 1; slot <= 44; ++slot) {
             if (w.roster[w.lordIds[slot]].GetOwner() > 0) EXPECT_LE(slot, 15);
         }
-        w.playerTable[ia->playerIndex].password = "secret";
+        w.playerTable[ia->playerIndex].password = HashPassword("secret");
     });
 
     // A peer message from one to the other goes through the relay.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "server/password_check.h"
 #include "server/player_reports.h"
 #include "server/wire_messages.h"
 #include "server/world_server.h"
@@ -92,15 +93,17 @@ TEST_F(PlayerReports, OutOfRangeReportsChangeNothing) {
     EXPECT_EQ(server.ReceivedBy(player), Messages{});
 }
 
-TEST_F(PlayerReports, PasswordIsStoredAsSentAndConfirmed) {
-    Report(WriteMessage(SetPasswordReport{player, " ab12"}));
-    EXPECT_EQ(ws.Player(player).password, " ab12");
+TEST_F(PlayerReports, PasswordIsStoredHashedAndConfirmed) {
+    Report(WriteMessage(SetPasswordReport{player, "ab 12"}));
+    const std::string stored = ws.Player(player).password;
+    EXPECT_TRUE(IsPasswordHash(stored)) << stored;
+    EXPECT_TRUE(PasswordMatches(stored, "ab 12"));
     EXPECT_EQ(server.ReceivedBy(player), Messages{"cc密码设置成功！"});
-    for (const char* refused : {"", "abcdefghijk", "ab\r\ncd"}) {
+    for (const char* refused : {"", "abcdefghijk", "ab\r\ncd", " ab12", "ab12 "}) {
         Report(WriteMessage(SetPasswordReport{player, refused}));
-        EXPECT_EQ(ws.Player(player).password, " ab12") << refused;
+        EXPECT_EQ(ws.Player(player).password, stored) << refused;
+        EXPECT_EQ(server.ReceivedBy(player), Messages{"cc密码设置失败：密码须为1-10个字符，且两端不能有空格。"}) << refused;
     }
-    EXPECT_EQ(server.ReceivedBy(player), Messages{});
 }
 
 TEST_F(PlayerReports, AFallenGeneralLeavesAndMaySurvive) {

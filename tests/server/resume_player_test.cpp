@@ -22,7 +22,7 @@ protected:
         World& w = server.game.world;
         PlayerRecord saved = w.playerTemplate;
         saved.nickname = "老兵";
-        saved.password = "pw12";
+        saved.password = HashPassword("pw12");
         saved.identity = "DISK-OLD";
         saved.playerId = 1;
         saved.gold = 1234;
@@ -43,8 +43,9 @@ protected:
     }
 
     // A continue contact, then the login; the answer.
-    std::string Login(WireClient& client, const std::string& nickname, const std::string& password) {
-        const int index = server.Identify(client, 2, "DISK-NEW");
+    std::string Login(WireClient& client, const std::string& nickname, const std::string& password,
+                      const std::string& identity = "DISK-NEW") {
+        const int index = server.Identify(client, 2, identity);
         client.Send(WriteMessage(ResumeLogin{nickname, password, index}));
         return client.Next();
     }
@@ -118,7 +119,7 @@ TEST_F(Resume, Refusals) {
         SCOPED_TRACE(c.name);
         server.WithWorld([&](World& w) {
             PlayerRecord& saved = w.playerTable[1];
-            saved.password = c.storedPassword;
+            saved.password = c.storedPassword.empty() ? "" : HashPassword(c.storedPassword);
             saved.identity = c.identity;
             saved.offlineEvents = Array1<std::string>(1);
             if (!c.lastEvent.empty()) saved.offlineEvents.Append(c.lastEvent);
@@ -131,10 +132,15 @@ TEST_F(Resume, Refusals) {
     }
 }
 
+// From the machine that made the record; from another one, the player is told to set one.
 TEST_F(Resume, NoPasswordSetResumesWithAnEmptyOne) {
     server.WithWorld([](World& w) { w.playerTable[1].password.clear(); });
+    WireClient& elsewhere = server.Connect();
+    EXPECT_EQ(Login(elsewhere, "老兵", ""),
+              "cc此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！");
+    EXPECT_TRUE(elsewhere.WaitClosed());
     WireClient& client = server.Connect();
-    EXPECT_EQ(MessageKey(Login(client, "老兵", "")), "iiff");
+    EXPECT_EQ(MessageKey(Login(client, "老兵", "", "DISK-OLD")), "iiff");
 }
 
 // The index of the login must be the placeholder of this very connection.
@@ -164,16 +170,24 @@ TEST_F(Resume, TwoLoginsOfOneNameAtOnceMoveTheRecordOnce) {
     EXPECT_TRUE(answers[0] == kNotFound || answers[1] == kNotFound);
 }
 
-TEST(PasswordMatches, ComparesThePaddedForms) {
+TEST(PasswordMatches, ComparesExactlyWithTheStoredHash) {
+    const std::string hash = HashPassword("pw 12");
+    ASSERT_TRUE(IsPasswordHash(hash)) << hash;
+    EXPECT_NE(hash.find("$argon2id$"), std::string::npos);
     const struct {
-        std::string stored, field;
+        std::string stored, typed;
         bool matches;
     } cases[] = {
-        {"pw12", "      pw12", true},   {"", "          ", true},     {" pw12", "      pw12", true},
-        {"pw12", "      pw13", false},  {"pw12", "pw12      ", false}, {"pw12", "     pw12", false},
-        {"abcdefghijk", "abcdefghij", false},
+        {hash, "pw 12", true},   {hash, "pw 13", false}, {hash, " pw 12", false}, {hash, "pw 12 ", false},
+        {hash, "pw", false},     {hash, "", false},      {"pw 12", "pw 12", false},  // a clear text is no hash
+        {"", "", false},
     };
-    for (const auto& c : cases) EXPECT_EQ(PasswordMatches(c.stored, c.field), c.matches) << c.stored << "|" << c.field;
+    for (const auto& c : cases) EXPECT_EQ(PasswordMatches(c.stored, c.typed), c.matches) << c.stored << "|" << c.typed;
+}
+
+TEST(PasswordMatches, UsablePasswordsHaveNoSpaceAtEitherEnd) {
+    for (const char* good : {"a", "ab cd", "abcdefghij", "曹操"}) EXPECT_TRUE(IsUsablePassword(good)) << good;
+    for (const char* bad : {"", " abc", "abc ", "abcdefghijk", "ab\r\ncd", "ab\tc"}) EXPECT_FALSE(IsUsablePassword(bad)) << bad;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "roster/general_snapshot.h"
+#include "server/password_check.h"
 #include "server/server_snapshot.h"
 #include "support/temp_folder.h"
 
@@ -72,6 +73,7 @@ protected:
 // A world in play: 26 records, 23 of them named (5, 17 and the last one free slots), some
 // online; generals owned, wounded and garrisoned; cities owned with their own toll and defence.
 void PlayOn(World& world) {
+    static const std::string hash = HashPassword("密码");
     world.gameClock = 123456;
     world.daytimeClock = 7890;
     world.serverState.finalStage = 1;
@@ -79,8 +81,8 @@ void PlayOn(World& world) {
         PlayerRecord record = world.playerTemplate;
         if (index != 5 && index != 17 && index != 26) {
             record.nickname = "玩家" + Dec(index);
-            record.password = index % 4 == 0 ? "" : "密码" + Dec(index);
-            record.identity = "WDC WD10EZEX-00BN5A0WD-WCC3F" + Dec(1000 + index);
+            record.password = index % 4 == 0 ? "" : hash;
+            record.identity = IdentityHash("WDC WD10EZEX-00BN5A0WD-WCC3F" + Dec(1000 + index));
             record.clientAddress = index % 3 == 0 ? "127.0.0.1:" + Dec(40000 + index) : "";
             record.lastSeenTime = 1000 + index;
             record.gold = 500 * index;
@@ -122,9 +124,15 @@ TEST_F(ServerSnapshot, AWorldInPlayComesBackInAFreshServer) {
     const auto lines = SnapshotLines("serverlog.ini", kPassword);
     std::vector<std::string> keys;
     for (const std::string& line : lines) keys.push_back(line.substr(0, line.find('=')));
-    EXPECT_EQ(keys, (std::vector<std::string>{"[huaxia]", "time", "validtime", "end", "player", "z1", "z2", "z3", "z4",
-                                              "z5", "z6", "z7", "z8", "z9", "p1", "p2", "p3", "d1", "d2", "d3", "d4",
-                                              "d5", "d6"}));
+    std::vector<std::string> expectedKeys{"[huaxia]", "time", "validtime", "end", "player", "z1", "z2", "z3", "z4",
+                                          "z5", "z6", "z7", "z8", "z9", "p1", "p2", "p3", "d1", "d2", "d3", "d4",
+                                          "d5", "d6"};
+    // A password is kept as its hash under a key of its own, never in the player's entry.
+    for (int index = 1; index <= 26; ++index)
+        if (!saved->world.playerTable[index].password.empty()) expectedKeys.push_back("h" + Dec(index));
+    EXPECT_EQ(keys, expectedKeys);
+    for (const std::string& line : lines) EXPECT_EQ(line.find("密码"), std::string::npos) << line;
+    EXPECT_EQ(lines[14].substr(3 + 16, 10), std::string(10, ' '));
     EXPECT_EQ(lines[1], "time=123456");
     EXPECT_EQ(lines[3], "end=真");
     EXPECT_EQ(lines[4], "player=26");

@@ -1,0 +1,251 @@
+// Hostile clients speaking the real protocol on loopback against a server with three players,
+// each with his lord: 甲 and 乙, and the stranger 丙. Each case tries one way of acting on
+// another player's account or property, then checks that the world stayed as it was and that
+// the well-behaved way still works.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <functional>
+
+#include "core/vocabulary.h"
+#include "platform/ini_file.h"
+#include "platform/protected_file.h"
+#include "platform/text.h"
+#include "server/login_server.h"
+#include "server/password_check.h"
+#include "server/server_snapshot.h"
+
+namespace lc {
+namespace {
+
+using testing::LoginServer;
+using testing::RunUntil;
+using testing::WireClient;
+
+const std::string kNotFound = "cc没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。";
+const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
+const std::string kTooManyFailures = "cc密码错误次数太多，请一分钟后再试！";
+const std::string kNoPasswordElsewhere =
+    "cc此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！";
+const std::string kPasswordRefused = "cc密码设置失败：密码须为1-10个字符，且两端不能有空格。";
+
+class Players {
+public:
+    Players() {
+        FillVocabulary(server.game.world);
+        for (const char* name : {"甲", "乙", "丙"}) {
+            WireClient& client = server.Connect();
+            const int index = server.NewPlayer(client, name, std::string("DISK-") + name);
+            clients.push_back(&client);
+            indices.push_back(index);
+        }
+    }
+
+    WireClient& A() { return *clients[0]; }
+    WireClient& B() { return *clients[1]; }
+    WireClient& S() { return *clients[2]; }
+    int a() const { return indices[0]; }
+    int b() const { return indices[1]; }
+    int s() const { return indices[2]; }
+    std::string I(int index) const { return Fixed(index, 6); }
+
+    // Sends, then waits until the server has handled it.
+    void Send(WireClient& from, const std::string& text) {
+        from.Send(text);
+        Handled(from);
+    }
+    static void Handled(WireClient& client) { EXPECT_EQ(LoginServer::Sync(client), "aa出错！"); }
+    // Everything the client has been sent so far.
+    std::vector<std::string> Inbox(WireClient& client) {
+        Handled(client);
+        std::vector<std::string> messages(client.inbox.begin(), client.inbox.end());
+        client.inbox.clear();
+        return messages;
+    }
+
+    template <class F>
+    auto With(F&& f) {
+        return server.WithWorld(std::forward<F>(f));
+    }
+    PlayerRecord Record(int index) { return server.Record(index); }
+    GameEntity General(int id) {
+        return With([&](World& w) { return w.roster[id]; });
+    }
+    int LordOf(int index) {
+        return With([&](World& w) {
+            for (const GameEntity& g : w.roster)
+                if (g.GetOwner() == index) return g.GetId();
+            return 0;
+        });
+    }
+    std::string LastNews() {
+        return With([](World& w) { return w.serverState.newsLog[w.serverState.newsLog.Count()]; });
+    }
+
+    void Leave(WireClient& client, int index) {
+        client.control->Close();
+        EXPECT_TRUE(RunUntil([&] { return Record(index).clientAddress.empty(); }));
+    }
+    // A continuing contact from that machine, then the login; the answer.
+    std::string Resume(const std::string& identity, const std::string& nickname, const std::string& password) {
+        WireClient& client = server.Connect();
+        const int index = server.Identify(client, 2, identity);
+        client.Send(WriteMessage(ResumeLogin{nickname, password, index}));
+        return client.Next();
+    }
+    void SetPassword(WireClient& client, int index, const std::string& password, const std::string& answer) {
+        client.Send(WriteMessage(SetPasswordReport{index, password}));
+        EXPECT_EQ(client.Next(), answer) << password;
+    }
+    void Duel(int x, int y) {
+        With([&](World& w) {
+            w.playerTable[x].state = w.playerTable[y].state = 1;
+            w.playerTable[x].opponentId = y;
+            w.playerTable[y].opponentId = x;
+        });
+    }
+
+    LoginServer server;
+    std::vector<WireClient*> clients;
+    std::vector<int> indices;
+};
+
+// ---- logins and accounts ----
+
+void ContinuingContactOnlyResumes(Players& p) {
+    // "02" then a nickname: no record is named, no lord is handed out.
+    WireClient& extra = p.server.Connect();
+    const int placeholder = p.server.Identify(extra, 2, "DISK-甲");
+    extra.Send(WriteMessage(NicknameRegistration{"马甲"}));
+    EXPECT_EQ(extra.Next(), "aa出错！");
+    EXPECT_EQ(p.Record(placeholder).nickname, "");
+    EXPECT_EQ(p.LordOf(placeholder), 0);
+
+    // A new-game record with its lord cannot take a saved player onto itself (and keep both).
+    p.SetPassword(p.A(), p.a(), "abcd", "cc密码设置成功！");
+    p.Leave(p.A(), p.a());
+    WireClient& fresh = p.server.Connect();
+    const int own = p.server.NewPlayer(fresh, "马甲二", "DISK-FAKE");
+    const int extraLord = p.LordOf(own);
+    fresh.Send(WriteMessage(ResumeLogin{"甲", "abcd", own}));
+    EXPECT_EQ(p.Inbox(fresh), std::vector<std::string>{});
+    EXPECT_EQ(p.Record(p.a()).nickname, "甲");
+    EXPECT_EQ(p.Record(own).nickname, "马甲二");
+    EXPECT_EQ(p.General(extraLord).GetOwner(), own);
+
+    // The well-behaved road: "02" and the login.
+    EXPECT_EQ(MessageKey(p.Resume("DISK-甲", "甲", "abcd")), "iiff");
+}
+
+void PasswordsAreKeptHashedInOwnerOnlyFiles(Players& p) {
+    p.server.host.platform.settings.snapshotPassword.clear();
+    p.SetPassword(p.A(), p.a(), "abcd1", "cc密码设置成功！");
+    const std::string stored = p.Record(p.a()).password;
+    EXPECT_TRUE(IsPasswordHash(stored)) << stored;
+    EXPECT_TRUE(PasswordMatches(stored, "abcd1"));
+    ASSERT_TRUE(SaveServerState(p.server.game, "ini"));
+    const auto folder = p.server.folder.Path();
+    for (const char* name : {"serverlog.ini", "settings.ini"}) {
+        struct stat status {};
+        ASSERT_EQ(::stat((folder / name).c_str(), &status), 0) << name;
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+    }
+    const std::string key = LoadSettings(folder / "settings.ini").snapshotPassword;
+    ProtectedFile file(folder / "serverlog.ini", key);
+    ASSERT_EQ(file.Open(), ProtectedFileStatus::Ok);
+    EXPECT_EQ(file.Text().find("abcd1"), std::string::npos);
+    EXPECT_NE(file.Text().find("h" + std::to_string(p.a()) + "=" + stored), std::string::npos);
+
+    // The hash comes back with the snapshot, and the password still opens the game.
+    p.Leave(p.A(), p.a());
+    p.With([](World& w) {
+        w.playerTable = Array1<PlayerRecord>();
+        for (GameEntity& g : w.roster) g.SetOwner(0);
+    });
+    EXPECT_EQ(RestoreServerState(p.server.game).status, RestoreStatus::Restored);
+    EXPECT_EQ(p.Record(p.a()).password, stored);
+    EXPECT_EQ(p.Resume("DISK-X", "甲", "abcd"), kWrongPassword);
+    EXPECT_EQ(MessageKey(p.Resume("DISK-X", "甲", "abcd1")), "iiff");
+}
+
+// A snapshot written before passwords were hashed: the clear password (with the trailing space
+// its owner typed) and the raw machine identity come back hashed.
+void OlderSnapshotIsHashedOnRestore(Players& p) {
+    const auto file = SnapshotFile(p.server.game);
+    const std::string key = "pw123456";
+    p.server.host.platform.settings.snapshotPassword = key;
+    const std::string entry = Fixed(1, 6) + FixedText("老兵", 10) + FixedText("ab c ", 10) + Fixed(10, 8) + Fixed(700, 8) +
+                              Fixed(5, 8) + "34" + Fixed(0, 3) + FixedText("WDC WD10S123", 50);
+    ASSERT_EQ(entry.size(), 105u);
+    for (const auto& [k, v] : {std::pair{"time", "5"}, {"player", "1"}, {"p1", entry.c_str()}})
+        ASSERT_TRUE(WriteProtectedIniValue(file, key, kSnapshotSection, k, v));
+    ASSERT_EQ(RestoreServerState(p.server.game).status, RestoreStatus::Restored);
+    const PlayerRecord saved = p.Record(1);
+    EXPECT_TRUE(IsPasswordHash(saved.password));
+    EXPECT_EQ(saved.identity, IdentityHash("WDC WD10S123"));
+    EXPECT_EQ(p.Resume(IdentityHash("WDC WD10S123"), "老兵", "ab c"), kWrongPassword);
+    EXPECT_EQ(MessageKey(p.Resume("DISK-X", "老兵", "ab c ")), "iiff");
+}
+
+void ResumeFailuresAreThrottled(Players& p) {
+    p.SetPassword(p.A(), p.a(), "right1", "cc密码设置成功！");
+    p.Leave(p.A(), p.a());
+    for (int attempt = 1; attempt <= 5; ++attempt) EXPECT_EQ(p.Resume("DISK-X", "甲", "wrong" + Dec(attempt)), kWrongPassword);
+    // Even the right password waits now, with a clear text.
+    EXPECT_EQ(p.Resume("DISK-X", "甲", "right1"), kTooManyFailures);
+    EXPECT_EQ(p.Record(p.a()).nickname, "甲");
+    // A minute later its owner comes back in.
+    p.server.host.clock.AdvanceMs(60'000);
+    EXPECT_EQ(MessageKey(p.Resume("DISK-甲", "甲", "right1")), "iiff");
+}
+
+void WithoutPasswordOnlyTheOwnMachineResumes(Players& p) {
+    p.Leave(p.A(), p.a());
+    EXPECT_EQ(p.Resume("DISK-X", "甲", ""), kNoPasswordElsewhere);
+    EXPECT_EQ(p.Record(p.a()).nickname, "甲");
+    EXPECT_EQ(p.Resume("DISK-甲", "甲", "guess"), kWrongPassword);
+    EXPECT_EQ(MessageKey(p.Resume("DISK-甲", "甲", "")), "iiff");
+}
+
+void PasswordsWithSpacesAtAnEndAreRefused(Players& p) {
+    for (const char* bad : {"abcd ", " abcd", "", "abcdefghijk"}) p.SetPassword(p.A(), p.a(), bad, kPasswordRefused);
+    EXPECT_EQ(p.Record(p.a()).password, "");
+    p.SetPassword(p.A(), p.a(), "ab cd", "cc密码设置成功！");
+    p.Leave(p.A(), p.a());
+    EXPECT_EQ(p.Resume("DISK-X", "甲", "ab cd "), kWrongPassword);
+    EXPECT_EQ(p.Resume("DISK-X", "甲", "abcd"), kWrongPassword);
+    // Compared exactly, the same at every resume.
+    EXPECT_EQ(MessageKey(p.Resume("DISK-X", "甲", "ab cd")), "iiff");
+    WireClient& back = *p.server.clients.back();
+    const int index = p.server.WithWorld([](World& w) { return w.playerTable.Count(); });
+    p.Leave(back, index);
+    EXPECT_EQ(MessageKey(p.Resume("DISK-X", "甲", "ab cd")), "iiff");
+}
+
+struct HostileCase {
+    const char* name;
+    void (*run)(Players&);
+};
+
+const HostileCase kCases[] = {
+    {"ContinuingContactOnlyResumes", ContinuingContactOnlyResumes},
+    {"PasswordsAreKeptHashedInOwnerOnlyFiles", PasswordsAreKeptHashedInOwnerOnlyFiles},
+    {"OlderSnapshotIsHashedOnRestore", OlderSnapshotIsHashedOnRestore},
+    {"ResumeFailuresAreThrottled", ResumeFailuresAreThrottled},
+    {"WithoutPasswordOnlyTheOwnMachineResumes", WithoutPasswordOnlyTheOwnMachineResumes},
+    {"PasswordsWithSpacesAtAnEndAreRefused", PasswordsWithSpacesAtAnEndAreRefused},
+};
+
+class HostileClients : public ::testing::TestWithParam<HostileCase> {};
+
+TEST_P(HostileClients, LeaveOtherPlayersAsTheyWere) {
+    Players players;
+    GetParam().run(players);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, HostileClients, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<HostileCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lc
