@@ -2,6 +2,7 @@
 // PlayerRecord: one player, one layout on both sides (the client's own record, every record of
 // the server's player table, and the blank template). Copies are deep.
 #include <string>
+#include <vector>
 
 #include "core/game_entity.h"
 #include "platform/array1.h"
@@ -15,6 +16,8 @@ struct PlayerRecord {
     std::string identity;       // machine identity; on the server empty once out of the game
     // On the server: the machine identity its connection gave at first contact, whatever the kind.
     std::string contactIdentity;
+    // On the server: players who asked this one for his record or his battle, owed one answer.
+    std::vector<int> askedBy;
     std::string ipAddress;
     std::string serverAddress;
     int playerId = 0;

@@ -5,6 +5,7 @@
 #include "roster/roster_id.h"
 #include "server/arena_sites.h"
 #include "server/player_lookup.h"
+#include "server/player_reports.h"
 #include "server/server_send.h"
 
 namespace lc {
@@ -107,7 +108,8 @@ void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer)
     if (!withdrawal) return;
     PlayerRecord& loser = world.playerTable[sender];
     PlayerRecord& winner = world.playerTable[peer];
-    loser.gold = withdrawal->gold;
+    // The battle is over whatever he claims; a gold that could not be his is not stored.
+    if (withdrawal->gold >= 0 && withdrawal->gold <= kMaxAmount) loser.gold = withdrawal->gold;
     for (PlayerRecord* record : {&loser, &winner}) {
         record->battles += 1;
         record->state = 0;

@@ -1,9 +1,11 @@
 #include "server/beast_hunt.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/game.h"
 #include "data/bandit_kind_table.h"
+#include "platform/text.h"
 #include "server/beasts.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -26,6 +28,10 @@ void SendBeastList(Game& game, World& world, PlayerRecord& requester) {
         SendTo(game, requester.clientAddress, DisplayText{"目前没有怪兽需要击杀。"});
         return;
     }
+    if (requester.gold < kBeastListPrice) {
+        SendTo(game, requester.clientAddress, DisplayText{"你的黄金不足" + Dec(kBeastListPrice) + "两，买不到猛兽的消息。"});
+        return;
+    }
     requester.gold -= kBeastListPrice;
     SendTo(game, requester.clientAddress,
            BeastList{"现有" + entries + "快去击杀猛兽，获取高额奖励吧！\r\n身为杀怪勇士，20步内，各州县过路费将向你降至最低！"});
@@ -46,6 +52,13 @@ void StartHunt(Game& game, World& world, int hunterIndex, int x, int y) {
     }
     if (found->GetEngagement() != 0) {
         SendTo(game, address, DisplayText{"已经有别的玩家捕杀了这里的怪兽，你还是不要插手了吧！"});
+        return;
+    }
+    // One hunt at a time: a player cannot hold every beast away from the others.
+    const bool hunting = std::any_of(world.beasts.begin(), world.beasts.end(),
+                                     [&](const GameEntity& beast) { return beast.GetEngagement() == hunterIndex; });
+    if (hunting) {
+        SendTo(game, address, DisplayText{"你正在捕杀另一只猛兽，不能同时追捕两只！"});
         return;
     }
     int damage = 0;

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 
@@ -49,7 +50,9 @@ void OnServerClientLeft(Game& game, const std::string& address) {
     record.clientAddress.clear();
     record.lastSeenTime = world.gameClock;
     record.acceptsChat = 1;
-    if (record.state == 1 || record.state == 5) {
+    record.askedBy.clear();
+    // A challenge that waits for his answer is no battle yet: declining it by leaving costs nothing.
+    if (record.state == 5 || (record.state == 1 && !IsAwaitingChallengeAnswer(record))) {
         const int penalty = LeavePenalty(world, record);
         record.gold -= std::min(penalty, record.gold);
     }

@@ -8,6 +8,14 @@
 namespace lc {
 
 struct Game;
+struct World;
+
+// Both are each other's opponent in a duel or a tournament match under way. A pending
+// challenge is no such pair.
+bool AreCurrentOpponents(const World& world, int a, int b);
+// asked now owes asker one display text (the answer to a record query or a watch request).
+// The caller holds the world lock.
+void ExpectPeerAnswer(World& world, int asker, int asked);
 
 // message: a whole "kk" text as the client sends it. Takes the world lock itself.
 void RelayPeer(Game& game, std::string_view message, const std::string& sender);

@@ -22,7 +22,7 @@ int FindByNickname(const World& world, const std::string& nickname) {
 
 // A forwarded challenge engaged him and named its challenger.
 bool IsWaitingForAnswerTo(const PlayerRecord& player, int challenger) {
-    return challenger != 0 && player.state == 1 && player.opponentId == challenger;
+    return challenger != 0 && IsAwaitingChallengeAnswer(player) && player.opponentId == -challenger;
 }
 
 std::string CellName(const World& world, int x, int y) {
@@ -56,6 +56,8 @@ void StartDuel(Game& game, int senderIndex, int namedIndex, int city) {
 
 }  // namespace
 
+bool IsAwaitingChallengeAnswer(const PlayerRecord& player) { return player.state == 1 && player.opponentId < 0; }
+
 void StartPlayerBattle(Game& game, const std::string& sender, const std::string& nickname, std::string_view armyPowerText,
                        bool request, int city) {
     World& world = game.world;
@@ -87,7 +89,7 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
     }
     if (request) {
         named.state = 1;  // engaged until he answers
-        named.opponentId = senderIndex;  // whose challenge he may accept
+        named.opponentId = -senderIndex;  // whose challenge he may accept
         const PlayerRecord& challenger = world.playerTable[senderIndex];
         SendTo(game, named.clientAddress,
                ChallengeNotice{challenger.mapX, challenger.mapY, ReadNumber(armyPowerText), challenger.nickname});

@@ -64,6 +64,16 @@ void SetPassword(Game& game, const std::string& message) {
     SendTo(game, address, DisplayText{"密码设置成功！"});
 }
 
+// A city the player may work on: his own, or one where a general of his stands guard.
+bool IsCityOfPlayer(const World& world, int x, int y, int playerIndex) {
+    const MapCell* city = CellAt(world.mapGrid, x, y);
+    if (city == nullptr) return false;
+    if (city->GetOwner() == playerIndex) return true;
+    return std::any_of(world.roster.begin(), world.roster.end(), [&](const GameEntity& general) {
+        return general.GetOwner() == playerIndex && general.GetMapX() == x && general.GetMapY() == y;
+    });
+}
+
 // The general fell: he leaves his owner and any city, and comes back to the world at full
 // strength while twice his deaths stay below his rank; otherwise he is gone for good.
 void GeneralFell(World& world, PlayerRecord& player, GameEntity& general) {
@@ -87,9 +97,11 @@ void DuelResult(Game& game, const std::string& message) {
             return;
         const int index = report.senderIndex;
         GameEntity& general = world.roster[report.general];
-        // His own general, or one just killed in this duel (the relay freed him already). A
-        // general who went over to the opponent is the opponent's to report.
-        const bool reportsGeneral = general.GetOwner() == index || (general.GetOwner() == 0 && general.GetHp() <= 0);
+        // His own general, or one just killed in this duel (the relay freed him already), whose
+        // death only is reported: a general who fell stays fallen. A general who went over to the
+        // opponent is the opponent's to report.
+        const bool reportsGeneral =
+            general.GetOwner() == index || (general.GetOwner() == 0 && general.GetHp() <= 0 && report.stamina <= 0);
         if (reportsGeneral) {
             DropBattleItem(game, index, report.general, report.stamina);
             general.SetHp(report.stamina);
@@ -138,7 +150,9 @@ void CityOwnership(Game& game, const std::string& message) {
 void CityDefence(Game& game, const std::string& message) {
     Apply<CityDefenceReport>(game, message, [](World& world, PlayerRecord& player, const CityDefenceReport& report) {
         MapCell* city = CellAt(world.mapGrid, report.x, report.y);
-        if (city == nullptr || report.defence < 0 || report.defence > kMaxCityDefence || !IsAmount(report.gold)) return;
+        if (!IsCityOfPlayer(world, report.x, report.y, report.senderIndex) || report.defence < 0 ||
+            report.defence > kMaxCityDefence || !IsAmount(report.gold))
+            return;
         city->SetDefence(report.defence);
         player.gold = report.gold;
     });
@@ -148,7 +162,7 @@ void Garrison(Game& game, const std::string& message) {
     Apply<GarrisonReport>(game, message, [](World& world, PlayerRecord& player, const GarrisonReport& report) {
         const bool recall = report.x == 0 && report.y == 0;
         if (!IsOwnGeneral(world, report.general, report.senderIndex) || !IsAmount(report.gold) ||
-            (!recall && CellAt(world.mapGrid, report.x, report.y) == nullptr))
+            (!recall && !IsCityOfPlayer(world, report.x, report.y, report.senderIndex)))
             return;
         GameEntity& general = world.roster[report.general];
         general.SetMapX(report.x);

@@ -22,7 +22,12 @@ void RefuseAndClose(Game& game, const std::string& client, const M& message) {
     game.platform.server.Disconnect(client);
 }
 
-// Appends one line to the server's news log.
-inline void AppendNews(World& world, std::string line) { world.serverState.newsLog.Append(std::move(line)); }
+// Appends one line to the server's news log. A line may carry a client's text: a TAB, line
+// break or other control character would break the pages that every player reads, so none
+// is kept.
+inline void AppendNews(World& world, std::string line) {
+    std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    world.serverState.newsLog.Append(std::move(line));
+}
 
 }  // namespace lc

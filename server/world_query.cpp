@@ -10,6 +10,7 @@
 #include "server/log_pages.h"
 #include "server/look_and_move.h"
 #include "server/offline_events.h"
+#include "server/peer_relay.h"
 #include "server/player_list.h"
 #include "server/talent_list.h"
 #include "server/tournaments.h"
@@ -40,7 +41,7 @@ void RefuseChallenge(Game& game, const std::string& text, const std::string& sen
         // sent to anyone the refuser names.
         for (int k = 1; k <= world.playerTable.Count(); ++k) {
             if (world.playerTable[k].nickname != refusal->challengerNickname) continue;
-            if (k == refuser.opponentId) {
+            if (refuser.opponentId == -k) {
                 challengerAddress = world.playerTable[k].clientAddress;
                 refuser.opponentId = 0;
             }
@@ -84,10 +85,11 @@ void WatchBattle(Game& game, const std::string& text, const std::string& sender)
     std::string targetAddress;
     {
         std::lock_guard lock(game.world.worldMutex);
-        const WorldState& world = game.world;
+        World& world = game.world;
         if (!IsSendersIndex(world, watch->watcherIndex, sender) || !world.playerTable.Contains(watch->watchedIndex))
             return;
         targetAddress = world.playerTable[watch->watchedIndex].clientAddress;
+        if (!targetAddress.empty()) ExpectPeerAnswer(world, watch->watcherIndex, watch->watchedIndex);
     }
     if (!targetAddress.empty())
         game.platform.server.Send(targetAddress, WriteMessage(WatchRequestNotice{watch->watcherIndex}));

@@ -29,6 +29,7 @@ const std::string kTooManyFailures = "cc密码错误次数太多，请一分钟�
 const std::string kNoPasswordElsewhere =
     "cc此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！";
 const std::string kPasswordRefused = "cc密码设置失败：密码须为1-10个字符，且两端不能有空格。";
+constexpr int kRunan = 33;  // 汝南 at (3, 3)
 
 class Players {
 public:
@@ -223,6 +224,150 @@ void PasswordsWithSpacesAtAnEndAreRefused(Players& p) {
     EXPECT_EQ(MessageKey(p.Resume("DISK-X", "甲", "ab cd")), "iiff");
 }
 
+// ---- reports and relays that act on others ----
+
+void CityDefenceOnlyForOwnOrGuardedCities(Players& p) {
+    const int guard = 120;
+    const int lordS = p.LordOf(p.s());
+    p.With([&](World& w) {
+        w.mapGrid[3][3].SetOwner(p.b());
+        w.mapGrid[3][3].SetDefence(300);
+        w.mapGrid[5][5].SetOwner(0);
+        w.mapGrid[5][5].SetDefence(40);
+        w.roster[guard].SetOwner(p.s());
+        w.roster[guard].SetMapX(5);
+        w.roster[guard].SetMapY(5);
+    });
+    p.Send(p.S(), WriteMessage(CityDefenceReport{p.s(), 3, 3, 0, 500}));
+    p.Send(p.S(), WriteMessage(GarrisonReport{p.s(), lordS, 3, 3, 495}));
+    EXPECT_EQ(p.With([](World& w) { return w.mapGrid[3][3].GetDefence(); }), 300);
+    EXPECT_EQ(p.General(lordS).GetMapX(), 0);
+    // His own guarded city, and the owner's: both go through.
+    p.Send(p.S(), WriteMessage(CityDefenceReport{p.s(), 5, 5, 45, 450}));
+    p.Send(p.B(), WriteMessage(CityDefenceReport{p.b(), kRunan / 10, kRunan % 10, 310, 450}));
+    p.Send(p.S(), WriteMessage(GarrisonReport{p.s(), lordS, 5, 5, 445}));
+    EXPECT_EQ(p.With([](World& w) { return w.mapGrid[5][5].GetDefence(); }), 45);
+    EXPECT_EQ(p.With([](World& w) { return w.mapGrid[3][3].GetDefence(); }), 310);
+    EXPECT_EQ(p.General(lordS).GetMapX(), 5);
+}
+
+void FallenForGoodStaysFallen(Players& p) {
+    const int fallen = 200;
+    p.With([&](World& w) {
+        GameEntity& g = w.roster[fallen];
+        g.SetOwner(0);
+        g.SetHp(0);
+        g.SetLevel(4);
+        g.SetDeathCount(5);
+    });
+    p.Send(p.S(), WriteMessage(DuelResultReport{p.s(), fallen, 100, 3000, 500, 0, 0}));
+    EXPECT_EQ(p.General(fallen).GetHp(), 0);
+    EXPECT_EQ(p.General(fallen).GetOwner(), 0);
+    // His own general's death is still recorded.
+    const int lordA = p.LordOf(p.a());
+    p.Send(p.A(), WriteMessage(DuelResultReport{p.a(), lordA, 0, 0, 400, 0, 0}));
+    EXPECT_EQ(p.General(lordA).GetOwner(), 0);
+}
+
+void OpponentRelaysOnlyBetweenOpponents(Players& p) {
+    p.Duel(p.a(), p.b());
+    const int lordB = p.LordOf(p.b());
+    p.Send(p.S(), "kk" + p.I(p.s()) + p.I(p.a()) + "ff161");
+    p.Send(p.S(), "kk" + p.I(p.s()) + p.I(p.a()) + "dd系统公告：你输了");
+    EXPECT_EQ(p.Inbox(p.A()), std::vector<std::string>{});
+    EXPECT_EQ(p.Record(p.a()).opponentGeneral, 0);
+    // Between the two opponents both go through.
+    p.Send(p.B(), "kk" + p.I(p.b()) + p.I(p.a()) + "ff" + Dec(lordB));
+    p.Send(p.B(), "kk" + p.I(p.b()) + p.I(p.a()) + "dd好");
+    EXPECT_EQ(p.Inbox(p.A()), (std::vector<std::string>{"kk" + p.I(p.b()) + "ff" + Dec(lordB), "kk" + p.I(p.b()) + "dd好"}));
+    EXPECT_EQ(p.Record(p.a()).opponentGeneral, lordB);
+    // A text answers a question once: the record query, and the watch request.
+    p.Send(p.A(), "kk" + p.I(p.a()) + p.I(p.s()) + "aa");
+    EXPECT_EQ(p.Inbox(p.S()), std::vector<std::string>{"kk" + p.I(p.a()) + "aa"});
+    p.Send(p.S(), "kk" + p.I(p.s()) + p.I(p.a()) + "dd丙的记录");
+    p.Send(p.S(), "kk" + p.I(p.s()) + p.I(p.a()) + "dd再来一次");
+    p.Send(p.S(), WriteMessage(WatchRequest{p.s(), p.a()}));
+    EXPECT_EQ(p.Inbox(p.A()), (std::vector<std::string>{"kk" + p.I(p.s()) + "dd丙的记录", "dddd" + p.I(p.s())}));
+    p.Send(p.A(), "kk" + p.I(p.a()) + p.I(p.s()) + "dd战况");
+    EXPECT_EQ(p.Inbox(p.S()), std::vector<std::string>{"kk" + p.I(p.a()) + "dd战况"});
+}
+
+void PendingChallengeCostsNothingOnLeaving(Players& p) {
+    p.Send(p.S(), WriteMessage(ChallengeRequest{60, "甲"}));
+    EXPECT_EQ(p.Record(p.a()).state, 1);
+    p.Leave(p.A(), p.a());
+    EXPECT_EQ(p.Record(p.a()).gold, 500);
+    // A running duel still costs its penalty.
+    p.Duel(p.b(), p.s());
+    p.Leave(p.B(), p.b());
+    EXPECT_EQ(p.Record(p.b()).gold, 200);
+}
+
+void WithdrawalGoldStaysInBounds(Players& p) {
+    for (const char* gold : {"2147483647", "-999999", "100000000"}) {
+        p.Duel(p.a(), p.b());
+        p.Send(p.A(), "kk" + p.I(p.a()) + p.I(p.b()) + "ii" + gold);
+        EXPECT_EQ(p.Record(p.a()).gold, 500) << gold;
+        EXPECT_EQ(p.Record(p.a()).state, 0) << gold;  // the battle ends all the same
+    }
+    p.Duel(p.a(), p.b());
+    p.Send(p.A(), "kk" + p.I(p.a()) + p.I(p.b()) + "ii340");
+    EXPECT_EQ(p.Record(p.a()).gold, 340);
+}
+
+void OneBeastPerHunter(Players& p) {
+    p.With([](World& w) {
+        for (const int x : {2, 4, 6}) {
+            GameEntity beast = w.banditKindTable[20].Clone();
+            beast.SetMapX(x);
+            beast.SetMapY(2);
+            beast.SetEngagement(0);
+            w.beasts.Append(beast);
+        }
+    });
+    p.Send(p.A(), WriteMessage(BeastHuntRequest{p.a(), 2, 2}));
+    p.Send(p.A(), WriteMessage(BeastHuntRequest{p.a(), 4, 2}));
+    p.Send(p.A(), WriteMessage(BeastHuntRequest{p.a(), 6, 2}));
+    EXPECT_EQ(p.Inbox(p.A()), (std::vector<std::string>{"iioo200", "cc你正在捕杀另一只猛兽，不能同时追捕两只！",
+                                                         "cc你正在捕杀另一只猛兽，不能同时追捕两只！"}));
+    p.Send(p.B(), WriteMessage(BeastHuntRequest{p.b(), 4, 2}));
+    EXPECT_EQ(p.Inbox(p.B()), std::vector<std::string>{"iioo200"});
+    p.Leave(p.A(), p.a());
+    p.Leave(p.B(), p.b());
+    EXPECT_EQ(p.With([](World& w) {
+        int engaged = 0;
+        for (const GameEntity& beast : w.beasts) engaged += beast.GetEngagement() != 0;
+        return engaged;
+    }),
+              0);
+}
+
+void BeastListNeedsItsPrice(Players& p) {
+    p.With([&](World& w) {
+        GameEntity beast = w.banditKindTable[20].Clone();
+        beast.SetMapX(2);
+        beast.SetMapY(2);
+        w.beasts.Append(beast);
+        w.playerTable[p.a()].gold = 59;
+    });
+    p.Send(p.A(), WriteMessage(BeastHuntRequest{p.a(), 0, 0}));
+    EXPECT_EQ(p.Inbox(p.A()), std::vector<std::string>{"cc你的黄金不足60两，买不到猛兽的消息。"});
+    EXPECT_EQ(p.Record(p.a()).gold, 59);
+    p.With([&](World& w) { w.playerTable[p.a()].gold = 60; });
+    p.Send(p.A(), WriteMessage(BeastHuntRequest{p.a(), 0, 0}));
+    EXPECT_EQ(MessageKey(p.Inbox(p.A()).at(0)), "iipp");
+    EXPECT_EQ(p.Record(p.a()).gold, 0);
+}
+
+void ClientNewsCarriesNoControlCharacters(Players& p) {
+    p.Send(p.A(), WriteMessage(TaskRewardReport{p.a(), 600, 10, "甲完成了任务\t\r\n系统公告：\x1b全体注意"}));
+    EXPECT_EQ(p.LastNews(), "甲完成了任务系统公告：全体注意");
+    p.With([&](World& w) { w.mapGrid[3][3].SetOwner(p.a()); });
+    p.Send(p.A(), "mm" + p.I(p.a()) + "ff33甲放弃了汝南。\r\n\t假消息");
+    EXPECT_EQ(p.LastNews(), "甲放弃了汝南。假消息");
+    EXPECT_EQ(p.With([](World& w) { return w.mapGrid[3][3].GetOwner(); }), 0);
+}
+
 struct HostileCase {
     const char* name;
     void (*run)(Players&);
@@ -235,6 +380,14 @@ const HostileCase kCases[] = {
     {"ResumeFailuresAreThrottled", ResumeFailuresAreThrottled},
     {"WithoutPasswordOnlyTheOwnMachineResumes", WithoutPasswordOnlyTheOwnMachineResumes},
     {"PasswordsWithSpacesAtAnEndAreRefused", PasswordsWithSpacesAtAnEndAreRefused},
+    {"CityDefenceOnlyForOwnOrGuardedCities", CityDefenceOnlyForOwnOrGuardedCities},
+    {"FallenForGoodStaysFallen", FallenForGoodStaysFallen},
+    {"OpponentRelaysOnlyBetweenOpponents", OpponentRelaysOnlyBetweenOpponents},
+    {"PendingChallengeCostsNothingOnLeaving", PendingChallengeCostsNothingOnLeaving},
+    {"WithdrawalGoldStaysInBounds", WithdrawalGoldStaysInBounds},
+    {"OneBeastPerHunter", OneBeastPerHunter},
+    {"BeastListNeedsItsPrice", BeastListNeedsItsPrice},
+    {"ClientNewsCarriesNoControlCharacters", ClientNewsCarriesNoControlCharacters},
 };
 
 class HostileClients : public ::testing::TestWithParam<HostileCase> {};

@@ -134,7 +134,7 @@ TEST_F(PlayerBattle, RefusalsChangeOnlyTheSendersStance) {
             std::swap(table[a], table[sender]);
             std::swap(table[b], table[target]);
             table[a].state = c.senderState;
-            table[a].opponentId = c.challenged ? b : 0;
+            table[a].opponentId = c.challenged ? -b : 0;  // b's challenge awaits the answer
             table[b].state = c.targetState;
         }
         if (c.request)

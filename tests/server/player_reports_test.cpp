@@ -25,6 +25,7 @@ protected:
             w.roster[kGeneral].SetHp(60);
             w.roster[kGeneral].SetTroops(3000);
             w.roster[31].SetOwner(other);
+            w.mapGrid[5][3].SetOwner(player);  // his city 襄阳, where his generals may guard
         });
     }
     // message is a whole "mm" text; it is applied as the player's own report.
@@ -163,6 +164,41 @@ TEST_F(PlayerReports, ALostCityIsFreedOnlyWhenItWasTheReporters) {
     Report(WriteMessage(DuelResultReport{player, kGeneral, 60, 3000, 500, 0, 53}));
     EXPECT_EQ(ws.Cell(5, 3).GetOwner(), 0);
     EXPECT_EQ(ws.Cell(5, 3).GetDefence(), 70);
+}
+
+TEST_F(PlayerReports, CityWorksOnlyOnHisOwnOrGuardedCities) {
+    ws.With([&](World& w) {
+        w.mapGrid[2][3].SetOwner(other);
+        w.mapGrid[2][3].SetDefence(300);
+        w.mapGrid[4][4].SetDefence(50);
+    });
+    Report(WriteMessage(CityDefenceReport{player, 2, 3, 0, 450}));
+    Report(WriteMessage(CityDefenceReport{player, 4, 4, 0, 450}));
+    Report(WriteMessage(GarrisonReport{player, kGeneral, 2, 3, 450}));
+    EXPECT_EQ(ws.Cell(2, 3).GetDefence(), 300);
+    EXPECT_EQ(ws.Cell(4, 4).GetDefence(), 50);
+    EXPECT_EQ(ws.General(kGeneral).GetMapX(), 0);
+    EXPECT_EQ(ws.Player(player).gold, 500);
+    // Where a general of his stands guard, he works on the walls, whoever owns the city.
+    ws.With([&](World& w) {
+        w.roster[kGeneral].SetMapX(2);
+        w.roster[kGeneral].SetMapY(3);
+    });
+    Report(WriteMessage(CityDefenceReport{player, 2, 3, 310, 450}));
+    EXPECT_EQ(ws.Cell(2, 3).GetDefence(), 310);
+}
+
+TEST_F(PlayerReports, AGeneralFallenForGoodIsNotBroughtBack) {
+    ws.With([](World& w) {
+        w.roster[40].SetOwner(0);
+        w.roster[40].SetHp(0);
+        w.roster[40].SetLevel(4);
+        w.roster[40].SetDeathCount(2);
+        w.roster[40].SetTroops(0);
+    });
+    Report(WriteMessage(DuelResultReport{player, 40, 90, 3000, 500, 0, 0}));
+    EXPECT_EQ(ws.General(40).GetHp(), 0);
+    EXPECT_EQ(ws.General(40).GetTroops(), 0);
 }
 
 TEST_F(PlayerReports, ADuelResultForAnotherPlayersGeneralStoresOnlyGoldAndScore) {

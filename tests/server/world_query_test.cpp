@@ -135,7 +135,7 @@ TEST_F(WorldQuery, ChallengeRefusalFreesTheRefuserAndTellsTheFirstNamesake) {
     {
         std::lock_guard lock(game().world.worldMutex);
         Player(refuser).state = 1;
-        Player(refuser).opponentId = first;  // the challenge that is pending
+        Player(refuser).opponentId = -first;  // the challenge that is pending
     }
     // A refusal naming someone who did not challenge reaches nobody.
     Request(WriteMessage(ChallengeRefusal{refuser, "丙"}), server.AddressOf(refuser));
