@@ -61,6 +61,7 @@ TEST_F(RealServer, NewGameThenTheSamePlayerResumesWithHisLord) {
     returning.world.profile.SetTitle("列城烽烟");
     returning.world.profile.SetVersion("(V1.82");
     returning.world.savedNickname = "张三";
+    returning.world.diskInfo = W().diskInfo;  // the same machine: no password is needed
     ConnectClientShell(returning, {});
     second.dialogs.QueueText("127.0.0.1");
     second.dialogs.QueueButton(DialogButton::Cancel);  // the saved nickname

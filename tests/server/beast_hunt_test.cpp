@@ -129,6 +129,7 @@ TEST_F(BeastHunt, OfTwoHuntersAtOnceExactlyOneWins) {
         first.join();
         second.join();
         EXPECT_TRUE(beast.GetEngagement() == a || beast.GetEngagement() == b);
+        beast.SetEngagement(-1);  // killed: its hunter may go for the next one
     }
     int wins = 0, refusals = 0;
     for (const int index : {a, b}) {

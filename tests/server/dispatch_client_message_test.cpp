@@ -51,6 +51,7 @@ using Messages = std::vector<std::string>;
 
 TEST_F(Dispatch, RelayForwardsWithTheSendersIndexAsWritten) {
     SendFrom(1, "kk     1     2aa");
+    SendFrom(3, "kk     3     1aa");  // a text goes to an opponent, or answers a question
     SendFrom(1, "kk     1     3dd你好\r\n第二行");
     EXPECT_EQ(Received(2), Messages{"kk     1aa"});
     EXPECT_EQ(Received(3), Messages{"kk     1dd你好\r\n第二行"});

@@ -153,7 +153,7 @@ TEST_F(Resume, IndexOfAnotherConnectionIsIgnored) {
         client.Send(WriteMessage(ResumeLogin{"老兵", "pw12", index}));
     }
     client.Send("nn      老兵      pw12");  // no index at all
-    EXPECT_EQ(LoginServer::Sync(client), "ddname");
+    EXPECT_EQ(LoginServer::Sync(client), "aa出错！");  // a continuing contact is named by resuming only
     EXPECT_EQ(server.Record(1).nickname, "老兵");
     EXPECT_FALSE(server.Record(1).password.empty());
 }

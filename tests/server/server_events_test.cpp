@@ -24,8 +24,8 @@ TEST(ServerEvents, MessagesOfOneConnectionAreHandledInArrivalOrder) {
     server.NewPlayer(b, "乙", "DISK-B");
     server.NewPlayer(c, "丙", "DISK-C");
     for (int i = 1; i <= kBurst; ++i) {
-        a.Send("kk     1     3dd" + std::to_string(i));
-        b.Send("kk     2     3dd" + std::to_string(i));
+        a.Send("kk     1     3bb" + std::to_string(i));
+        b.Send("kk     2     3bb" + std::to_string(i));
     }
     std::vector<int> fromA, fromB;
     ASSERT_TRUE(testing::RunUntil([&] { return c.inbox.size() == 2 * kBurst; }));
@@ -55,9 +55,9 @@ TEST(ServerEvents, MessageSentJustBeforeClosingIsStillHandled) {
     ASSERT_TRUE(testing::RunUntil([&] {
         return server.WithWorld([](World& w) { return w.playerTable.Count() == 2 && w.playerTable[2].generalCount == 1; });
     }));
-    send("kk     2     1dd再见");
+    send("kk     2     1bb再见");
     raw.disconnectFromHost();
-    EXPECT_EQ(b.Next(), "kk     2dd再见");
+    EXPECT_EQ(b.Next(), "kk     2bb再见");
     ASSERT_TRUE(testing::RunUntil([&] { return server.Record(2).clientAddress.empty(); }));
 }
 
