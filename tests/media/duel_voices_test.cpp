@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <vector>
+
+#include "al/loopback.h"
+#include "audio/sound_banks.h"
+#include "battle/turn_sound_staging.h"
+#include "core/game.h"
+#include "core/vocabulary.h"
+#include "data/set_up_game_data.h"
+#include "data/table_lookup.h"
+#include "platform/al/al_sound_device.h"
+#include "platform/headless_platform.h"
+
+namespace lc {
+namespace {
+
+using testing::Energy;
+using testing::kSilence;
+
+constexpr int kStepFrames = testing::kMixRate * 80 / 1000;  // one 80 ms step of the game timer
+
+// A duel turn between 关羽 (the player's, a man's voice) and 貂婵 (the opponent's, a woman's),
+// staged step by step through the banks that start-up loads from the sounds made beside the
+// program, mixed on the loopback device.
+// The pitch of a voice (Hz): the median, over its voiced 40 ms stretches, of the lag between
+// 2.5 and 12.5 ms at which the signal best matches itself.
+double VoicePitch(const std::vector<float>& signal) {
+    constexpr int window = testing::kMixRate / 25, shortest = testing::kMixRate / 400, longest = testing::kMixRate / 80;
+    std::vector<double> pitches;
+    for (size_t start = 0; start + window + longest < signal.size(); start += window / 2) {
+        double energy = 0;
+        for (int i = 0; i < window; ++i) energy += signal[start + i] * signal[start + i];
+        if (energy / window < 1e-3) continue;
+        int best = 0;
+        double bestMatch = 0.5;  // below half the energy it is no pitch
+        for (int lag = shortest; lag <= longest; ++lag) {
+            double match = 0;
+            for (int i = 0; i < window; ++i) match += signal[start + i] * signal[start + i + lag];
+            if (match / energy > bestMatch) bestMatch = match / energy, best = lag;
+        }
+        if (best > 0) pitches.push_back(double(testing::kMixRate) / best);
+    }
+    if (pitches.empty()) return 0;
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
+class DuelTurnHeard : public ::testing::Test {
+protected:
+    DuelTurnHeard() : host(LC_PROGRAM_DIR), game(host.platform) {}
+
+    void SetUp() override {
+        ASSERT_TRUE(mix.engine);
+        ConstructGlobals(game.world, std::make_unique<OpenAlSoundDevice>(mix.engine, host.platform.runFolder));
+        FillVocabulary(game.world);
+        SetUpGameData(game.world);
+        WorldState& w = game.world;
+        w.ownFighter = w.roster[101].Clone();
+        w.enemyFighter = w.roster[61].Clone();
+        w.enemyWeapon = FindById(w.weaponTable, w.enemyFighter.GetWeaponAt(1))->Clone();
+        w.enemyArmour = FindById(w.armourTable, w.enemyFighter.GetArmourAt(1))->Clone();
+        // Each side a stratagem with an effect sound of its own (fire, water), so that no
+        // footsteps walk; the opponent is badly hit and cries out.
+        w.ownAction = w.moveTable[18].Clone();
+        w.ownAction.SetHitWork(25);
+        w.enemyAction = w.moveTable[20].Clone();
+        w.enemyAction.SetHitWork(21);
+        w.enemyFighter.SetStatus(1);
+        w.localPlayer.lastDamage = 12;
+        w.localPlayer.matchup = 0;
+    }
+
+    // The turn's steps 0 to 79, each followed by its 80 ms of sound; the mix of the first
+    // steps is kept in `opening` (left, right).
+    std::vector<Energy> Stage(int openingSteps = 0) {
+        std::vector<Energy> steps;
+        for (int step = 0; step < kLastStagingStep; ++step) {
+            StageTurnSounds(game, step);
+            std::vector<float> frames(2 * kStepFrames);
+            mix.engine->RenderStereo(frames.data(), kStepFrames);
+            Energy energy;
+            for (int i = 0; i < kStepFrames; ++i) {
+                energy.left += frames[2 * i] * frames[2 * i] / kStepFrames;
+                energy.right += frames[2 * i + 1] * frames[2 * i + 1] / kStepFrames;
+                if (step < openingSteps) opening[0].push_back(frames[2 * i]), opening[1].push_back(frames[2 * i + 1]);
+            }
+            steps.push_back(energy);
+        }
+        return steps;
+    }
+    std::vector<float> opening[2];
+    static Energy Sum(const std::vector<Energy>& steps, int from, int to) {
+        Energy sum;
+        for (int s = from; s <= to; ++s) sum.left += steps[s].left, sum.right += steps[s].right;
+        return sum;
+    }
+
+    testing::Loopback mix;
+    HeadlessPlatform host;
+    Game game;
+};
+
+TEST_F(DuelTurnHeard, BothGeneralsAreHeardEachFromHisSide) {
+    const std::vector<Energy> full = Stage();
+    EXPECT_GT(Sum(full, 0, 79).left, kSilence);
+    EXPECT_GT(Sum(full, 0, 79).right, kSilence);
+
+    // The same turn with only the voices loaded: what is heard now is the two generals.
+    WorldState& w = game.world;
+    for (SoundBank* bank : {&w.actionBankA, &w.actionBankB, &w.hitBankA, &w.hitBankB})
+        *bank = MakeSoundBank(*w.soundDevice, bank->Count());
+    mix.RenderSeconds(3);  // let the first turn die away
+    const std::vector<Energy> voices = Stage(12);
+
+    // Step 0: the player's general greets from full left, alone.
+    EXPECT_GT(voices[0].left, 1e-4);
+    EXPECT_GT(voices[0].left, 100 * voices[0].right);
+    // From step 1: the opponent's greeting from full right.
+    EXPECT_GT(Sum(voices, 1, 8).right, 1e-3);
+    // Two people: his man's voice on the left, her higher woman's voice on the right.
+    const double his = VoicePitch(opening[0]), hers = VoicePitch(opening[1]);
+    EXPECT_GT(his, 70);
+    EXPECT_GT(hers, 1.3 * his) << "his " << his << " Hz, hers " << hers << " Hz";
+    // Step 50: the opponent, badly hit, cries out from the right, and only from there.
+    const Energy cry = Sum(voices, 50, 60);
+    EXPECT_GT(cry.right, 1e-3);
+    EXPECT_GT(cry.right, 100 * cry.left);
+}
+
+}  // namespace
+}  // namespace lc
