@@ -1,17 +1,19 @@
 // The shape of the whole roster: every count, table and rule that its 443 rows keep, checked on
-// the roster as start-up builds and derives it. Tendencies that hold on most rows only (means,
-// correlations) are printed as figures for a reader, not asserted.
+// the roster as start-up builds and derives it; the tendencies (means, medians, correlations)
+// within the rounding of their stated figures.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "data/skill_table.h"
+#include "platform/array1.h"
 #include "platform/text.h"
 #include "roster/general_derivation.h"
 #include "roster/general_table.h"
@@ -570,6 +572,11 @@ TEST(RosterRules, StartingWeaponsFollowTheirCountsAndBent) {
     EXPECT_EQ(WeaponClass(G(394).GetWeaponAt(1)), 3);
     EXPECT_EQ(CountWhere([](int id) { return WeaponClass(G(id).GetWeaponAt(1)) == 6 && G(id).GetFaction() == 5; }), 11);
     EXPECT_EQ(IdsWhere([](int id) { return G(id).GetWeaponAt(1) == 19; }), std::set<int>{228});
+    // No field decides the class: these pairs of Force and Strategy occur in rows of different classes.
+    std::map<std::pair<int, int>, std::set<int>> classesOfPair;
+    for (int id = 1; id <= kRosterSize; ++id)
+        classesOfPair[{G(id).GetForce(), G(id).GetStrategy()}].insert(WeaponClass(G(id).GetWeaponAt(1)));
+    EXPECT_EQ(std::count_if(classesOfPair.begin(), classesOfPair.end(), [](const auto& entry) { return entry.second.size() > 1; }), 27);
     // Weapons named by the biographies and the favoured generals' classes.
     const std::map<int, int> classOf = {{3, 6}, {41, 4}, {73, 4}, {108, 2}, {109, 5}, {131, 2}, {277, 6}, {283, 1}, {398, 2},
                                         {43, 4}, {125, 2}, {363, 5}, {391, 7}, {185, 7}, {380, 1}, {14, 1}, {218, 1}, {104, 1},
@@ -618,6 +625,18 @@ TEST(RosterRules, ArmourAndSkillsAtBuildAndAfterTheDerivation) {
     EXPECT_EQ(rowsPerSkillCount, (std::map<int, int>{{0, 351}, {1, 79}, {2, 8}, {3, 3}, {4, 1}, {5, 1}}));
     EXPECT_EQ(holdings, 113);
     EXPECT_EQ(skillIds.size(), 78u);
+
+    // The kind of a skill follows its holder's bent: attack skills go to generals whose Force is at
+    // least their Strategy, stratagems to those whose Strategy is the higher, troop skills to both.
+    Array1<GameEntity> skillTable(kSkillCount);
+    BuildSkillTable(skillTable);
+    std::map<std::pair<int, bool>, int> byKind;  // (skill category, Force at least Strategy) -> holdings
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const GameEntity& g = G(id);
+        for (int k = 1; k <= g.GetSkillCount(); ++k) ++byKind[{skillTable[g.GetSkillAt(k)].GetCategory(), g.GetForce() >= g.GetStrategy()}];
+    }
+    EXPECT_EQ(byKind, (std::map<std::pair<int, bool>, int>{
+                          {{1, true}, 38}, {{1, false}, 3}, {{2, true}, 7}, {{2, false}, 45}, {{3, true}, 11}, {{3, false}, 9}}));
 }
 
 // ---------------------------------------------------------------- voices and movement sounds
@@ -848,77 +867,155 @@ double Mean(const Field& f, const std::function<bool(int)>& in) {
     return n ? sum / n : 0;
 }
 
-double Correlation(const Field& a, const Field& b) {
-    const auto all = [](int) { return true; };
-    const double ma = Mean(a, all), mb = Mean(b, all);
+double Correlation(const Field& a, const Field& b, const std::function<bool(int)>& in) {
+    const double ma = Mean(a, in), mb = Mean(b, in);
     double sab = 0, saa = 0, sbb = 0;
     for (int id = 1; id <= kRosterSize; ++id) {
+        if (!in(id)) continue;
         const double x = a(G(id)) - ma, y = b(G(id)) - mb;
         sab += x * y, saa += x * x, sbb += y * y;
     }
     return sab / std::sqrt(saa * sbb);
 }
 
-// Soft targets, printed beside the figures the design gives.
-TEST(RosterRules, SoftTargetsAreCloseToTheDesignFigures) {
+double Median(const Field& f, const std::function<bool(int)>& in) {
+    std::vector<int> values;
+    for (int id = 1; id <= kRosterSize; ++id)
+        if (in(id)) values.push_back(f(G(id)));
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
+}
+
+Field Column(int (GameEntity::*get)() const) { return Field([get](const GameEntity& g) { return (g.*get)(); }); }
+
+// The figures are given rounded: a mean to one decimal, a correlation to two.
+constexpr double kMeanTolerance = 0.05, kCorrelationTolerance = 0.005;
+
+TEST(RosterRules, ColumnsHaveTheirMeansMediansAndDistinctValues) {
     const auto all = [](int) { return true; };
     const auto other = [](int id) { return !IsLord(id) && !IsSpirit(id); };
-    std::printf("column      mean (design)  other generals (design)\n");
-    const std::vector<std::tuple<const char*, Field, double, double>> means = {
-        {"Rarity", [](const GameEntity& g) { return g.GetRarity(); }, 3.7, 3.6},
-        {"Level", [](const GameEntity& g) { return g.GetLevel(); }, 5.9, 5.4},
-        {"MaxHp", [](const GameEntity& g) { return g.GetMaxHp(); }, 73.4, 72.2},
-        {"Learning", [](const GameEntity& g) { return g.GetLearning(); }, 65.1, 63.6},
-        {"Force", [](const GameEntity& g) { return g.GetForce(); }, 67.8, 66.8},
-        {"Strategy", [](const GameEntity& g) { return g.GetStrategy(); }, 62.4, 61.3},
-        {"Speed", [](const GameEntity& g) { return g.GetSpeed(); }, 70.4, 68.7},
-        {"Loyalty", [](const GameEntity& g) { return g.GetLoyalty(); }, 77.1, 76.0},
-        {"Prestige", [](const GameEntity& g) { return g.GetPrestige(); }, 68.1, 65.5},
-        {"Command", [](const GameEntity& g) { return g.GetCommand(); }, 65.5, 61.1},
-        {"MoveCount", [](const GameEntity& g) { return g.GetMoveCount(); }, 6.4, 6.2},
+    struct Case { const char* name; Field field; double mean, meanOther, median; size_t distinct; };
+    const Case cases[] = {
+        {"Rarity", Column(&GameEntity::GetRarity), 3.7, 3.6, 3, 10},
+        {"Level", Column(&GameEntity::GetLevel), 5.9, 5.4, 6, 10},
+        {"MaxHp", Column(&GameEntity::GetMaxHp), 73.4, 72.2, 72, 55},
+        {"Learning", Column(&GameEntity::GetLearning), 65.1, 63.6, 65, 66},
+        {"Force", Column(&GameEntity::GetForce), 67.8, 66.8, 68, 72},
+        {"Strategy", Column(&GameEntity::GetStrategy), 62.4, 61.3, 62, 77},
+        {"Speed", Column(&GameEntity::GetSpeed), 70.4, 68.7, 70, 57},
+        {"Loyalty", Column(&GameEntity::GetLoyalty), 77.1, 76.0, 78, 60},
+        {"Prestige", Column(&GameEntity::GetPrestige), 68.1, 65.5, 68, 70},
+        {"Command", Column(&GameEntity::GetCommand), 65.5, 61.1, 60, 19},
+        {"MoveCount", Column(&GameEntity::GetMoveCount), 6.4, 6.2, 6, 8},
     };
-    for (const auto& [name, field, design, designOther] : means) {
-        const double mean = Mean(field, all), meanOther = Mean(field, other);
-        std::printf("%-10s %6.1f (%5.1f)  %6.1f (%5.1f)\n", name, mean, design, meanOther, designOther);
-        EXPECT_NEAR(mean, design, design * 0.08) << name;
+    for (const Case& c : cases) {
+        std::set<int> values;
+        for (int id = 1; id <= kRosterSize; ++id) values.insert(c.field(G(id)));
+        EXPECT_NEAR(Mean(c.field, all), c.mean, kMeanTolerance) << c.name;
+        EXPECT_NEAR(Mean(c.field, other), c.meanOther, kMeanTolerance) << c.name;
+        EXPECT_EQ(Median(c.field, all), c.median) << c.name;
+        EXPECT_EQ(values.size(), c.distinct) << c.name;
     }
-    const auto f = [](int (GameEntity::*get)() const) { return Field([get](const GameEntity& g) { return (g.*get)(); }); };
+    const auto famed = [](int id) { return G(id).GetFame() != 0; };
+    EXPECT_NEAR(Mean(Column(&GameEntity::GetFame), famed), 3.0, kMeanTolerance);
+    EXPECT_EQ(Median(Column(&GameEntity::GetFame), famed), 3);
+    EXPECT_NEAR(Mean(Column(&GameEntity::GetFame), [](int id) { return !IsLord(id) && !IsSpirit(id) && G(id).GetFame() != 0; }), 2.6,
+                kMeanTolerance);
+}
+
+TEST(RosterRules, WideColumnsFavourRoundValues) {
+    // Values ending in 0 or 5 are the most frequent, from Force (124 rows) to MaxHp (194); values
+    // ending in 1, 3, 7 or 9 the least, from Learning (47 rows) to Speed (96).
+    std::map<std::string, int> round, odd;
+    for (const auto& [name, field] : WideColumns()) {
+        for (int id = 1; id <= kRosterSize; ++id) {
+            const int digit = field(G(id)) % 10;
+            round[name] += digit == 0 || digit == 5;
+            odd[name] += digit == 1 || digit == 3 || digit == 7 || digit == 9;
+        }
+    }
+    EXPECT_EQ(round["Force"], 124);
+    EXPECT_EQ(round["MaxHp"], 194);
+    EXPECT_EQ(odd["Learning"], 47);
+    EXPECT_EQ(odd["Speed"], 96);
+    for (const auto& [name, field] : WideColumns()) {
+        EXPECT_TRUE(round[name] >= 124 && round[name] <= 194) << name << " " << round[name];
+        EXPECT_TRUE(odd[name] >= 47 && odd[name] <= 96) << name << " " << odd[name];
+        if (name != std::string("Force")) { EXPECT_GT(round[name], 124) << name; }
+        if (name != std::string("MaxHp")) { EXPECT_LT(round[name], 194) << name; }
+        if (name != std::string("Learning")) { EXPECT_GT(odd[name], 47) << name; }
+        if (name != std::string("Speed")) { EXPECT_LT(odd[name], 96) << name; }
+    }
+}
+
+TEST(RosterRules, ColumnsFollowTheirTendencies) {
     const std::vector<std::tuple<const char*, Field, Field, double>> pairs = {
-        {"Command~Level", f(&GameEntity::GetCommand), f(&GameEntity::GetLevel), 0.90},
-        {"MoveCount~Command", f(&GameEntity::GetMoveCount), f(&GameEntity::GetCommand), 0.80},
-        {"MoveCount~Speed", f(&GameEntity::GetMoveCount), f(&GameEntity::GetSpeed), 0.74},
-        {"MoveCount~Prestige", f(&GameEntity::GetMoveCount), f(&GameEntity::GetPrestige), 0.74},
-        {"MoveCount~Level", f(&GameEntity::GetMoveCount), f(&GameEntity::GetLevel), 0.73},
-        {"Prestige~Level", f(&GameEntity::GetPrestige), f(&GameEntity::GetLevel), 0.67},
-        {"MaxHp~Force", f(&GameEntity::GetMaxHp), f(&GameEntity::GetForce), 0.78},
-        {"Learning~Strategy", f(&GameEntity::GetLearning), f(&GameEntity::GetStrategy), 0.84},
-        {"MaxHp~Learning", f(&GameEntity::GetMaxHp), f(&GameEntity::GetLearning), -0.28},
-        {"Force~Learning", f(&GameEntity::GetForce), f(&GameEntity::GetLearning), -0.31},
-        {"MaxHp~Strategy", f(&GameEntity::GetMaxHp), f(&GameEntity::GetStrategy), -0.16},
-        {"Force~Strategy", f(&GameEntity::GetForce), f(&GameEntity::GetStrategy), -0.15},
-        {"Loyalty~Prestige", f(&GameEntity::GetLoyalty), f(&GameEntity::GetPrestige), 0.60},
+        {"Command~Level", Column(&GameEntity::GetCommand), Column(&GameEntity::GetLevel), 0.90},
+        {"MoveCount~Command", Column(&GameEntity::GetMoveCount), Column(&GameEntity::GetCommand), 0.80},
+        {"MoveCount~Speed", Column(&GameEntity::GetMoveCount), Column(&GameEntity::GetSpeed), 0.74},
+        {"MoveCount~Prestige", Column(&GameEntity::GetMoveCount), Column(&GameEntity::GetPrestige), 0.74},
+        {"MoveCount~Level", Column(&GameEntity::GetMoveCount), Column(&GameEntity::GetLevel), 0.73},
+        {"Prestige~Level", Column(&GameEntity::GetPrestige), Column(&GameEntity::GetLevel), 0.67},
+        {"MaxHp~Force", Column(&GameEntity::GetMaxHp), Column(&GameEntity::GetForce), 0.78},
+        {"Learning~Strategy", Column(&GameEntity::GetLearning), Column(&GameEntity::GetStrategy), 0.84},
+        {"MaxHp~Learning", Column(&GameEntity::GetMaxHp), Column(&GameEntity::GetLearning), -0.28},
+        {"Force~Learning", Column(&GameEntity::GetForce), Column(&GameEntity::GetLearning), -0.31},
+        {"MaxHp~Strategy", Column(&GameEntity::GetMaxHp), Column(&GameEntity::GetStrategy), -0.16},
+        {"Force~Strategy", Column(&GameEntity::GetForce), Column(&GameEntity::GetStrategy), -0.15},
+        {"Loyalty~Prestige", Column(&GameEntity::GetLoyalty), Column(&GameEntity::GetPrestige), 0.60},
     };
-    for (const auto& [name, a, b, design] : pairs) {
-        const double r = Correlation(a, b);
-        std::printf("%-20s %+.2f (%+.2f)\n", name, r, design);
-        EXPECT_NEAR(r, design, 0.35) << name;
+    const auto all = [](int) { return true; };
+    for (const auto& [name, a, b, design] : pairs) EXPECT_NEAR(Correlation(a, b, all), design, kCorrelationTolerance) << name;
+
+    // MaxHp lies near Force and Learning near Strategy on most rows.
+    int hpNearForce = 0, learningNearStrategy = 0;
+    int lowHp = 1000, highHp = -1000, lowLearning = 1000, highLearning = -1000;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int hp = G(id).GetMaxHp() - G(id).GetForce(), learning = G(id).GetLearning() - G(id).GetStrategy();
+        hpNearForce += std::abs(hp) <= 15;
+        learningNearStrategy += std::abs(learning) <= 15;
+        lowHp = std::min(lowHp, hp), highHp = std::max(highHp, hp);
+        lowLearning = std::min(lowLearning, learning), highLearning = std::max(highLearning, learning);
     }
-    const int hpNearForce = CountWhere([](int id) { return std::abs(G(id).GetMaxHp() - G(id).GetForce()) <= 15; });
-    const int learningNearStrategy = CountWhere([](int id) { return std::abs(G(id).GetLearning() - G(id).GetStrategy()) <= 15; });
-    std::printf("MaxHp within 15 of Force: %d (367); Learning within 15 of Strategy: %d (373)\n", hpNearForce, learningNearStrategy);
-    int crossNemesis = 0, higherNemesis = 0, chained = 0, higherCompanion = 0, courtesy = 0;
+    EXPECT_EQ(hpNearForce, 367);
+    EXPECT_EQ(std::make_pair(lowHp, highHp), std::make_pair(-17, 44));
+    EXPECT_EQ(learningNearStrategy, 373);
+    EXPECT_EQ(std::make_pair(lowLearning, highLearning), std::make_pair(-30, 32));
+
+    // Overall strength outside the spirits, and by Level: low ranks are not weaklings.
+    const auto notSpirit = [](int id) { return !IsSpirit(id); };
+    const Field total = [](const GameEntity& g) { return WideTotal(g); };
+    EXPECT_NEAR(Mean(total, notSpirit), 478.8, kMeanTolerance);
+    EXPECT_NEAR(Correlation(total, Column(&GameEntity::GetLevel), notSpirit), 0.64, kCorrelationTolerance);
+    const double byLevel[10] = {453.4, 466.0, 426.3, 420.7, 460.0, 485.6, 505.7, 546.2, 532.1, 563.9};
+    for (int level = 1; level <= 10; ++level)
+        EXPECT_NEAR(Mean(total, [&](int id) { return notSpirit(id) && G(id).GetLevel() == level; }), byLevel[level - 1], kMeanTolerance)
+            << "level " << level;
+
+    // Rarity stands apart from every other column outside the spirits.
+    for (auto get : {&GameEntity::GetLevel, &GameEntity::GetMaxHp, &GameEntity::GetLearning, &GameEntity::GetForce,
+                     &GameEntity::GetStrategy, &GameEntity::GetSpeed, &GameEntity::GetLoyalty, &GameEntity::GetPrestige,
+                     &GameEntity::GetCommand, &GameEntity::GetMoveCount, &GameEntity::GetFame})
+        EXPECT_LE(std::abs(Correlation(Column(&GameEntity::GetRarity), Column(get), notSpirit)), 0.07);
+    EXPECT_EQ(CountWhere([](int id) { return G(id).GetRarity() <= 3; }), 240);
+    EXPECT_EQ(CountWhere([](int id) { return G(id).GetRarity() >= 7 && G(id).GetRarity() <= 9; }), 38);
+}
+
+TEST(RosterRules, LinksFollowTheirFigures) {
+    int crossNemesis = 0, higherNemesis = 0, chained = 0, higherCompanion = 0, crossCompanion = 0;
     for (int id = 1; id <= kRosterSize; ++id) {
         const int n = G(id).GetNemesis(), c = G(id).GetCompanion();
         if (n) crossNemesis += G(n).GetFaction() != G(id).GetFaction(), higherNemesis += n > id, chained += G(n).GetNemesis() != 0;
-        if (c) higherCompanion += c > id;
-        courtesy += GbkContains(G(id).GetDescription(), "字");
+        if (c) higherCompanion += c > id, crossCompanion += G(c).GetFaction() != G(id).GetFaction();
     }
-    std::printf("nemesis links across factions %d (142), to higher ids %d (96), to a general with a nemesis %d (61)\n",
-                crossNemesis, higherNemesis, chained);
-    std::printf("companion links to higher ids %d (41); biographies with a courtesy name %d (152)\n", higherCompanion, courtesy);
-    double bioChars = 0;
-    for (int id = 1; id <= kRosterSize; ++id) bioChars += CharCount(G(id).GetDescription());
-    std::printf("biography mean length %.1f characters (14.7)\n", bioChars / kRosterSize);
+    // Counted on the lives as the biographies now tell them (文丑, 韩当, 司马懿, 诸葛亮 and
+    // 司马昭 as banes; 薛兰 and 赵累 without one).
+    EXPECT_EQ(higherNemesis, 96);
+    EXPECT_EQ(crossNemesis, 145);
+    EXPECT_EQ(chained, 57);
+    EXPECT_EQ(higherCompanion, 40);
+    EXPECT_EQ(crossCompanion, 7);
 }
 
 }  // namespace
