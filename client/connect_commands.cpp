@@ -1,5 +1,7 @@
 #include "client/connect_commands.h"
 
+#include <optional>
+
 #include "client/on_menu_manual.h"
 #include "core/game.h"
 #include "platform/text.h"
@@ -29,13 +31,26 @@ std::string ServerAddressToUse(Game& game) {
     return Trim(address);
 }
 
+// "host:port" names its own port, as a recommended server may; a plain host uses the game's.
 void ConnectTo(Game& game, const std::string& address) {
     SetConnectMenusEnabled(game.platform.window, false);
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.serverAddress = address;
     }
-    game.platform.client.Connect(address, static_cast<uint16_t>(game.platform.settings.port));
+    std::string host = address;
+    int port = game.platform.settings.port;
+    const size_t colon = address.find(':');
+    if (colon != std::string::npos && colon == address.rfind(':')) {
+        const std::string digits = address.substr(colon + 1);
+        const std::optional<int> named = ParseNumber(digits);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && named &&
+            *named >= 1 && *named <= 65535) {
+            host = address.substr(0, colon);
+            port = *named;
+        }
+    }
+    game.platform.client.Connect(host, static_cast<uint16_t>(port));
 }
 
 }  // namespace

@@ -156,8 +156,7 @@ TEST_F(ChosenGeneral, ViewsActOnTheirGeneralWhileTheListShiftsAndRefuseWhenHeLef
             c.act();
             if (himself) {
                 const Texts sounds = TakeSounds();
-                ASSERT_FALSE(sounds.empty());
-                EXPECT_EQ(sounds.back(), "ban");
+                EXPECT_EQ(sounds.empty() ? "" : sounds.back(), "ban");
                 EXPECT_EQ(Display(), kGeneralGoneText);
                 EXPECT_EQ(W().listMode, ListMode::Generals);
                 EXPECT_EQ(Window().ItemCount(Control::SelectionList), 1 + W().ownGenerals.Count());

@@ -76,6 +76,16 @@ TEST_F(Login, NewGameIdentifiesRegistersAndStartsWithTheLord) {
     EXPECT_EQ(server.WaitForMessage(3), "kk     7    12dd");
 }
 
+// A recommended server may name its port after the address; that port is the one connected to.
+TEST_F(Login, AnAddressMayNameItsOwnPort) {
+    headless->platform.settings.port = 1;  // nobody listens there
+    Dialogs().QueueText("张三");
+    Dialogs().QueueText("127.0.0.1:" + std::to_string(server.Port()));
+    ASSERT_TRUE(Window().ChooseMenu(kMenuFirstConnect));
+    EXPECT_EQ(server.WaitForMessage(1).substr(0, 4), "bb01");
+    EXPECT_TRUE(Connected());
+}
+
 TEST_F(Login, TakenNicknameIsAskedAgainUntilItHasTwoToTenBytes) {
     ConnectNewGame("王五");
     server.WaitForMessage(1);
