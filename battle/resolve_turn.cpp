@@ -6,6 +6,7 @@
 #include "battle/turn_narration.h"
 #include "core/game.h"
 #include "data/action_rules.h"
+#include "data/armour_table.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
 
@@ -59,14 +60,6 @@ int ExchangeWinner(const GameEntity& own, const GameEntity& enemy, int ownPower,
 // The damage that reaches a general who used `used` this turn.
 int DamageTaken(const GameEntity& used, int damage) { return static_cast<int>(damage * DamageTakenFactor(used)); }
 
-int ArmourDefence(const GameEntity& armour, const GameEntity& action) {
-    switch (action.GetCategory()) {
-        case kActionCategoryAttack: return armour.GetGeneralDefence();
-        case kActionCategoryTroops: return armour.GetTroopDefence();
-        default: return (armour.GetGeneralDefence() + armour.GetTroopDefence()) / 2;
-    }
-}
-
 // The names of the neighbours that a troop loss spills over to, nearest first, before then after.
 std::string SpillNames(const Array1<GameEntity>& lineUp, int target, int area) {
     std::string text;
@@ -112,8 +105,7 @@ TurnResult ResolveTurnState(WorldState& world, Random15& random) {
             const bool stratagem = ownAction.GetCategory() == kActionCategoryStratagem;
             if (stratagem) h /= 2;
             const bool pierces = ownAction.GetArmourPiercing() == 1 || ownWeapon.GetArmourPiercing() == 1;
-            const int defence = pierces ? 0 : ArmourDefence(world.enemyArmour, ownAction);
-            b = std::max(1, h - defence);
+            b = DamageAfterArmour(h, world.enemyArmour, ownAction.GetCategory(), pierces);
             a = stratagem ? d * 49 + random.Range(25, 75) : 0;
         }
         b = std::min(b, enemy.GetHp());
@@ -158,8 +150,8 @@ TurnResult ResolveTurnState(WorldState& world, Random15& random) {
             const bool stratagem = enemyAction.GetCategory() == kActionCategoryStratagem;
             if (stratagem) h /= 2;
             const bool pierces = enemyAction.GetArmourPiercing() == 1 || world.enemyWeapon.GetArmourPiercing() == 1;
-            const int defence = pierces ? 0 : ArmourDefence(ownArmour, enemyAction);
-            b = std::min(-1, h + defence);
+            // h is the (negative) change of the own HP: the armour takes off its size.
+            b = -DamageAfterArmour(-h, ownArmour, enemyAction.GetCategory(), pierces);
             a = stratagem ? d * 49 - random.Range(25, 75) : 0;
         }
         b = std::max(b, -own.GetHp());

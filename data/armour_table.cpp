@@ -77,9 +77,8 @@ void BuildArmourTable(Array1<GameEntity>& armourTable) {
 int ArmourDefenceAgainst(const GameEntity& armour, int strikerCategory) {
     switch (strikerCategory) {
     case 1: return armour.GetGeneralDefence();
-    case 2: return (armour.GetGeneralDefence() + armour.GetTroopDefence()) / 2;
     case 3: return armour.GetTroopDefence();
-    default: return 0;
+    default: return (armour.GetGeneralDefence() + armour.GetTroopDefence()) / 2;
     }
 }
 

@@ -17,8 +17,8 @@ inline constexpr int kCottonRobeId = 2;
 void BuildArmourTable(Array1<GameEntity>& armourTable);
 
 // What the worn armour takes off a blow, by the category of the striker's action:
-// 1 attack: general defence; 3 troop attack: troop defence; 2 stratagem: their mean.
-// Any other category meets no defence.
+// 1 attack: general defence; 3 troop attack: troop defence; a stratagem (2), and any other
+// category, meets their mean.
 int ArmourDefenceAgainst(const GameEntity& armour, int strikerCategory);
 
 // The HP damage a general takes from a blow of the given damage: his armour's defence comes

@@ -124,7 +124,7 @@ TEST(ArmourRules, DefenceTakesOffTheBlowAndLeavesAtLeastOne) {
         {7, 20, 2, false, 17},   // 猩红战袍 5 / 1: the mean 3 is truncated
         {28, 100, 3, false, 76},
         {1, 10, 1, false, 10},   // 皮铠 has no defence against generals
-        {18, 30, 0, false, 30},  // no category, no defence
+        {18, 30, 0, false, 15},  // any other category meets the mean, as a stratagem does
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.armour * 100 + c.damage);
