@@ -34,7 +34,7 @@ void BookUse(WorldState& world, int position) {
         return;
     }
     GameEntity& item = world.ownItems[entry.GetListPosition()];
-    item.SetTroops(item.GetTroops() - 1);
+    SpendItemUse(item);
     if (item.GetTroops() <= 0) world.ownActionMenu.RemoveAt(position);
     else world.ownActionMenu[position] = item.Clone();
 }
