@@ -8,10 +8,6 @@ namespace lc {
 
 inline constexpr int kArmourCount = 28;
 inline constexpr int kArmourKindCode = 2000;
-// Default armour of a general who starts without any: the leather armour of warriors and
-// the cotton robe of scholars.
-inline constexpr int kLeatherArmourId = 1;
-inline constexpr int kCottonRobeId = 2;
 
 // Fills the 28 blank records of armourTable with the armour's fields (not id nor kind code).
 void BuildArmourTable(Array1<GameEntity>& armourTable);

@@ -94,11 +94,9 @@ void BuildBanditKindTable(Array1<GameEntity>& banditKindTable) {
         kind.SetMoveCount(row.moveCount);
         kind.SetMoveSoundType(row.moveSoundType);
         kind.InsertWeapon(row.weapon);
-        kind.InsertArmour(row.armour > 0 ? row.armour : KindDefaultArmour(kind));
+        if (row.armour > 0) kind.InsertArmour(row.armour);
         if (row.skill > 0) kind.InsertSkill(row.skill);
     }
 }
-
-int KindDefaultArmour(const GameEntity& kind) { return kind.GetForce() > kind.GetStrategy() ? 1 : 2; }
 
 }  // namespace lc

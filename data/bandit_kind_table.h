@@ -11,13 +11,9 @@ inline constexpr int kFirstBeastKind = 16;
 inline constexpr int kFirstManyHeadedKind = 23;
 inline constexpr int kBeastFaction = 11;
 
-// Fills the 25 blank records of banditKindTable with the kinds' fields and gives a kind
-// without armour its default armour (KindDefaultArmour). Ids, HP, troops and voice slots
+// Fills the 25 blank records of banditKindTable with the kinds' fields. Ids, HP, troops,
+// voice slots and the default armour of a kind that carries none (by force against strategy)
 // are derived by the table set-up.
 void BuildBanditKindTable(Array1<GameEntity>& banditKindTable);
-
-// Default armour of a kind that carries none: 1 (皮铠) for a fighter whose force exceeds
-// his strategy, else 2 (绵袍).
-int KindDefaultArmour(const GameEntity& kind);
 
 }  // namespace lc

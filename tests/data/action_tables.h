@@ -8,6 +8,7 @@
 #include "data/move_table.h"
 #include "data/skill_table.h"
 #include "platform/array1.h"
+#include "roster/general_derivation.h"
 
 namespace lc::test {
 
@@ -27,7 +28,12 @@ inline Array1<GameEntity> BuiltBeastAttacks() {
     return BuiltTable(kBeastAttackCount, kBeastAttackKindCode, BuildBeastAttackTable);
 }
 inline Array1<GameEntity> BuiltItemActions() { return BuiltTable(kItemCount, kItemKindCode, BuildItemTable); }
-// Kinds keep their voice numbers in KindCode.
-inline Array1<GameEntity> BuiltKinds() { return BuiltTable(kBanditKindCount, 0, BuildBanditKindTable); }
+// Kinds keep their voice numbers in KindCode and take their derived values (default armour
+// among them) as the table set-up gives them.
+inline Array1<GameEntity> BuiltKinds() {
+    Array1<GameEntity> kinds = BuiltTable(kBanditKindCount, 0, BuildBanditKindTable);
+    DeriveRosterValues(kinds, DefaultArmourRule::kForceOverStrategy);
+    return kinds;
+}
 
 }  // namespace lc::test

@@ -45,10 +45,12 @@ TEST(BanditKindTable, BanditsWearTheirDefaultArmour) {
     }
     EXPECT_EQ(kinds[16].GetArmourAt(1), 19);
     EXPECT_EQ(kinds[25].GetArmourAt(1), 28);
+    // A tie gives the robe.
     GameEntity tie;
     tie.SetForce(50);
     tie.SetStrategy(50);
-    EXPECT_EQ(KindDefaultArmour(tie), 2);
+    DeriveGeneralValues(tie, 1, DefaultArmourRule::kForceOverStrategy);
+    EXPECT_EQ(tie.Armours(), std::vector<int>{2});
 }
 
 TEST(BanditKindTable, EquipmentAndSkillIdsNameTheRightRecords) {
