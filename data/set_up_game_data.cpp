@@ -38,17 +38,6 @@ void SetUpMapGrid(MapGrid& mapGrid) {
         for (int y = 1; y <= kMapHeight; ++y) mapGrid[x][y].SetCellId(CellIdOf(x, y));
 }
 
-// A combination art demands a minimum level of the wielded weapon and the worn armour, set
-// by how many moves it chains; other skills demand none.
-void SetComboArtLevels(Array1<GameEntity>& skillTable) {
-    for (GameEntity& skill : skillTable) {
-        if (skill.GetSkillCount() == 0) continue;
-        const int level = ComboArtMinimumLevel(skill.GetSkillCount());
-        skill.SetWeaponAt(level);
-        skill.SetArmourAt(level);
-    }
-}
-
 }  // namespace
 
 void AssignIds(Array1<GameEntity>& table, int kindCode) {
@@ -67,7 +56,6 @@ void SetUpGameData(World& world) {
     MakeIdTable(world.armourTable, kArmourCount, BuildArmourTable, kArmourKindCode);
     MakeIdTable(world.moveTable, kMoveCount, BuildMoveTable, kMoveKindCode);
     MakeIdTable(world.skillTable, kSkillCount, BuildSkillTable, kSkillKindCode);
-    SetComboArtLevels(world.skillTable);
     MakeIdTable(world.itemTable, kItemCount, BuildItemTable, kItemKindCode);
     MakeIdTable(world.beastAttackTable, kBeastAttackCount, BuildBeastAttackTable, kBeastAttackKindCode);
     MakeTable(world.banditKindTable, kBanditKindCount, BuildBanditKindTable);

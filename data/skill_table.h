@@ -16,8 +16,7 @@ inline constexpr int kCityDefenceSkillB = 110;
 
 // Fills the 110 blank records of skillTable; arts 79-108 also get their key item, their
 // component moves (in list order) and, as element 1 of the weapon and armour lists, the
-// minimum equipment levels (ComboArtMinimumLevel). Ids and kind code are the set-up's;
-// setting the levels again there changes nothing.
+// minimum equipment levels (ComboArtMinimumLevel). Ids and kind code are the set-up's.
 void BuildSkillTable(Array1<GameEntity>& skillTable);
 
 // The weapon and armour level that an art of the given number of component moves needs:
