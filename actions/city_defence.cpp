@@ -52,7 +52,7 @@ void StrengthenCityDefence(Game& game, int p) {
         } else {
             profile.SetGold(profile.GetGold() - kCityDefenceFee);
             const DefenceGain step = DefenceGainFor(g, city->GetDefence());
-            city->SetDefence(ClampCityDefence(city->GetDefence() + step.gain));
+            ChangeCityDefence(*city, step.gain);
             shown = g.GetName() + "开始动工加强" + city->GetName() + "的城防，他" + step.phrase + "提高了" +
                     Dec(step.gain) + "点城防力！";
             message = WriteMessage(CityDefenceReport{world.localPlayer.playerId, x, y, city->GetDefence(), profile.GetGold()});

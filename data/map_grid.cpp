@@ -90,17 +90,19 @@ const MapCell* CellAt(const MapGrid& mapGrid, int x, int y) {
     return CellAt(const_cast<MapGrid&>(mapGrid), x, y);
 }
 
-const MapCell* CellById(const MapGrid& mapGrid, int cellId) {
+MapCell* CellById(MapGrid& mapGrid, int cellId) {
     if (cellId < 0) return nullptr;
     return CellAt(mapGrid, cellId / 10, cellId % 10);
+}
+
+const MapCell* CellById(const MapGrid& mapGrid, int cellId) {
+    return CellById(const_cast<MapGrid&>(mapGrid), cellId);
 }
 
 int CityTax(const MapCell& cell) {
     if (cell.GetOwner() == 0 || !TakesToll(cell)) return 0;
     return cell.GetToll() + 5 * (cell.GetDefence() / 100);
 }
-
-int ClampCityDefence(int defence) { return std::clamp(defence, 0, kMaxCityDefence); }
 
 void ChangeCityDefence(MapCell& cell, int delta) {
     long long raised = static_cast<long long>(cell.GetDefence()) + delta;

@@ -32,6 +32,7 @@ inline bool IsWilderness(const MapCell& cell) { return cell.GetProvince() == kWi
 // way in for coordinates and cell ids from a message or a file.
 MapCell* CellAt(MapGrid& mapGrid, int x, int y);
 const MapCell* CellAt(const MapGrid& mapGrid, int x, int y);
+MapCell* CellById(MapGrid& mapGrid, int cellId);
 const MapCell* CellById(const MapGrid& mapGrid, int cellId);
 
 // Occupying a free city costs ten times its toll.
@@ -41,9 +42,7 @@ inline bool TakesToll(const MapCell& cell) { return cell.GetDefence() >= kTollDe
 // every full 100 points of defence, nothing below defence 50 or while unoccupied.
 int CityTax(const MapCell& cell);
 
-// City defence stays within 0..999, the width it travels in.
-int ClampCityDefence(int defence);
-// Raises (or, negative, lowers) a city's defence within 0..999.
+// Raises (or, negative, lowers) a city's defence within 0..999, the width it travels in.
 void ChangeCityDefence(MapCell& cell, int delta);
 // A city work is refused while the defence is above 990.
 inline bool CanWorkOnDefence(const MapCell& cell) { return cell.GetDefence() <= kDefenceWorkLimit; }

@@ -96,7 +96,7 @@ std::optional<CityDuel> Besiege(Game& game, int playerIndex, int x, int y, int g
     GameEntity& d = world.roster[garrison[game.random.Range(1, static_cast<int>(garrison.size())) - 1]];
     const int defence = cell->GetDefence();
     const SiegeLosses loss = Losses(world, game.random, garrison, a, d, defence);
-    cell->SetDefence(defence - loss.defence);
+    ChangeCityDefence(*cell, -loss.defence);
     d.SetHp(d.GetHp() - loss.defenderStamina);
     d.SetTroops(d.GetTroops() - loss.defenderTroops);
     a.SetHp(a.GetHp() - loss.attackerStamina);

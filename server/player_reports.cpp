@@ -111,7 +111,7 @@ void DuelResult(Game& game, const std::string& message) {
         player.score = report.score;
         if (reportsGeneral && report.stamina <= 0) GeneralFell(world, player, general);
         if (report.lostCity != 0) {
-            MapCell* city = CellAt(world.mapGrid, report.lostCity / 10, report.lostCity % 10);
+            MapCell* city = CellById(world.mapGrid, report.lostCity);
             if (city != nullptr && city->GetOwner() == index) city->SetOwner(0);
         }
     });

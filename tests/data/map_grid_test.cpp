@@ -134,7 +134,7 @@ TEST(MapGridRules, DefenceStaysWithinThreeDigits) {
         int defence, delta, after;
     } cases[] = {
         {40, 10, 50}, {990, 10, 999}, {995, 100, 999}, {5, -20, 0},
-        {999, 2147483647, 999}, {0, -2147483647, 0},
+        {999, 2147483647, 999}, {0, -2147483647, 0}, {1200, 0, 999}, {-3, 0, 0},
     };
     for (const Case& c : cases) {
         MapCell cell;
@@ -142,8 +142,6 @@ TEST(MapGridRules, DefenceStaysWithinThreeDigits) {
         ChangeCityDefence(cell, c.delta);
         EXPECT_EQ(cell.GetDefence(), c.after) << c.defence << " + " << c.delta;
     }
-    EXPECT_EQ(ClampCityDefence(1200), 999);
-    EXPECT_EQ(ClampCityDefence(-3), 0);
     MapCell cell;
     cell.SetDefence(990);
     EXPECT_TRUE(CanWorkOnDefence(cell));
