@@ -3,6 +3,8 @@
 #include <map>
 
 #include "data/action_rules.h"
+#include "platform/text.h"
+#include "roster/general_table.h"
 #include "tests/data/action_tables.h"
 #include "tests/data/equipment_tables.h"
 
@@ -83,6 +85,36 @@ TEST(SkillTable, SpecialSkillsNamedByKindsExist) {
     const Array1<GameEntity> kinds = test::BuiltKinds();
     EXPECT_EQ(skills[kinds[6].GetSkillAt(1)].GetName(), "水军进攻");
     EXPECT_EQ(skills[kinds[21].GetSkillAt(1)].GetName(), "虎痴神力");
+}
+
+// A special skill's text that names a general names one who holds the skill.
+TEST(SkillTable, DescriptionsNameOnlyGeneralsWhoHoldTheSkill) {
+    const Array1<GameEntity> skills = test::BuiltSkills();
+    int named = 0;
+    for (int id = 1; id <= kLastSpecialSkill; ++id) {
+        const std::string description = skills[id].GetDescription();
+        for (int general = 1; general <= kRosterSize; ++general) {
+            const GeneralRow& row = GeneralRowAt(general);
+            if (!GbkContains(description, row.name)) continue;
+            ++named;
+            bool holds = false;
+            for (int skill : row.skills) holds = holds || skill == id;
+            EXPECT_TRUE(holds) << "skill " << id << " names general " << general << " who does not hold it";
+        }
+    }
+    EXPECT_GT(named, 10);
+}
+
+// Paralysis is written one way in the skill texts, the way the duel's own texts write it.
+TEST(SkillTable, DescriptionsWriteParalysisOneWay) {
+    const Array1<GameEntity> skills = test::BuiltSkills();
+    for (int id = 1; id <= kSkillCount; ++id) {
+        SCOPED_TRACE(id);
+        EXPECT_FALSE(GbkContains(skills[id].GetDescription(), "麻痹"));
+        EXPECT_FALSE(GbkContains(skills[id].GetDescription(), "麻弊"));
+        EXPECT_FALSE(GbkContains(skills[id].GetDescription(), "麻蔽"));
+    }
+    for (int id : {28, 54, 99}) EXPECT_TRUE(GbkContains(skills[id].GetDescription(), "麻敝")) << id;
 }
 
 TEST(SkillRoll, OnlyDrawsAboveTwentyFiveOffer) {
