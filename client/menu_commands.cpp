@@ -76,4 +76,10 @@ bool RunMenuCommand(Game& game, const std::string& caption) {
     return false;
 }
 
+std::vector<std::string> MenuCommandCaptions() {
+    std::vector<std::string> captions;
+    for (const MenuRow& row : kMenuRows) captions.emplace_back(row.caption);
+    return captions;
+}
+
 }  // namespace lc

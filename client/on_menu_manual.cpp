@@ -4,6 +4,6 @@
 
 namespace lc {
 
-void OnMenuManual(Game& game) { game.platform.links.Open("游戏操作说明.html"); }
+void OnMenuManual(Game& game) { game.platform.links.Open(kManualFile); }
 
 }  // namespace lc

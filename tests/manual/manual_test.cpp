@@ -1,0 +1,136 @@
+// The operation manual that the help menu and the welcome screen open: it lies beside the built
+// program under the name the program opens, and it documents what the program shows.
+#include <gtest/gtest.h>
+
+#include <QString>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "client/menu_commands.h"
+#include "client/on_menu_manual.h"
+#include "platform/text.h"
+#include "platform/window_model.h"
+
+#ifndef LC_PROGRAM_FOLDER
+#error "the build names the program's folder in LC_PROGRAM_FOLDER"
+#endif
+
+namespace lc {
+namespace {
+
+// The page is UTF-8 and the program's texts are game text: every comparison is made in UTF-8.
+std::string Utf8(const std::string& gbk) { return GbkToUtf8(gbk); }
+
+// A menu caption as the window shows it: the access key's "&" marker is not part of the text.
+std::string ShownCaption(const std::string& gbkCaption) {
+    std::string shown;
+    for (char c : Utf8(gbkCaption))
+        if (c != '&') shown += c;
+    return shown;
+}
+
+struct MenuEntry {
+    std::string caption;   // as shown
+    std::string shortcut;  // "" when none
+};
+
+// Every menu item a player can see, from the window's own menu tree, and the captions items
+// take while the program runs, from the client's own command table.
+std::vector<MenuEntry> VisibleMenuEntries() {
+    const WindowModel window;
+    std::vector<MenuEntry> entries;
+    for (const MenuItem& item : window.Menus())
+        if (item.visible) entries.push_back({ShownCaption(item.caption), item.shortcut});
+    for (const std::string& caption : MenuCommandCaptions())
+        if (window.MenuIndex(caption) < 0) entries.push_back({ShownCaption(caption), ""});
+    return entries;
+}
+
+class ManualTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        path_ = new std::filesystem::path(std::filesystem::path(LC_PROGRAM_FOLDER) / Utf8(kManualFile));
+        std::ifstream file(*path_, std::ios::binary);
+        std::ostringstream text;
+        text << file.rdbuf();
+        page_ = new std::string(text.str());
+    }
+    static void TearDownTestSuite() {
+        delete page_;
+        delete path_;
+    }
+    static const std::string& Page() { return *page_; }
+    static bool Contains(const std::string& what) { return Page().find(what) != std::string::npos; }
+
+    static std::filesystem::path* path_;
+    static std::string* page_;
+};
+
+std::filesystem::path* ManualTest::path_ = nullptr;
+std::string* ManualTest::page_ = nullptr;
+
+TEST_F(ManualTest, LiesBesideTheProgramAsAPlainPage) {
+    ASSERT_TRUE(std::filesystem::is_regular_file(*path_)) << *path_;
+    EXPECT_EQ(Page().rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_TRUE(Contains("<meta charset=\"utf-8\">"));
+    EXPECT_TRUE(Contains("<html lang=\"zh-CN\">"));
+    EXPECT_FALSE(Contains("<script")) << "the manual runs no scripts";
+    // Valid UTF-8 all through: a GBK page declared as UTF-8 would read as noise.
+    EXPECT_EQ(QString::fromUtf8(Page()).toUtf8().toStdString(), Page());
+}
+
+// Headings a screen reader jumps between: one title, and no level skipped on the way down.
+TEST_F(ManualTest, HeadingsNestWithoutSkippingALevel) {
+    std::vector<int> levels;
+    for (size_t at = Page().find("<h"); at != std::string::npos; at = Page().find("<h", at + 1)) {
+        const char level = at + 2 < Page().size() ? Page()[at + 2] : 0;
+        if (level >= '1' && level <= '6') levels.push_back(level - '0');
+    }
+    ASSERT_GE(levels.size(), 20u);
+    EXPECT_EQ(levels.front(), 1);
+    int previous = 0, titles = 0;
+    for (int level : levels) {
+        EXPECT_LE(level, previous + 1) << "a heading of level " << level << " follows level " << previous;
+        if (level == 1) ++titles;
+        previous = level;
+    }
+    EXPECT_EQ(titles, 1);
+}
+
+TEST_F(ManualTest, NamesEveryMenuItemThePlayerCanSee) {
+    const std::vector<MenuEntry> entries = VisibleMenuEntries();
+    ASSERT_GE(entries.size(), 30u);
+    for (const MenuEntry& entry : entries) EXPECT_TRUE(Contains(entry.caption)) << entry.caption;
+}
+
+// Each shortcut stands in the row of its item's table.
+TEST_F(ManualTest, GivesEachShortcutInItsItemsRow) {
+    int shortcuts = 0;
+    for (const MenuEntry& entry : VisibleMenuEntries()) {
+        if (entry.shortcut.empty()) continue;
+        ++shortcuts;
+        bool found = false;
+        for (size_t row = Page().find("<tr>"); row != std::string::npos && !found; row = Page().find("<tr>", row + 1)) {
+            const std::string text = Page().substr(row, Page().find("</tr>", row) - row);
+            found = text.find("<td>" + entry.caption + "</td>") != std::string::npos &&
+                    text.find(entry.shortcut) != std::string::npos;
+        }
+        EXPECT_TRUE(found) << entry.caption << " with " << entry.shortcut;
+    }
+    EXPECT_EQ(shortcuts, 8);
+}
+
+TEST_F(ManualTest, NamesTheFourBoxesAndTheFilesBesideTheProgram) {
+    for (Control control : {Control::InputBox, Control::DisplayBox, Control::MoveList, Control::SelectionList})
+        EXPECT_TRUE(Contains("<h3>" + Utf8(ControlName(control)) + "</h3>")) << Utf8(ControlName(control));
+    for (const char* file : {"config.ini", "settings.ini", "serverlog.ini", "serverlog.bak", "sounds", "music"})
+        EXPECT_TRUE(Contains(file)) << file;
+    EXPECT_TRUE(Contains(Utf8(kManualFile)));
+}
+
+}  // namespace
+}  // namespace lc
