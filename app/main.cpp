@@ -24,12 +24,12 @@ int main(int argc, char** argv) {
     lc::QtDialogs dialogs(&view);
     lc::QtGameTimer timer;
     lc::QtClipboard clipboard;
-    lc::QtLinkLauncher links;
+    const std::filesystem::path runFolder = lc::ProgramFolder();
+    lc::QtLinkLauncher links(runFolder);
     std::unique_ptr<lc::AudioOutput> audio = lc::MakeOpenAlAudioOutput();
     lc::SystemClock clock;
     std::unique_ptr<lc::TcpServerControl> server = lc::MakeQtTcpServer();
     std::unique_ptr<lc::TcpClientControl> client = lc::MakeQtTcpClient();
-    const std::filesystem::path runFolder = lc::ProgramFolder();
     lc::Platform platform{window,  dialogs,   timer, clipboard, links, *audio, clock, *server,
                           *client, runFolder, lc::LoadSettings(runFolder / "settings.ini"),
                           [&] { return lc::MakeOpenAlSoundDevice(runFolder); }};

@@ -4,18 +4,21 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QThread>
-#include <QUrl>
 
 #include "platform/qt/qt_text.h"
 
 namespace lc {
 
-void QtLinkLauncher::Open(const std::string& address) {
+QUrl LinkUrl(const std::string& address, const std::filesystem::path& folder) {
     const QString text = ToQt(address).trimmed();
-    if (text.isEmpty()) return;
-    const QUrl url = text.contains(QStringLiteral("://")) ? QUrl(text)
-                                                          : QUrl::fromLocalFile(QDir::current().absoluteFilePath(text));
-    if (!url.isValid() || !qApp) return;
+    if (text.isEmpty()) return QUrl();
+    if (text.contains(QStringLiteral("://"))) return QUrl(text);
+    return QUrl::fromLocalFile(QDir(QString::fromStdString(folder.string())).absoluteFilePath(text));
+}
+
+void QtLinkLauncher::Open(const std::string& address) {
+    const QUrl url = LinkUrl(address, folder_);
+    if (url.isEmpty() || !url.isValid() || !qApp) return;
     if (QThread::currentThread() == qApp->thread()) {
         QDesktopServices::openUrl(url);
     } else {
