@@ -8,6 +8,7 @@
 #include "client/army_power.h"
 #include "client/connection_failure.h"
 #include "core/game.h"
+#include "data/combo_tracker.h"
 #include "server/wire_messages.h"
 
 namespace lc {
@@ -47,12 +48,9 @@ constexpr EntryRule kEntryRules[] = {
      "手持顶级武器，为公平起见，不能参加武将擂台，去别的擂台问问吧！"},
 };
 
-// Level of the equipment id in its table; an id outside the table counts level 0.
-int LevelIn(const EntityArray& table, int id) { return table.Contains(id) ? table[id].GetLevel() : 0; }
-
 EntryValues ValuesOf(const WorldState& world, const GameEntity& general) {
     return {general.GetMaxHp() + general.GetForce(), general.GetLearning() + general.GetStrategy(),
-            LevelIn(world.weaponTable, general.GetWeaponAt(1)), LevelIn(world.armourTable, general.GetArmourAt(1))};
+            WieldedWeaponLevel(general, world.weaponTable), WornArmourLevel(general, world.armourTable)};
 }
 
 // The text of the first of the arena's rules that refuses the general, empty when none does.

@@ -1,19 +1,15 @@
 #include "client/army_power.h"
 
 #include "core/world.h"
+#include "data/combo_tracker.h"
 
 namespace lc {
-namespace {
-
-int LevelOf(const EntityArray& table, int id) { return table.Contains(id) ? table[id].GetLevel() : 0; }
-
-}  // namespace
 
 int ComputeArmyPower(const WorldState& world) {
     int sum = 0;
     for (const GameEntity& general : world.ownGenerals)
-        sum += general.GetLevel() + LevelOf(world.weaponTable, general.GetWeaponAt()) +
-               LevelOf(world.armourTable, general.GetArmourAt());
+        sum += general.GetLevel() + WieldedWeaponLevel(general, world.weaponTable) +
+               WornArmourLevel(general, world.armourTable);
     return sum + world.profile.GetScore() / 30;
 }
 
