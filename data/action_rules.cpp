@@ -30,17 +30,6 @@ bool MeetsActionRequirements(const GameEntity& general, int weaponForm, const Ga
            WeaponFormAllows(weaponForm, action.GetFaction());
 }
 
-std::vector<int> OfferableActionIds(const GameEntity& general, int weaponForm,
-                                    const Array1<GameEntity>& table) {
-    std::vector<int> ids;
-    if (table.Empty()) return ids;
-    ids.push_back(1);
-    for (int id = 2; id <= table.Count(); ++id) {
-        if (MeetsActionRequirements(general, weaponForm, table[id])) ids.push_back(id);
-    }
-    return ids;
-}
-
 bool CanUseAction(const GameEntity& fighter, const GameEntity& action, int menuPosition) {
     if (menuPosition == 1) return true;
     if (fighter.GetHp() < action.GetMaxHp()) return false;

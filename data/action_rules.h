@@ -2,7 +2,6 @@
 // The rules that the action tables (moves, special skills, items, beast attacks) define and
 // the duel applies: who may be offered an action, who may use it, counters, damage taken by
 // series, healing, modifiers, status counters, gold theft, area spill and the random rolls.
-#include <vector>
 
 #include "core/game_entity.h"
 #include "platform/array1.h"
@@ -40,11 +39,6 @@ int WieldedWeaponForm(const GameEntity& general, const Array1<GameEntity>& weapo
 // A move or beast attack may enter a general's menu when his max HP, learning, force, speed and
 // prestige reach its MaxHp, Learning, Command, Speed and Prestige and his weapon suits its form.
 bool MeetsActionRequirements(const GameEntity& general, int weaponForm, const GameEntity& action);
-
-// Ids of the table's actions that may be offered to the general: entry 1 first (always, without
-// tests), then every other id whose requirements hold, in id order.
-std::vector<int> OfferableActionIds(const GameEntity& general, int weaponForm,
-                                    const Array1<GameEntity>& table);
 
 // Whether the fighter can use the action at this menu position now: entry 1 always; otherwise his
 // HP must reach the action's MaxHp, a troop attack needs 10 troops, and paralysis, stun and

@@ -1,7 +1,10 @@
 #pragma once
 // Freshly built action tables and bandit kinds for the tests, with the ids and kind codes that
 // the table set-up gives them.
+#include <vector>
+
 #include "core/game_entity.h"
+#include "data/action_rules.h"
 #include "data/bandit_kind_table.h"
 #include "data/beast_attack_table.h"
 #include "data/item_table.h"
@@ -28,6 +31,17 @@ inline Array1<GameEntity> BuiltBeastAttacks() {
     return BuiltTable(kBeastAttackCount, kBeastAttackKindCode, BuildBeastAttackTable);
 }
 inline Array1<GameEntity> BuiltItemActions() { return BuiltTable(kItemCount, kItemKindCode, BuildItemTable); }
+// Ids of the table's actions that a menu may draw for the general: entry 1 (always) and every
+// other id whose requirements hold, in id order.
+inline std::vector<int> OfferableActionIds(const GameEntity& general, int weaponForm, const Array1<GameEntity>& table) {
+    std::vector<int> ids;
+    if (table.Empty()) return ids;
+    ids.push_back(1);
+    for (int id = 2; id <= table.Count(); ++id)
+        if (MeetsActionRequirements(general, weaponForm, table[id])) ids.push_back(id);
+    return ids;
+}
+
 // Kinds keep their voice numbers in KindCode and take their derived values (default armour
 // among them) as the table set-up gives them.
 inline Array1<GameEntity> BuiltKinds() {

@@ -62,7 +62,7 @@ TEST(BeastAttackOffer, EachBeastMeetsItsOwnAttacks) {
         SCOPED_TRACE(kinds[c.kind].GetName());
         EXPECT_EQ(WieldedWeaponForm(kinds[c.kind], weapons), c.weaponForm);
         std::vector<int> further;
-        const std::vector<int> offered = OfferableActionIds(kinds[c.kind], c.weaponForm, attacks);
+        const std::vector<int> offered = test::OfferableActionIds(kinds[c.kind], c.weaponForm, attacks);
         ASSERT_FALSE(offered.empty());
         EXPECT_EQ(offered.front(), 1);
         for (int id : offered) {

@@ -101,7 +101,7 @@ TEST(MoveTable, EffectsSitOnTheirMoves) {
 TEST(MoveOffer, AnUntrainedGeneralIsOfferedOnlyTheOpenMoves) {
     const Array1<GameEntity> moves = BuiltMoves();
     GameEntity general;
-    EXPECT_EQ(OfferableActionIds(general, 0, moves), (std::vector<int>{1, 2, 5, 11, 18, 20, 38, 40, 42}));
+    EXPECT_EQ(test::OfferableActionIds(general, 0, moves), (std::vector<int>{1, 2, 5, 11, 18, 20, 38, 40, 42}));
 }
 
 TEST(MoveOffer, FormPrimesAndRequirementsDecide) {
@@ -109,7 +109,7 @@ TEST(MoveOffer, FormPrimesAndRequirementsDecide) {
     GameEntity general;
     general.SetMaxHp(60);
     general.SetForce(80);
-    const std::vector<int> light = OfferableActionIds(general, 10, moves);
+    const std::vector<int> light = test::OfferableActionIds(general, 10, moves);
     auto offered = [&](int id) { return std::find(light.begin(), light.end(), id) != light.end(); };
     EXPECT_TRUE(offered(3));
     EXPECT_TRUE(offered(4));
