@@ -11,6 +11,8 @@ protected:
         StartClient(server.Port());
         headless->client->Connect("127.0.0.1", server.Port());
         ASSERT_TRUE(RunUntil([&] { return headless->client->IsConnected(); }));
+        // The answer to the server's identity request goes first; what a test sends follows it.
+        ASSERT_FALSE(server.WaitForMessage(1).empty());
         W().localPlayer.playerId = 7;
         W().profile.SetMapX(4);
         W().profile.SetMapY(5);
@@ -25,7 +27,7 @@ TEST_F(ViewPosition, AsksForTheOwnCellAndEntersTheMapView) {
     EXPECT_EQ(W().localPlayer.busy, 2);
     EXPECT_EQ(W().localPlayer.cellX, 4);
     EXPECT_EQ(W().localPlayer.cellY, 5);
-    EXPECT_EQ(server.WaitForMessage(2), "ffcc     745");  // after the answer to IdentityRequest
+    EXPECT_EQ(server.WaitForMessage(2), "ffcc     745");
 }
 
 TEST_F(ViewPosition, RefusedInAFightOrWhileBusy) {
