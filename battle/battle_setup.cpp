@@ -20,7 +20,6 @@ namespace {
 
 constexpr int kBattlePeriodMs = 1000;
 constexpr int kArenaFee = 20;
-constexpr int kWeakestFighterHp = 10;
 
 std::string WarCry(const GameEntity& general) { return "p" + Dec(general.GetKindCode()) + "_shout"; }
 

@@ -10,6 +10,9 @@ namespace lc {
 struct Game;
 struct WorldState;
 
+// A general with less HP than this cannot be sent out.
+inline constexpr int kWeakestFighterHp = 10;
+
 // A duel opened by the server (cityCode x*10+y of the city this player defends, else 0), or a
 // tournament fight when both ownGeneral and enemyGeneral are 1 or more (roster ids).
 void EnterBattle(Game& game, int cityCode, int opponentIndex, const std::string& opponentNickname,

@@ -67,6 +67,23 @@ void ResetBattleObjects(WorldState& world) {
     world.ownAction = world.blankEntity.Clone();
     world.enemyAction = world.blankEntity.Clone();
     world.comboTracker = world.blankEntity.Clone();
+    world.heldPeerMove.clear();
+}
+
+void BringFighterBack(WorldState& world) {
+    const PlayerRecord& me = world.localPlayer;
+    // fighterIndex outlives the battle, and a blank fighter must never overwrite the general
+    // it last named.
+    if (!world.ownGenerals.Contains(me.fighterIndex) || world.ownFighter.GetName().empty()) return;
+    world.ownGenerals[me.fighterIndex] = world.ownFighter.Clone();
+    ResetGeneralAfterBattle(world, me.fighterIndex);
+}
+
+void EndDuelWithoutResult(WorldState& world) {
+    if (world.localPlayer.state != 1) return;
+    BringFighterBack(world);
+    LeaveBattle(world.localPlayer);
+    ResetBattleObjects(world);
 }
 
 void DrawNextEnemy(Game& game) {
@@ -114,12 +131,7 @@ void WinCampaign(Game& game, bool opponentGone) {
             window.SetText(Control::DisplayBox, world.ownFighter.GetName() + "不战而胜，成为新的擂主！");
             world.ownFighter.SetScore(world.ownFighter.GetScore() + 1);
         }
-        // Only a general still in the field goes back: fighterIndex outlives the battle, and a
-        // blank fighter must never overwrite the general it last named.
-        if (world.ownGenerals.Contains(me.fighterIndex) && !world.ownFighter.GetName().empty()) {
-            world.ownGenerals[me.fighterIndex] = world.ownFighter.Clone();
-            ResetGeneralAfterBattle(world, me.fighterIndex);
-        }
+        BringFighterBack(world);
         window.ClearItems(Control::SelectionList);
         window.SetEnabled(Control::SelectionList, false);
 
@@ -166,7 +178,14 @@ void WinCampaign(Game& game, bool opponentGone) {
 }
 
 void HandleOpponentGone(Game& game, std::string_view text) {
-    if (ReadMessage<OpponentGone>(text)) WinCampaign(game, true);
+    if (!ReadMessage<OpponentGone>(text)) return;
+    // The server says so too to a player whose message found its addressee gone offline, in a
+    // duel or not: only the opponent of a running duel wins the campaign by it.
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        if (game.world.localPlayer.state != 1) return;
+    }
+    WinCampaign(game, true);
 }
 
 void HandleBattleWithdrawal(Game& game, std::string_view text) {

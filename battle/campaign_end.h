@@ -11,9 +11,17 @@ struct WorldState;
 // the maximum comes down to it. A position outside the list changes nothing. Hold the lock.
 void ResetGeneralAfterBattle(WorldState& world, int position);
 
-// ownFighter, enemyFighter, ownAction, enemyAction and comboTracker become blank copies.
-// Hold the lock.
+// ownFighter, enemyFighter, ownAction, enemyAction and comboTracker become blank copies; a
+// held move of the opponent goes. Hold the lock.
 void ResetBattleObjects(WorldState& world);
+
+// The general in the field (if any) goes back into ownGenerals as he stands, without his battle
+// modifiers. Hold the lock.
+void BringFighterBack(WorldState& world);
+
+// The player lost his own connection: a running duel ends on this side with no result (no win,
+// no loss, nothing counted); the general comes back. Nothing outside a duel. Hold the lock.
+void EndDuelWithoutResult(WorldState& world);
 
 // Puts the next enemy of enemyList forward (preferring one above half strength) with its
 // weapon and armour, the challenge and its shout. Nothing when enemyList is empty. Call
@@ -24,7 +32,7 @@ void DrawNextEnemy(Game& game);
 // silent, false when he withdrew or a task battle has no enemy left. Call without the lock.
 void WinCampaign(Game& game, bool opponentGone);
 
-// OpponentGone "ddoff": WinCampaign(true).
+// OpponentGone "ddoff": WinCampaign(true) while in a duel against a player; else nothing.
 void HandleOpponentGone(Game& game, std::string_view text);
 // BattleWithdrawal "kkii" as relayed: WinCampaign(false).
 void HandleBattleWithdrawal(Game& game, std::string_view text);

@@ -3,8 +3,10 @@
 #include "audio/sound_effects.h"
 #include "battle/battle_setup.h"
 #include "battle/resolve_turn.h"
+#include "battle/use_battle_move.h"
 #include "battle/withdrawal.h"
 #include "core/game.h"
+#include "core/list_mode.h"
 #include "data/action_rules.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
@@ -44,6 +46,8 @@ void ReceiveFieldGeneral(Game& game, std::string_view text) {
         withdraw = NoDefenderAtStake(world);
         if (!withdraw) {
             self.opponentGeneral = field->general;
+            world.profile.SetBattleRound(0);
+            world.heldPeerMove.clear();
             world.enemyFighter = enemy->Clone();
             warCry = "p" + Dec(enemy->GetKindCode()) + "_shout";
             self.lastActionTime = world.gameClock;
@@ -72,19 +76,39 @@ void ReceiveBattleMove(Game& game, std::string_view text) {
         std::lock_guard lock(world.worldMutex);
         PlayerRecord& self = world.localPlayer;
         if (self.state != 1 || move->senderIndex != self.opponentId) return;
+        // His client may end its staging of the last turn earlier than this one, and he may
+        // answer at once: the move belongs to the next turn, which is not open here yet.
+        if (world.listMode == ListMode::TurnRunning) {
+            if (world.heldPeerMove.empty()) world.heldPeerMove = std::string(text);
+            return;
+        }
         const ActionTables tables{world.moveTable, world.skillTable, world.itemTable, world.beastAttackTable};
         const GameEntity* action = FindAction(tables, move->actionKind, move->actionId);
         const GameEntity* weapon = FindById(world.weaponTable, move->weapon);
         const GameEntity* armour = FindById(world.armourTable, move->armour);
         if (!action || !weapon || !armour) return;
+        int power = move->power;
+        if (power > PeakActionPower(world, world.enemyFighter, weapon, *action) && world.moveTable.Contains(1)) {
+            action = &world.moveTable[1];
+            power = 0;
+        }
         self.opponentAction = action->GetId();
         world.enemyWeapon = weapon->Clone();
         world.enemyArmour = armour->Clone();
         world.enemyAction = action->Clone();
-        self.opponentPower = move->power;
+        self.opponentPower = power;
         resolve = world.ownAction.GetId() > 0;
     }
     if (resolve) ResolveTurn(game);
+}
+
+void ReplayHeldPeerMove(Game& game) {
+    std::string held;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        held.swap(game.world.heldPeerMove);
+    }
+    if (!held.empty()) ReceiveBattleMove(game, held);
 }
 
 }  // namespace lc

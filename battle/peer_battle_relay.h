@@ -9,6 +9,12 @@ namespace lc {
 struct Game;
 
 void ReceiveFieldGeneral(Game& game, std::string_view text);
+// A move that comes while this client still stages the last turn is held until the next turn
+// opens (ReplayHeldPeerMove). A power beyond what the peer's general can reach with that action
+// and weapon counts as an ordinary attack with no power behind it.
 void ReceiveBattleMove(Game& game, std::string_view text);
+
+// The held move of the peer, now that the next turn is open. Call without the lock.
+void ReplayHeldPeerMove(Game& game);
 
 }  // namespace lc

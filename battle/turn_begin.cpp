@@ -4,6 +4,7 @@
 
 #include "audio/sound_effects.h"
 #include "battle/lose_duel.h"
+#include "battle/peer_battle_relay.h"
 #include "battle/skill_menus.h"
 #include "battle/turn_upkeep.h"
 #include "battle/win_duel.h"
@@ -86,6 +87,7 @@ void BeginNextTurn(Game& game) {
     ApplyTurnUpkeep(game);
     ShowSkillMenu(game);
     PlaySoundEffect(game, "turnbegin");
+    ReplayHeldPeerMove(game);
 }
 
 void ResolveOwnGeneralFall(Game& game, int forced) {

@@ -1,5 +1,6 @@
 #include "battle/use_battle_move.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "audio/sound_effects.h"
@@ -39,7 +40,27 @@ void BookUse(WorldState& world, int position) {
     else world.ownActionMenu[position] = item.Clone();
 }
 
+// The highest value of the field over the actions a player's general can use.
+int StrongestRaise(const WorldState& world, int (GameEntity::*field)() const) {
+    int best = 0;
+    for (const EntityArray* table : {&world.moveTable, &world.skillTable, &world.itemTable})
+        for (const GameEntity& action : *table) best = std::max(best, (action.*field)());
+    return best;
+}
+
 }  // namespace
+
+int PeakActionPower(const WorldState& world, const GameEntity& general, const GameEntity* weapon,
+                    const GameEntity& action) {
+    GameEntity peak = general.Clone();
+    peak.SetHp(std::max({general.GetHp(), general.GetMaxHp(), kRaisedHpCeiling}));
+    peak.SetTroops(std::max(general.GetTroops(), general.GetCommand() * 100));
+    peak.SetForceChange(std::max(general.GetForceChange(), StrongestRaise(world, &GameEntity::GetForceChange)));
+    peak.SetStrategyChange(std::max(general.GetStrategyChange(), StrongestRaise(world, &GameEntity::GetStrategyChange)));
+    peak.SetMorale(std::max(general.GetMorale(), StrongestRaise(world, &GameEntity::GetMorale)));
+    peak.SetParalysis(0);
+    return std::max(1, ComputeActionPower(peak, weapon, action, {}));
+}
 
 int ComputeActionPower(const GameEntity& fighter, const GameEntity* weapon, const GameEntity& action, PowerRules rules) {
     const GameEntity none;

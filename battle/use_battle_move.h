@@ -6,6 +6,7 @@
 namespace lc {
 
 struct Game;
+struct WorldState;
 
 // position: 1-based place in ownActionMenu. Refused (a voice, nothing else) when the general
 // cannot use that action now. Called without the world lock.
@@ -20,5 +21,11 @@ struct PowerRules {
 };
 int ComputeActionPower(const GameEntity& fighter, const GameEntity* weapon, const GameEntity& action,
                        PowerRules rules);
+
+// The most that the general can put into the action with that weapon, whatever the turn: his
+// power at the HP ceiling of an over-heal, full troops and the strongest raises of force,
+// strategy and morale that any move, skill or item gives (at least 1, a paralysed attack's).
+int PeakActionPower(const WorldState& world, const GameEntity& general, const GameEntity* weapon,
+                    const GameEntity& action);
 
 }  // namespace lc

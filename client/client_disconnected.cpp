@@ -1,6 +1,7 @@
 #include "client/client_disconnected.h"
 
 #include "audio/sound_effects.h"
+#include "battle/campaign_end.h"
 #include "client/connect_commands.h"
 #include "client/start_playing.h"
 #include "core/game.h"
@@ -16,6 +17,7 @@ void OnClientDisconnected(Game& game) {
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.listMode = ListMode::Idle;
+        EndDuelWithoutResult(game.world);
         playing = HasStartedPlaying(game.world);
     }
     // Before the game has started (a refused login, say) the player may try again at once.

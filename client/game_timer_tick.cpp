@@ -28,19 +28,23 @@ void LoopMusic(Game& game) {
     audio.PlayMusic();
 }
 
-// The first general of the send-out list goes into the field when the player lets the time run
-// out. False when the send fails (the tick ends there).
+// The first general of the send-out list strong enough to fight goes into the field when the
+// player lets the time run out. False when the send fails (the tick ends there).
 bool SendOutFirstGeneral(Game& game) {
     const WindowModel& window = game.platform.window;
-    if (window.ItemCount(Control::SelectionList) < 2) return true;
-    const int index = window.ItemData(Control::SelectionList, 1);
     std::string sound;
     int faction = 0;
     std::optional<FieldGeneral> field;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        if (!world.ownGenerals.Contains(index)) return true;
+        int index = 0;
+        for (int row = 1; row < window.ItemCount(Control::SelectionList) && index == 0; ++row) {
+            const int position = window.ItemData(Control::SelectionList, row);
+            if (world.ownGenerals.Contains(position) && world.ownGenerals[position].GetHp() >= kWeakestFighterHp)
+                index = position;
+        }
+        if (index == 0) return true;
         world.ownFighter = world.ownGenerals[index].Clone();
         world.localPlayer.fighterIndex = index;
         sound = world.ownFighter.GetSoundName();

@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "client/cell_name.h"
 #include "core/game.h"
+#include "data/item_table.h"
 #include "platform/text.h"
 #include "server/wire_messages.h"
 
@@ -21,14 +22,6 @@ int AddSaturated(int a, int b) {
 
 void AppendToDisplay(WindowModel& window, const std::string& line) {
     window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n" + line);
-}
-
-// The arena book a run of w wins earns: item 53, 52 or 51, or none below 5 wins.
-int ArenaBook(int wins) {
-    if (wins >= 15) return 53;
-    if (wins >= 10) return 52;
-    if (wins >= 5) return 51;
-    return 0;
 }
 
 constexpr int kHuntFee = 60;
@@ -81,7 +74,7 @@ void ApplyArenaReward(Game& game, std::string_view text) {
         shown = general.GetName() + "本次打擂共胜出了" + Mid(text, 5, 6) + "场，换取了" + Mid(text, 11, 8) +
                 "点得分和" + Mid(text, 19, 8) + "枚金币的奖励！";
         const int wins = general.GetScore();
-        const int book = ArenaBook(wins);
+        const int book = ArenaRewardBook(wins);
         const bool owned = std::any_of(world.ownItems.begin(), world.ownItems.end(),
                                        [&](const GameEntity& item) { return item.GetId() == book; });
         if (book != 0 && !owned && world.itemTable.Contains(book)) {

@@ -87,6 +87,8 @@ struct WorldState {
     GameEntity enemyAction;
     GameEntity enemyWeapon;
     GameEntity enemyArmour;
+    // The opponent's move of the next turn when it came while this client still staged the last.
+    std::string heldPeerMove;
     int arenaGeneral = 0;
     EntityArray ownActionMenu;
     EntityArray enemyActionMenu;

@@ -149,7 +149,7 @@ int HealAmount(int healFactor, int strategyModifier, int strategy, int hp, int m
 void RestoreItemUses(Array1<GameEntity>& ownItems) {
     for (int position = 1; position <= ownItems.Count(); ++position) {
         ownItems[position].SetListPosition(position);
-        ownItems[position].SetTroops(ownItems[position].GetLevel());
+        if (ownItems[position].GetLevel() > 0) ownItems[position].SetTroops(ownItems[position].GetLevel());
     }
 }
 

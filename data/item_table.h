@@ -23,7 +23,8 @@ void BuildItemTable(Array1<GameEntity>& itemTable);
 int HealAmount(int healFactor, int strategyModifier, int strategy, int hp, int maxHp);
 
 // At the start of every battle each own item gets its position in ownItems and its uses per
-// battle (its Level) back.
+// battle (its Level) back. An item without uses per battle (a book won in the ring) keeps the
+// uses it was given until they are spent.
 void RestoreItemUses(Array1<GameEntity>& ownItems);
 
 // Takes one use of an own item; false, and nothing changes, when it has none left.

@@ -105,19 +105,26 @@ TEST_F(CampaignEnd, OpponentGoneWhileATournamentGeneralHoldsTheRing) {
     EXPECT_EQ(Sent(), Messages({"mm     7dd0"}));
 }
 
-TEST_F(CampaignEnd, OpponentGoneOutsideAnyBattleStillCountsABattle) {
+TEST_F(CampaignEnd, OpponentGoneOutsideADuelCountsNothing) {
     Window().SetText(Control::DisplayBox, "地图");
+    Me().state = 2;  // behind a truce sign
+    const int lines = Me().history.Count();
     HandleOpponentGone(game, "ddoff");
+    EXPECT_EQ(Display(), "地图");
+    EXPECT_EQ(Me().battles, 0);
+    EXPECT_EQ(Me().state, 2);
+    EXPECT_EQ(Me().history.Count(), lines);
+    Me().state = 1;
     HandleOpponentGone(game, "ddoffx");  // does not read: dropped
-    EXPECT_EQ(Display(), "地图\r\n很抱歉，对方断线了！");
-    EXPECT_EQ(Me().battles, 1);
+    EXPECT_EQ(Me().battles, 0);
 }
 
 TEST_F(CampaignEnd, SecondOpponentGoneKeepsTheLastFighter) {
     FieldDuel(10, RosterGeneral(20), 1);
     W().ownFighter.SetHp(7);
     WinCampaign(game, false);
-    HandleOpponentGone(game, "ddoff");  // after the battle: nobody is in the field
+    Me().state = 1;  // as if a new duel had begun, before any general went out
+    HandleOpponentGone(game, "ddoff");  // nobody is in the field
     ASSERT_EQ(W().ownGenerals.Count(), 1);
     EXPECT_EQ(W().ownGenerals[1].GetName(), W().roster[10].GetName());
     EXPECT_EQ(W().ownGenerals[1].GetHp(), 7);

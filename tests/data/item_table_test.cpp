@@ -147,6 +147,14 @@ TEST(ItemRules, UsesAreRestoredAtEveryBattleStart) {
 
     RestoreItemUses(ownItems);
     EXPECT_EQ(ownItems[1].GetTroops(), 2);
+
+    // A book won in the ring has no uses per battle: the two it came with last until spent.
+    ownItems[2].SetTroops(2);
+    RestoreItemUses(ownItems);
+    EXPECT_EQ(ownItems[2].GetTroops(), 2);
+    EXPECT_TRUE(SpendItemUse(ownItems[2]));
+    RestoreItemUses(ownItems);
+    EXPECT_EQ(ownItems[2].GetTroops(), 1);
 }
 
 TEST(ItemRules, ArenaBookByWins) {

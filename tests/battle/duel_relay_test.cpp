@@ -1,0 +1,276 @@
+// A player duel as one client sees it over its real connection: the peer's messages come
+// relayed from a scripted server on loopback, the player's own choices through the battle
+// operations, time through the game timer.
+#include <algorithm>
+#include <string>
+
+#include "../client/connected_client.h"
+#include "actions/arena_entry.h"
+#include "battle/battle_setup.h"
+#include "battle/use_battle_move.h"
+#include "client/client_disconnected.h"
+#include "client/connection_failure.h"
+#include "core/list_mode.h"
+#include "data/item_table.h"
+#include "platform/text.h"
+
+namespace lc::testing {
+namespace {
+
+constexpr int kPeer = 9;
+constexpr int kOwnGeneral = 10;
+constexpr int kEnemyGeneral = 20;
+
+class DuelRelay : public ConnectedClient {
+protected:
+    void SetUp() override {
+        ConnectedClient::SetUp();
+        headless->timer.SetPeriod(1000);
+        W().gameClock = 1000;
+    }
+
+    // The duel against player 9 from its start: BattleStart, the own general sent out, the
+    // peer's general sent out (which opens the menus).
+    void StartDuel() {
+        if (W().ownGenerals.Empty()) W().ownGenerals.Append(Strong(kOwnGeneral));
+        server.Send(BattleStart{0, kPeer, "老王"});
+        ASSERT_TRUE(RunUntil([&] { return W().localPlayer.state == 1; }));
+        SendGeneralToBattle(*game, 1);
+        EXPECT_EQ(MessageKey(Sent()), FieldGeneral::kKey);
+        PeerSendsOut(kEnemyGeneral);
+        ASSERT_TRUE(RunUntil([&] { return W().listMode == ListMode::BattleActions; }));
+    }
+    // A general at full strength with HP to last many turns.
+    GameEntity Strong(int id) {
+        GameEntity g = W().roster[id].Clone();
+        g.SetHp(900);
+        g.SetMaxHp(900);
+        g.SetMapX(0);  // with the player, not in a garrison
+        g.SetMapY(0);
+        return g;
+    }
+    void PeerSendsOut(int general) {
+        server.SendText(WriteRelayed(FieldGeneral{kPeer, 7, general}));
+        ASSERT_TRUE(RunUntil([&] { return W().localPlayer.opponentGeneral == general; }));
+    }
+    BattleMove PeerMove(int move, int power) {
+        return BattleMove{.senderIndex = kPeer, .peerIndex = 7, .actionKind = 1, .actionId = move,
+                          .weapon = W().enemyFighter.GetWeaponAt(1), .armour = W().enemyFighter.GetArmourAt(1),
+                          .power = power};
+    }
+    // The peer's move, and a marker after it: once the marker's effect shows, the move was handled.
+    void PeerPlays(const BattleMove& move) {
+        server.SendText(WriteRelayed(move));
+        PeerMarker();
+    }
+    // A text from the peer after what he sent before: once it shows, all that came before it
+    // was handled.
+    void PeerMarker() {
+        const std::string mark = "标记" + Dec(++marks);
+        server.SendText(WriteRelayed(PeerText{kPeer, 7, mark}));
+        ASSERT_TRUE(RunUntil([&] { return Display() == mark; }));
+    }
+    // The player chooses the ordinary attack; its BattleMove goes to the server.
+    void OwnPlays() {
+        UseBattleMove(*game, 1);
+        EXPECT_EQ(MessageKey(Sent()), BattleMove::kKey);
+    }
+    // The staging of the turn runs out on the timer; the next turn opens (or the duel ends).
+    void StageToTheEnd() {
+        for (int tick = 0; tick < 120 && W().listMode == ListMode::TurnRunning; ++tick) ASSERT_TRUE(headless->timer.Tick());
+    }
+    int Turns() { return W().localPlayer.battleLog.Count(); }
+    int HistoryLines() { return W().localPlayer.history.Count(); }
+
+    int marks = 0;
+};
+
+TEST_F(DuelRelay, APeerMoveThatArrivesWhileTheTurnIsStagedWaitsForTheOwnChoice) {
+    StartDuel();
+    OwnPlays();
+    PeerPlays(PeerMove(1, 50));
+    ASSERT_EQ(W().listMode, ListMode::TurnRunning);
+    ASSERT_EQ(Turns(), 1);
+    // The peer's client finished its staging first and its player answered at once.
+    PeerPlays(PeerMove(3, 60));
+    EXPECT_EQ(Turns(), 1);
+    StageToTheEnd();
+    ASSERT_EQ(W().listMode, ListMode::BattleActions);
+    EXPECT_EQ(Turns(), 1);
+    EXPECT_EQ(W().localPlayer.opponentPower, 60);
+    EXPECT_EQ(W().enemyAction.GetName(), W().moveTable[3].GetName());
+    OwnPlays();
+    ASSERT_EQ(Turns(), 2);
+    const std::string line = W().localPlayer.battleLog[2];
+    EXPECT_NE(line.find(W().moveTable[1].GetName() + "对"), std::string::npos) << line;
+    EXPECT_TRUE(line.ends_with(":" + W().schoolNames[W().moveTable[3].GetSeries()] + "60。")) << line;
+    EXPECT_NE(Display().find("第2回合结束"), std::string::npos);
+    // The next pair is the next turn's, not shifted by one.
+    StageToTheEnd();
+    PeerPlays(PeerMove(1, 40));
+    EXPECT_EQ(Turns(), 2);
+    OwnPlays();
+    EXPECT_EQ(Turns(), 3);
+}
+
+TEST_F(DuelRelay, TheTurnCountStartsAgainWithEveryGeneralTheOpponentSendsOut) {
+    W().profile.SetBattleRound(4);  // the last duel ended in its fourth turn
+    StartDuel();
+    EXPECT_EQ(W().profile.GetBattleRound(), 0);
+    PeerPlays(PeerMove(1, 50));
+    OwnPlays();
+    EXPECT_NE(Display().find("第1回合结束"), std::string::npos);
+}
+
+TEST_F(DuelRelay, APowerBeyondWhatThePeersGeneralCanReachCountsAsTheWeakestMove) {
+    StartDuel();
+    const GameEntity& enemy = W().roster[kEnemyGeneral];
+    const GameEntity* weapon = &W().weaponTable[enemy.GetWeaponAt(1)];
+    GameEntity atFull = enemy.Clone();
+    const int honest = ComputeActionPower(atFull, weapon, W().moveTable[2], {});
+    struct Case {
+        const char* what;
+        int move, power;
+        int seenMove, seenPower;
+    } cases[] = {
+        {"an honest power", 2, honest, 2, honest},
+        {"far beyond his reach", 2, 999999, 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        W().ownFighter.SetHp(900);
+        OwnPlays();
+        const int turns = Turns();
+        PeerPlays(PeerMove(c.move, c.power));
+        ASSERT_EQ(Turns(), turns + 1);
+        EXPECT_TRUE(W().localPlayer.battleLog[turns + 1].ends_with(
+            ":" + W().schoolNames[W().moveTable[c.seenMove].GetSeries()] + Dec(c.seenPower) + "。"))
+            << W().localPlayer.battleLog[turns + 1];
+        EXPECT_GT(W().ownFighter.GetHp(), 700);
+        StageToTheEnd();
+        ASSERT_EQ(W().listMode, ListMode::BattleActions);
+    }
+}
+
+TEST_F(DuelRelay, LosingTheOwnConnectionEndsTheDuelWithoutAResult) {
+    const int lines = HistoryLines();
+    StartDuel();
+    OwnPlays();
+    ShowConnectionFailure(*game);  // a send that failed
+    for (int tick = 0; tick < 60; ++tick) ASSERT_TRUE(headless->timer.Tick());
+    EXPECT_TRUE(NothingSent());  // no OpponentTimeout
+    EXPECT_EQ(W().localPlayer.state, 0);
+    EXPECT_EQ(W().localPlayer.battles, 0);
+    EXPECT_EQ(W().localPlayer.wins, 0);
+    EXPECT_EQ(HistoryLines(), lines);
+    EXPECT_EQ(Display().find("对方断线了"), std::string::npos);
+    EXPECT_EQ(W().ownGenerals[1].GetId(), kOwnGeneral);  // the general came back
+
+    // The same when the connection itself goes.
+    W().ownGenerals.Clear();
+    StartDuel();
+    server.CloseConnection();
+    ASSERT_TRUE(RunUntil([&] { return !headless->client->IsConnected(); }));
+    RunUntil([&] { return W().listMode == ListMode::Idle; });
+    for (int tick = 0; tick < 60; ++tick) ASSERT_TRUE(headless->timer.Tick());
+    EXPECT_EQ(W().localPlayer.state, 0);
+    EXPECT_EQ(W().localPlayer.battles, 0);
+    EXPECT_EQ(HistoryLines(), lines);
+    EXPECT_EQ(Display().find("对方断线了"), std::string::npos);
+}
+
+TEST_F(DuelRelay, OpponentGoneCountsOnlyInADuel) {
+    struct Case {
+        const char* what;
+        int state;
+    } cases[] = {{"idle", 0}, {"behind a truce sign", 2}, {"on a task", 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        W().localPlayer.state = c.state;
+        Window().SetText(Control::DisplayBox, "地图");
+        const int lines = HistoryLines();
+        server.SendText("ddoff");
+        PeerMarker();
+        EXPECT_EQ(W().localPlayer.state, c.state);
+        EXPECT_EQ(W().localPlayer.battles, 0);
+        EXPECT_EQ(HistoryLines(), lines);
+    }
+    // In a duel it is the opponent who is gone: the campaign is won.
+    StartDuel();
+    server.SendText("ddoff");
+    ASSERT_TRUE(RunUntil([&] { return W().localPlayer.state == 0; }));
+    EXPECT_EQ(W().localPlayer.battles, 1);
+    EXPECT_NE(Display().find("很抱歉，对方断线了！"), std::string::npos);
+}
+
+TEST_F(DuelRelay, TheAutomaticSendOutPassesOverAGeneralTooWeakToFight) {
+    GameEntity weak = Strong(kOwnGeneral);
+    weak.SetHp(1);
+    W().ownGenerals.Append(weak);
+    W().ownGenerals.Append(Strong(11));
+    server.Send(BattleStart{0, kPeer, "老王"});
+    ASSERT_TRUE(RunUntil([&] { return W().localPlayer.state == 1; }));
+    PeerSendsOut(kEnemyGeneral);
+    for (int tick = 0; tick < 30; ++tick) ASSERT_TRUE(headless->timer.Tick());
+    EXPECT_EQ(W().ownFighter.GetId(), 11);
+    EXPECT_EQ(W().localPlayer.fighterIndex, 2);
+    const ReadResult<FieldGeneral> field = ReadMessage<FieldGeneral>(Sent());
+    ASSERT_TRUE(field);
+    EXPECT_EQ(field->general, 11);
+}
+
+TEST_F(DuelRelay, ATournamentBookKeepsItsUsesThroughBattlesAndIsOffered) {
+    GameEntity champion = Strong(kOwnGeneral);
+    champion.SetScore(5);
+    W().ownGenerals.Append(champion);
+    W().arenaGeneral = kOwnGeneral;  // the general in the ring, by his id
+    server.Send(ArenaReward{5, 5500, 5500});
+    ASSERT_TRUE(RunUntil([&] { return !W().ownItems.Empty(); }));
+    ASSERT_EQ(W().ownItems[1].GetId(), kBookOfFiveWins);
+    EXPECT_EQ(W().ownItems[1].GetTroops(), 2);
+    StartDuel();
+    EXPECT_EQ(W().ownItems[1].GetTroops(), 2);
+    const auto offered = [&] {
+        return std::any_of(W().ownActionMenu.begin(), W().ownActionMenu.end(), [](const GameEntity& e) {
+            return e.GetKindCode() == kItemKindCode && e.GetId() == kBookOfFiveWins;
+        });
+    };
+    EXPECT_TRUE(offered());
+    int position = 0;
+    for (int i = 1; i <= W().ownActionMenu.Count(); ++i)
+        if (W().ownActionMenu[i].GetId() == kBookOfFiveWins && W().ownActionMenu[i].GetKindCode() == kItemKindCode) position = i;
+    UseBattleMove(*game, position);
+    EXPECT_EQ(MessageKey(Sent()), BattleMove::kKey);
+    EXPECT_EQ(W().ownItems[1].GetTroops(), 1);
+    // The next battle starts with the one use left, not with a fresh pair nor with none.
+    server.SendText("ddoff");
+    ASSERT_TRUE(RunUntil([&] { return W().localPlayer.state == 0; }));
+    EXPECT_EQ(MessageKey(Sent()), StanceReport::kKey);
+    StartDuel();
+    EXPECT_EQ(W().ownItems[1].GetTroops(), 1);
+    EXPECT_TRUE(offered());
+}
+
+TEST_F(DuelRelay, TheArenaRewardGoesToTheGeneralWhoFoughtWhereverHeStandsInTheList) {
+    W().ownGenerals.Append(Strong(11));
+    GameEntity champion = Strong(kOwnGeneral);
+    champion.SetScore(7);  // his wins in the ring
+    W().ownGenerals.Append(champion);
+    W().profile.SetGold(500);
+    W().profile.SetMapX(8);
+    W().profile.SetMapY(6);
+    EnterTournament(*game, 2);
+    EXPECT_EQ(MessageKey(Sent()), TournamentEntryRequest::kKey);
+    W().ownGenerals.RemoveAt(1);  // the list moved up before the answer came
+    const int score = W().profile.GetScore();
+    server.Send(ArenaReward{7, 5700, 5700});
+    ASSERT_TRUE(RunUntil([&] { return W().profile.GetScore() == score + 5700; }));
+    EXPECT_EQ(W().profile.GetGold(), 500 + 5700);
+    EXPECT_TRUE(Display().starts_with(W().roster[kOwnGeneral].GetName() + "本次打擂共胜出了"));
+    EXPECT_EQ(W().ownGenerals[1].GetScore(), 0);
+    ASSERT_EQ(W().ownItems.Count(), 1);
+    EXPECT_EQ(W().ownItems[1].GetId(), kBookOfFiveWins);
+}
+
+}  // namespace
+}  // namespace lc::testing
