@@ -4,7 +4,11 @@
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTimer>
 #include <map>
+
+#include <linux/sockios.h>
+#include <sys/ioctl.h>
 
 #include "platform/frame_splitter.h"
 #include "platform/tcp_inbox.h"
@@ -19,6 +23,13 @@ std::string ClientName(const QTcpSocket& socket) {
     const quint32 v4 = address.toIPv4Address(&isV4);
     if (isV4) address = QHostAddress(v4);
     return address.toString().toStdString() + ":" + std::to_string(socket.peerPort());
+}
+
+// Bytes the system has taken from the socket but the peer has not acknowledged yet.
+uint64_t UnacknowledgedBytes(const QTcpSocket& socket) {
+    int pending = 0;
+    if (ioctl(static_cast<int>(socket.socketDescriptor()), SIOCOUTQ, &pending) != 0 || pending < 0) return 0;
+    return static_cast<uint64_t>(pending);
 }
 
 class QtTcpServer final : public TcpServerControl {
@@ -38,6 +49,7 @@ public:
     void SetEvents(Events events) override { events_ = std::move(events); }
     void SetPort(uint16_t port) override { port_ = port; }
     void SetAddress(const std::string& address) override { address_ = address; }
+    void SetLimits(const Limits& limits) override { limits_ = limits; }
 
     bool Listen() override {
         const QHostAddress address = address_.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(address_));
@@ -54,12 +66,39 @@ public:
         QMetaObject::invokeMethod(
             &server_,
             [this, client, framed = FrameSplitter::Frame(message)] {
-                auto it = clients_.find(client);
-                if (it != clients_.end()) it->second.socket->write(framed.data(), static_cast<qint64>(framed.size()));
+                Write(client, framed);
             },
             Qt::QueuedConnection);
         return true;
     }
+
+    bool SendConfirmed(const std::string& client, const std::string& message) override {
+        if (!FrameSplitter::CanFrame(message)) return false;
+        QMetaObject::invokeMethod(
+            &server_,
+            [this, client, framed = FrameSplitter::Frame(message)] {
+                Client* c = Write(client, framed);
+                if (!c) return;
+                QTimer::singleShot(limits_.confirmTimeoutMs, &server_, [this, client, serial = c->serial, end = c->queued] {
+                    Client* now = Find(client, serial);
+                    if (now && Acknowledged(*now) < end) Drop(client);
+                });
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
+    void MarkIdentified(const std::string& client) override {
+        QMetaObject::invokeMethod(
+            &server_,
+            [this, client] {
+                auto it = clients_.find(client);
+                if (it != clients_.end()) it->second.identified = true;
+            },
+            Qt::QueuedConnection);
+    }
+
+    int ConnectionCount() const override { return static_cast<int>(clients_.size()); }
 
     void Disconnect(const std::string& client) override {
         QMetaObject::invokeMethod(
@@ -75,12 +114,56 @@ private:
     struct Client {
         QTcpSocket* socket;
         std::shared_ptr<TcpInbox> inbox;
+        uint64_t serial = 0;  // tells a reused "ip:port" from the connection a timer was set for
+        uint64_t queued = 0;  // bytes handed to the socket in all
+        uint64_t handedOn = 0;  // of them, bytes the socket has passed to the system
+        bool identified = false;
     };
+
+    Client* Find(const std::string& name, uint64_t serial) {
+        auto it = clients_.find(name);
+        return it != clients_.end() && it->second.serial == serial ? &it->second : nullptr;
+    }
+
+    static uint64_t Acknowledged(const Client& client) {
+        const uint64_t unacknowledged = UnacknowledgedBytes(*client.socket);
+        return client.handedOn > unacknowledged ? client.handedOn - unacknowledged : 0;
+    }
+
+    // Queues the bytes; a peer that lets more than the cap pile up unread is closed. The client,
+    // or null when it has gone (or has just been closed).
+    Client* Write(const std::string& name, const std::string& framed) {
+        auto it = clients_.find(name);
+        if (it == clients_.end()) return nullptr;
+        Client& client = it->second;
+        client.socket->write(framed.data(), static_cast<qint64>(framed.size()));
+        client.queued += framed.size();
+        // Writes queue until the loop flushes them, so a burst first goes to the system: only
+        // what the peer leaves unread counts.
+        auto over = [&] { return static_cast<uint64_t>(client.socket->bytesToWrite()) > limits_.maxUnsentBytes; };
+        if (over() && (client.socket->flush(), over())) {
+            Drop(name);
+            return nullptr;
+        }
+        return &client;
+    }
 
     void AcceptAll() {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
+            if (static_cast<int>(clients_.size()) >= limits_.maxConnections) {
+                socket->abort();
+                socket->deleteLater();
+                continue;
+            }
             const std::string name = ClientName(*socket);
-            clients_[name] = Client{socket, std::make_shared<TcpInbox>()};
+            const uint64_t serial = ++lastSerial_;
+            clients_[name] = Client{socket, std::make_shared<TcpInbox>(), serial};
+            QObject::connect(socket, &QTcpSocket::bytesWritten, &server_, [this, name, serial](qint64 bytes) {
+                if (Client* c = Find(name, serial)) c->handedOn += static_cast<uint64_t>(bytes);
+            });
+            QTimer::singleShot(limits_.identifyTimeoutMs, &server_, [this, name, serial] {
+                if (Client* c = Find(name, serial); c && !c->identified) Drop(name);
+            });
             QObject::connect(socket, &QTcpSocket::readyRead, &server_, [this, name] { Read(name); });
             QObject::connect(socket, &QTcpSocket::disconnected, &server_, [this, name] { Drop(name); });
             QObject::connect(socket, &QTcpSocket::errorOccurred, &server_, [this, name](QAbstractSocket::SocketError) { Drop(name); });
@@ -127,6 +210,8 @@ private:
     uint16_t port_ = kDefaultPort;
     std::string address_;
     std::string listenError_;
+    Limits limits_;
+    uint64_t lastSerial_ = 0;
     std::map<std::string, Client> clients_;
 };
 

@@ -19,6 +19,20 @@ public:
         std::function<void(const std::string& client)> clientLeft;
     };
 
+    // What one hostile peer may hold of the server. A connection past a limit is closed, and
+    // its clientLeft runs as for any other close.
+    struct Limits {
+        // Replies the peer has not read yet, buffered by the server.
+        size_t maxUnsentBytes = size_t{1} << 20;
+        // Open connections; one more is refused at accept. Well above the 44 players, so that
+        // reconnects and half-closed sockets never shut a player out.
+        int maxConnections = 4 * 44;
+        // A connection that has not been marked identified by then is closed.
+        int identifyTimeoutMs = 30000;
+        // How long SendConfirmed waits for the peer to take a message.
+        int confirmTimeoutMs = 10000;
+    };
+
     virtual ~TcpServerControl() = default;
 
     // Set before Listen; the events run on the control's thread.
@@ -42,6 +56,17 @@ public:
     // clientLeft.
     virtual bool Send(const std::string& client, const std::string& message) = 0;
     virtual void Disconnect(const std::string& client) = 0;
+
+    // Set before clients connect (tests shorten them).
+    virtual void SetLimits(const Limits& limits) = 0;
+    // The client has identified itself: its identify time-out no longer runs. Any thread.
+    virtual void MarkIdentified(const std::string& client) = 0;
+    // Send, and close the connection unless the peer has acknowledged every byte up to the end
+    // of this message within Limits::confirmTimeoutMs: a peer that has gone without a word (or
+    // stopped reading) is found out. Any thread.
+    virtual bool SendConfirmed(const std::string& client, const std::string& message) = 0;
+    // Open connections; window thread only.
+    virtual int ConnectionCount() const = 0;
 };
 
 // The QtNetwork control; create and destroy it on the thread whose event loop runs it.

@@ -12,7 +12,30 @@ namespace lc {
 namespace {
 
 constexpr int kNewGame = 1;
-constexpr int kMaxRecords = 999999;  // the widest index a "%6d" field carries
+
+// Whether anything in the world still names index k as its player.
+bool Referenced(const World& world, int k) {
+    for (const GameEntity& general : world.roster)
+        if (general.GetOwner() == k) return true;
+    for (const auto& column : world.mapGrid)
+        for (const MapCell& cell : column)
+            if (cell.GetOwner() == k) return true;
+    for (const GameEntity& beast : world.beasts)
+        if (beast.GetEngagement() == k) return true;
+    return false;
+}
+
+// A record that never came to anything (no nickname: a contact that never registered, a
+// placeholder that never resumed, the slot a resume left) and whose connection has gone; 0
+// when there is none. Reusing it keeps a flood of contacts from growing the table.
+int ReusableRecord(const World& world) {
+    for (int k = 1; k <= world.playerTable.Count(); ++k) {
+        const PlayerRecord& record = world.playerTable[k];
+        if (record.nickname.empty() && record.clientAddress.empty() && record.generalCount == 0 && !Referenced(world, k))
+            return k;
+    }
+    return 0;
+}
 
 bool IdentityKnown(const World& world, const std::string& identity) {
     for (const PlayerRecord& record : world.playerTable)
@@ -27,7 +50,7 @@ std::string Refusal(const World& world, const ClientIdentification& contact) {
     if (Trim(contact.title) != title) return "您的游戏种类与服务器不匹配，请到声弈网下载" + title + version + "！";
     if (Trim(contact.version) != version) return "您的游戏版本与服务器不匹配，请下载并安装使用" + title + version + "！";
     const std::string noLord = "由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
-    const bool tableFull = world.playerTable.Count() >= kMaxRecords;
+    const bool tableFull = world.playerTable.Count() >= world.maxPlayerRecords && ReusableRecord(world) == 0;
     if (contact.kind != kNewGame) return tableFull ? noLord : "";
     if (IdentityKnown(world, contact.identity))
         return "您已连线此服务器，不能再连了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
@@ -60,11 +83,14 @@ void HandleFirstContact(Game& game, std::string_view message, const std::string&
     // Kept for a continuing contact too: a record without a password resumes only from the
     // machine that made it.
     record.contactIdentity = contact->identity;
-    const int index = world.playerTable.Count() + 1;
+    int index = ReusableRecord(world);
+    if (index == 0) index = world.playerTable.Count() + 1;
     record.playerId = index;
     record.clientAddress = sender;
     record.ipAddress = IpAddressOf(sender);
-    world.playerTable.Append(std::move(record));
+    if (index > world.playerTable.Count()) world.playerTable.Append(std::move(record));
+    else world.playerTable[index] = std::move(record);
+    game.platform.server.MarkIdentified(sender);
     SendTo(game, sender, IndexAssigned{index});
 }
 

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpSocket>
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <set>
@@ -11,9 +12,12 @@
 #include "platform/frame_splitter.h"
 #include "platform/tcp_client.h"
 #include "platform/tcp_server.h"
+#include "support/silent_peer.h"
 
 namespace lc {
 namespace {
+
+using testing::SilentPeer;
 
 // Runs the event loop until done() holds. The deadline only keeps a broken build from hanging;
 // every check is on what arrived, not on how fast.
@@ -74,6 +78,15 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return (c->connected || !c->failure.empty()) && entered.size() > before; }));
         EXPECT_TRUE(c->connected) << c->failure;
         return client;
+    }
+
+    bool HasLeft(const std::string& name) const { return std::find(left.begin(), left.end(), name) != left.end(); }
+
+    // Runs the loop for ms, whatever happens.
+    static void RunFor(int ms) {
+        QElapsedTimer clock;
+        clock.start();
+        RunUntil([&] { return clock.elapsed() >= ms; });
     }
 
     std::unique_ptr<TcpServerControl> server;
@@ -206,6 +219,83 @@ TEST_F(TcpLoopback, ATakenPortIsReportedSoTheInstancePlaysAsAClient) {
     EXPECT_FALSE(second->Listen());
     EXPECT_FALSE(second->ListenError().empty());
     EXPECT_FALSE(second->IsListening());
+}
+
+TEST_F(TcpLoopback, APeerThatNeverReadsIsClosedOnceItsUnsentRepliesPassTheCap) {
+    server->SetLimits({.maxUnsentBytes = 256 * 1024});
+    auto reader = Connect();
+    SilentPeer silent(server->Port());
+    ASSERT_TRUE(silent.Connected());
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 2; }));
+    const std::string readerName = entered[0], silentName = entered[1];
+    // Four MiB to each, in 32 KiB replies: the reader takes them as they come, the silent peer
+    // takes nothing, and only it is closed.
+    const std::string reply(32 * 1024, 'r');
+    for (int batch = 0; batch < 16 && !HasLeft(silentName); ++batch) {
+        for (int i = 0; i < 8; ++i) {
+            server->Send(readerName, reply);
+            server->Send(silentName, reply);
+        }
+        const size_t want = size_t(batch + 1) * 8;
+        ASSERT_TRUE(RunUntil([&] { return reader->received.size() == want; }));
+    }
+    ASSERT_TRUE(RunUntil([&] { return HasLeft(silentName); }));
+    EXPECT_TRUE(RunUntil([&] { return silent.ClosedByServer(); }));
+    EXPECT_FALSE(HasLeft(readerName));
+    EXPECT_FALSE(reader->disconnected);
+    EXPECT_EQ(server->ConnectionCount(), 1);
+}
+
+TEST_F(TcpLoopback, ConnectionsPastTheCapAreRefusedAtAccept) {
+    server->SetLimits({.maxConnections = 3});
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 3; ++i) clients.push_back(Connect());
+    std::vector<std::unique_ptr<SilentPeer>> refused;
+    for (int i = 0; i < 2; ++i) {
+        refused.push_back(std::make_unique<SilentPeer>(server->Port()));
+        ASSERT_TRUE(refused.back()->Connected());  // the system completes the handshake ...
+        EXPECT_TRUE(RunUntil([&] { return refused.back()->ClosedByServer(); }));  // ... the server drops it
+    }
+    EXPECT_EQ(entered.size(), 3u);
+    EXPECT_TRUE(left.empty());  // never entered, so never leaves
+    EXPECT_EQ(server->ConnectionCount(), 3);
+
+    // Once one has gone there is room again.
+    clients[0]->control->Close();
+    ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
+    clients.push_back(Connect());
+    EXPECT_EQ(entered.size(), 4u);
+    EXPECT_EQ(server->ConnectionCount(), 3);
+}
+
+TEST_F(TcpLoopback, AConnectionThatDoesNotIdentifyInTimeIsClosed) {
+    server->SetLimits({.identifyTimeoutMs = 300});
+    auto known = Connect();
+    auto stranger = Connect();
+    server->MarkIdentified(entered[0]);
+    ASSERT_TRUE(RunUntil([&] { return stranger->disconnected && left.size() == 1; }));
+    EXPECT_EQ(left[0], entered[1]);
+    RunFor(600);
+    EXPECT_FALSE(known->disconnected);
+    EXPECT_EQ(left.size(), 1u);
+}
+
+TEST_F(TcpLoopback, AConfirmedSendClosesAPeerThatDoesNotTakeIt) {
+    server->SetLimits({.confirmTimeoutMs = 300});
+    auto alive = Connect();
+    SilentPeer silent(server->Port());
+    ASSERT_TRUE(silent.Connected());
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 2; }));
+    const std::string aliveName = entered[0], silentName = entered[1];
+    // Enough to fill the silent peer's window, well under the unsent cap.
+    for (int i = 0; i < 8; ++i) server->Send(silentName, std::string(16 * 1024, 'x'));
+    EXPECT_TRUE(server->SendConfirmed(aliveName, "test"));
+    EXPECT_TRUE(server->SendConfirmed(silentName, "test"));
+    ASSERT_TRUE(RunUntil([&] { return HasLeft(silentName); }));
+    RunFor(600);
+    EXPECT_EQ(alive->received, std::vector<std::string>{"test"});
+    EXPECT_FALSE(HasLeft(aliveName));
+    EXPECT_FALSE(alive->disconnected);
 }
 
 TEST_F(TcpLoopback, ConnectingToNoServerFails) {

@@ -59,6 +59,8 @@ public:
         c->control->Connect("127.0.0.1", host.server->Port());
         EXPECT_TRUE(RunUntil([&] { return c->connected && entered.size() > before; }));
         c->address = entered.back();
+        // Records are made here, not by first contact: the connection counts as identified.
+        host.server->MarkIdentified(c->address);
         connections.push_back(std::move(connection));
         return c->address;
     }
