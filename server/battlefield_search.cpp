@@ -29,7 +29,7 @@ void Search(Game& game, int playerIndex, int x, int y) {
     const int position = game.random.Range(1, count);
     const int code = cell->GetGroundItemAt(position);
     cell->RemoveGroundItem(position);
-    world.serverState.newsLog.Append(player.nickname + "在" + cell->GetName() + "捡到一片" +
+    AppendNews(world, player.nickname + "在" + cell->GetName() + "捡到一片" +
                                      ScrapFoundText(world, code) + "。");
     SendTo(game, player.clientAddress, ItemFound{code});
 }

@@ -36,7 +36,7 @@ void BroadcastChat(Game& game, const std::string& sender, std::string_view line)
     std::lock_guard lock(world.worldMutex);
     const int k = FirstRecordOf(world, sender);
     if (k == 0 || world.playerTable[k].nickname.empty() || world.playerTable[k].nickname != name) return;
-    world.serverState.chatLog.Append(std::string(line));
+    AppendChat(world, std::string(line));
     const ChatLine chatLine{std::string(line)};
     for (const PlayerRecord& record : world.playerTable)
         if (ReceivesChat(record, sender)) SendTo(game, record.clientAddress, chatLine);

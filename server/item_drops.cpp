@@ -70,7 +70,7 @@ void DropBattleItem(Game& game, int playerIndex, int generalId, int reportedStam
     const auto& ground = cell->GroundItems();
     if (std::find(ground.begin(), ground.end(), code) != ground.end()) return;
     cell->InsertGroundItem(code);
-    world.serverState.newsLog.Append(general.GetName() + "掉落了一片" + *name + "。");
+    AppendNews(world, general.GetName() + "掉落了一片" + *name + "。");
     SendTo(game, player.clientAddress, PlaySound{drop->sound});
 }
 

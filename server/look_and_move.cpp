@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "server/server_logs.h"
 #include "data/map_grid.h"
 #include "server/wire_messages.h"
 
@@ -68,10 +69,10 @@ void LookOrMoveToSquare(Game& game, const std::string& replyAddress, int playerI
                     if (!owner->clientAddress.empty())
                         sends.emplace_back(owner->clientAddress,
                                            WriteMessage(TollReceived{x, y, toll, prefix + mover.nickname}));
-                    world.serverState.newsLog.Append(prefix + mover.nickname + "来到了" + owner->nickname + "的" +
+                    AppendNews(world, prefix + mover.nickname + "来到了" + owner->nickname + "的" +
                                                      cell->GetName() + "。");
                 } else {
-                    world.serverState.newsLog.Append(mover.nickname + "来到了" + cell->GetName() + "。");
+                    AppendNews(world, mover.nickname + "来到了" + cell->GetName() + "。");
                 }
             }
             CellReport report;

@@ -10,6 +10,7 @@
 #include "server/free_generals.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
+#include "server/server_logs.h"
 #include "server/server_snapshot.h"
 
 namespace lc {
@@ -25,14 +26,6 @@ struct OwnerTaxes {
     int cities = 0;
     int gold = 0;
 };
-
-// Removes count lines of the log starting at line first.
-void RemoveLines(Array1<std::string>& log, int first, int count) {
-    Array1<std::string> kept;
-    for (int i = 1; i <= log.Count(); ++i)
-        if (i < first || i >= first + count) kept.Append(std::move(log[i]));
-    log = std::move(kept);
-}
 
 }  // namespace
 
@@ -58,11 +51,11 @@ void ProbeClients(Game& game) {
         for (const PlayerRecord& player : game.world.playerTable)
             if (!player.clientAddress.empty()) online.push_back(player.clientAddress);
     }
-    // The control closes a connection whose peer has gone as soon as a write to it fails; a
-    // probe that cannot even be queued costs the connection at once.
+    // A peer that has not taken the probe within the control's confirm time (10 s) loses its
+    // connection; one that cannot even be queued loses it at once.
     const std::string probe = WriteMessage(LivenessProbe{});
     for (const std::string& address : online)
-        if (!game.platform.server.Send(address, probe)) game.platform.server.Disconnect(address);
+        if (!game.platform.server.SendConfirmed(address, probe)) game.platform.server.Disconnect(address);
 }
 
 void CollectTaxes(Game& game) {
@@ -106,9 +99,9 @@ void TrimServerLogs(Game& game) {
     std::lock_guard lock(game.world.worldMutex);
     ServerState& server = game.world.serverState;
     if (server.newsLog.Count() > kLogLimit)
-        RemoveLines(server.newsLog, 2, std::min(server.newsLog.Count() - 1, kLogTrimLines));
+        RemoveLogLines(server.newsLog, 2, std::min(server.newsLog.Count() - 1, kLogTrimLines));
     if (server.chatLog.Count() > kLogLimit)
-        RemoveLines(server.chatLog, 1, std::min(server.chatLog.Count(), kLogTrimLines));
+        RemoveLogLines(server.chatLog, 1, std::min(server.chatLog.Count(), kLogTrimLines));
 }
 
 }  // namespace lc

@@ -88,7 +88,7 @@ void Visit(Game& game, const RecruitVisit& visit, const std::string& sender) {
     found.SetOwner(index);
     ++player.generalCount;
     const std::string& name = found.GetName();
-    world.serverState.newsLog.Append(found.GetCategory() == kCategorySpirit
+    AppendNews(world, found.GetCategory() == kCategorySpirit
                                          ? player.nickname + "在" + city + "召唤出了" + name + "的魂魄！" + name +
                                                "决定辅佐" + player.nickname + "，成就霸业！"
                                          : player.nickname + "派" + visitor.GetName() + "在" + city + "招到了" +

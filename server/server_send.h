@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/game.h"
+#include "server/server_logs.h"
 #include "server/wire_messages.h"
 
 namespace lc {
@@ -20,14 +21,6 @@ template <class M>
 void RefuseAndClose(Game& game, const std::string& client, const M& message) {
     SendTo(game, client, message);
     game.platform.server.Disconnect(client);
-}
-
-// Appends one line to the server's news log. A line may carry a client's text: a TAB, line
-// break or other control character would break the pages that every player reads, so none
-// is kept.
-inline void AppendNews(World& world, std::string line) {
-    std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
-    world.serverState.newsLog.Append(std::move(line));
 }
 
 }  // namespace lc

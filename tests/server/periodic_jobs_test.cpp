@@ -6,6 +6,7 @@
 
 #include "platform/text.h"
 #include "server/periodic_jobs.h"
+#include "server/server_logs.h"
 #include "server/server_with_players.h"
 #include "server/wire_messages.h"
 
@@ -174,6 +175,37 @@ TEST_P(LogTrimming, TheNewsKeepsItsFirstLineAndBothKeepTheNewest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Logs, LogTrimming, ::testing::ValuesIn(kTrimCases));
+
+// Writers far faster than the trim job: both logs stay within their ceiling of lines and bytes,
+// losing the oldest lines, and the news keeps its description.
+TEST_F(PeriodicJobs, AFloodOfLinesNeverGrowsALogPastItsCeiling) {
+    ServerState& state = world().serverState;
+    state.newsLog.Clear();
+    state.chatLog.Clear();
+    AppendNews(world(), "description");
+    constexpr int kLines = 300000;
+    size_t newsBytes = 0;
+    for (int i = 1; i <= kLines; ++i) {
+        AppendNews(world(), "news" + Dec(i));
+        AppendChat(world(), "chat" + Dec(i));
+        ASSERT_LE(state.newsLog.Count(), kMaxLogLines);
+        ASSERT_LE(state.chatLog.Count(), kMaxLogLines);
+    }
+    EXPECT_EQ(state.newsLog[1], "description");
+    EXPECT_EQ(state.newsLog[state.newsLog.Count()], "news" + Dec(kLines));
+    EXPECT_EQ(state.newsLog[2], "news" + Dec(kLines - state.newsLog.Count() + 2));
+    EXPECT_EQ(state.chatLog[state.chatLog.Count()], "chat" + Dec(kLines));
+    EXPECT_GE(state.chatLog.Count(), kMaxLogLines - 100);
+
+    // A line longer than a log line may be is cut at a character's edge.
+    std::string longLine;
+    for (int i = 0; i < 1000; ++i) longLine += "长";
+    AppendNews(world(), "a" + longLine);
+    const std::string& kept = state.newsLog[state.newsLog.Count()];
+    EXPECT_EQ(kept, "a" + longLine.substr(0, kMaxLogLineBytes - 2));
+    for (const std::string& line : state.newsLog) newsBytes += line.size();
+    EXPECT_LE(newsBytes, size_t{kMaxLogLines} * kMaxLogLineBytes);
+}
 
 // ---- saving and the liveness probe ----
 
