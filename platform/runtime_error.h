@@ -3,6 +3,7 @@
 // Raised as an exception so that it unwinds to the event handler or thread entry that
 // started the work; there it is handed to the installed fatal-error handler.
 #include <functional>
+#include <new>
 #include <stdexcept>
 #include <string>
 
@@ -11,6 +12,8 @@ namespace lc {
 enum RuntimeErrorCode {
     kErrorIndexOutOfRange = 9,
     kErrorDivisionByZero = 11,
+    kErrorOutOfMemory = 7,
+    kErrorInternal = 51,  // any other failure: a thread that cannot start, a library's exception
 };
 
 class RuntimeError : public std::runtime_error {
@@ -45,13 +48,20 @@ void SetFatalExit(FatalExit exitFn);
 // Hands a caught error to the handler, then to the fatal exit.
 void ReportRuntimeError(const RuntimeError& error);
 
-// Runs one event handler or thread entry; a RuntimeError thrown inside ends in the handler.
+// Runs one event handler or thread entry; whatever it throws ends in the handler, so that a
+// server saves its world before the program ends.
 template <class Fn>
 void GuardEvent(Fn&& fn) {
     try {
         fn();
     } catch (const RuntimeError& error) {
         ReportRuntimeError(error);
+    } catch (const std::bad_alloc& error) {
+        ReportRuntimeError(RuntimeError(kErrorOutOfMemory, error.what()));
+    } catch (const std::exception& error) {
+        ReportRuntimeError(RuntimeError(kErrorInternal, error.what()));
+    } catch (...) {
+        ReportRuntimeError(RuntimeError(kErrorInternal, "unknown exception"));
     }
 }
 

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <new>
+#include <stdexcept>
+#include <system_error>
+#include <vector>
+
 #include "platform/array1.h"
 #include "platform/runtime_error.h"
 #include "platform/thread.h"
@@ -48,6 +53,19 @@ TEST_F(FatalHook, AThreadEntryIsGuardedToo) {
     });
     ASSERT_TRUE(thread.Wait(5000));
     EXPECT_EQ(Codes(), std::vector<int>{kErrorIndexOutOfRange});
+}
+
+// Whatever an event or a worker throws ends in the handler (which saves a server's world),
+// never in a silent end of the program.
+TEST_F(FatalHook, EveryExceptionOfAnEventOrAWorkerReachesTheHandler) {
+    GuardEvent([] { throw std::bad_alloc(); });
+    GuardEvent([] { std::vector<int>().at(3); });
+    GuardEvent([] { throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again)); });
+    GuardEvent([] { throw 42; });
+    ThreadHandle thread = ThreadHandle::Start([] { throw std::out_of_range("worker"); });
+    ASSERT_TRUE(thread.Wait(5000));
+    EXPECT_EQ(Codes(), (std::vector<int>{kErrorOutOfMemory, kErrorInternal, kErrorInternal, kErrorInternal,
+                                         kErrorInternal}));
 }
 
 TEST(Array1, RemoveAndInsertKeepOrder) {
