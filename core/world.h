@@ -21,6 +21,9 @@
 namespace lc {
 
 using TextArray = Array1<std::string>;
+
+// The widest player table a snapshot holds (indices are six digits there; five keep a margin).
+inline constexpr int kMaxPlayerRecords = 99999;
 using EntityArray = Array1<GameEntity>;
 
 // The values of the world, in declaration order; a new WorldState holds the construction
@@ -116,6 +119,9 @@ struct World : WorldState {
     std::mutex worldMutex;
     // Message workers and the chat broadcast of a server; the save thread is saveThread.
     ThreadTracker workerThreads;
+    // The most player records a server holds: the snapshot brings back no more, so first
+    // contact never makes more (tests lower it).
+    int maxPlayerRecords = kMaxPlayerRecords;
 };
 
 // Gives every global its construction value, in declaration order, with soundDevice the given

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
 #include <vector>
 
 #include "core/game.h"
+#include "server/server_logs.h"
 #include "data/map_grid.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
@@ -282,7 +284,7 @@ std::string Lookup(const SnapshotValues& values, const std::string& key) {
 std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& skipped) {
     std::vector<SavedPlayer> players;
     const auto playerCount = ParseNumber(Lookup(values, "player"));
-    if (!Within(playerCount, 1, kMaxSnapshotPlayers)) return players;
+    if (!Within(playerCount, 1, kMaxPlayerRecords)) return players;
     for (int k = 1; k <= (*playerCount - 1) / kPlayersPerKey + 1; ++k) {
         const std::string entries = Lookup(values, "p" + Dec(k));
         if (entries.empty()) continue;
@@ -323,6 +325,13 @@ RestoreResult ApplySnapshot(World& world, const SnapshotValues& values, const st
                             int skippedPlayers) {
     RestoreResult result{RestoreStatus::ClockOnly};
     auto value = [&](const std::string& key) { return Lookup(values, key); };
+    // A player count that is no number, or names more records than this server may hold, is a
+    // file this server cannot use: nothing of it is applied, so that it can be kept aside
+    // rather than replaced by an empty world.
+    const std::string playerText = value("player");
+    const auto playerCount = ParseNumber(playerText);
+    if (!playerText.empty() && (!playerCount || *playerCount > world.maxPlayerRecords))
+        return {RestoreStatus::Unreadable};
     // A clock value that is not a count reads 0, as a missing one does.
     auto clock = [&](const std::string& key) {
         const std::string text = value(key);
@@ -335,12 +344,7 @@ RestoreResult ApplySnapshot(World& world, const SnapshotValues& values, const st
     world.daytimeClock = clock("validtime");
     world.serverState.finalStage = value("end") == "真" ? 1 : 0;
 
-    const std::string playerText = value("player");
-    const auto playerCount = ParseNumber(playerText);
-    if (!Within(playerCount, 1, kMaxSnapshotPlayers)) {
-        if (!playerText.empty() && (!playerCount || *playerCount > kMaxSnapshotPlayers)) ++result.skipped;
-        return result;
-    }
+    if (!AtLeast(playerCount, 1)) return result;
     const int n = *playerCount;
 
     Array1<PlayerRecord> table;
@@ -383,9 +387,19 @@ RestoreResult ApplySnapshot(World& world, const SnapshotValues& values, const st
         }
     }
 
-    world.serverState.newsLog.Append(kImportedNews);
+    AppendNews(world, kImportedNews);
     result.status = RestoreStatus::Restored;
     return result;
+}
+
+// Reads the player entries (hashing takes a while, so without the world lock) and applies the
+// values under it, unless the caller holds it already.
+RestoreResult ApplySnapshotValues(World& world, const SnapshotValues& values, bool lock = true) {
+    int skippedPlayers = 0;
+    const std::vector<SavedPlayer> players = ReadSavedPlayers(values, skippedPlayers);
+    if (!lock) return ApplySnapshot(world, values, players, skippedPlayers);
+    std::lock_guard held(world.worldMutex);
+    return ApplySnapshot(world, values, players, skippedPlayers);
 }
 
 // The snapshot password from the settings; with create, a new one is made and stored in
@@ -404,6 +418,33 @@ std::string SnapshotPassword(Game& game, bool create) {
     }
     password = stored;
     return password;
+}
+
+// Reads one snapshot file and, when it can be used, applies it. Missing and emptied files
+// change nothing here (NoSnapshot). Called with the snapshot file mutex held.
+RestoreResult RestoreFile(Game& game, const std::filesystem::path& path, const std::string& password) {
+    ProtectedFile file(path, password);
+    const ProtectedFileStatus status = file.Open();
+    if (status == ProtectedFileStatus::Missing || status == ProtectedFileStatus::Empty) return {RestoreStatus::NoSnapshot};
+    if (status != ProtectedFileStatus::Ok) return {RestoreStatus::Unreadable};
+    return ApplySnapshotValues(game.world, SectionValues(file, kSnapshotSection));
+}
+
+// Moves a snapshot that could not be used to a dated name beside it, where no save writes.
+void SetAside(Game& game, const std::filesystem::path& path, std::vector<std::filesystem::path>& setAside) {
+    const WallTime now = game.platform.clock.Now();
+    char stamp[32];
+    std::snprintf(stamp, sizeof stamp, "%04d%02d%02d-%02d%02d%02d", now.year, now.month, now.day, now.hour,
+                  now.minute, now.second);
+    std::filesystem::path aside;
+    std::error_code ec;
+    for (int n = 0;; ++n) {
+        aside = path;
+        aside += "." + std::string(stamp) + (n == 0 ? "" : "-" + Dec(n)) + ".unreadable";
+        if (!std::filesystem::exists(aside, ec)) break;
+    }
+    std::filesystem::rename(path, aside, ec);
+    if (!ec) setAside.push_back(aside);
 }
 
 bool UsableExtension(std::string_view extension) {
@@ -476,6 +517,8 @@ bool SaveServerState(Game& game, const std::string& extension) {
     ProtectedFile file(SnapshotFile(game, extension), password);
     {
         std::lock_guard lock(game.world.worldMutex);
+        // Never a file that a restore would refuse.
+        if (game.world.playerTable.Count() > game.world.maxPlayerRecords) return false;
         WriteSnapshot(game.world, file);
     }
     return file.Save() == ProtectedFileStatus::Ok;
@@ -483,30 +526,51 @@ bool SaveServerState(Game& game, const std::string& extension) {
 
 RestoreResult RestoreServerState(Game& game) {
     std::lock_guard writer(SnapshotFileMutex());
-    const auto path = SnapshotFile(game);
-    ProtectedFile file(path, SnapshotPassword(game, false));
-    const ProtectedFileStatus status = file.Open();
-    if (status == ProtectedFileStatus::Missing || status == ProtectedFileStatus::Empty) {
+    const std::string password = SnapshotPassword(game, false);
+    RestoreResult result = RestoreFile(game, SnapshotFile(game), password);
+    if (result.status == RestoreStatus::NoSnapshot) {
         std::lock_guard lock(game.world.worldMutex);
         game.world.gameClock = 0;
         game.world.daytimeClock = 0;
         game.world.serverState.finalStage = 0;
-        return {RestoreStatus::NoSnapshot};
+        return result;
     }
-    if (status != ProtectedFileStatus::Ok) {
-        if (status == ProtectedFileStatus::Damaged) {
-            std::filesystem::path aside = path;
-            aside += ".unreadable";
-            std::error_code ec;
-            std::filesystem::rename(path, aside, ec);
-        }
-        return {RestoreStatus::Unreadable};
+    if (result.status != RestoreStatus::Unreadable) return result;
+    std::vector<std::filesystem::path> setAside;
+    SetAside(game, SnapshotFile(game), setAside);
+    RestoreResult backup = RestoreFile(game, SnapshotFile(game, "bak"), password);
+    if (backup.status == RestoreStatus::Unreadable) SetAside(game, SnapshotFile(game, "bak"), setAside);
+    if (backup.status == RestoreStatus::Restored || backup.status == RestoreStatus::ClockOnly) {
+        result = backup;
+        result.fromBackup = true;
     }
-    const auto values = SectionValues(file, kSnapshotSection);
-    int skippedPlayers = 0;
-    const std::vector<SavedPlayer> players = ReadSavedPlayers(values, skippedPlayers);
-    std::lock_guard lock(game.world.worldMutex);
-    return ApplySnapshot(game.world, values, players, skippedPlayers);
+    result.setAside = std::move(setAside);
+    return result;
+}
+
+std::string SnapshotText(World& world) {
+    ProtectedFile file({}, {});
+    WriteSnapshot(world, file);
+    return file.Text();
+}
+
+RestoreResult RestoreSnapshotText(World& world, const std::string& text) {
+    ProtectedFile file({}, {});
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find("\r\n", at);
+        if (end == std::string::npos) end = text.size();
+        file.InsertLine(std::string_view(text).substr(at, end - at));
+        at = end + 2;
+    }
+    return ApplySnapshotValues(world, SectionValues(file, kSnapshotSection), false);
+}
+
+std::string RestoreNotice(const RestoreResult& result) {
+    if (result.setAside.empty()) return {};
+    std::string names;
+    for (const auto& path : result.setAside) names += (names.empty() ? "" : "、") + path.filename().string();
+    if (result.fromBackup) return "服务器存档无法读取，已另存为" + names + "；战场已从备份serverlog.bak恢复。";
+    return "服务器存档无法读取，已另存为" + names + "；备份也无法使用，战场从头开始。";
 }
 
 }  // namespace lc

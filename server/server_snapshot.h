@@ -6,17 +6,16 @@
 #include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/protected_file.h"
 
 namespace lc {
 
 struct Game;
+struct World;
 
 inline constexpr std::string_view kSnapshotSection = "huaxia";
-// The largest player table a snapshot may bring back: a file that names more is refused, so a
-// bad count cannot allocate without end.
-inline constexpr int kMaxSnapshotPlayers = 99999;
 inline constexpr int kSnapshotPasswordLength = 8;
 
 // Key lines of an INI text in a protected file, loaded and edited in memory.
@@ -51,19 +50,32 @@ enum class RestoreStatus {
     Restored,    // the players, generals and cities came back (some bad entries may be skipped)
     ClockOnly,   // the snapshot holds no player table: only the clock, daytime and final stage
     NoSnapshot,  // no serverlog.ini, or an emptied one: the clock starts at 0
-    Unreadable,  // not this password's file, or damaged: nothing changed, the file is set aside
+    Unreadable,  // not this password's file, damaged, or a player table past the world's limit:
+                 // nothing changed, and the file is set aside
 };
 
 struct RestoreResult {
     RestoreStatus status = RestoreStatus::NoSnapshot;
-    int skipped = 0;  // values and entries passed over as unusable
+    int skipped = 0;          // values and entries passed over as unusable
+    bool fromBackup = false;  // serverlog.ini could not be used and serverlog.bak was
+    std::vector<std::filesystem::path> setAside;  // where unusable snapshots were moved
 };
 
 // Reads serverlog.ini back when a server is built: the clock, the daytime counter, the final
 // stage, the player table (every restored player offline), the generals' and the cities' saved
 // fields, and the news line of a successful import. A key or entry that is missing or unusable
-// leaves what it would have set as it was. An unreadable file is renamed to
-// "serverlog.ini.unreadable" so that the next save does not destroy it.
+// leaves what it would have set as it was. A file that cannot be used is renamed to
+// "serverlog.<ext>.<date>-<time>.unreadable", so that no later save destroys it, and then
+// serverlog.bak is tried the same way.
 RestoreResult RestoreServerState(Game& game);
+
+// The snapshot's text, CR LF lines, exactly as a save writes it inside the protection, and its
+// application as a restore does it; both with the world lock held (the fuzz target and the
+// benchmark use them without the file layer).
+std::string SnapshotText(World& world);
+RestoreResult RestoreSnapshotText(World& world, const std::string& text);
+
+// The operator's notice of a restore that could not use serverlog.ini; empty when it could.
+std::string RestoreNotice(const RestoreResult& result);
 
 }  // namespace lc

@@ -156,7 +156,9 @@ void BuildServer(Game& game) {
         window.SetMenuEnabled(item, false);
     platform.timer.SetPeriod(1000);
     // Takes the world lock itself.
-    RestoreServerState(game);
+    const std::string notice = RestoreNotice(RestoreServerState(game));
+    // The operator learns that his saved world was kept aside, and whether the backup stood in.
+    if (!notice.empty()) window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n" + notice);
 }
 
 }  // namespace

@@ -262,8 +262,8 @@ TEST_F(ServerSnapshot, DamagedAndOutOfRangeValuesAreSkippedAndTheRestComesBack) 
     EXPECT_EQ(world.serverState.newsLog[world.serverState.newsLog.Count()], kImported);
 }
 
-TEST_F(ServerSnapshot, APlayerCountItCannotUseRestoresTheClockOnly) {
-    const char* counts[] = {"0", "-3", "", "many", "100000", "2147483647"};
+TEST_F(ServerSnapshot, APlayerCountOfNoneRestoresTheClockOnly) {
+    const char* counts[] = {"0", "-3", ""};
     for (const char* count : counts) {
         std::vector<std::string> lines = {"[huaxia]", "time=77", "validtime=7", "end=真"};
         if (*count) lines.push_back(std::string("player=") + count);
@@ -286,6 +286,81 @@ TEST_F(ServerSnapshot, APlayerCountItCannotUseRestoresTheClockOnly) {
     }
 }
 
+// A count that is no number or names more records than a server holds is a file this server
+// cannot use: nothing of it is applied, and it is kept aside under a dated name so that the
+// next save of the (empty) world does not destroy it.
+TEST_F(ServerSnapshot, APlayerCountPastTheLimitChangesNothingAndIsKeptAside) {
+    const char* counts[] = {"many", "100000", "2147483647"};
+    for (const char* count : counts) {
+        WriteSnapshotLines({"[huaxia]", "time=77", "validtime=7", "end=真", std::string("player=") + count,
+                            "p1=" + PlayerEntry(1, "甲", 10)});
+        const std::string bytes = ReadWholeFile(folder / "serverlog.ini");
+        auto server = MakeServer(WithPassword());
+        PlayOn(server->world);
+        server->headless.clock.Set({2026, 12, 14, 21, 5, 9});
+        const RestoreResult result = RestoreServerState(server->game);
+        EXPECT_EQ(result.status, RestoreStatus::Unreadable) << count;
+        EXPECT_EQ(server->world.gameClock, 123456) << count;
+        EXPECT_EQ(server->world.playerTable.Count(), 26) << count;
+        ASSERT_EQ(result.setAside.size(), 1u) << count;
+        EXPECT_EQ(result.setAside[0].filename().string().rfind("serverlog.ini.20261214-210509", 0), 0u);
+        EXPECT_EQ(ReadWholeFile(result.setAside[0]), bytes) << count;
+        EXPECT_FALSE(std::filesystem::exists(folder / "serverlog.ini")) << count;
+    }
+    // Three in the same second keep three names.
+    int kept = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path()))
+        kept += entry.path().filename().string().find(".unreadable") != std::string::npos;
+    EXPECT_EQ(kept, 3);
+}
+
+TEST_F(ServerSnapshot, WhenTheSnapshotCannotBeUsedTheBackupStandsIn) {
+    auto saved = MakeServer(WithPassword());
+    PlayOn(saved->world);
+    ASSERT_TRUE(SaveServerState(saved->game, "bak"));
+    const std::string damaged = "LCPF not a snapshot at all";
+    std::ofstream(folder / "serverlog.ini", std::ios::binary) << damaged;
+
+    auto next = MakeServer(WithPassword());
+    const RestoreResult result = RestoreServerState(next->game);
+    EXPECT_EQ(result.status, RestoreStatus::Restored);
+    EXPECT_TRUE(result.fromBackup);
+    EXPECT_EQ(next->world.playerTable.Count(), 26);
+    EXPECT_EQ(next->world.gameClock, 123456);
+    ASSERT_EQ(result.setAside.size(), 1u);
+    EXPECT_EQ(ReadWholeFile(result.setAside[0]), damaged);
+    EXPECT_EQ(RestoreNotice(result), "服务器存档无法读取，已另存为" + result.setAside[0].filename().string() +
+                                         "；战场已从备份serverlog.bak恢复。");
+    // The regular save writes a new serverlog.ini; the one kept aside stays as it was.
+    ASSERT_TRUE(SaveServerState(next->game));
+    EXPECT_EQ(ReadWholeFile(result.setAside[0]), damaged);
+    EXPECT_TRUE(std::filesystem::exists(folder / "serverlog.bak"));
+
+    // Neither usable: both are kept aside and the world starts as it stood.
+    std::ofstream(folder / "serverlog.ini", std::ios::binary | std::ios::trunc) << damaged;
+    std::ofstream(folder / "serverlog.bak", std::ios::binary | std::ios::trunc) << damaged;
+    auto third = MakeServer(WithPassword());
+    third->world.gameClock = 31;
+    const RestoreResult neither = RestoreServerState(third->game);
+    EXPECT_EQ(neither.status, RestoreStatus::Unreadable);
+    EXPECT_FALSE(neither.fromBackup);
+    EXPECT_EQ(third->world.gameClock, 31);
+    EXPECT_EQ(neither.setAside.size(), 2u);
+    EXPECT_NE(RestoreNotice(neither).find("备份也无法使用"), std::string::npos);
+    EXPECT_FALSE(std::filesystem::exists(folder / "serverlog.ini"));
+    EXPECT_FALSE(std::filesystem::exists(folder / "serverlog.bak"));
+}
+
+TEST_F(ServerSnapshot, ATablePastTheLimitIsNeverSaved) {
+    auto server = MakeServer(WithPassword());
+    PlayOn(server->world);
+    ASSERT_TRUE(SaveServerState(server->game));
+    const std::string bytes = ReadWholeFile(folder / "serverlog.ini");
+    server->world.maxPlayerRecords = 25;
+    EXPECT_FALSE(SaveServerState(server->game));
+    EXPECT_EQ(ReadWholeFile(folder / "serverlog.ini"), bytes);
+}
+
 TEST_F(ServerSnapshot, AnUnreadableSnapshotChangesNothingAndIsKeptAside) {
     auto saved = MakeServer(WithPassword());
     PlayOn(saved->world);
@@ -300,7 +375,9 @@ TEST_F(ServerSnapshot, AnUnreadableSnapshotChangesNothingAndIsKeptAside) {
     EXPECT_TRUE(other->world.playerTable.Empty());
     // The next save does not overwrite it: the host can still bring back the right password.
     EXPECT_FALSE(std::filesystem::exists(folder / "serverlog.ini"));
-    EXPECT_EQ(ReadWholeFile(folder / "serverlog.ini.unreadable"), bytes);
+    ASSERT_EQ(result.setAside.size(), 1u);
+    EXPECT_EQ(result.setAside[0].filename().string().rfind("serverlog.ini.", 0), 0u);
+    EXPECT_EQ(ReadWholeFile(result.setAside[0]), bytes);
 }
 
 TEST_F(ServerSnapshot, TheFirstSaveMakesAPasswordThatIsStoredOnceAndKept) {

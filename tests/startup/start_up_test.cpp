@@ -154,6 +154,30 @@ TEST_F(Quit, AClientLeavesTheSnapshotAlone) {
     EXPECT_EQ(ReadWholeFile(folder / "serverlog.ini"), "saved earlier");
 }
 
+TEST_F(Quit, AServerWhoseSnapshotCannotBeWrittenAsksBeforeItEnds) {
+    Game& g = Start();
+    g.world.serverState.hostName = "host";
+    PlayerRecord player = g.world.playerTemplate;
+    player.nickname = "甲";
+    g.world.playerTable.Append(player);
+    headless->platform.settings.snapshotPassword = "Q7w2Er9T";
+    std::filesystem::create_directory(folder / "serverlog.ini");  // nothing can replace it
+    headless->timer.SetPeriod(1000);
+
+    headless->dialogs.QueueButton(DialogButton::No);
+    OnMenuQuit(g);
+    EXPECT_FALSE(headless->window.Destroyed());
+    EXPECT_EQ(headless->timer.Period(), 1000);  // the server runs on
+    const auto& asked = headless->dialogs.History().back();
+    EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::YesNo);
+    EXPECT_EQ(asked.caption, "存档失败");
+    EXPECT_NE(asked.text.find("serverlog.ini"), std::string::npos);
+
+    headless->dialogs.QueueButton(DialogButton::Yes);
+    OnMenuQuit(g);
+    EXPECT_TRUE(headless->window.Destroyed());
+}
+
 TEST_F(StartUp, AFatalErrorIsCopiedToTheClipboardAndStopsAServersTimer) {
     Game& g = Start();
     headless->timer.SetPeriod(1000);
