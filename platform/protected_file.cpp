@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 
 #include "platform/ini_file.h"
@@ -36,6 +37,50 @@ unsigned char* Bytes(std::string& text) { return reinterpret_cast<unsigned char*
 bool DeriveKey(Key& key, std::string_view password, const unsigned char* salt) {
     return crypto_pwhash(key.data(), key.size(), password.data(), password.size(), salt, kProtectedFileOpsLimit,
                          kProtectedFileMemLimit, crypto_pwhash_ALG_ARGON2ID13) == 0;
+}
+
+// The last key derived, with its password and salt. Argon2id is slow on purpose (tens of
+// milliseconds and 64 MiB), so a program that saves the same file every minute derives its key
+// once: later writes under that password keep its salt (each with a fresh nonce), and reads of
+// a file with that salt skip the derivation.
+class KeyCache {
+public:
+    // The key for the password and salt, derived unless it is the cached one.
+    bool KeyFor(std::string_view password, const unsigned char* salt, Key& key) {
+        std::lock_guard lock(mutex_);
+        if (!Matches(password, salt)) {
+            if (!DeriveKey(key_, password, salt)) {
+                valid_ = false;
+                return false;
+            }
+            password_.assign(password);
+            std::copy(salt, salt + kSaltSize, salt_.begin());
+            valid_ = true;
+        }
+        key = key_;
+        return true;
+    }
+    // The salt to write under this password: the cached one, or a fresh one.
+    void SaltFor(std::string_view password, unsigned char* salt) {
+        std::lock_guard lock(mutex_);
+        if (valid_ && password_ == password) std::copy(salt_.begin(), salt_.end(), salt);
+        else randombytes_buf(salt, kSaltSize);
+    }
+
+private:
+    bool Matches(std::string_view password, const unsigned char* salt) const {
+        return valid_ && password_ == password && std::equal(salt_.begin(), salt_.end(), salt);
+    }
+    std::mutex mutex_;
+    bool valid_ = false;
+    std::string password_;
+    std::array<unsigned char, kSaltSize> salt_{};
+    Key key_{};
+};
+
+KeyCache& Keys() {
+    static KeyCache cache;
+    return cache;
 }
 
 // The bytes of the file, telling a missing file, an empty one and one that cannot be read apart.
@@ -83,7 +128,7 @@ ProtectedFileStatus ReadProtectedText(const std::filesystem::path& file, std::st
     const unsigned char* salt = Bytes(bytes) + kHeaderSize;
     const unsigned char* nonce = Bytes(bytes) + kAdSize;
     Key key;
-    if (!DeriveKey(key, password, salt)) return ProtectedFileStatus::IoError;  // out of memory
+    if (!Keys().KeyFor(password, salt, key)) return ProtectedFileStatus::IoError;  // out of memory
     const size_t cipherSize = bytes.size() - kPrefixSize;
     std::string plain(cipherSize - kTagSize, '\0');
     unsigned long long plainSize = 0;
@@ -105,10 +150,10 @@ ProtectedFileStatus WriteProtectedText(const std::filesystem::path& file, std::s
     bytes[kMagic.size()] = static_cast<char>(kVersion);
     unsigned char* salt = Bytes(bytes) + kHeaderSize;
     unsigned char* nonce = Bytes(bytes) + kAdSize;
-    randombytes_buf(salt, kSaltSize);
+    Keys().SaltFor(password, salt);
     randombytes_buf(nonce, kNonceSize);
     Key key;
-    if (!DeriveKey(key, password, salt)) return ProtectedFileStatus::IoError;
+    if (!Keys().KeyFor(password, salt, key)) return ProtectedFileStatus::IoError;
     unsigned long long cipherSize = 0;
     crypto_aead_xchacha20poly1305_ietf_encrypt(Bytes(bytes) + kPrefixSize, &cipherSize, Bytes(text), text.size(),
                                                Bytes(bytes), kAdSize, nullptr, nonce, key.data());

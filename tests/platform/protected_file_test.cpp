@@ -119,6 +119,27 @@ TEST(ProtectedFile, WrongPasswordAndDamageReadAsEmptyWithAStatus) {
     EXPECT_EQ(ReadProtectedText(folder.Path(), kPassword, text), ProtectedFileStatus::IoError);  // a folder
 }
 
+// The slow key derivation runs once for a program that keeps saving under one password: its
+// files share the salt, each with its own nonce, and every one still reads back alone.
+TEST(ProtectedFile, WritesUnderOnePasswordShareTheirSaltButNotTheirNonce) {
+    testing::TempFolder folder;
+    ASSERT_EQ(Write(folder / "a.ini", kGbkLines), ProtectedFileStatus::Ok);
+    ASSERT_EQ(Write(folder / "b.ini", kGbkLines), ProtectedFileStatus::Ok);
+    ASSERT_EQ(Write(folder / "c.ini", kGbkLines, "0therPw9"), ProtectedFileStatus::Ok);
+    const std::string a = ReadWholeFile(folder / "a.ini"), b = ReadWholeFile(folder / "b.ini"),
+                      c = ReadWholeFile(folder / "c.ini");
+    auto salt = [](const std::string& bytes) { return bytes.substr(5, 16); };
+    auto nonce = [](const std::string& bytes) { return bytes.substr(21, 24); };
+    EXPECT_EQ(salt(a), salt(b));
+    EXPECT_NE(nonce(a), nonce(b));
+    EXPECT_NE(salt(a), salt(c));
+    for (const auto& [name, password] : {std::pair{"a.ini", kPassword}, {"c.ini", "0therPw9"}, {"b.ini", kPassword}}) {
+        ProtectedFile reread(folder / name, password);
+        EXPECT_EQ(reread.Open(), ProtectedFileStatus::Ok) << name;
+        EXPECT_EQ(reread.Lines(), kGbkLines) << name;
+    }
+}
+
 TEST(ProtectedFile, AFailedWriteLeavesTheOldFileWhole) {
     testing::TempFolder folder;
     const auto file = folder / "serverlog.ini";
