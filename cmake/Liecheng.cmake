@@ -2,6 +2,12 @@
 # encodes every GBK character with the same bytes, and unlike GBK it also covers the few
 # non-GBK characters inside the standard headers (<chrono> has one), so it is the compiler's charset.
 function(lc_gbk_target target)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    # clang knows no execution charset but UTF-8: its build (the fuzz targets, scripts/fuzz)
+    # compiles a copy of the sources converted to GB18030, whose literal bytes clang keeps.
+    target_compile_options(${target} PRIVATE -Wno-invalid-source-encoding)
+    return()
+  endif()
   target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GB18030)
 endfunction()
 

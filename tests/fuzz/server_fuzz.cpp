@@ -1,0 +1,256 @@
+// libFuzzer target for the whole server: many connections send what they like to
+// DispatchClientMessage, interleaved with leaving, the periodic jobs and a snapshot round trip.
+// After every step the world must still hold together. Built and run by scripts/fuzz (target
+// "server"), not by the test suite.
+//
+// Input: steps separated by NUL bytes, each one selector byte and a body. The selector's low
+// three bits pick the connection (eight of them), the rest the kind of step:
+//   0-9   the body is a message from that connection (most steps, so that mutated catalogue
+//         messages dominate);
+//   10    that connection leaves (client-left), and a new one with its own port comes;
+//   11    one periodic job, the body's first byte choosing which, after the clock moves on;
+//   12    save and restore: the snapshot text must bring back the very same snapshot.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+#include "core/game.h"
+#include "data/set_up_game_data.h"
+#include "roster/lord_categories.h"
+#include "server/beasts.h"
+#include "server/client_left.h"
+#include "server/desertion.h"
+#include "server/dispatch_client_message.h"
+#include "server/periodic_jobs.h"
+#include "server/player_reports.h"
+#include "server/server_snapshot.h"
+
+namespace lc {
+namespace {
+
+constexpr int kConnections = 8;
+constexpr int kMaxSteps = 64;
+
+// A server control without sockets: sends are counted and dropped, a close becomes the
+// client-left of that connection once the current step has finished.
+class FuzzServerControl final : public TcpServerControl {
+public:
+    void SetEvents(Events) override {}
+    void SetPort(uint16_t) override {}
+    void SetAddress(const std::string&) override {}
+    bool Listen() override { return true; }
+    std::string ListenError() const override { return {}; }
+    bool IsListening() const override { return true; }
+    uint16_t Port() const override { return 0; }
+    bool Send(const std::string&, const std::string& message) override {
+        std::lock_guard lock(mutex_);
+        sentBytes_ += message.size();
+        return message.find('\0') == std::string::npos;
+    }
+    void Disconnect(const std::string& client) override {
+        std::lock_guard lock(mutex_);
+        closed_.push_back(client);
+    }
+    void SetLimits(const Limits&) override {}
+    void MarkIdentified(const std::string&) override {}
+    bool SendConfirmed(const std::string& client, const std::string& message) override { return Send(client, message); }
+    int ConnectionCount() const override { return kConnections; }
+
+    std::vector<std::string> TakeClosed() {
+        std::lock_guard lock(mutex_);
+        return std::exchange(closed_, {});
+    }
+
+private:
+    std::mutex mutex_;
+    size_t sentBytes_ = 0;
+    std::vector<std::string> closed_;
+};
+
+// A server never connects anywhere.
+class NoClientControl final : public TcpClientControl {
+public:
+    void SetEvents(Events) override {}
+    void Connect(const std::string&, uint16_t, int) override {}
+    bool IsConnected() const override { return false; }
+    bool Send(const std::string&) override { return false; }
+    void Close() override {}
+};
+
+struct Instance {
+    Instance() : platform{window, dialogs, timer, clipboard, links, audio, clock, server, *client, folder, {}, {}} {
+        platform.settings.snapshotPassword = "Fuzz1234";
+    }
+    WindowModel window;
+    ScriptedDialogs dialogs;
+    ManualTimer timer;
+    RecordingClipboard clipboard;
+    RecordingLinkLauncher links;
+    RecordingAudioOutput audio;
+    FixedClock clock;
+    FuzzServerControl server;
+    NoClientControl noClient;
+    TcpClientControl* client = &noClient;
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "liecheng-server-fuzz";
+    Platform platform;
+};
+
+void Require(bool ok, const char* what) {
+    if (ok) return;
+    std::fprintf(stderr, "world invariant broken: %s\n", what);
+    std::abort();
+}
+
+void SetUpServer(Game& game) {
+    World& world = game.world;
+    SetUpGameData(world);
+    world.profile.SetTitle("列城烽烟");
+    world.profile.SetVersion("(V1.82");
+    world.lordIds = MakeLordIds();
+    world.serverState.hostName = "fuzz-host";
+    world.serverState.maxPlayers = 44;
+    AssignLordCategories(world.roster, world.lordIds, 44);
+    world.serverState.newsLog[1] = "fuzz server";
+    game.random.Seed(7);
+}
+
+// What the server's handlers and jobs change, back as the freshly built server had it; the
+// tables they only read stay as they are (building them anew for every input would cost most
+// of the run).
+void ResetWorld(Game& game, const Game& base) {
+    World& world = game.world;
+    const World& pristine = base.world;
+    world.playerTable = pristine.playerTable;
+    world.serverState = pristine.serverState;
+    world.roster = pristine.roster;
+    world.mapGrid = pristine.mapGrid;
+    world.beasts = pristine.beasts;
+    world.arenaChampions = pristine.arenaChampions;
+    world.gameClock = pristine.gameClock;
+    world.daytimeClock = pristine.daytimeClock;
+    game.random.Seed(7);
+}
+
+// Every owner names a real record or none; gold and the other saved numbers stay in range.
+void CheckWorld(World& world) {
+    std::lock_guard lock(world.worldMutex);
+    const int records = world.playerTable.Count();
+    Require(records <= world.maxPlayerRecords, "player table past its limit");
+    for (const GameEntity& general : world.roster) Require(general.GetOwner() <= records, "general owned by no record");
+    for (const auto& column : world.mapGrid)
+        for (const MapCell& cell : column) Require(cell.GetOwner() >= 0 && cell.GetOwner() <= records, "cell owned by no record");
+    for (const PlayerRecord& record : world.playerTable) {
+        Require(record.gold >= 0 && record.gold <= kMaxAmount, "gold out of bounds");
+        Require(record.generalCount >= 0, "negative general count");
+    }
+    Require(world.serverState.newsLog.Count() >= 1 && world.serverState.newsLog.Count() <= 1000, "news log size");
+    Require(world.serverState.chatLog.Count() <= 1000, "chat log size");
+}
+
+// Saves, restores into a second server and saves that: the two snapshots must agree.
+// A world without player records saves only its clock (a restore of it reads nothing else).
+void RoundTrip(Game& game, Game& restored, const Game& base) {
+    std::string saved;
+    bool players = false;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        saved = SnapshotText(game.world);
+        players = !game.world.playerTable.Empty();
+    }
+    ResetWorld(restored, base);
+    std::lock_guard lock(restored.world.worldMutex);
+    const RestoreResult result = RestoreSnapshotText(restored.world, saved);
+    Require(result.status != RestoreStatus::Unreadable, "own snapshot refused");
+    Require(result.skipped == 0, "own snapshot entries skipped");
+    if (!players) return;
+    const std::string again = SnapshotText(restored.world);
+    if (again != saved) {
+        size_t at = 0;
+        while (at < saved.size() && at < again.size() && saved[at] == again[at]) ++at;
+        const size_t from = saved.rfind('\n', at) == std::string::npos ? 0 : saved.rfind('\n', at) + 1;
+        std::fprintf(stderr, "saved:    %s\nrestored: %s\n", saved.substr(from, 200).c_str(), again.substr(from, 200).c_str());
+    }
+    Require(again == saved, "snapshot does not restore to the same world");
+}
+
+void RunJob(Game& game, unsigned char which) {
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.gameClock += 1 + which % 97;
+    }
+    switch (which % 7) {
+        case 0: CollectTaxes(game); break;
+        case 1: CheckEndOfGame(game); break;
+        case 2: TrimServerLogs(game); break;
+        case 3: ProcessDesertions(game); break;
+        case 4: UpdateBeasts(game); break;
+        case 5: ProbeClients(game); break;
+        default: break;  // only the clock moves
+    }
+}
+
+std::string Address(int connection, int generation) {
+    return "127.0.0.1:" + std::to_string(40000 + generation * kConnections + connection);
+}
+
+}  // namespace
+}  // namespace lc
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace lc;
+    static Instance* instance = new Instance;  // one platform for the run; a fresh world per input
+    static Instance* spare = new Instance;
+    auto built = [](Instance& on) {
+        auto* game = new Game(on.platform);
+        SetUpServer(*game);
+        return game;
+    };
+    static Game* base = built(*spare);
+    static Game* restored = built(*spare);
+    static Game* server = built(*instance);
+    Game& game = *server;
+    ResetWorld(game, *base);
+    instance->server.TakeClosed();
+    int generation[kConnections] = {};
+
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    size_t at = 0;
+    for (int step = 0; step < kMaxSteps && at < input.size(); ++step) {
+        size_t end = input.find('\0', at);
+        if (end == std::string_view::npos) end = input.size();
+        const std::string_view frame = input.substr(at, end - at);
+        at = end + 1;
+        if (frame.empty()) continue;
+        const unsigned char selector = static_cast<unsigned char>(frame[0]);
+        const int connection = selector % kConnections;
+        const int kind = (selector / kConnections) % 13;
+        const std::string_view body = frame.substr(1);
+        const std::string sender = Address(connection, generation[connection]);
+        if (kind <= 9) {
+            DispatchClientMessage(game, body, sender);
+        } else if (kind == 10) {
+            OnServerClientLeft(game, sender);
+            ++generation[connection];
+        } else if (kind == 11) {
+            RunJob(game, body.empty() ? 0 : static_cast<unsigned char>(body[0]));
+        } else {
+            RoundTrip(game, *restored, *base);
+        }
+        // Work handed to other threads (the chat broadcast) finishes inside its step.
+        game.world.workerThreads.StopAndJoin();
+        game.world.workerThreads.Restart();
+        for (const std::string& closed : instance->server.TakeClosed()) {
+            OnServerClientLeft(game, closed);
+            for (int c = 0; c < kConnections; ++c)
+                if (Address(c, generation[c]) == closed) ++generation[c];
+        }
+        CheckWorld(game.world);
+    }
+    RoundTrip(game, *restored, *base);
+    return 0;
+}
