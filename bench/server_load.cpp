@@ -1,0 +1,288 @@
+// The server under the load of a full game: 44 players over real loopback TCP, logged in and
+// sending looks and moves. Prints the round trip (p50, p99) beside a plain loopback echo
+// measured in the same run, the time to save the 44-player snapshot, and the process's memory
+// while one million messages go through. Built with the game, run by hand: bench_server_load.
+#include <QCoreApplication>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <algorithm>
+#include <arpa/inet.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sodium.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+#include "core/game.h"
+#include "data/set_up_game_data.h"
+#include "platform/headless_platform.h"
+#include "platform/protected_file.h"
+#include "roster/lord_categories.h"
+#include "server/server_events.h"
+#include "server/server_snapshot.h"
+#include "server/wire_messages.h"
+
+namespace lc {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPlayers = 44;
+constexpr int kRoundTripsEach = 400;
+constexpr int kMessagesInAll = 1000000;
+constexpr int kBatch = 16;  // requests a client sends before it reads their answers
+
+// A blocking loopback client that reads NUL-ended messages.
+class Client {
+public:
+    explicit Client(uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        int one = 1;
+        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        if (::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) std::perror("connect");
+    }
+    ~Client() { ::close(fd_); }
+
+    void Send(const std::string& message) {
+        const std::string framed = message + '\0';
+        size_t done = 0;
+        while (done < framed.size()) {
+            const ssize_t sent = ::send(fd_, framed.data() + done, framed.size() - done, MSG_NOSIGNAL);
+            if (sent <= 0) return;
+            done += static_cast<size_t>(sent);
+        }
+    }
+    // The next whole message; empty when the connection ended.
+    std::string Next() {
+        for (;;) {
+            const size_t end = buffer_.find('\0');
+            if (end != std::string::npos) {
+                std::string message = buffer_.substr(0, end);
+                buffer_.erase(0, end + 1);
+                return message;
+            }
+            char chunk[8192];
+            const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
+            if (got <= 0) return {};
+            buffer_.append(chunk, static_cast<size_t>(got));
+        }
+    }
+
+private:
+    int fd_ = -1;
+    std::string buffer_;
+};
+
+double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
+
+double Percentile(std::vector<double> values, double p) {
+    std::sort(values.begin(), values.end());
+    return values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
+}
+
+long RssKib() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+// Runs body in 44 threads at once, one per client, and gathers what they measured.
+template <class Body>
+std::vector<double> InParallel(Body body) {
+    std::mutex mutex;
+    std::vector<double> all;
+    std::vector<std::thread> threads;
+    for (int i = 0; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            std::vector<double> mine = body(i);
+            std::lock_guard lock(mutex);
+            all.insert(all.end(), mine.begin(), mine.end());
+        });
+    }
+    for (std::thread& t : threads) t.join();
+    return all;
+}
+
+std::string Request(int index, int i) {
+    const int x = 1 + i % 8, y = 1 + (i / 8) % 6;
+    if (i % 2 == 0) return WriteMessage(CellLookQuery{index, x, y});
+    return WriteMessage(MoveRequest{index, x, y, 0, 10});
+}
+
+struct Player {
+    std::unique_ptr<Client> client;
+    int index = 0;
+};
+
+// A new game up to the lord; the player's index.
+int LogIn(Client& client, int i, const std::string& title, const std::string& version) {
+    client.Next();  // "bb"
+    client.Send(WriteMessage(ClientIdentification{1, title, version, "BENCH-DISK-" + std::to_string(i)}));
+    const auto assigned = ReadMessage<IndexAssigned>(client.Next());
+    client.Send(WriteMessage(NicknameRegistration{"将" + std::to_string(i)}));
+    client.Next();  // "iigg"
+    return assigned ? assigned->playerIndex : 0;
+}
+
+void Run(Game& game, uint16_t gamePort, uint16_t echoPort) {
+    // The plain echo: the same framing and the same event loop, no game.
+    std::vector<std::unique_ptr<Client>> echoClients;
+    for (int i = 0; i < kPlayers; ++i) echoClients.push_back(std::make_unique<Client>(echoPort));
+    const std::vector<double> echo = InParallel([&](int i) {
+        std::vector<double> rtt;
+        for (int k = 0; k < kRoundTripsEach; ++k) {
+            const auto start = Clock::now();
+            echoClients[i]->Send(Request(1, k));
+            echoClients[i]->Next();
+            rtt.push_back(Micros(Clock::now() - start));
+        }
+        return rtt;
+    });
+
+    std::vector<Player> players(kPlayers);
+    const std::string title = game.world.profile.GetTitle(), version = game.world.profile.GetVersion();
+    for (int i = 0; i < kPlayers; ++i) {
+        players[i].client = std::make_unique<Client>(gamePort);
+        players[i].index = LogIn(*players[i].client, i, title, version);
+    }
+    const std::vector<double> served = InParallel([&](int i) {
+        std::vector<double> rtt;
+        for (int k = 0; k < kRoundTripsEach; ++k) {
+            const auto start = Clock::now();
+            players[i].client->Send(Request(players[i].index, k));
+            players[i].client->Next();
+            rtt.push_back(Micros(Clock::now() - start));
+        }
+        return rtt;
+    });
+    const double echo50 = Percentile(echo, 0.5), echo99 = Percentile(echo, 0.99);
+    const double game50 = Percentile(served, 0.5), game99 = Percentile(served, 0.99);
+    std::printf("round trip, %d clients x %d requests (microseconds)\n", kPlayers, kRoundTripsEach);
+    std::printf("  plain echo        p50 %8.1f   p99 %8.1f\n", echo50, echo99);
+    std::printf("  server look/move  p50 %8.1f   p99 %8.1f\n", game50, game99);
+    std::printf("  ratio server/echo p50 %8.2f   p99 %8.2f   (target p99 <= 5)\n", game50 / echo50, game99 / echo99);
+
+    // The snapshot of 44 players: the whole save, the key derivation alone (once per save, as
+    // the file format draws a fresh salt each time), and the text under the world lock.
+    std::vector<double> saves, derivations, texts;
+    for (int k = 0; k < 7; ++k) {
+        auto start = Clock::now();
+        if (!SaveServerState(game)) std::printf("  save failed\n");
+        saves.push_back(Micros(Clock::now() - start) / 1000);
+        unsigned char key[32], salt[crypto_pwhash_SALTBYTES] = {};
+        const std::string password = game.platform.settings.snapshotPassword;
+        start = Clock::now();
+        if (crypto_pwhash(key, sizeof key, password.data(), password.size(), salt, kProtectedFileOpsLimit,
+                          kProtectedFileMemLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
+            std::printf("  key derivation failed\n");
+        derivations.push_back(Micros(Clock::now() - start) / 1000);
+        start = Clock::now();
+        {
+            std::lock_guard lock(game.world.worldMutex);
+            SnapshotText(game.world);
+        }
+        texts.push_back(Micros(Clock::now() - start) / 1000);
+    }
+    const double save = Percentile(saves, 0.5), derive = Percentile(derivations, 0.5);
+    std::printf("snapshot of %d players (milliseconds, median of 7)\n", kPlayers);
+    std::printf("  whole save %.2f   key derivation %.2f   save without it %.2f   (target < 50)\n", save, derive,
+                save - derive);
+    std::printf("  text under the world lock %.3f\n", Percentile(texts, 0.5));
+
+    // One million looks and moves, memory sampled on the way.
+    std::atomic<int> sent{0};
+    std::vector<std::pair<int, long>> memory = {{0, RssKib()}};
+    std::atomic<bool> done{false};
+    std::thread sampler([&] {
+        int next = kMessagesInAll / 5;
+        while (!done) {
+            if (sent >= next) {
+                memory.emplace_back(sent.load(), RssKib());
+                next += kMessagesInAll / 5;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    });
+    const auto start = Clock::now();
+    InParallel([&](int i) {
+        const int share = kMessagesInAll / kPlayers + (i < kMessagesInAll % kPlayers ? 1 : 0);
+        for (int k = 0; k < share; k += kBatch) {
+            const int batch = std::min(kBatch, share - k);
+            for (int b = 0; b < batch; ++b) players[i].client->Send(Request(players[i].index, k + b));
+            for (int b = 0; b < batch; ++b) players[i].client->Next();
+            sent += batch;
+        }
+        return std::vector<double>{};
+    });
+    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+    done = true;
+    sampler.join();
+    memory.emplace_back(sent.load(), RssKib());
+    std::printf("one million messages in %.1f s (%.0f a second); process memory (RSS):\n", seconds,
+                kMessagesInAll / seconds);
+    for (const auto& [count, kib] : memory) std::printf("  after %7d messages  %6.1f MiB\n", count, kib / 1024.0);
+    int newsLines = 0;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        newsLines = game.world.serverState.newsLog.Count();
+    }
+    std::printf("  news log holds %d lines\n", newsLines);
+}
+
+}  // namespace
+}  // namespace lc
+
+int main(int argc, char** argv) {
+    using namespace lc;
+    QCoreApplication app(argc, argv);
+    if (sodium_init() < 0) return 1;
+    const auto folder = std::filesystem::temp_directory_path() / ("liecheng-bench-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    Settings settings;
+    settings.snapshotPassword = "Bench123";
+    HeadlessPlatform host(folder, settings);
+    Game game(host.platform);
+    World& world = game.world;
+    SetUpGameData(world);
+    world.profile.SetTitle("列城烽烟");
+    world.profile.SetVersion("(V1.82");
+    world.lordIds = MakeLordIds();
+    world.serverState.hostName = "bench";
+    world.serverState.maxPlayers = kPlayers;
+    AssignLordCategories(world.roster, world.lordIds, kPlayers);
+    if (!ConnectServerControl(game)) return 1;
+
+    QTcpServer echo;
+    QObject::connect(&echo, &QTcpServer::newConnection, [&echo] {
+        while (QTcpSocket* socket = echo.nextPendingConnection())
+            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->write(socket->readAll()); });
+    });
+    if (!echo.listen(QHostAddress::LocalHost, 0)) return 1;
+
+    std::thread driver([&] {
+        Run(game, host.server->Port(), echo.serverPort());
+        QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+    });
+    app.exec();
+    driver.join();
+    world.workerThreads.StopAndJoin();
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
+    return 0;
+}
