@@ -178,31 +178,35 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort) {
     std::printf("  server look/move  p50 %8.1f   p99 %8.1f\n", game50, game99);
     std::printf("  ratio server/echo p50 %8.2f   p99 %8.2f   (target p99 <= 5)\n", game50 / echo50, game99 / echo99);
 
-    // The snapshot of 44 players: the whole save, the key derivation alone (once per save, as
-    // the file format draws a fresh salt each time), and the text under the world lock.
-    std::vector<double> saves, derivations, texts;
-    for (int k = 0; k < 7; ++k) {
-        auto start = Clock::now();
-        if (!SaveServerState(game)) std::printf("  save failed\n");
-        saves.push_back(Micros(Clock::now() - start) / 1000);
+    // The snapshot of 44 players. The first save of a run derives the file key (Argon2id, slow
+    // on purpose); later saves reuse it. Timed apart: the first save, the derivation alone, the
+    // later saves, and the part that holds the world lock.
+    auto timed = [](auto&& work) {
+        const auto start = Clock::now();
+        work();
+        return Micros(Clock::now() - start) / 1000;
+    };
+    const double first = timed([&] { SaveServerState(game); });
+    std::vector<double> saves, texts;
+    for (int k = 0; k < 9; ++k) {
+        saves.push_back(timed([&] {
+            if (!SaveServerState(game)) std::printf("  save failed\n");
+        }));
+        texts.push_back(timed([&] {
+            std::lock_guard lock(game.world.worldMutex);
+            SnapshotText(game.world);
+        }));
+    }
+    const double derive = timed([&] {
         unsigned char key[32], salt[crypto_pwhash_SALTBYTES] = {};
         const std::string password = game.platform.settings.snapshotPassword;
-        start = Clock::now();
         if (crypto_pwhash(key, sizeof key, password.data(), password.size(), salt, kProtectedFileOpsLimit,
                           kProtectedFileMemLimit, crypto_pwhash_ALG_ARGON2ID13) != 0)
             std::printf("  key derivation failed\n");
-        derivations.push_back(Micros(Clock::now() - start) / 1000);
-        start = Clock::now();
-        {
-            std::lock_guard lock(game.world.worldMutex);
-            SnapshotText(game.world);
-        }
-        texts.push_back(Micros(Clock::now() - start) / 1000);
-    }
-    const double save = Percentile(saves, 0.5), derive = Percentile(derivations, 0.5);
-    std::printf("snapshot of %d players (milliseconds, median of 7)\n", kPlayers);
-    std::printf("  whole save %.2f   key derivation %.2f   save without it %.2f   (target < 50)\n", save, derive,
-                save - derive);
+    });
+    std::printf("snapshot of %d players (milliseconds)\n", kPlayers);
+    std::printf("  first save of the run %.2f, of which key derivation about %.2f\n", first, derive);
+    std::printf("  later saves, median of 9 %.2f   (target < 50)\n", Percentile(saves, 0.5));
     std::printf("  text under the world lock %.3f\n", Percentile(texts, 0.5));
 
     // One million looks and moves, memory sampled on the way.
