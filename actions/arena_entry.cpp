@@ -5,11 +5,11 @@
 
 #include "actions/action_feedback.h"
 #include "actions/chosen_general.h"
-#include "client/army_power.h"
-#include "client/connection_failure.h"
+#include "shell/army_power.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "data/combo_tracker.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -5,10 +5,10 @@
 
 #include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "data/item_code.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

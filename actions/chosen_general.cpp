@@ -1,7 +1,7 @@
 #include "actions/chosen_general.h"
 
 #include "audio/sound_effects.h"
-#include "client/own_generals_list.h"
+#include "shell/own_generals_list.h"
 #include "core/game.h"
 
 namespace lc {

@@ -14,13 +14,13 @@
 #include "actions/recruiting.h"
 #include "actions/task_search.h"
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
-#include "client/own_generals_list.h"
+#include "shell/connection_failure.h"
+#include "shell/own_generals_list.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -2,11 +2,11 @@
 
 #include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -3,10 +3,10 @@
 #include "actions/action_feedback.h"
 #include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "data/table_lookup.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

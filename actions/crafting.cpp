@@ -6,15 +6,15 @@
 #include "actions/chosen_general.h"
 #include "actions/equipment_shop.h"
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
-#include "client/vocabulary_text.h"
+#include "shell/connection_failure.h"
+#include "shell/vocabulary_text.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/armour_table.h"
 #include "data/table_lookup.h"
 #include "data/weapon_table.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -5,8 +5,8 @@
 #include "actions/action_feedback.h"
 #include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
-#include "client/vocabulary_text.h"
+#include "shell/connection_failure.h"
+#include "shell/vocabulary_text.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/armour_table.h"
@@ -15,7 +15,7 @@
 #include "data/table_lookup.h"
 #include "data/weapon_table.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -6,14 +6,14 @@
 #include "actions/action_feedback.h"
 #include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
-#include "client/cell_name.h"
-#include "client/connection_failure.h"
-#include "client/own_generals_list.h"
+#include "shell/cell_name.h"
+#include "shell/connection_failure.h"
+#include "shell/own_generals_list.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "roster/general_table.h"
 
 namespace lc {

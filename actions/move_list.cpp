@@ -6,13 +6,13 @@
 #include "actions/riddle_hunt.h"
 #include "actions/stance.h"
 #include "audio/sound_effects.h"
-#include "client/army_power.h"
-#include "client/connection_failure.h"
+#include "shell/army_power.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

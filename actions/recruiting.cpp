@@ -1,10 +1,10 @@
 #include "actions/recruiting.h"
 
 #include "actions/action_feedback.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "data/map_grid.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

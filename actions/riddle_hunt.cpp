@@ -5,11 +5,11 @@
 #include <string>
 
 #include "audio/sound_effects.h"
-#include "client/cell_name.h"
+#include "shell/cell_name.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -6,13 +6,13 @@
 #include "actions/action_feedback.h"
 #include "actions/crafting.h"
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "data/crafting_recipe.h"
 #include "data/table_lookup.h"
 #include "data/weapon_table.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "audio/sound_effects.h"
-#include "client/fight_state.h"
+#include "shell/fight_state.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -6,16 +6,16 @@
 #include "actions/action_feedback.h"
 #include "actions/scrap_shops.h"
 #include "audio/sound_effects.h"
-#include "client/army_power.h"
-#include "client/cell_name.h"
-#include "client/connection_failure.h"
-#include "client/fight_state.h"
+#include "shell/army_power.h"
+#include "shell/cell_name.h"
+#include "shell/connection_failure.h"
+#include "shell/fight_state.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/bandit_levels.h"
 #include "platform/random.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -4,10 +4,10 @@
 #include "actions/task_office.h"
 #include "audio/sound_effects.h"
 #include "battle/task_battle.h"
-#include "client/cell_name.h"
-#include "client/connection_failure.h"
+#include "shell/cell_name.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -1,7 +1,7 @@
 // The one program, server or client: the Qt application, the main window and its loop.
 #include <QApplication>
 
-#include "core/startup/run_program.h"
+#include "app/run_program.h"
 #include "platform/al/open_al.h"
 #include "platform/qt/fatal_error_display.h"
 #include "platform/qt/main_window_view.h"

@@ -5,15 +5,15 @@
 #include "audio/sound_effects.h"
 #include "battle/skill_menus.h"
 #include "battle/turn_upkeep.h"
-#include "client/army_power.h"
-#include "client/connection_failure.h"
-#include "client/own_generals_list.h"
+#include "shell/army_power.h"
+#include "shell/connection_failure.h"
+#include "shell/own_generals_list.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/item_table.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

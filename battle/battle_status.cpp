@@ -3,12 +3,12 @@
 #include <optional>
 
 #include "battle/duel_end.h"
-#include "client/show_in_display_box.h"
-#include "client/vocabulary_text.h"
+#include "shell/show_in_display_box.h"
+#include "shell/vocabulary_text.h"
 #include "core/game.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

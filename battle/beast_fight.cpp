@@ -8,7 +8,7 @@
 #include "battle/task_battle.h"
 #include "core/game.h"
 #include "data/table_lookup.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/list_mode.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
-#include "client/own_generals_list.h"
+#include "shell/own_generals_list.h"
 #include "core/game.h"
 
 namespace lc {

@@ -10,7 +10,7 @@
 #include "data/action_rules.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

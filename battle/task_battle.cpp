@@ -3,12 +3,12 @@
 #include "audio/sound_effects.h"
 #include "battle/battle_setup.h"
 #include "battle/campaign_end.h"
-#include "client/connection_failure.h"
-#include "client/own_generals_list.h"
+#include "shell/connection_failure.h"
+#include "shell/own_generals_list.h"
 #include "core/game.h"
 #include "data/bandit_levels.h"
 #include "data/table_lookup.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -3,12 +3,12 @@
 #include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
 #include "battle/duel_end.h"
-#include "client/vocabulary_text.h"
+#include "shell/vocabulary_text.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -8,9 +8,9 @@
 #include "battle/skill_menus.h"
 #include "battle/turn_upkeep.h"
 #include "battle/win_duel.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -6,14 +6,14 @@
 #include "audio/sound_effects.h"
 #include "battle/computer_move.h"
 #include "battle/resolve_turn.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "data/action_rules.h"
 #include "data/combo_tracker.h"
 #include "data/item_table.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

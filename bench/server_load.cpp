@@ -24,13 +24,13 @@
 #include <vector>
 
 #include "core/game.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "platform/protected_file.h"
 #include "roster/lord_categories.h"
 #include "server/server_events.h"
 #include "server/server_snapshot.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -4,7 +4,7 @@
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -2,12 +2,12 @@
 
 #include "audio/sound_effects.h"
 #include "battle/task_battle.h"
-#include "client/army_power.h"
+#include "shell/army_power.h"
 #include "core/game.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "server/look_and_move.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

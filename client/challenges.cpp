@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "audio/sound_effects.h"
-#include "client/army_power.h"
+#include "shell/army_power.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -3,7 +3,7 @@
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
 #include "client/connect_commands.h"
-#include "client/start_playing.h"
+#include "shell/start_playing.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 

@@ -1,6 +1,7 @@
 #include "client/connect_client_shell.h"
 
 #include "actions/move_list.h"
+#include "battle/campaign_end.h"
 #include "client/client_disconnected.h"
 #include "client/connect_commands.h"
 #include "client/display_box_keys.h"
@@ -33,6 +34,7 @@ constexpr KeyRow kKeyRows[] = {
 
 void ConnectClientShell(Game& game, std::function<void()> quit, std::function<void(Game&)> writePlayerConfig) {
     Platform& platform = game.platform;
+    game.connectionLost = [](WorldState& world) { EndDuelWithoutResult(world); };
     TcpClientControl::Events client;
     // Once connected the server speaks first, with its IdentityRequest.
     client.connectFailed = [&game](const std::string&) { GuardEvent([&] { OnConnectFailed(game); }); };

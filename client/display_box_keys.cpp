@@ -5,7 +5,7 @@
 #include "battle/taunts.h"
 #include "battle/withdrawal.h"
 #include "client/announcements.h"
-#include "client/fight_state.h"
+#include "shell/fight_state.h"
 #include "client/on_menu_manual.h"
 #include "client/public_chat.h"
 #include "client/window_tray.h"

@@ -7,11 +7,11 @@
 #include "battle/campaign_end.h"
 #include "battle/turn_sound_staging.h"
 #include "battle/use_battle_move.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "client/start_periodic_jobs.h"
 #include "core/game.h"
 #include "core/list_mode.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

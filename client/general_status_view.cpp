@@ -1,7 +1,7 @@
 #include "client/general_status_view.h"
 
-#include "client/show_in_display_box.h"
-#include "client/vocabulary_text.h"
+#include "shell/show_in_display_box.h"
+#include "shell/vocabulary_text.h"
 #include "core/game.h"
 #include "data/table_lookup.h"
 #include "platform/text.h"

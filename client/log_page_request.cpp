@@ -1,8 +1,8 @@
 #include "client/log_page_request.h"
 
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
-#include "client/fight_state.h"
+#include "shell/connection_failure.h"
+#include "shell/fight_state.h"
 #include "client/request_turn.h"
 #include "core/game.h"
 

@@ -5,7 +5,7 @@
 #include "core/game.h"
 #include "platform/ini_file.h"
 #include "platform/system_info.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

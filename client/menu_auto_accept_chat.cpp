@@ -2,7 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

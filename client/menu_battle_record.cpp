@@ -2,9 +2,9 @@
 
 #include "audio/sound_effects.h"
 #include "battle/battle_status.h"
-#include "client/army_power.h"
-#include "client/fight_state.h"
-#include "client/show_in_display_box.h"
+#include "shell/army_power.h"
+#include "shell/fight_state.h"
+#include "shell/show_in_display_box.h"
 #include "core/game.h"
 #include "platform/text.h"
 

@@ -4,11 +4,11 @@
 
 #include "audio/sound_effects.h"
 #include "battle/battle_status.h"
-#include "client/own_generals_list.h"
+#include "shell/own_generals_list.h"
 #include "client/request_turn.h"
 #include "core/game.h"
 #include "core/list_mode.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

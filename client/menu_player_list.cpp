@@ -1,14 +1,14 @@
 #include "client/menu_player_list.h"
 
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "client/player_record_query.h"
 #include "client/request_turn.h"
-#include "client/show_in_display_box.h"
+#include "shell/show_in_display_box.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

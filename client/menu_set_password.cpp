@@ -4,7 +4,7 @@
 #include "client/request_turn.h"
 #include "core/game.h"
 #include "core/list_mode.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -1,11 +1,11 @@
 #include "client/menu_view_position.h"
 
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "client/request_turn.h"
 #include "core/game.h"
 #include "core/list_mode.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -5,11 +5,11 @@
 
 #include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
-#include "client/cell_name.h"
+#include "shell/cell_name.h"
 #include "core/game.h"
 #include "data/item_table.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -8,10 +8,10 @@
 #include "battle/peer_battle_relay.h"
 #include "battle/taunts.h"
 #include "battle/win_duel.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

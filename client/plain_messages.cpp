@@ -1,9 +1,9 @@
 #include "client/plain_messages.h"
 
 #include "audio/sound_effects.h"
-#include "client/add_general_to_command.h"
+#include "shell/add_general_to_command.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -1,9 +1,9 @@
 #include "client/player_record_query.h"
 
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "client/request_turn.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -2,13 +2,13 @@
 
 #include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
-#include "client/cell_name.h"
-#include "client/vocabulary_text.h"
+#include "shell/cell_name.h"
+#include "shell/vocabulary_text.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -1,13 +1,13 @@
 #include "client/public_chat.h"
 
 #include "audio/sound_effects.h"
-#include "client/fight_state.h"
+#include "shell/fight_state.h"
 #include "client/log_page_request.h"
 #include "client/request_turn.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

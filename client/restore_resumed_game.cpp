@@ -1,11 +1,11 @@
 #include "client/restore_resumed_game.h"
 
 #include "audio/sound_effects.h"
-#include "client/own_generals_list.h"
-#include "client/start_playing.h"
+#include "shell/own_generals_list.h"
+#include "shell/start_playing.h"
 #include "core/game.h"
 #include "data/map_grid.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

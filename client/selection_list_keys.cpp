@@ -17,7 +17,7 @@
 #include "battle/withdrawal.h"
 #include "client/action_equipment_views.h"
 #include "client/connect_commands.h"
-#include "client/fight_state.h"
+#include "shell/fight_state.h"
 #include "server/proclamations.h"
 #include "client/general_status_view.h"
 #include "client/player_record_query.h"

@@ -6,7 +6,7 @@
 #include "battle/beast_fight.h"
 #include "battle/campaign_end.h"
 #include "battle/lose_duel.h"
-#include "client/add_general_to_command.h"
+#include "shell/add_general_to_command.h"
 #include "client/cell_information.h"
 #include "client/challenges.h"
 #include "client/login_exchange.h"
@@ -17,7 +17,7 @@
 #include "client/restore_resumed_game.h"
 #include "client/server_notices.h"
 #include "client/start_new_game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "audio/sound_effects.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -1,9 +1,9 @@
 #include "client/start_new_game.h"
 
-#include "client/add_general_to_command.h"
-#include "client/cell_name.h"
+#include "shell/add_general_to_command.h"
+#include "shell/cell_name.h"
 #include "core/game.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -1,7 +1,7 @@
 #include "client/window_close.h"
 
 #include "audio/sound_effects.h"
-#include "client/fight_state.h"
+#include "shell/fight_state.h"
 #include "core/game.h"
 #include "platform/ini_file.h"
 #include "server/server_snapshot.h"

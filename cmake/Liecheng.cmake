@@ -11,15 +11,19 @@ function(lc_gbk_target target)
   target_compile_options(${target} PRIVATE -finput-charset=UTF-8 -fexec-charset=GB18030)
 endfunction()
 
-# lc_module(<target> [FOLDERS dirs...] [DEPENDS libs...]): a static library of every .cpp in the
-# current folder (not its subfolders) and in the named project folders, compiled as game code.
+# lc_module(<target> [EXCLUDE files...] [FOLDERS dirs...] [DEPENDS libs...]): a static library of every
+# .cpp in the current folder (not its subfolders, not the excluded files) and in the named project
+# folders, compiled as game code.
 function(lc_module target)
-  cmake_parse_arguments(M "" "" "FOLDERS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(M "" "" "EXCLUDE;FOLDERS;DEPENDS" ${ARGN})
   set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   foreach(folder ${M_FOLDERS})
     list(APPEND globs ${PROJECT_SOURCE_DIR}/${folder}/*.cpp)
   endforeach()
   file(GLOB sources CONFIGURE_DEPENDS ${globs})
+  foreach(excluded ${M_EXCLUDE})
+    list(REMOVE_ITEM sources ${CMAKE_CURRENT_SOURCE_DIR}/${excluded})
+  endforeach()
   if(sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})

@@ -1,6 +1,8 @@
 #pragma once
 // One running instance of the game, client or server: its world state and the platform
 // services it works through.
+#include <functional>
+
 #include "core/world.h"
 #include "platform/platform.h"
 #include "platform/random.h"
@@ -15,6 +17,10 @@ struct Game {
     Platform& platform;
     Random15 random;  // before the world: the world's teardown awaits threads that may draw
     World world;
+    // What the client does to its world when the connection to the server is lost, beyond
+    // the shell's own failure text (it ends a running duel without a result). Set by the client
+    // shell; the world lock is held while it runs.
+    std::function<void(WorldState&)> connectionLost;
     std::filesystem::path RunFile(const std::string& name) const { return platform.runFolder / name; }
 };
 

@@ -11,7 +11,7 @@
 #include "server/recruit_visit.h"
 #include "server/register_nickname.h"
 #include "server/resume_player.h"
-#include "server/wire_codec.h"
+#include "protocol/wire_codec.h"
 #include "server/world_query.h"
 
 namespace lc {

@@ -2,7 +2,7 @@
 // The answer to a request that the final stage of the game closes (the talent list, the
 // battlefield search).
 #include "core/world.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -7,7 +7,7 @@
 #include "core/game.h"
 #include "server/server_logs.h"
 #include "data/map_grid.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

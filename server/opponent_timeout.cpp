@@ -5,7 +5,7 @@
 #include "core/game.h"
 #include "server/player_lookup.h"
 #include "server/world_query.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

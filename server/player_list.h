@@ -2,7 +2,7 @@
 // The list of players on the map that a client asks for with "ffhh".
 #include <string>
 
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

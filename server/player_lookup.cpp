@@ -1,6 +1,6 @@
 #include "server/player_lookup.h"
 
-#include "server/wire_codec.h"
+#include "protocol/wire_codec.h"
 #include "server/world_query.h"
 
 namespace lc {

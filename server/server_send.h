@@ -6,7 +6,7 @@
 
 #include "core/game.h"
 #include "server/server_logs.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 

@@ -14,7 +14,7 @@
 #include "server/player_list.h"
 #include "server/talent_list.h"
 #include "server/tournaments.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

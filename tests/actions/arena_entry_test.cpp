@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "client/army_power.h"
+#include "shell/army_power.h"
 #include "platform/text.h"
 #include "world_action_fixture.h"
 

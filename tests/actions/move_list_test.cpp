@@ -8,7 +8,7 @@
 #include "client/cell_information.h"
 #include "core/game.h"
 #include "core/list_mode.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "server/world_query.h"
 #include "support/event_loop.h"

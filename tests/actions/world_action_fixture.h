@@ -19,7 +19,7 @@
 #include "core/list_mode.h"
 #include "core/vocabulary.h"
 #include "data/map_grid.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "support/event_loop.h"
 #include "support/temp_folder.h"

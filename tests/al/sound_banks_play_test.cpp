@@ -3,7 +3,7 @@
 #include "audio/sound_banks.h"
 #include "audio/sound_slot.h"
 #include "core/world.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "loopback.h"
 #include "platform/al/al_sound_device.h"
 #include "support/temp_folder.h"

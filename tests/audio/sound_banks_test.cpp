@@ -3,7 +3,7 @@
 #include "audio/sound_banks.h"
 #include "audio/sound_slot.h"
 #include "core/world.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/recording_sound_device.h"
 
 namespace lc {

@@ -9,7 +9,7 @@
 #include "battle/battle_setup.h"
 #include "battle/use_battle_move.h"
 #include "client/client_disconnected.h"
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 #include "core/list_mode.h"
 #include "data/item_table.h"
 #include "platform/text.h"

@@ -9,9 +9,9 @@
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "core/vocabulary.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "support/temp_folder.h"
 
 namespace lc::testing {

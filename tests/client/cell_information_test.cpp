@@ -6,7 +6,7 @@
 #include "client/cell_information.h"
 #include "core/game.h"
 #include "data/map_grid.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "support/temp_folder.h"
 

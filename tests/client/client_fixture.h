@@ -12,9 +12,9 @@
 #include "client/connect_client_shell.h"
 #include "core/game.h"
 #include "core/vocabulary.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "support/event_loop.h"
 #include "support/temp_folder.h"
 

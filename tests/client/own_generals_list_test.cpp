@@ -1,5 +1,5 @@
 // The list of own generals in and out of a fight.
-#include "client/own_generals_list.h"
+#include "shell/own_generals_list.h"
 #include "client_fixture.h"
 #include "core/list_mode.h"
 

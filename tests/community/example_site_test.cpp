@@ -7,7 +7,7 @@
 #include "community/member_rewards.h"
 #include "community/recommended_servers.h"
 #include "core/list_mode.h"
-#include "core/startup/announcement.h"
+#include "app/announcement.h"
 #include "platform/http.h"
 #include "site_client.h"
 

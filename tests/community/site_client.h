@@ -9,7 +9,7 @@
 
 #include "core/game.h"
 #include "core/vocabulary.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "support/http_test_server.h"
 #include "support/temp_folder.h"

@@ -20,7 +20,7 @@
 #include "core/vocabulary.h"
 #include "core/world.h"
 #include "data/map_grid.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/text.h"
 
 #ifndef LC_GAME_DATA_GOLDEN

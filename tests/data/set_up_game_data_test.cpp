@@ -3,7 +3,7 @@
 #include <string>
 
 #include "core/world.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/text.h"
 
 namespace lc {

@@ -20,7 +20,7 @@
 #include <string_view>
 
 #include "core/game.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "roster/lord_categories.h"
 #include "server/beasts.h"
 #include "server/client_left.h"

@@ -7,7 +7,7 @@
 #include <tuple>
 
 #include "platform/frame_splitter.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -2,7 +2,7 @@
 // One instance of the program as RunProgram makes it, without its own loop: the test's loop
 // serves every instance.
 #include "core/game.h"
-#include "core/startup/run_program.h"
+#include "app/run_program.h"
 #include "platform/headless_platform.h"
 #include "support/temp_folder.h"
 

@@ -9,7 +9,7 @@
 #include "battle/turn_sound_staging.h"
 #include "core/game.h"
 #include "core/vocabulary.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "data/table_lookup.h"
 #include "platform/al/al_sound_device.h"
 #include "platform/headless_platform.h"

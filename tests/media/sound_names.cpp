@@ -12,7 +12,7 @@
 #include "core/vocabulary.h"
 #include "core/world.h"
 #include "data/item_code.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/recording_sound_device.h"
 
 namespace lc::testing {

@@ -7,7 +7,7 @@
 #include "platform/text.h"
 #include "server/beast_hunt.h"
 #include "server/beasts_on_map.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/text.h"
 #include "server/city_ownership.h"
 #include "server/player_reports.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "server/world_server.h"
 
 namespace lc {

@@ -11,7 +11,7 @@
 #include "server/city_description.h"
 #include "server/offline_events.h"
 #include "server/talent_list.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "server/world_query.h"
 #include "server/world_server.h"
 

@@ -4,7 +4,7 @@
 
 #include "platform/random.h"
 #include "server/city_siege.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "server/world_server.h"
 
 namespace lc {

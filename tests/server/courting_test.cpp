@@ -5,7 +5,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "server/player_reports.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "server/world_server.h"
 
 namespace lc {

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/game.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "roster/lord_categories.h"
 #include "server/server_events.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "support/event_loop.h"
 #include "support/temp_folder.h"
 

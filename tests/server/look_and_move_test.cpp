@@ -6,7 +6,7 @@
 #include "platform/text.h"
 #include "server/look_and_move.h"
 #include "server/server_with_players.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "server/world_query.h"
 
 namespace lc {

@@ -8,7 +8,7 @@
 #include "server/periodic_jobs.h"
 #include "server/server_logs.h"
 #include "server/server_with_players.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -9,7 +9,7 @@
 #include "platform/text.h"
 #include "server/player_battle.h"
 #include "server/server_with_players.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "core/game.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"

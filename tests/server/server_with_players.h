@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/game.h"
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "support/event_loop.h"
 #include "support/temp_folder.h"

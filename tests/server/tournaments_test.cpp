@@ -8,7 +8,7 @@
 #include "platform/text.h"
 #include "server/server_with_players.h"
 #include "server/tournaments.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

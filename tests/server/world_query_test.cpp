@@ -5,7 +5,7 @@
 
 #include "server/log_pages.h"
 #include "server/server_with_players.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "server/world_query.h"
 
 namespace lc {

@@ -1,7 +1,7 @@
-#include "client/own_generals_list.h"
+#include "shell/own_generals_list.h"
 
-#include "client/cell_name.h"
-#include "client/fight_state.h"
+#include "shell/cell_name.h"
+#include "shell/fight_state.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"

@@ -1,4 +1,4 @@
-#include "client/start_playing.h"
+#include "shell/start_playing.h"
 
 #include <cstdio>
 

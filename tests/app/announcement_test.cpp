@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "core/startup/announcement.h"
+#include "app/announcement.h"
 #include "platform/http.h"
 #include "support/http_test_server.h"
 

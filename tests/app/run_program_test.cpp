@@ -2,10 +2,10 @@
 
 #include <deque>
 
-#include "core/startup/run_program.h"
+#include "app/run_program.h"
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 #include "support/event_loop.h"
 #include "support/temp_folder.h"
 

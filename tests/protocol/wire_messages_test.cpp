@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "server/wire_messages.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

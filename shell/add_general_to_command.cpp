@@ -1,9 +1,9 @@
-#include "client/add_general_to_command.h"
+#include "shell/add_general_to_command.h"
 
 #include "audio/sound_effects.h"
-#include "client/cell_name.h"
-#include "client/own_generals_list.h"
-#include "client/start_playing.h"
+#include "shell/cell_name.h"
+#include "shell/own_generals_list.h"
+#include "shell/start_playing.h"
 #include "core/game.h"
 
 namespace lc {

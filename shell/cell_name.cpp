@@ -1,4 +1,4 @@
-#include "client/cell_name.h"
+#include "shell/cell_name.h"
 
 #include "core/world.h"
 #include "data/map_grid.h"

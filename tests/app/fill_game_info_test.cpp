@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/game.h"
-#include "core/startup/fill_game_info.h"
+#include "app/fill_game_info.h"
 #include "platform/headless_platform.h"
 #include "support/temp_folder.h"
 

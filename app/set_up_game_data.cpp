@@ -1,4 +1,4 @@
-#include "data/set_up_game_data.h"
+#include "app/set_up_game_data.h"
 
 #include "audio/sound_banks.h"
 #include "core/sound_slots.h"

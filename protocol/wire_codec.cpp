@@ -1,4 +1,4 @@
-#include "server/wire_codec.h"
+#include "protocol/wire_codec.h"
 
 #include <algorithm>
 

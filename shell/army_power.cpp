@@ -1,4 +1,4 @@
-#include "client/army_power.h"
+#include "shell/army_power.h"
 
 #include "core/world.h"
 #include "data/combo_tracker.h"

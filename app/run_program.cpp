@@ -1,9 +1,9 @@
-#include "core/startup/run_program.h"
+#include "app/run_program.h"
 
 #include "client/connect_client_shell.h"
 #include "core/game.h"
-#include "core/startup/on_menu_quit.h"
-#include "core/startup/on_window_created.h"
+#include "app/on_menu_quit.h"
+#include "app/on_window_created.h"
 #include "platform/runtime_error.h"
 #include "server/server_events.h"
 

@@ -1,4 +1,4 @@
-#include "core/startup/fill_game_info.h"
+#include "app/fill_game_info.h"
 
 #include "core/game.h"
 #include "core/vocabulary.h"

@@ -1,4 +1,4 @@
-#include "core/startup/on_menu_quit.h"
+#include "app/on_menu_quit.h"
 
 #include "audio/sound_effects.h"
 #include "core/game.h"

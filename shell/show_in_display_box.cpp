@@ -1,4 +1,4 @@
-#include "client/show_in_display_box.h"
+#include "shell/show_in_display_box.h"
 
 #include "audio/sound_effects.h"
 #include "core/game.h"

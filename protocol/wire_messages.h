@@ -14,7 +14,7 @@
 #include <tuple>
 #include <vector>
 
-#include "server/wire_codec.h"
+#include "protocol/wire_codec.h"
 
 namespace lc {
 

@@ -1,4 +1,4 @@
-#include "core/startup/announcement.h"
+#include "app/announcement.h"
 
 namespace lc {
 namespace {

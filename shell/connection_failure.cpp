@@ -1,7 +1,6 @@
-#include "client/connection_failure.h"
+#include "shell/connection_failure.h"
 
 #include "audio/sound_effects.h"
-#include "battle/campaign_end.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 
@@ -15,7 +14,7 @@ void ShowConnectionFailure(Game& game) {
     PlaySoundEffect(game, "offline");
     std::lock_guard lock(game.world.worldMutex);
     game.world.listMode = ListMode::Idle;
-    EndDuelWithoutResult(game.world);
+    if (game.connectionLost) game.connectionLost(game.world);
 }
 
 bool SendToServer(Game& game, const std::string& message) {
