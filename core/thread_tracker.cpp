@@ -23,6 +23,7 @@ void ThreadTracker::StopAndJoin() {
     {
         std::lock_guard lock(mutex_);
         stopping_ = true;
+        stopSource_.request_stop();
         pending.swap(threads_);
     }
     // Joining outside the lock: a running thread may still call Start (and be refused).
@@ -37,6 +38,12 @@ bool ThreadTracker::Stopping() const {
 void ThreadTracker::Restart() {
     std::lock_guard lock(mutex_);
     stopping_ = false;
+    stopSource_ = std::stop_source();
+}
+
+std::stop_token ThreadTracker::StopToken() const {
+    std::lock_guard lock(mutex_);
+    return stopSource_.get_token();
 }
 
 void ThreadTracker::ReapEnded() {

@@ -3,6 +3,7 @@
 // that teardown can await them before the world state they use goes away.
 #include <functional>
 #include <mutex>
+#include <stop_token>
 #include <vector>
 
 #include "platform/thread.h"
@@ -25,6 +26,8 @@ public:
     // threads start themselves. Must not be called while holding a lock those threads take.
     void StopAndJoin();
     bool Stopping() const;
+    // Requested when stopping begins: a thread that waits for work wakes on it and ends.
+    std::stop_token StopToken() const;
     // Accepts new threads again (a world built anew).
     void Restart();
 
@@ -34,6 +37,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<ThreadHandle> threads_;
     bool stopping_ = false;
+    std::stop_source stopSource_;
 };
 
 }  // namespace lc
