@@ -43,4 +43,9 @@ bool IsIdentityHash(std::string_view text) {
 
 std::string SentMachineIdentity(const DiskInfo& info) { return IdentityHash(MachineIdentity(info)); }
 
+std::string KeptIdentity(std::string_view identity) {
+    if (identity.empty() || IsIdentityHash(identity)) return std::string(identity);
+    return IdentityHash(identity);
+}
+
 }  // namespace lc

@@ -30,5 +30,9 @@ inline constexpr int kIdentityHashWidth = 50;
 std::string IdentityHash(std::string_view identity);
 bool IsIdentityHash(std::string_view text);
 std::string SentMachineIdentity(const DiskInfo& info);
+// What a server keeps of an identity it was sent or read back: a hash as it stands, anything
+// else (an older client's or snapshot's own machine text) hashed, empty left empty. Kept
+// identities fit the snapshot's field and compare the same before and after a restore.
+std::string KeptIdentity(std::string_view identity);
 
 }  // namespace lc

@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "core/disk_info.h"
 #include "core/game.h"
 #include "platform/text.h"
 #include "server/lords_in_play.h"
@@ -44,7 +45,7 @@ bool IdentityKnown(const World& world, const std::string& identity) {
 }
 
 // The refusal text for this contact, or empty when it is let in.
-std::string Refusal(const World& world, const ClientIdentification& contact) {
+std::string Refusal(const World& world, const ClientIdentification& contact, const std::string& identity) {
     const std::string title = world.profile.GetTitle();
     const std::string version = world.profile.GetVersion();
     if (Trim(contact.title) != title) return "您的游戏种类与服务器不匹配，请到声弈网下载" + title + version + "！";
@@ -52,7 +53,7 @@ std::string Refusal(const World& world, const ClientIdentification& contact) {
     const std::string noLord = "由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
     const bool tableFull = world.playerTable.Count() >= world.maxPlayerRecords && ReusableRecord(world) == 0;
     if (contact.kind != kNewGame) return tableFull ? noLord : "";
-    if (IdentityKnown(world, contact.identity))
+    if (IdentityKnown(world, identity))
         return "您已连线此服务器，不能再连了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
     if (world.serverState.finalStage == 1)
         return "此服务器的战场已经到了最终的决战阶段，新人无法加入了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
@@ -69,20 +70,22 @@ void HandleFirstContact(Game& game, std::string_view message, const std::string&
     std::lock_guard lock(world.worldMutex);
     // A connection is identified once; a second record would stay online after it has gone.
     if (FirstRecordOf(world, sender) != 0) return;
-    const std::string refusal = Refusal(world, *contact);
+    // Kept as a hash whatever the client sent, so that it still compares after a restore.
+    const std::string identity = KeptIdentity(contact->identity);
+    const std::string refusal = Refusal(world, *contact, identity);
     if (!refusal.empty()) {
         RefuseAndClose(game, sender, ErrorNotice{refusal});
         return;
     }
     PlayerRecord record = world.playerTemplate;
     if (contact->kind == kNewGame) {
-        record.identity = contact->identity;
+        record.identity = identity;
         record.gold = 500;
         record.joinTime = world.gameClock;
     }
     // Kept for a continuing contact too: a record without a password resumes only from the
     // machine that made it.
-    record.contactIdentity = contact->identity;
+    record.contactIdentity = identity;
     int index = ReusableRecord(world);
     if (index == 0) index = world.playerTable.Count() + 1;
     record.playerId = index;

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "core/disk_info.h"
 #include "core/game.h"
 #include "server/server_logs.h"
 #include "data/map_grid.h"
@@ -313,7 +314,7 @@ std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& ski
                     continue;
                 }
             }
-            if (!saved->identity.empty() && !IsIdentityHash(saved->identity)) saved->identity = IdentityHash(saved->identity);
+            saved->identity = KeptIdentity(saved->identity);
             players.push_back(std::move(*saved));
         }
     }

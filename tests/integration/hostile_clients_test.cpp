@@ -203,6 +203,13 @@ void ResumeFailuresAreThrottled(Players& p) {
 
 void WithoutPasswordOnlyTheOwnMachineResumes(Players& p) {
     p.Leave(p.A(), p.a());
+    // Across a server restart too, for a client that sends its machine's text unhashed.
+    ASSERT_TRUE(SaveServerState(p.server.game, "ini"));
+    p.With([](World& w) {
+        w.playerTable = Array1<PlayerRecord>();
+        for (GameEntity& g : w.roster) g.SetOwner(0);
+    });
+    ASSERT_EQ(RestoreServerState(p.server.game).status, RestoreStatus::Restored);
     EXPECT_EQ(p.Resume("DISK-X", "甲", ""), kNoPasswordElsewhere);
     EXPECT_EQ(p.Record(p.a()).nickname, "甲");
     EXPECT_EQ(p.Resume("DISK-甲", "甲", "guess"), kWrongPassword);

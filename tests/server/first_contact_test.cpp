@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/disk_info.h"
 #include "server/login_server.h"
 
 namespace lc {
@@ -57,7 +58,7 @@ TEST(FirstContact, NewRecordHoldsTheConnection) {
     server.WithWorld([](World& w) { w.gameClock = 777; });
     ASSERT_EQ(server.Identify(client, 1, "WDC-123SERIAL"), 1);
     const PlayerRecord record = server.Record(1);
-    EXPECT_EQ(record.identity, "WDC-123SERIAL");
+    EXPECT_EQ(record.identity, KeptIdentity("WDC-123SERIAL"));  // kept hashed, as sent or not
     EXPECT_EQ(record.gold, 500);
     EXPECT_EQ(record.joinTime, 777);
     EXPECT_EQ(record.playerId, 1);

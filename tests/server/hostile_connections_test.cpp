@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 
+#include "core/disk_info.h"
 #include "server/login_server.h"
 #include "server/periodic_jobs.h"
 #include "support/silent_peer.h"
@@ -34,7 +35,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] {
             return server.WithWorld([&](World& w) {
                 for (int i = 1; i <= w.playerTable.Count(); ++i)
-                    if (w.playerTable[i].identity == identity) index = i;
+                    if (w.playerTable[i].identity == KeptIdentity(identity)) index = i;
                 return index != 0;
             });
         }));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "core/disk_info.h"
 #include "server/login_server.h"
 #include "server/password_check.h"
 
@@ -23,7 +24,7 @@ protected:
         PlayerRecord saved = w.playerTemplate;
         saved.nickname = "老兵";
         saved.password = HashPassword("pw12");
-        saved.identity = "DISK-OLD";
+        saved.identity = KeptIdentity("DISK-OLD");  // as the server keeps what a client sends
         saved.playerId = 1;
         saved.gold = 1234;
         saved.score = 56;
@@ -81,7 +82,7 @@ TEST_F(Resume, RightPasswordMovesTheRecordCitiesAndGenerals) {
         const PlayerRecord& moved = w.playerTable[2];
         EXPECT_EQ(moved.nickname, "老兵");
         EXPECT_EQ(moved.playerId, 2);
-        EXPECT_EQ(moved.identity, "DISK-OLD");
+        EXPECT_EQ(moved.identity, KeptIdentity("DISK-OLD"));
         EXPECT_EQ(moved.ipAddress, "127.0.0.1");
         EXPECT_FALSE(moved.clientAddress.empty());
         for (int id : {30, 12, 400}) EXPECT_EQ(w.roster[id].GetOwner(), 2);
