@@ -40,6 +40,7 @@ using Clock = std::chrono::steady_clock;
 constexpr int kPlayers = 44;
 constexpr int kRoundTripsEach = 400;
 constexpr int kMessagesInAll = 1000000;
+constexpr int kWarmUpMessages = 200000;
 constexpr int kBatch = 16;  // requests a client sends before it reads their answers
 
 // A blocking loopback client that reads NUL-ended messages.
@@ -209,8 +210,25 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort) {
     std::printf("  later saves, median of 9 %.2f   (target < 50)\n", Percentile(saves, 0.5));
     std::printf("  text under the world lock %.3f\n", Percentile(texts, 0.5));
 
-    // One million looks and moves, memory sampled on the way.
+    // Looks and moves from every player, kBatch at a time, count in all.
     std::atomic<int> sent{0};
+    auto pump = [&](int count) {
+        InParallel([&](int i) {
+            const int share = count / kPlayers + (i < count % kPlayers ? 1 : 0);
+            for (int k = 0; k < share; k += kBatch) {
+                const int batch = std::min(kBatch, share - k);
+                for (int b = 0; b < batch; ++b) players[i].client->Send(Request(players[i].index, k + b));
+                for (int b = 0; b < batch; ++b) players[i].client->Next();
+                sent += batch;
+            }
+            return std::vector<double>{};
+        });
+    };
+    // A warm-up first (the logs fill to their ceilings, buffers and the allocator reach their
+    // working size), then one million messages with memory sampled on the way.
+    const long cold = RssKib();
+    pump(kWarmUpMessages);
+    sent = 0;
     std::vector<std::pair<int, long>> memory = {{0, RssKib()}};
     std::atomic<bool> done{false};
     std::thread sampler([&] {
@@ -224,23 +242,17 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort) {
         }
     });
     const auto start = Clock::now();
-    InParallel([&](int i) {
-        const int share = kMessagesInAll / kPlayers + (i < kMessagesInAll % kPlayers ? 1 : 0);
-        for (int k = 0; k < share; k += kBatch) {
-            const int batch = std::min(kBatch, share - k);
-            for (int b = 0; b < batch; ++b) players[i].client->Send(Request(players[i].index, k + b));
-            for (int b = 0; b < batch; ++b) players[i].client->Next();
-            sent += batch;
-        }
-        return std::vector<double>{};
-    });
+    pump(kMessagesInAll);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     done = true;
     sampler.join();
     memory.emplace_back(sent.load(), RssKib());
     std::printf("one million messages in %.1f s (%.0f a second); process memory (RSS):\n", seconds,
                 kMessagesInAll / seconds);
+    std::printf("  before the warm-up of %d messages %6.1f MiB\n", kWarmUpMessages, cold / 1024.0);
     for (const auto& [count, kib] : memory) std::printf("  after %7d messages  %6.1f MiB\n", count, kib / 1024.0);
+    std::printf("  growth over the million %+.1f MiB   (target: flat)\n",
+                (memory.back().second - memory.front().second) / 1024.0);
     int newsLines = 0;
     {
         std::lock_guard lock(game.world.worldMutex);
