@@ -11,8 +11,10 @@
 #include "platform/qt/qt_game_timer.h"
 #include "platform/qt/qt_link_launcher.h"
 #include "platform/text.h"
+#include "platform/thread.h"
 
 int main(int argc, char** argv) {
+    lc::LimitAllocatorArenas();
     lc::InstallPlatformNoticeFilter();
     QApplication app(argc, argv);
     // The window closes through its model (close query or quit), which ends the loop.

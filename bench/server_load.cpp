@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <mutex>
@@ -27,6 +28,7 @@
 #include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "platform/protected_file.h"
+#include "platform/thread.h"
 #include "roster/lord_categories.h"
 #include "server/server_events.h"
 #include "server/server_snapshot.h"
@@ -39,7 +41,7 @@ using Clock = std::chrono::steady_clock;
 
 constexpr int kPlayers = 44;
 constexpr int kRoundTripsEach = 400;
-constexpr int kMessagesInAll = 1000000;
+constexpr int kDefaultMessages = 1000000;  // after the warm-up; the first argument overrides it
 constexpr int kWarmUpMessages = 200000;
 constexpr int kBatch = 16;  // requests a client sends before it reads their answers
 
@@ -141,7 +143,7 @@ int LogIn(Client& client, int i, const std::string& title, const std::string& ve
     return assigned ? assigned->playerIndex : 0;
 }
 
-void Run(Game& game, uint16_t gamePort, uint16_t echoPort) {
+void Run(Game& game, uint16_t gamePort, uint16_t echoPort, int messages) {
     // The plain echo: the same framing and the same event loop, no game.
     std::vector<std::unique_ptr<Client>> echoClients;
     for (int i = 0; i < kPlayers; ++i) echoClients.push_back(std::make_unique<Client>(echoPort));
@@ -232,27 +234,27 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort) {
     std::vector<std::pair<int, long>> memory = {{0, RssKib()}};
     std::atomic<bool> done{false};
     std::thread sampler([&] {
-        int next = kMessagesInAll / 5;
+        int next = messages / 5;
         while (!done) {
             if (sent >= next) {
                 memory.emplace_back(sent.load(), RssKib());
-                next += kMessagesInAll / 5;
+                next += messages / 5;
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     });
     const auto start = Clock::now();
-    pump(kMessagesInAll);
+    pump(messages);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     done = true;
     sampler.join();
     memory.emplace_back(sent.load(), RssKib());
-    std::printf("one million messages in %.1f s (%.0f a second); process memory (RSS):\n", seconds,
-                kMessagesInAll / seconds);
+    std::printf("%d messages in %.1f s (%.0f a second); process memory (RSS):\n", messages, seconds,
+                messages / seconds);
     std::printf("  before the warm-up of %d messages %6.1f MiB\n", kWarmUpMessages, cold / 1024.0);
     for (const auto& [count, kib] : memory) std::printf("  after %7d messages  %6.1f MiB\n", count, kib / 1024.0);
-    std::printf("  growth over the million %+.1f MiB   (target: flat)\n",
-                (memory.back().second - memory.front().second) / 1024.0);
+    std::printf("  growth over the %d messages %+.1f MiB   (target: flat)\n",
+                messages, (memory.back().second - memory.front().second) / 1024.0);
     int newsLines = 0;
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -266,6 +268,7 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort) {
 
 int main(int argc, char** argv) {
     using namespace lc;
+    LimitAllocatorArenas();  // as the program does
     QCoreApplication app(argc, argv);
     if (sodium_init() < 0) return 1;
     const auto folder = std::filesystem::temp_directory_path() / ("liecheng-bench-" + std::to_string(::getpid()));
@@ -292,7 +295,7 @@ int main(int argc, char** argv) {
     if (!echo.listen(QHostAddress::LocalHost, 0)) return 1;
 
     std::thread driver([&] {
-        Run(game, host.server->Port(), echo.serverPort());
+        Run(game, host.server->Port(), echo.serverPort(), argc > 1 ? std::max(1000, std::atoi(argv[1])) : kDefaultMessages);
         QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     });
     app.exec();

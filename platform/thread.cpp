@@ -2,6 +2,10 @@
 
 #include <chrono>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include "platform/runtime_error.h"
 
 namespace lc {
@@ -40,6 +44,12 @@ void ThreadHandle::Join() {
         if (thread_.get_id() == std::this_thread::get_id()) thread_.detach();
         else thread_.join();
     }
+}
+
+void LimitAllocatorArenas() {
+#if defined(M_ARENA_MAX)
+    mallopt(M_ARENA_MAX, 2);
+#endif
 }
 
 }  // namespace lc

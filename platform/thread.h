@@ -34,4 +34,10 @@ private:
     std::thread thread_;
 };
 
+// Caps the allocator at two arenas for the whole process. Message workers come and go with the
+// load; with an arena each, freed memory stays spread over many arenas and the resident size of
+// a server under a steady load creeps upward. The world lock serialises the handlers anyway, so
+// the arenas they would contend on cost nothing measurable. Call first thing in main.
+void LimitAllocatorArenas();
+
 }  // namespace lc
