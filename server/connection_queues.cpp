@@ -1,5 +1,7 @@
 #include "server/connection_queues.h"
 
+#include <vector>
+
 #include "platform/runtime_error.h"
 
 namespace lc {
