@@ -1,14 +1,12 @@
 #include "app/announcement.h"
 
+#include "platform/text.h"
+
 namespace lc {
 namespace {
 
-// Bytes that would disturb the display box; line breaks and tabs are the page's own layout.
-// No byte of a GBK character is below 0x20 or 0x7F, so dropping them never cuts a character.
-bool IsShownByte(unsigned char byte) {
-    if (byte == '\r' || byte == '\n' || byte == '\t') return true;
-    return byte >= 0x20 && byte != 0x7F;
-}
+// Control bytes would disturb the display box; line breaks and tabs are the page's own layout.
+bool IsShownByte(char byte) { return byte == '\r' || byte == '\n' || byte == '\t' || !IsControlByte(byte); }
 
 }  // namespace
 
@@ -22,7 +20,7 @@ std::string ExtractAnnouncement(std::string_view page) {
     if (end == std::string_view::npos) return {};
     std::string text;
     for (const char byte : page.substr(start + kStart.size(), end - start - kStart.size()))
-        if (IsShownByte(static_cast<unsigned char>(byte))) text += byte;
+        if (IsShownByte(byte)) text += byte;
     return text;
 }
 

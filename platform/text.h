@@ -34,6 +34,13 @@ std::string Left(std::string_view text, int count);
 std::string Right(std::string_view text, int count);
 std::string Mid(std::string_view text, int start, int count = -1);
 
+// A control byte: below 0x20, or DEL. No byte of a GBK character is one, so a text can be
+// checked or cleaned of them byte by byte.
+inline bool IsControlByte(char c) {
+    const auto byte = static_cast<unsigned char>(c);
+    return byte < 0x20 || byte == 0x7f;
+}
+
 // The longest prefix of at most maxBytes bytes that does not end inside a character.
 std::string GbkCut(std::string_view text, int maxBytes);
 // Number of characters (not bytes).

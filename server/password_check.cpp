@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <semaphore>
 
+#include "platform/text.h"
+
 namespace lc {
 namespace {
 
@@ -34,10 +36,7 @@ bool SodiumReady() {
 bool IsUsablePassword(std::string_view password) {
     if (password.empty() || password.size() > kMaxPasswordBytes) return false;
     if (password.front() == ' ' || password.back() == ' ') return false;
-    return std::none_of(password.begin(), password.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte < 0x20 || byte == 0x7f;
-    });
+    return std::none_of(password.begin(), password.end(), IsControlByte);
 }
 
 std::string HashPassword(std::string_view password) {

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <mutex>
+#include <vector>
 
 #include "core/game.h"
 #include "data/armour_table.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
+#include "server/city_garrison.h"
 #include "server/city_ownership.h"
 #include "server/courting.h"
 #include "server/item_drops.h"
@@ -69,9 +71,8 @@ bool IsCityOfPlayer(const World& world, int x, int y, int playerIndex) {
     const MapCell* city = CellAt(world.mapGrid, x, y);
     if (city == nullptr) return false;
     if (city->GetOwner() == playerIndex) return true;
-    return std::any_of(world.roster.begin(), world.roster.end(), [&](const GameEntity& general) {
-        return general.GetOwner() == playerIndex && general.GetMapX() == x && general.GetMapY() == y;
-    });
+    const std::vector<int> garrison = GarrisonOf(world, x, y);
+    return std::any_of(garrison.begin(), garrison.end(), [&](int id) { return world.roster[id].GetOwner() == playerIndex; });
 }
 
 // The general fell: he leaves his owner and any city, and comes back to the world at full

@@ -24,9 +24,8 @@ bool IsNicknameTaken(const World& world, const std::string& nickname) {
 bool IsUsableNickname(std::string_view nickname) {
     if (nickname.size() < 2 || nickname.size() > 10) return false;
     for (size_t at = 0; at < nickname.size();) {
-        const unsigned char c = static_cast<unsigned char>(nickname[at]);
-        if (c < 0x20 || c == 0x7f) return false;
-        if (IsGbkLead(c) && at + 1 >= nickname.size()) return false;
+        if (IsControlByte(nickname[at])) return false;
+        if (IsGbkLead(static_cast<unsigned char>(nickname[at])) && at + 1 >= nickname.size()) return false;
         at += static_cast<size_t>(GbkCharLength(nickname, at));
     }
     return true;

@@ -22,7 +22,7 @@ void Append(Array1<std::string>& log, std::string line, int keptHead) {
 // A news line may carry a client's text: a TAB, line break or other control character would
 // break the pages that every player reads, so none is kept.
 void AppendNews(WorldState& world, std::string line) {
-    std::erase_if(line, [](char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; });
+    std::erase_if(line, IsControlByte);
     Append(world.serverState.newsLog, std::move(line), 1);
 }
 
