@@ -88,7 +88,9 @@ void ReceiveBattleMove(Game& game, std::string_view text) {
         const GameEntity* armour = FindById(world.armourTable, move->armour);
         if (!action || !weapon || !armour) return;
         int power = move->power;
-        if (power > PeakActionPower(world, world.enemyFighter, weapon, *action) && world.moveTable.Contains(1)) {
+        const bool reachable = power <= PeakActionPower(world, world.enemyFighter, weapon, *action) &&
+                               power >= LowestActionPower(world, world.enemyFighter, weapon, *action);
+        if (!reachable && world.moveTable.Contains(1)) {
             action = &world.moveTable[1];
             power = 0;
         }

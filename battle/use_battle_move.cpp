@@ -40,26 +40,43 @@ void BookUse(WorldState& world, int position) {
     else world.ownActionMenu[position] = item.Clone();
 }
 
-// The highest value of the field over the actions a player's general can use.
-int StrongestRaise(const WorldState& world, int (GameEntity::*field)() const) {
-    int best = 0;
+// Of two values of a modifier, the one further up (a raise) or further down (a lowering).
+int Further(bool lowering, int a, int b) { return lowering ? std::min(a, b) : std::max(a, b); }
+
+// The furthest that any move, skill or item a player's general can use moves the field from 0.
+int FurthestChange(const WorldState& world, int (GameEntity::*field)() const, bool lowering) {
+    int furthest = 0;
     for (const EntityArray* table : {&world.moveTable, &world.skillTable, &world.itemTable})
-        for (const GameEntity& action : *table) best = std::max(best, (action.*field)());
-    return best;
+        for (const GameEntity& action : *table) furthest = Further(lowering, furthest, (action.*field)());
+    return furthest;
+}
+
+// The general at the HP ceiling of an over-heal and full troops, unparalysed, his force, strategy
+// and morale modifiers raised (or lowered) as far as any action moves them.
+GameEntity AtTheExtreme(const WorldState& world, const GameEntity& general, bool lowering) {
+    GameEntity extreme = general.Clone();
+    extreme.SetHp(std::max({general.GetHp(), general.GetMaxHp(), kRaisedHpCeiling}));
+    extreme.SetTroops(std::max(general.GetTroops(), general.GetCommand() * 100));
+    const auto moved = [&](int (GameEntity::*field)() const) {
+        return Further(lowering, (general.*field)(), FurthestChange(world, field, lowering));
+    };
+    extreme.SetForceChange(moved(&GameEntity::GetForceChange));
+    extreme.SetStrategyChange(moved(&GameEntity::GetStrategyChange));
+    extreme.SetMorale(moved(&GameEntity::GetMorale));
+    extreme.SetParalysis(0);
+    return extreme;
 }
 
 }  // namespace
 
 int PeakActionPower(const WorldState& world, const GameEntity& general, const GameEntity* weapon,
                     const GameEntity& action) {
-    GameEntity peak = general.Clone();
-    peak.SetHp(std::max({general.GetHp(), general.GetMaxHp(), kRaisedHpCeiling}));
-    peak.SetTroops(std::max(general.GetTroops(), general.GetCommand() * 100));
-    peak.SetForceChange(std::max(general.GetForceChange(), StrongestRaise(world, &GameEntity::GetForceChange)));
-    peak.SetStrategyChange(std::max(general.GetStrategyChange(), StrongestRaise(world, &GameEntity::GetStrategyChange)));
-    peak.SetMorale(std::max(general.GetMorale(), StrongestRaise(world, &GameEntity::GetMorale)));
-    peak.SetParalysis(0);
-    return std::max(1, ComputeActionPower(peak, weapon, action, {}));
+    return std::max(1, ComputeActionPower(AtTheExtreme(world, general, false), weapon, action, {}));
+}
+
+int LowestActionPower(const WorldState& world, const GameEntity& general, const GameEntity* weapon,
+                      const GameEntity& action) {
+    return std::min(0, ComputeActionPower(AtTheExtreme(world, general, true), weapon, action, {}));
 }
 
 int ComputeActionPower(const GameEntity& fighter, const GameEntity* weapon, const GameEntity& action, PowerRules rules) {

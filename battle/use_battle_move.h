@@ -27,5 +27,9 @@ int ComputeActionPower(const GameEntity& fighter, const GameEntity* weapon, cons
 // strategy and morale that any move, skill or item gives (at least 1, a paralysed attack's).
 int PeakActionPower(const WorldState& world, const GameEntity& general, const GameEntity* weapon,
                     const GameEntity& action);
+// The least, at most 0: as above with the deepest lowerings of force, strategy and morale that any
+// opponent's move, skill or item gives (a lowered modifier turns the power negative).
+int LowestActionPower(const WorldState& world, const GameEntity& general, const GameEntity* weapon,
+                      const GameEntity& action);
 
 }  // namespace lc

@@ -2,6 +2,7 @@
 // relayed from a scripted server on loopback, the player's own choices through the battle
 // operations, time through the game timer.
 #include <algorithm>
+#include <limits>
 #include <string>
 
 #include "../client/connected_client.h"
@@ -122,22 +123,32 @@ TEST_F(DuelRelay, TheTurnCountStartsAgainWithEveryGeneralTheOpponentSendsOut) {
     EXPECT_NE(Display().find("第1回合结束"), std::string::npos);
 }
 
-TEST_F(DuelRelay, APowerBeyondWhatThePeersGeneralCanReachCountsAsTheWeakestMove) {
+TEST_F(DuelRelay, APowerOutsideWhatThePeersGeneralCanReachCountsAsTheWeakestMove) {
     StartDuel();
     const GameEntity& enemy = W().roster[kEnemyGeneral];
     const GameEntity* weapon = &W().weaponTable[enemy.GetWeaponAt(1)];
     GameEntity atFull = enemy.Clone();
     const int honest = ComputeActionPower(atFull, weapon, W().moveTable[2], {});
+    // Under an opponent's lowering of his force his attack's power turns negative.
+    const int lowering = -(W().moveTable[2].GetForce() + 10);
+    GameEntity lowered = enemy.Clone();
+    lowered.SetForceChange(lowering);
+    const int weakened = ComputeActionPower(lowered, weapon, W().moveTable[2], {});
+    ASSERT_LT(weakened, 0);
     struct Case {
         const char* what;
+        int forceChange;
         int move, power;
         int seenMove, seenPower;
     } cases[] = {
-        {"an honest power", 2, honest, 2, honest},
-        {"far beyond his reach", 2, 999999, 1, 0},
+        {"an honest power", 0, 2, honest, 2, honest},
+        {"an honest power under a lowering", lowering, 2, weakened, 2, weakened},
+        {"far beyond his reach", 0, 2, 999999, 1, 0},
+        {"far below his reach", lowering, 2, std::numeric_limits<int>::min(), 1, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        W().enemyFighter.SetForceChange(c.forceChange);
         W().ownFighter.SetHp(900);
         OwnPlays();
         const int turns = Turns();
