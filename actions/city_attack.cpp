@@ -18,6 +18,7 @@
 #include "platform/text.h"
 #include "protocol/wire_messages.h"
 #include "roster/general_table.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 namespace {
@@ -277,7 +278,7 @@ void ApplySiegeReport(Game& game, std::string_view message) {
     WindowModel& window = game.platform.window;
     if (siege->attackerScore < 1) {
         PlaySoundEffect(game, "oppose");
-        window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n" + siege->report);
+        AppendToDisplayBox(window, siege->report, AppendedLine::CaretAtStart);
     } else {
         PlaySoundEffect(game, "invade");
         ShowActionText(game, siege->report);

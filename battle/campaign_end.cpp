@@ -11,6 +11,7 @@
 #include "data/table_lookup.h"
 #include "platform/text.h"
 #include "protocol/wire_messages.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 namespace {
@@ -136,9 +137,7 @@ void WinCampaign(Game& game, bool opponentGone) {
         window.SetEnabled(Control::SelectionList, false);
 
         if (opponentGone) {
-            const std::string text = window.Text(Control::DisplayBox) + "\r\n很抱歉，对方断线了！";
-            window.SetText(Control::DisplayBox, text);
-            window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
+            AppendToDisplayBox(window, "很抱歉，对方断线了！", AppendedLine::CaretAtEnd);
             PlaySoundEffect(game, "offline");
         } else {
             std::string text = "对方大败而归，" + me.nickname + "赢得了本次战役的胜利！";

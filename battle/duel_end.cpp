@@ -3,6 +3,7 @@
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
 #include "shell/own_generals_list.h"
+#include "shell/show_in_display_box.h"
 #include "core/game.h"
 
 namespace lc {
@@ -101,7 +102,7 @@ void FinishDuel(Game& game, bool won, bool gameOver) {
                 GameEntity& fugitive = world.enemyList[1];
                 fugitive.SetHp(fugitive.GetMaxHp());
                 fugitive.SetTroops(fugitive.GetCommand() * 100);
-                recovered = "\r\n" + fugitive.GetName() + "恢复了体力和兵力！";
+                recovered = fugitive.GetName() + "恢复了体力和兵力！";
             }
         }
     }
@@ -112,7 +113,7 @@ void FinishDuel(Game& game, bool won, bool gameOver) {
         WinCampaign(game, false);
         return;
     }
-    if (!recovered.empty()) window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + recovered);
+    if (!recovered.empty()) AppendToDisplayBox(window, recovered, AppendedLine::CaretAtStart);
     DrawNextEnemy(game);
 }
 

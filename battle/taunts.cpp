@@ -9,6 +9,7 @@
 #include "data/table_lookup.h"
 #include "platform/text.h"
 #include "protocol/wire_messages.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 namespace {
@@ -16,15 +17,6 @@ namespace {
 constexpr int kTaunt = 1;
 constexpr int kEmoticon = 2;
 constexpr int kFirstEmoticon = 11;
-
-// A line below the display box's text, the caret after it.
-void AppendToDisplay(WindowModel& window, const std::string& line) {
-    const std::string text = window.Text(Control::DisplayBox) + "\r\n" + line;
-    const bool focused = window.Focus() == Control::DisplayBox;
-    window.SetText(Control::DisplayBox, text);
-    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
-    if (focused) window.SetFocus(Control::DisplayBox);
-}
 
 }  // namespace
 
@@ -66,7 +58,7 @@ void SendBattleTaunt(Game& game, int type, int keyCode) {
         message = WriteMessage(PeerTaunt{me.playerId, me.opponentId, own.GetId(), phrase});
     }
     PlaySoundEffect(game, sound);
-    AppendToDisplay(game.platform.window, text);
+    AppendToDisplayBox(game.platform.window, text, AppendedLine::FocusRenewed);
     // The result of the send is not looked at.
     game.platform.client.Send(message);
 }
@@ -88,7 +80,7 @@ void ShowPeerTaunt(Game& game, int general, int phrase) {
             sound = GeneralVoice(taunter->GetKindCode(), WordAt(world.emoteSounds, phrase));
         }
     }
-    AppendToDisplay(game.platform.window, text);
+    AppendToDisplayBox(game.platform.window, text, AppendedLine::FocusRenewed);
     PlaySoundEffect(game, sound);
 }
 

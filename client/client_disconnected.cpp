@@ -6,6 +6,7 @@
 #include "shell/start_playing.h"
 #include "core/game.h"
 #include "core/list_mode.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 
@@ -23,12 +24,10 @@ void OnClientDisconnected(Game& game) {
     // Before the game has started (a refused login, say) the player may try again at once.
     if (!playing) SetConnectMenusEnabled(window, true);
     // Below what the server said last, such as the reason of a refusal.
-    const std::string text = window.Text(Control::DisplayBox) + "\r\n" +
-                             (playing ? "与服务器的连接已经断开！如需继续游戏，请重启游戏后点击‘继续游戏_重连服务器’。"
-                                      : "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。");
-    window.SetText(Control::DisplayBox, text);
-    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
-    window.SetFocus(Control::DisplayBox);
+    AppendToDisplayBox(window,
+                       playing ? "与服务器的连接已经断开！如需继续游戏，请重启游戏后点击‘继续游戏_重连服务器’。"
+                               : "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。",
+                       AppendedLine::FocusTaken);
 }
 
 }  // namespace lc

@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "protocol/wire_messages.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 
@@ -16,12 +17,8 @@ void CancelSetPassword(Game& game) {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.busy = 0;
     }
-    WindowModel& window = game.platform.window;
-    const std::string text = window.Text(Control::DisplayBox) +
-                             "\r\n您取消了设置密码，密码没有改变。密码须为4-10个字符，两次输入必须相同。";
-    window.SetText(Control::DisplayBox, text);
-    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
-    window.SetFocus(Control::DisplayBox);
+    AppendToDisplayBox(game.platform.window, "您取消了设置密码，密码没有改变。密码须为4-10个字符，两次输入必须相同。",
+                       AppendedLine::FocusTaken);
 }
 
 bool HasSpaceAtAnEnd(const std::string& password) {

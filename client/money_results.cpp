@@ -10,6 +10,7 @@
 #include "data/item_table.h"
 #include "platform/text.h"
 #include "protocol/wire_messages.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 namespace {
@@ -18,10 +19,6 @@ namespace {
 int AddSaturated(int a, int b) {
     return static_cast<int>(std::clamp(static_cast<long long>(a) + b, static_cast<long long>(INT_MIN),
                                        static_cast<long long>(INT_MAX)));
-}
-
-void AppendToDisplay(WindowModel& window, const std::string& line) {
-    window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n" + line);
 }
 
 constexpr int kHuntFee = 60;
@@ -39,8 +36,9 @@ void ApplyTollReceived(Game& game, std::string_view text) {
         profile.SetGold(AddSaturated(profile.GetGold(), toll->toll));
         cellName = CellNameAt(game.world, toll->x, toll->y);
     }
-    AppendToDisplay(game.platform.window,
-                    toll->payer + "来到" + cellName + "，付给你" + Mid(text, 7, 3) + "两黄金的过路费。");
+    AppendToDisplayBox(game.platform.window,
+                       toll->payer + "来到" + cellName + "，付给你" + Mid(text, 7, 3) + "两黄金的过路费。",
+                       AppendedLine::CaretAtStart);
     PlaySoundEffect(game, "passmoney");
 }
 
@@ -54,8 +52,9 @@ void ApplyTaxIncome(Game& game, std::string_view text) {
         profile.SetGold(AddSaturated(profile.GetGold(), tax->gold));
         nickname = game.world.localPlayer.nickname;
     }
-    AppendToDisplay(game.platform.window,
-                    nickname + "的" + Mid(text, 5, 2) + "座城市共收到" + Mid(text, 7, 5) + "两黄金的税款。");
+    AppendToDisplayBox(game.platform.window,
+                       nickname + "的" + Mid(text, 5, 2) + "座城市共收到" + Mid(text, 7, 5) + "两黄金的税款。",
+                       AppendedLine::CaretAtStart);
     PlaySoundEffect(game, "passmoney");
 }
 

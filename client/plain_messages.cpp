@@ -4,17 +4,9 @@
 #include "shell/add_general_to_command.h"
 #include "core/game.h"
 #include "protocol/wire_messages.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
-namespace {
-
-void AppendLine(WindowModel& window, const std::string& line) {
-    const std::string text = window.Text(Control::DisplayBox) + "\r\n" + line;
-    window.SetText(Control::DisplayBox, text);
-    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
-}
-
-}  // namespace
 
 bool IsPlainSoundName(std::string_view name) {
     if (name.empty() || name.size() > 32) return false;
@@ -75,7 +67,7 @@ void ShowChatLine(Game& game, std::string_view text) {
     const ReadResult<ChatLine> chat = ReadMessage<ChatLine>(text);
     if (!chat) return;
     PlaySoundEffect(game, "ring");
-    AppendLine(game.platform.window, chat->line);
+    AppendToDisplayBox(game.platform.window, chat->line, AppendedLine::CaretAtEnd);
 }
 
 }  // namespace lc

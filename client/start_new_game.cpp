@@ -4,6 +4,7 @@
 #include "shell/cell_name.h"
 #include "core/game.h"
 #include "protocol/wire_messages.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 
@@ -25,7 +26,7 @@ void StartNewGame(Game& game, std::string_view text) {
     WindowModel& window = game.platform.window;
     for (const char* menu : {"查看(&V)", "互动(&D)", "设置(&S)"}) window.SetMenuEnabled(menu, true);
     AddGeneralToCommand(game, lord->lord, false);
-    window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n" + nickname + "出现在" + cellName + "！");
+    AppendToDisplayBox(window, nickname + "出现在" + cellName + "！", AppendedLine::CaretAtStart);
     std::lock_guard lock(game.world.worldMutex);
     // The first move is allowed once the stay in the start cell is over.
     game.world.localPlayer.lastActionTime = game.world.gameClock;

@@ -12,4 +12,14 @@ void ShowInDisplayBox(Game& game, const std::string& text) {
     PlaySoundEffect(game, "check");
 }
 
+void AppendToDisplayBox(WindowModel& window, const std::string& line, AppendedLine after) {
+    const std::string text = window.Text(Control::DisplayBox) + "\r\n" + line;
+    const bool focused = window.Focus() == Control::DisplayBox;
+    window.SetText(Control::DisplayBox, text);
+    if (after == AppendedLine::CaretAtStart) return;
+    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
+    if (after == AppendedLine::FocusTaken || (after == AppendedLine::FocusRenewed && focused))
+        window.SetFocus(Control::DisplayBox);
+}
+
 }  // namespace lc
