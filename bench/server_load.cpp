@@ -25,14 +25,13 @@
 #include <vector>
 
 #include "core/game.h"
-#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
 #include "platform/protected_file.h"
 #include "platform/thread.h"
-#include "roster/lord_categories.h"
 #include "server/server_events.h"
 #include "server/server_snapshot.h"
 #include "protocol/wire_messages.h"
+#include "support/server_world.h"
 
 namespace lc {
 namespace {
@@ -277,14 +276,7 @@ int main(int argc, char** argv) {
     settings.snapshotPassword = "Bench123";
     HeadlessPlatform host(folder, settings);
     Game game(host.platform);
-    World& world = game.world;
-    SetUpGameData(world);
-    world.profile.SetTitle("列城烽烟");
-    world.profile.SetVersion("(V1.82");
-    world.lordIds = MakeLordIds();
-    world.serverState.hostName = "bench";
-    world.serverState.maxPlayers = kPlayers;
-    AssignLordCategories(world.roster, world.lordIds, kPlayers);
+    testing::SetUpServerWorld(game.world, "bench", kPlayers);
     if (!ConnectServerControl(game)) return 1;
 
     QTcpServer echo;
@@ -300,7 +292,7 @@ int main(int argc, char** argv) {
     });
     app.exec();
     driver.join();
-    world.workerThreads.StopAndJoin();
+    game.world.workerThreads.StopAndJoin();
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return 0;

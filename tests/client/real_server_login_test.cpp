@@ -1,8 +1,8 @@
 // A client instance logs in to a real server instance, both in this process on loopback.
 #include "client/connect_commands.h"
 #include "client_fixture.h"
-#include "roster/lord_categories.h"
 #include "server/server_events.h"
+#include "support/server_world.h"
 
 namespace lc::testing {
 namespace {
@@ -10,14 +10,7 @@ namespace {
 class RealServer : public ClientFixture {
 protected:
     RealServer() {
-        World& world = server.world;
-        SetUpGameData(world);
-        world.profile.SetTitle("列城烽烟");
-        world.profile.SetVersion("(V1.82");
-        world.lordIds = MakeLordIds();
-        world.serverState.hostName = "host";
-        world.serverState.maxPlayers = 15;
-        AssignLordCategories(world.roster, world.lordIds, 15);
+        SetUpServerWorld(server.world, "host", 15);
         EXPECT_TRUE(ConnectServerControl(server));
     }
     void SetUp() override { StartClient(host.server->Port()); }

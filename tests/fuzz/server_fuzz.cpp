@@ -20,8 +20,6 @@
 #include <string_view>
 
 #include "core/game.h"
-#include "app/set_up_game_data.h"
-#include "roster/lord_categories.h"
 #include "server/beasts.h"
 #include "server/client_left.h"
 #include "server/desertion.h"
@@ -30,6 +28,7 @@
 #include "server/player_reports.h"
 #include "server/server_snapshot.h"
 #include "platform/text.h"
+#include "support/server_world.h"
 
 namespace lc {
 namespace {
@@ -108,15 +107,8 @@ void Require(bool ok, const char* what) {
 }
 
 void SetUpServer(Game& game) {
-    World& world = game.world;
-    SetUpGameData(world);
-    world.profile.SetTitle("列城烽烟");
-    world.profile.SetVersion("(V1.82");
-    world.lordIds = MakeLordIds();
-    world.serverState.hostName = "fuzz-host";
-    world.serverState.maxPlayers = 44;
-    AssignLordCategories(world.roster, world.lordIds, 44);
-    world.serverState.newsLog[1] = "fuzz server";
+    testing::SetUpServerWorld(game.world, "fuzz-host", 44);
+    game.world.serverState.newsLog[1] = "fuzz server";
     game.random.Seed(7);
 }
 

@@ -11,18 +11,14 @@
 #include <vector>
 
 #include "core/game.h"
-#include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
-#include "roster/lord_categories.h"
 #include "server/server_events.h"
 #include "protocol/wire_messages.h"
 #include "support/event_loop.h"
+#include "support/server_world.h"
 #include "support/temp_folder.h"
 
 namespace lc::testing {
-
-inline const std::string kTitle = "列城烽烟";
-inline const std::string kVersion = "(V1.82";
 
 struct WireClient {
     std::unique_ptr<TcpClientControl> control = MakeQtTcpClient();
@@ -44,14 +40,7 @@ struct WireClient {
 class LoginServer {
 public:
     explicit LoginServer(int maxPlayers = 44) {
-        World& world = game.world;
-        SetUpGameData(world);
-        world.profile.SetTitle(kTitle);
-        world.profile.SetVersion(kVersion);
-        world.lordIds = MakeLordIds();
-        world.serverState.hostName = "host";
-        world.serverState.maxPlayers = maxPlayers;
-        AssignLordCategories(world.roster, world.lordIds, maxPlayers);
+        SetUpServerWorld(game.world, "host", maxPlayers);
         EXPECT_TRUE(ConnectServerControl(game));
     }
 
