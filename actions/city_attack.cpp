@@ -224,14 +224,12 @@ void ApplyOccupation(Game& game, std::string_view message) {
         world.profile.SetGold(std::max(0, world.profile.GetGold() - price));
         std::string names;
         for (int id : occupation->garrison) {
-            for (int k = 1; k <= world.ownGenerals.Count(); ++k) {
-                GameEntity& general = world.ownGenerals[k];
-                if (general.GetId() != id) continue;
-                general.SetMapX(occupation->x);
-                general.SetMapY(occupation->y);
-                names += general.GetName() + "，";
-                break;
-            }
+            const int k = OwnGeneralPosition(world, id);
+            if (k == 0) continue;
+            GameEntity& general = world.ownGenerals[k];
+            general.SetMapX(occupation->x);
+            general.SetMapY(occupation->y);
+            names += general.GetName() + "，";
         }
         city->SetOwner(world.localPlayer.playerId);
         text = "你花" + Dec(price) + "两黄金，占领了" + city->GetName() + "！\r\n守城将士为" + names;
@@ -252,9 +250,7 @@ void ApplySiegeReport(Game& game, std::string_view message) {
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        int found = 0;
-        for (int k = 1; k <= world.ownGenerals.Count() && found == 0; ++k)
-            if (world.ownGenerals[k].GetId() == siege->general) found = k;
+        const int found = OwnGeneralPosition(world, siege->general);
         if (found > 0) {
             world.ownGenerals[found].SetHp(siege->stamina);
             world.ownGenerals[found].SetTroops(siege->troops);

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
 #include "battle/skill_menus.h"
 #include "battle/turn_upkeep.h"
@@ -64,14 +65,12 @@ void EnterBattle(Game& game, int cityCode, int opponentIndex, const std::string&
         std::lock_guard lock(world.worldMutex);
         PlayerRecord& self = world.localPlayer;
         // A general who is not ours does not fight: no stale fighter of an earlier battle.
-        world.ownFighter = world.blankEntity.Clone();
-        self.fighterIndex = 0;
-        for (int i = 1; i <= world.ownGenerals.Count(); ++i) {
-            if (world.ownGenerals[i].GetId() != ownGeneral) continue;
-            world.ownFighter = world.ownGenerals[i].Clone();
-            self.fighterIndex = i;
+        self.fighterIndex = OwnGeneralPosition(world, ownGeneral);
+        if (self.fighterIndex == 0) {
+            world.ownFighter = world.blankEntity.Clone();
+        } else {
+            world.ownFighter = world.ownGenerals[self.fighterIndex].Clone();
             world.ownFighter.SetEngagement(1);
-            break;
         }
         self.opponentGeneral = enemyGeneral;
         world.ownAction = world.blankEntity.Clone();
