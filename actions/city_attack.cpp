@@ -37,6 +37,16 @@ std::string PickerLineText(int number, const std::string& name, bool picked) {
     return Dec(number) + ". " + name + (picked ? "，已选" : "");
 }
 
+// The gold cannot pay the city's land price: what the player is told.
+std::string LandPriceRefusal(const MapCell& city) {
+    return "占领" + city.GetName() + "需要黄金" + Dec(LandPrice(city)) + "两，你没有足够的钱！";
+}
+
+void RefuseForLandPrice(Game& game, const std::string& text) {
+    PlaySoundEffect(game, "broken");
+    ShowActionText(game, text);
+}
+
 }  // namespace
 
 void AttackOrOccupyCity(Game& game, int a) {
@@ -80,7 +90,7 @@ void AttackOrOccupyCity(Game& game, int a) {
             text = city->GetName() + "是不毛之地，没法占领！";
         } else if (gold < LandPrice(*city)) {
             step = Step::PoorForLand;
-            text = "占领" + city->GetName() + "需要黄金" + Dec(LandPrice(*city)) + "两，你没有足够的钱！";
+            text = LandPriceRefusal(*city);
         } else if (IsLordInPlay(general)) {
             step = Step::Refuse;
             text = general.GetName() + "是主公，还有更重要的事需要做，不能让他占领城池。";
@@ -101,10 +111,7 @@ void AttackOrOccupyCity(Game& game, int a) {
             break;
         case Step::Poor: RefuseShortOfGold(game, voice); break;
         case Step::Attack: game.platform.client.Send(request); break;
-        case Step::PoorForLand:
-            PlaySoundEffect(game, "broken");
-            ShowActionText(game, text);
-            break;
+        case Step::PoorForLand: RefuseForLandPrice(game, text); break;
         case Step::Picker: ShowGarrisonPicker(game, a); break;
     }
 }
@@ -184,8 +191,7 @@ void ConfirmGarrison(Game& game) {
         const MapCell* city = CellAt(world.mapGrid, world.profile.GetMapX(), world.profile.GetMapY());
         if (city == nullptr) return;
         // The land price is asked again: gold spent while the picker was open cannot pay it.
-        if (world.profile.GetGold() < LandPrice(*city))
-            poor = "占领" + city->GetName() + "需要黄金" + Dec(LandPrice(*city)) + "两，你没有足够的钱！";
+        if (world.profile.GetGold() < LandPrice(*city)) poor = LandPriceRefusal(*city);
         std::string ids;
         for (int row : rows) {
             const int id = window.ItemData(Control::SelectionList, row) % kPicked;
@@ -200,8 +206,7 @@ void ConfirmGarrison(Game& game) {
         return;
     }
     if (!poor.empty()) {
-        PlaySoundEffect(game, "broken");
-        ShowActionText(game, poor);
+        RefuseForLandPrice(game, poor);
         return;
     }
     // Gold and generals change only when the server confirms.
