@@ -14,13 +14,12 @@ void OnClientDisconnected(Game& game) {
     PlaySoundEffect(game, "offline");
     WindowModel& window = game.platform.window;
     window.ClearItems(Control::SelectionList);
-    bool playing;
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.listMode = ListMode::Idle;
         EndDuelWithoutResult(game.world);
-        playing = HasStartedPlaying(game.world);
     }
+    const bool playing = HasStartedPlaying(game);
     // Before the game has started (a refused login, say) the player may try again at once.
     if (!playing) SetConnectMenusEnabled(window, true);
     // Below what the server said last, such as the reason of a refusal.

@@ -8,8 +8,6 @@
 namespace lc {
 namespace {
 
-constexpr std::string_view kConnectionTimeLine = "本次连线时间：";
-
 std::string DateTimeText(const WallTime& t) {
     char text[32];
     std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
@@ -26,15 +24,11 @@ void StartPlaying(Game& game) {
         window.SetMenuEnabled(item, false);
     game.platform.timer.SetPeriod(1000);
     PlayMusic(game, "huaxia");
-    const std::string line = std::string(kConnectionTimeLine) + DateTimeText(game.platform.clock.Now()) + "。";
+    const std::string line = "本次连线时间：" + DateTimeText(game.platform.clock.Now()) + "。";
     std::lock_guard lock(game.world.worldMutex);
     game.world.localPlayer.history.Append(line);
 }
 
-bool HasStartedPlaying(const WorldState& world) {
-    for (const std::string& line : world.localPlayer.history)
-        if (line.starts_with(kConnectionTimeLine)) return true;
-    return false;
-}
+bool HasStartedPlaying(const Game& game) { return game.platform.timer.Running(); }
 
 }  // namespace lc

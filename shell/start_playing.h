@@ -9,8 +9,7 @@ struct Game;
 // music plays and the connection's time goes into the player's history.
 void StartPlaying(Game& game);
 
-struct WorldState;
-// True once a connection of this run has started playing (its time is in the history).
-bool HasStartedPlaying(const WorldState& world);
+// True once this client has started playing: its game timer runs from then on.
+bool HasStartedPlaying(const Game& game);
 
 }  // namespace lc
