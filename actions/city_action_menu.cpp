@@ -87,40 +87,42 @@ void PerformCityAction(Game& game, int index) {
         GameProfile& profile = world.profile;
         PlayerRecord& me = world.localPlayer;
         const int gold = profile.GetGold();
-        GameEntity* g = p > 0 ? &world.ownGenerals[p] : nullptr;
-        if (g != nullptr) voice = g->GetKindCode();
-        if (g == nullptr) {
+        if (p == 0) {
             outcome = Outcome::Gone;
-        } else if ((index == kRecruit && gold < kRecruitFee) || (index == kCure && gold < kCureFee) ||
-                   (index == kTroops && gold < kTroopsFee)) {
-            outcome = Outcome::ShortOfGold;
-        } else if ((index == kCure && g->GetHp() >= g->GetMaxHp()) ||
-                   (index == kTroops && g->GetTroops() >= g->GetCommand() * 100)) {
-            outcome = Outcome::Ban;
-        } else if (index <= kTaskSearch && g->GetScore() >= 1) {
-            outcome = Outcome::Refuse;
-            text = g->GetName() + "正在比武打擂，暂时不能做其他事了！";
-        } else if (me.busy > 0) {
-            outcome = Outcome::Busy;
         } else {
-            me.busy = 2;
-            outcome = Outcome::Act;
-            defend = StrengthensDefence(world, p);
-            hasTask = !world.currentTask.GetName().empty();
-            if (index == kCure || index == kTroops) {
-                profile.SetGold(gold - (index == kCure ? kCureFee : kTroopsFee));
-                if (index == kCure)
-                    g->SetHp(g->GetMaxHp());
-                else
-                    g->SetTroops(g->GetCommand() * 100);
-                const std::string& nickname = me.nickname;
-                const std::string& name = g->GetName();
-                text = index == kCure ? nickname + "派太医为" + name + "开方敷药，包扎伤口，接骨疗伤，果然手到病除，" +
-                                            name + "很快就恢复了健康。"
-                                      : nickname + "为" + name + "招兵买马，补充兵力，" + name +
-                                            "看着重整旗鼓的军容，不禁放声大笑。";
-                message = WriteMessage(
-                    GeneralCareReport{me.playerId, g->GetId(), g->GetHp(), g->GetTroops(), profile.GetGold()});
+            GameEntity& g = world.ownGenerals[p];
+            voice = g.GetKindCode();
+            if ((index == kRecruit && gold < kRecruitFee) || (index == kCure && gold < kCureFee) ||
+                (index == kTroops && gold < kTroopsFee)) {
+                outcome = Outcome::ShortOfGold;
+            } else if ((index == kCure && g.GetHp() >= g.GetMaxHp()) ||
+                       (index == kTroops && g.GetTroops() >= g.GetCommand() * 100)) {
+                outcome = Outcome::Ban;
+            } else if (index <= kTaskSearch && g.GetScore() >= 1) {
+                outcome = Outcome::Refuse;
+                text = g.GetName() + "正在比武打擂，暂时不能做其他事了！";
+            } else if (me.busy > 0) {
+                outcome = Outcome::Busy;
+            } else {
+                me.busy = 2;
+                outcome = Outcome::Act;
+                defend = StrengthensDefence(world, p);
+                hasTask = !world.currentTask.GetName().empty();
+                if (index == kCure || index == kTroops) {
+                    profile.SetGold(gold - (index == kCure ? kCureFee : kTroopsFee));
+                    if (index == kCure)
+                        g.SetHp(g.GetMaxHp());
+                    else
+                        g.SetTroops(g.GetCommand() * 100);
+                    const std::string& nickname = me.nickname;
+                    const std::string& name = g.GetName();
+                    text = index == kCure
+                               ? nickname + "派太医为" + name + "开方敷药，包扎伤口，接骨疗伤，果然手到病除，" + name +
+                                     "很快就恢复了健康。"
+                               : nickname + "为" + name + "招兵买马，补充兵力，" + name + "看着重整旗鼓的军容，不禁放声大笑。";
+                    message = WriteMessage(
+                        GeneralCareReport{me.playerId, g.GetId(), g.GetHp(), g.GetTroops(), profile.GetGold()});
+                }
             }
         }
     }

@@ -63,18 +63,19 @@ bool CheckCourtTalent(Game& game, int h) {
 
 void CourtTalent(Game& game, int h) {
     int courting = 0, me = 0;
+    bool gone = false;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
         courting = world.chosenGeneral;
         me = world.localPlayer.playerId;
-        if (courting != 0 && OwnGeneralPosition(world, courting) == 0) courting = -1;  // he has left
+        gone = courting != 0 && OwnGeneralPosition(world, courting) == 0;  // he has left
     }
     if (courting == 0) {
         PlaySoundEffect(game, "ban");
         return;
     }
-    if (courting < 0) {
+    if (gone) {
         RefuseGeneralGone(game);
         return;
     }

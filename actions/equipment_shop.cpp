@@ -71,28 +71,30 @@ void BuyEquipment(Game& game, int code) {
         else if (code / 1000 == 2)
             item = FindById(world.armourTable, code % 1000);
         if (item == nullptr) return;
-        gone = p == 0;
-        GameEntity* g = gone ? nullptr : &world.ownGenerals[p];
-        const GameEntity* wielded = g != nullptr ? FindById(world.weaponTable, g->GetWeaponAt(1)) : nullptr;
-        GameProfile& profile = world.profile;
-        if (gone) {
-            // told once the lock is let go
-        } else if (weapon && (wielded == nullptr || !CanBuyWeapon(*wielded, *item))) {
-            const int heldClass = wielded != nullptr ? wielded->GetCategory() : 0;
-            refusal = g->GetName() + "使用的是" + WordAt(world.weaponClassNames, heldClass) + "，不能购买" +
-                      item->GetName() + "!";
-        } else if (profile.GetGold() >= item->GetPrice()) {
-            profile.SetGold(profile.GetGold() - item->GetPrice());
-            pullSound = "pull" + Dec(item->GetCategory()) + "_1";
-            if (weapon)
-                g->SetWeaponAt(item->GetId(), 1);
-            else
-                g->SetArmourAt(item->GetId(), 1);
-            shown = g->GetName() + "花" + Dec(item->GetPrice()) + "两黄金买下一件" + item->GetName() + "并装备上了。";
-            message = WriteMessage(EquipmentReport{world.localPlayer.playerId, weapon ? kWeaponReport : kArmourReport,
-                                                   g->GetId(), item->GetId(), profile.GetGold()});
+        if (p == 0) {
+            gone = true;
         } else {
-            shortOfGoldVoice = g->GetKindCode();
+            GameEntity& g = world.ownGenerals[p];
+            const GameEntity* wielded = FindById(world.weaponTable, g.GetWeaponAt(1));
+            GameProfile& profile = world.profile;
+            if (weapon && (wielded == nullptr || !CanBuyWeapon(*wielded, *item))) {
+                const int heldClass = wielded != nullptr ? wielded->GetCategory() : 0;
+                refusal = g.GetName() + "使用的是" + WordAt(world.weaponClassNames, heldClass) + "，不能购买" +
+                          item->GetName() + "!";
+            } else if (profile.GetGold() >= item->GetPrice()) {
+                profile.SetGold(profile.GetGold() - item->GetPrice());
+                pullSound = "pull" + Dec(item->GetCategory()) + "_1";
+                if (weapon)
+                    g.SetWeaponAt(item->GetId(), 1);
+                else
+                    g.SetArmourAt(item->GetId(), 1);
+                shown = g.GetName() + "花" + Dec(item->GetPrice()) + "两黄金买下一件" + item->GetName() + "并装备上了。";
+                message = WriteMessage(EquipmentReport{world.localPlayer.playerId,
+                                                       weapon ? kWeaponReport : kArmourReport, g.GetId(),
+                                                       item->GetId(), profile.GetGold()});
+            } else {
+                shortOfGoldVoice = g.GetKindCode();
+            }
         }
     }
     if (gone) {
