@@ -70,7 +70,6 @@ void RestoreResumedGame(Game& game, std::string_view text) {
     window.SetMenuEnabled("查看(&V)", true);
     window.SetMenuEnabled("互动(&D)", true);
     ShowOwnGeneralsList(game);
-    // What happened while the player was away, if anything, follows from the server over this.
     window.SetText(Control::DisplayBox, "重新连接服务器成功！\r\n欢迎回到" + title + "，继续你的征战吧！\r\n按TAB键可回到武将列表。");
     window.SetFocus(Control::DisplayBox);
     // What happened while the player was away arrives as a DisplayText.
