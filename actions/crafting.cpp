@@ -1,5 +1,6 @@
 #include "actions/crafting.h"
 
+#include <optional>
 #include <vector>
 
 #include "actions/action_feedback.h"
@@ -30,18 +31,17 @@ std::string SkillName(const World& world, const GameEntity& piece, int position)
 }
 
 struct CraftOutcome {
-    bool made = false;  // false: nothing to craft (a piece outside its table)
     std::string refusal, shown, message;
 };
 
-// Crafts the piece for g, or says why not. The caller holds the world lock.
-CraftOutcome Craft(World& world, GameEntity& g, bool weapon, int pieceId) {
+// Crafts the piece for g, or says why not; nothing when there is nothing to craft (a piece
+// outside its table). The caller holds the world lock.
+std::optional<CraftOutcome> Craft(World& world, GameEntity& g, bool weapon, int pieceId) {
     CraftOutcome outcome;
-    outcome.made = true;
     const EntityArray& table = weapon ? world.weaponTable : world.armourTable;
     const GameEntity* special = FindById(table, pieceId);
     const GameEntity* current = FindById(table, weapon ? g.GetWeaponAt(1) : g.GetArmourAt(1));
-    if (special == nullptr || current == nullptr) return {};
+    if (special == nullptr || current == nullptr) return std::nullopt;
     if (weapon && !CanBuyWeapon(*current, *special)) {
         outcome.refusal = g.GetName() + "使用的是" + WordAt(world.weaponClassNames, current->GetCategory()) +
                           "，不能给他打造" + special->GetName() + "！";
@@ -110,11 +110,11 @@ void CraftEquipment(Game& game, int row) {
         const int p = OwnGeneralPosition(world, id);
         gone = p == 0;
         if (!gone) {
-            const CraftOutcome outcome = Craft(world, world.ownGenerals[p], weapon, code % 1000);
-            if (!outcome.made) return;
-            refusal = outcome.refusal;
-            shown = outcome.shown;
-            message = outcome.message;
+            const std::optional<CraftOutcome> outcome = Craft(world, world.ownGenerals[p], weapon, code % 1000);
+            if (!outcome) return;
+            refusal = outcome->refusal;
+            shown = outcome->shown;
+            message = outcome->message;
         }
     }
     if (gone) {
