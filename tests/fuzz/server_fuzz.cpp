@@ -20,6 +20,7 @@
 #include <string_view>
 
 #include "core/game.h"
+#include "platform/headless_platform.h"
 #include "server/beasts.h"
 #include "server/client_left.h"
 #include "server/desertion.h"
@@ -82,22 +83,17 @@ public:
     void Close() override {}
 };
 
+// The headless services with the two controls above.
 struct Instance {
-    Instance() : platform{window, dialogs, timer, clipboard, links, audio, clock, server, *client, folder, {}, {}} {
-        platform.settings.snapshotPassword = "Fuzz1234";
+    Instance() : Instance(std::make_unique<FuzzServerControl>()) {}
+    explicit Instance(std::unique_ptr<FuzzServerControl> control)
+        : server(*control),
+          host(std::filesystem::temp_directory_path() / "liecheng-server-fuzz", {}, std::move(control),
+               std::make_unique<NoClientControl>()) {
+        host.platform.settings.snapshotPassword = "Fuzz1234";
     }
-    WindowModel window;
-    ScriptedDialogs dialogs;
-    ManualTimer timer;
-    RecordingClipboard clipboard;
-    RecordingLinkLauncher links;
-    RecordingAudioOutput audio;
-    FixedClock clock;
-    FuzzServerControl server;
-    NoClientControl noClient;
-    TcpClientControl* client = &noClient;
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "liecheng-server-fuzz";
-    Platform platform;
+    FuzzServerControl& server;
+    HeadlessPlatform host;
 };
 
 void Require(bool ok, const char* what) {
@@ -222,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Instance* instance = new Instance;  // one platform for the run; a fresh world per input
     static Instance* spare = new Instance;
     auto built = [](Instance& on) {
-        auto* game = new Game(on.platform);
+        auto* game = new Game(on.host.platform);
         SetUpServer(*game);
         return game;
     };
