@@ -18,6 +18,8 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "core/game.h"
 #include "platform/headless_platform.h"
@@ -37,8 +39,8 @@ namespace {
 constexpr int kConnections = 8;
 constexpr int kMaxSteps = 64;
 
-// A server control without sockets: sends are counted and dropped, a close becomes the
-// client-left of that connection once the current step has finished.
+// A server control without sockets: sends are dropped, a close becomes the client-left of that
+// connection once the current step has finished.
 class FuzzServerControl final : public TcpServerControl {
 public:
     void SetEvents(Events) override {}
@@ -48,11 +50,7 @@ public:
     std::string ListenError() const override { return {}; }
     bool IsListening() const override { return true; }
     uint16_t Port() const override { return 0; }
-    bool Send(const std::string&, const std::string& message) override {
-        std::lock_guard lock(mutex_);
-        sentBytes_ += message.size();
-        return message.find('\0') == std::string::npos;
-    }
+    bool Send(const std::string&, const std::string& message) override { return message.find('\0') == std::string::npos; }
     void Disconnect(const std::string& client) override {
         std::lock_guard lock(mutex_);
         closed_.push_back(client);
@@ -69,7 +67,6 @@ public:
 
 private:
     std::mutex mutex_;
-    size_t sentBytes_ = 0;
     std::vector<std::string> closed_;
 };
 
