@@ -79,10 +79,13 @@ public:
     std::string BaseAddress() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
 private:
-    // The caller holds mutex_.
+    // The caller holds mutex_. The path stays inside the folder: no "..", and leading slashes
+    // dropped, as "//etc/passwd" would otherwise name a file outside it.
     bool FromFolder(const std::string& path, std::string& body) const {
-        if (folder_.empty() || path.size() < 2 || path.find("..") != std::string::npos) return false;
-        std::ifstream file(folder_ / path.substr(1), std::ios::binary);
+        if (folder_.empty() || path.find("..") != std::string::npos) return false;
+        const std::filesystem::path inside = std::filesystem::path(path).relative_path();
+        if (inside.empty()) return false;
+        std::ifstream file(folder_ / inside, std::ios::binary);
         if (!file) return false;
         body.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
         return true;
