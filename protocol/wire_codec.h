@@ -211,7 +211,8 @@ void ReadPiece(Cursor& c, M& m, const NumberRun<F>& p) {
 }
 template <class M, class L>
 void ReadLayout(Cursor& c, M& m, const L& layout) {
-    std::apply([&](const auto&... piece) { ((ReadPiece(c, m, piece), !c.Failed()) && ...); }, layout);
+    // Each piece in turn, stopping at the first that fails.
+    std::apply([&](const auto&... piece) { (void)((ReadPiece(c, m, piece), !c.Failed()) && ...); }, layout);
 }
 template <class M, class F, class R>
 void ReadPiece(Cursor& c, M& m, const RecordList<F, R>& p) {
