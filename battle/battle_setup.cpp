@@ -4,6 +4,7 @@
 
 #include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
+#include "battle/peer_battle_relay.h"
 #include "battle/skill_menus.h"
 #include "battle/turn_upkeep.h"
 #include "shell/army_power.h"
@@ -52,6 +53,7 @@ void EnterBattle(Game& game, int cityCode, int opponentIndex, const std::string&
         world.profile.SetCampaignBattles(0);
         self.battleLog.Clear();
         ResetOwnItemUses(world);
+        ForgetPeerMove(world);
     }
     window.SetText(Control::DisplayBox, "开始战斗！");
     ShowOwnGeneralsList(game);
@@ -173,6 +175,7 @@ void SendGeneralToBattle(Game& game, int position) {
             PlayerRecord& self = world.localPlayer;
             world.ownFighter = general.Clone();
             self.fighterIndex = position;
+            ForgetPeerMove(world);
             greeting = general.GetSoundName();
             faction = general.GetFaction();
             self.lastActionTime = world.gameClock;

@@ -6,6 +6,7 @@
 #include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
 #include "battle/duel_end.h"
+#include "battle/peer_battle_relay.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/table_lookup.h"
@@ -68,7 +69,7 @@ void ResetBattleObjects(WorldState& world) {
     world.ownAction = world.blankEntity.Clone();
     world.enemyAction = world.blankEntity.Clone();
     world.comboTracker = world.blankEntity.Clone();
-    world.heldPeerMove.clear();
+    ForgetPeerMove(world);
 }
 
 void BringFighterBack(WorldState& world) {

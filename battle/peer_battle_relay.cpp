@@ -47,7 +47,7 @@ void ReceiveFieldGeneral(Game& game, std::string_view text) {
         if (!withdraw) {
             self.opponentGeneral = field->general;
             world.profile.SetBattleRound(0);
-            world.heldPeerMove.clear();
+            ForgetPeerMove(world);
             world.enemyFighter = enemy->Clone();
             warCry = "p" + Dec(enemy->GetKindCode()) + "_shout";
             self.lastActionTime = world.gameClock;
@@ -76,6 +76,8 @@ void ReceiveBattleMove(Game& game, std::string_view text) {
         std::lock_guard lock(world.worldMutex);
         PlayerRecord& self = world.localPlayer;
         if (self.state != 1 || move->senderIndex != self.opponentId) return;
+        // His answer to a turn that crossed the fall of either general belongs to no duel.
+        if (world.ownFighter.GetId() == 0 || self.opponentGeneral < 1) return;
         // His client may end its staging of the last turn earlier than this one, and he may
         // answer at once: the move belongs to the next turn, which is not open here yet.
         if (world.listMode == ListMode::TurnRunning) {
@@ -102,6 +104,12 @@ void ReceiveBattleMove(Game& game, std::string_view text) {
         resolve = world.ownAction.GetId() > 0;
     }
     if (resolve) ResolveTurn(game);
+}
+
+void ForgetPeerMove(WorldState& world) {
+    world.heldPeerMove.clear();
+    world.localPlayer.opponentAction = 0;
+    world.localPlayer.opponentPower = 0;
 }
 
 void ReplayHeldPeerMove(Game& game) {

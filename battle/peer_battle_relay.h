@@ -8,11 +8,18 @@ namespace lc {
 
 struct Game;
 
+struct WorldState;
+
 void ReceiveFieldGeneral(Game& game, std::string_view text);
-// A move that comes while this client still stages the last turn is held until the next turn
-// opens (ReplayHeldPeerMove). A power beyond what the peer's general can reach with that action
-// and weapon counts as an ordinary attack with no power behind it.
+// A move counts only while both generals are out: one that comes after the own general fell
+// belongs to the duel that ended. A move that comes while this client still stages the last turn
+// is held until the next turn opens (ReplayHeldPeerMove). A power beyond what the peer's general
+// can reach with that action and weapon counts as an ordinary attack with no power behind it.
 void ReceiveBattleMove(Game& game, std::string_view text);
+
+// No move of the peer is known or held: a duel ended, or a general went out and a duel begins.
+// Hold the lock.
+void ForgetPeerMove(WorldState& world);
 
 // The held move of the peer, now that the next turn is open. Call without the lock.
 void ReplayHeldPeerMove(Game& game);

@@ -82,6 +82,7 @@ TEST_F(BattleGameTest, APeerMoveOutsideTheTablesIsDropped) {
     World& w = game->world;
     w.localPlayer.state = 1;
     w.localPlayer.opponentId = 9;
+    w.localPlayer.opponentGeneral = w.enemyFighter.GetId();
     BattleMove move{.senderIndex = 9, .peerIndex = 1, .actionKind = 1, .actionId = 99, .weapon = 1, .armour = 1,
                     .power = 40};
     ReceiveBattleMove(*game, WriteRelayed(move));  // move 99 does not exist

@@ -10,8 +10,10 @@ namespace lc::testing {
 
 struct Instance {
     // listenPort: the port its server control listens on; 0 lets the system pick a free one.
-    explicit Instance(Settings settings = {}, uint16_t listenPort = 0)
-        : headless(folder.Path(), std::move(settings)), game(headless.platform) {
+    // client: its client control, the real one unless a test brings one that wraps it.
+    explicit Instance(Settings settings = {}, uint16_t listenPort = 0,
+                      std::unique_ptr<TcpClientControl> client = MakeQtTcpClient())
+        : headless(folder.Path(), std::move(settings), MakeQtTcpServer(), std::move(client)), game(headless.platform) {
         headless.server->SetPort(listenPort);
         RunWindowCreated(game, ConnectWindowEvents(game));
     }

@@ -1,0 +1,54 @@
+#pragma once
+// A player's real client control with a hand on what reaches him: messages of a chosen kind wait
+// until the test lets them through, as when the network is slow toward this one player. What he
+// sends, and everything else that reaches him, passes as it comes.
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/tcp_client.h"
+#include "protocol/wire_codec.h"
+
+namespace lc::testing {
+
+class HoldingClient final : public TcpClientControl {
+public:
+    explicit HoldingClient(std::unique_ptr<TcpClientControl> inner = MakeQtTcpClient()) : inner_(std::move(inner)) {}
+
+    // Messages whose key (as a relayed peer message: "kkhh" for GeneralFallen) is key wait from now on.
+    void Hold(std::string key) { heldKey_ = std::move(key); }
+    int HeldCount() const { return static_cast<int>(held_.size()); }
+    // Hands on what waits, in the order it came, and holds nothing more.
+    void Release() {
+        heldKey_.clear();
+        std::vector<std::string> waiting;
+        waiting.swap(held_);
+        for (const std::string& message : waiting) events_.dataArrived(message);
+    }
+
+    void SetEvents(Events events) override {
+        events_ = std::move(events);
+        Events mine = events_;
+        mine.dataArrived = [this](const std::string& message) {
+            if (!heldKey_.empty() && MessageKey(message, PeerForm::Relayed) == heldKey_) {
+                held_.push_back(message);
+                return;
+            }
+            events_.dataArrived(message);
+        };
+        inner_->SetEvents(std::move(mine));
+    }
+    void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
+    bool IsConnected() const override { return inner_->IsConnected(); }
+    bool Send(const std::string& message) override { return inner_->Send(message); }
+    void Close() override { inner_->Close(); }
+
+private:
+    std::unique_ptr<TcpClientControl> inner_;
+    Events events_;
+    std::string heldKey_;
+    std::vector<std::string> held_;
+};
+
+}  // namespace lc::testing
