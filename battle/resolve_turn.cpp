@@ -43,16 +43,19 @@ bool PrevailsBySeries(const GameEntity& x, const GameEntity& y) {
     return xIsYsCounter || yIsXsTarget;
 }
 
-// Both clients of a duel settle the same exchange, each with its own action first, so the test
-// must not favour the side that asks first: a side prevails by kind only when the other does not;
-// when both or neither do, the series decide in the same way; when both or neither prevail by
-// series, neither wins.
-int ExchangeWinner(const GameEntity& own, const GameEntity& enemy, int ownPower, int enemyPower) {
+// Who prevails, by kind first and then by series. Against the computer only this client settles
+// the exchange, and the own action is tested first: it prevails whenever it prevails at all.
+// Both clients of a player duel settle the same exchange, each with its own action first, so there
+// the test must not favour the side that asks first: a side prevails by kind only when the other
+// does not; when both or neither do, the series decide in the same way; when both or neither
+// prevail by series, neither wins.
+int ExchangeWinner(const GameEntity& own, const GameEntity& enemy, int ownPower, int enemyPower, bool mirrored) {
     const bool ownByKind = PrevailsByCategory(own, enemy, ownPower, enemyPower);
     const bool enemyByKind = PrevailsByCategory(enemy, own, enemyPower, ownPower);
-    if (ownByKind != enemyByKind) return ownByKind ? 1 : -1;
     const bool ownBySeries = PrevailsBySeries(own, enemy);
     const bool enemyBySeries = PrevailsBySeries(enemy, own);
+    if (!mirrored) return ownByKind ? 1 : enemyByKind ? -1 : ownBySeries ? 1 : enemyBySeries ? -1 : 0;
+    if (ownByKind != enemyByKind) return ownByKind ? 1 : -1;
     if (ownBySeries != enemyBySeries) return ownBySeries ? 1 : -1;
     return 0;
 }
@@ -87,7 +90,7 @@ TurnResult ResolveTurnState(WorldState& world, Random15& random) {
     const GameEntity& ownArmour = armourFound ? *armourFound : kNoEquipment;
 
     TurnResult r;
-    const int w = r.winner = ExchangeWinner(ownAction, enemyAction, ownPower, enemyPower);
+    const int w = r.winner = ExchangeWinner(ownAction, enemyAction, ownPower, enemyPower, !computerBattle);
 
     const int d = w == 0 ? (ownPower - enemyPower) / 10 : w == 1 ? ownPower / 10 : -(enemyPower / 10);
     r.netDamage = d;

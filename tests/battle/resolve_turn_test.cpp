@@ -1,5 +1,6 @@
 #include "battle/resolve_turn.h"
 
+#include "../data/action_tables.h"
 #include "turn_fixture.h"
 
 namespace lc::testing {
@@ -45,6 +46,54 @@ TEST_F(ResolveTurnTest, WinnerDamageAndHpChangeFollowCategoryAndSeries) {
         // Only the own general's HP moves in a player duel.
         EXPECT_EQ(world.ownFighter.GetHp(), hpBefore + std::min(0, r.hpChange)) << c.what;
         EXPECT_EQ(world.enemyFighter.GetHp(), 300) << c.what;
+    }
+}
+
+// Against bandits and beasts this client alone resolves the turn, and the own action is tested
+// first: when each action counters the other, the own prevails. Only between two players, who
+// resolve the same turn each from his own side, does such a pair leave neither the winner. The
+// losses below are worked out by hand from the rules (armour without defence, HP 300 each).
+TEST_F(ResolveTurnTest, AgainstTheComputerTheOwnActionIsTestedFirst) {
+    const Array1<GameEntity> moves = test::BuiltMoves(), beasts = test::BuiltBeastAttacks();
+    const GameEntity& plain = moves[1];       // 普通攻击: attack, 重击
+    const GameEntity& deflect = moves[3];     // 四两拨千斤: attack, 轻击, counters 重击
+    const GameEntity& crush = moves[7];       // 一力降十惠: attack, 重击, counters 轻击
+    const GameEntity& heal = moves[28];       // 小愈合: stratagem, 辅助系
+    const GameEntity& fangs = beasts[8];      // 巨齿獠牙: attack, 重击, counters 轻击
+    const GameEntity& claws = beasts[4];      // 百爪挠心: attack, 轻击, counters 重击
+    constexpr int kDuel = 1, kComputer = 5;
+    const struct {
+        const char* what;
+        int state;
+        const GameEntity &own, &enemy;
+        int ownPower, enemyPower;
+        int winner, enemyHpLost, ownHpLost;
+    } cases[] = {
+        // D = 200 div 10 = 20; a 重击 user takes it whole.
+        {"bandit: 四两拨千斤 against 一力降十惠", kComputer, deflect, crush, 200, 200, 1, 20, 0},
+        // D = 20, halved for the 轻击 user.
+        {"bandit: 一力降十惠 against 四两拨千斤", kComputer, crush, deflect, 200, 200, 1, 10, 0},
+        {"bandit: 普通攻击 countered by 四两拨千斤", kComputer, plain, deflect, 200, 200, -1, 0, 20},
+        {"bandit: neither counters, D = 50 div 10", kComputer, plain, plain, 200, 150, 0, 5, 0},
+        {"beast: 四两拨千斤 against 巨齿獠牙", kComputer, deflect, fangs, 200, 200, 1, 20, 0},
+        // D = 24, halved for the 轻击 user.
+        {"beast: 一力降十惠 against 百爪挠心", kComputer, crush, claws, 240, 200, 1, 12, 0},
+        // Prevailing by kind with a negative power: D = -25 div 10 = -2, halved against a
+        // stratagem, and a hit costs at least 1.
+        {"bandit: a negative winning power hurts its own side", kComputer, plain, heal, -25, 60, 1, 0, 1},
+        {"player: 四两拨千斤 against 一力降十惠", kDuel, deflect, crush, 200, 200, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        world.localPlayer.state = c.state;
+        world.enemyList.Append(world.enemyFighter);
+        world.localPlayer.opponentGeneral = 1;
+        Turn(c.own, c.enemy, c.ownPower, c.enemyPower);
+        const TurnResult r = ResolveTurnState(world, random);
+        EXPECT_EQ(r.winner, c.winner);
+        EXPECT_EQ(300 - world.enemyFighter.GetHp(), c.enemyHpLost);
+        EXPECT_EQ(300 - world.ownFighter.GetHp(), c.ownHpLost);
     }
 }
 
