@@ -48,8 +48,10 @@ std::string NarrateTurnState(WorldState& world, int hpChange, int troopChange, c
                                  SeriesName(world, world.enemyAction) + Dec(self.opponentPower) + "。";
     self.battleLog.Append(exchange);
 
+    // The general who lost HP is told as the loser, even where his side prevailed: a negative
+    // power hurts the side that uses it.
     std::string result;
-    if (hpChange > 0 || self.matchup > 0) {
+    if (hpChange > 0 || (hpChange == 0 && self.matchup > 0)) {
         result = enemy.GetName() + "损兵折将！\r\n" + effects;
         if (troopChange < 0) result += own.GetName() + "损失了" + Dec(-troopChange) + "名兵卒！";
     } else {

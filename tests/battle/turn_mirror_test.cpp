@@ -1,11 +1,13 @@
 // Both clients of a player duel resolve the same turn, each from its own side. Whatever the two
 // actions and powers, the two resolutions must tell one fight: the winner on one side is the loser
-// on the other, and each general loses on his own client what the other client says he lost.
+// on the other, each general loses on his own client what the other client says he lost, and the
+// narrations tell the loss of the general who lost HP (at most one screen tells the other's loss).
 #include <string>
 #include <vector>
 
 #include "../data/action_tables.h"
 #include "battle/resolve_turn.h"
+#include "battle/turn_narration.h"
 #include "turn_fixture.h"
 
 namespace lc::testing {
@@ -77,6 +79,12 @@ Outcome Resolve(Side& side, const GameEntity& ownAction, const GameEntity& enemy
     return o;
 }
 
+// Whether this side's narration of the turn tells the enemy general's loss ("损兵折将").
+bool TellsEnemysLoss(Side& side, const Outcome& o) {
+    const std::string told = NarrateTurnState(side.world, o.result.hpChange, o.result.troopChange, o.result.effects);
+    return told.find("损兵折将") != std::string::npos;
+}
+
 TEST(TurnMirror, EveryPairOfMovesAndSkillsTellsOneFightOnBothClients) {
     std::vector<GameEntity> actions;
     const Array1<GameEntity> moves = test::BuiltMoves(), skills = test::BuiltSkills();
@@ -122,6 +130,13 @@ TEST(TurnMirror, EveryPairOfMovesAndSkillsTellsOneFightOnBothClients) {
                                        l.result.hpChange * r.result.hpChange <= 0 &&
                                        (l.goldChange > 0 ? l.goldChange == -r.goldChange : true) &&
                                        (r.goldChange > 0 ? r.goldChange == -l.goldChange : true);
+                    const bool leftTellsLoss = TellsEnemysLoss(left, l), rightTellsLoss = TellsEnemysLoss(right, r);
+                    const bool toldAsLost = !(leftTellsLoss && rightTellsLoss) && !(leftTellsLoss && l.ownHpLost > 0) &&
+                                            !(rightTellsLoss && r.ownHpLost > 0);
+                    if (!toldAsLost && ++mismatches <= 30) {
+                        ADD_FAILURE() << what << ": told as the enemy's loss " << leftTellsLoss << "/"
+                                      << rightTellsLoss << ", lost " << l.ownHpLost << "/" << r.ownHpLost;
+                    }
                     if (!agree && ++mismatches <= 30) {
                         ADD_FAILURE() << what << ": W " << l.result.winner << "/" << r.result.winner << ", D "
                                       << l.result.netDamage << "/" << r.result.netDamage << ", B "

@@ -46,6 +46,31 @@ TEST_F(TurnNarrationTest, ADrawnTurnIsToldWithTheOwnLoss) {
               "\r\n第5回合结束，赵云目前体力300，兵力2000人。");
 }
 
+// The result names the general who lost HP, whoever prevailed: with a negative power the side
+// that prevails is the one hit (and the other side's client tells the mirror of it).
+TEST_F(TurnNarrationTest, TheResultNamesTheGeneralWhoLostHp) {
+    const struct {
+        int matchup, hpChange, troopChange;
+        const char* result;
+    } cases[] = {
+        {1, 0, -10, "张飞损兵折将！\r\n赵云损失了10名兵卒！"},
+        {0, 0, 0, "赵云损失了0点体力和0名兵卒！"},
+        {-1, 0, 0, "赵云损失了0点体力和0名兵卒！"},
+        {1, 4, 0, "张飞损兵折将！\r\n"},
+        {-1, 3, 0, "张飞损兵折将！\r\n"},
+        {-1, -5, 0, "赵云损失了5点体力和0名兵卒！"},
+        {1, -1, 0, "赵云损失了1点体力和0名兵卒！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.matchup) + " " + std::to_string(c.hpChange));
+        SetUp();
+        Prepare(c.matchup);
+        world.profile.SetBattleRound(0);
+        const std::string text = NarrateTurnState(world, c.hpChange, c.troopChange, "");
+        EXPECT_NE(text.find(std::string("结果：") + c.result + "\r\n第1回合结束"), std::string::npos) << text;
+    }
+}
+
 TEST_F(TurnNarrationTest, TurnStatusesFollowTheLoss) {
     struct Case {
         int hpAfter, hpChange, category, status;
