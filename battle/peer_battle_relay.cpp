@@ -1,5 +1,7 @@
 #include "battle/peer_battle_relay.h"
 
+#include <optional>
+
 #include "audio/sound_effects.h"
 #include "battle/battle_setup.h"
 #include "battle/resolve_turn.h"
@@ -8,7 +10,12 @@
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/action_rules.h"
+#include "data/item_table.h"
+#include "data/move_table.h"
+#include "data/shop_stock.h"
+#include "data/skill_table.h"
 #include "data/table_lookup.h"
+#include "data/weapon_table.h"
 #include "platform/text.h"
 #include "protocol/wire_messages.h"
 
@@ -25,6 +32,87 @@ bool NoDefenderAtStake(const WorldState& world) {
         if (general.GetMapX() == self.battleCityX && general.GetMapY() == self.battleCityY) return false;
     }
     return true;
+}
+
+// A piece of equipment that a shop sells (levels 1 to 5) or a smith makes (it has a recipe).
+bool SoldOrMade(const GameEntity& piece) {
+    return (piece.GetLevel() >= 1 && piece.GetLevel() <= kHighestShopLevel) || piece.GetSkillCount() > 0;
+}
+
+// This client knows the peer's general as his roster record, with the weapon and armour he came
+// with. Since then he may have bought or had made others, but a weapon only of the class of his.
+bool CanHoldWeapon(const WorldState& world, const GameEntity& general, const GameEntity& weapon) {
+    if (weapon.GetId() == general.GetWeaponAt(1)) return true;
+    const GameEntity* own = FindById(world.weaponTable, general.GetWeaponAt(1));
+    return own && CanBuyWeapon(*own, weapon) && SoldOrMade(weapon);
+}
+
+bool CanWearArmour(const GameEntity& general, const GameEntity& armour) {
+    return armour.GetId() == general.GetArmourAt(1) || SoldOrMade(armour);
+}
+
+// Whether the general's menu can offer the action while he holds that weapon and armour: a move
+// whose needs he meets, one of his special skills, the city-defence entries, a combination art
+// that his equipment and his moves allow, or any item (the coin shop sells them to everyone).
+// A beast's attack is never a player's.
+bool CanBeOffered(const WorldState& world, const GameEntity& general, const GameEntity& weapon,
+                  const GameEntity& armour, int kind, const GameEntity& action) {
+    const auto canUseMove = [&](int id) {
+        const GameEntity* m = FindById(world.moveTable, id);
+        return m && (id == 1 || MeetsActionRequirements(general, weapon.GetSeries(), *m));
+    };
+    switch (kind) {
+        case kMoveKindCode: return canUseMove(action.GetId());
+        case kItemKindCode: return true;
+        case kSkillKindCode: {
+            if (action.GetKeyItemCount() >= 1) {
+                if (weapon.GetLevel() < action.GetWeaponAt(1) || armour.GetLevel() < action.GetArmourAt(1)) return false;
+                for (int i = 1; i <= action.GetSkillCount(); ++i)
+                    if (!canUseMove(action.GetSkillAt(i))) return false;
+                return true;
+            }
+            if (action.GetId() >= world.skillTable.Count() - 1) return true;
+            for (int i = 1; i <= general.GetSkillCount(); ++i)
+                if (general.GetSkillAt(i) == action.GetId()) return true;
+            return false;
+        }
+        default: return false;
+    }
+}
+
+// The peer's move as this client takes it.
+struct SeenMove {
+    const GameEntity* action;
+    const GameEntity* weapon;
+    const GameEntity* armour;
+    int power;
+};
+
+// A claim beyond what his general can have (an action, weapon or armour out of his reach, or a
+// power beyond what the action can reach) counts as the weakest move: the ordinary attack with no
+// power behind it, with the weapon and armour he is known to have when those were the claim.
+// Nothing when the move names no entry of the tables.
+std::optional<SeenMove> BoundPeerMove(const WorldState& world, const BattleMove& move) {
+    const ActionTables tables{world.moveTable, world.skillTable, world.itemTable, world.beastAttackTable};
+    SeenMove seen{FindAction(tables, move.actionKind, move.actionId), FindById(world.weaponTable, move.weapon),
+                  FindById(world.armourTable, move.armour), move.power};
+    if (!seen.action || !seen.weapon || !seen.armour || !world.moveTable.Contains(1)) return std::nullopt;
+    const GameEntity& general = world.enemyFighter;
+    const bool equipmentHeld = CanHoldWeapon(world, general, *seen.weapon) && CanWearArmour(general, *seen.armour);
+    if (!equipmentHeld) {
+        seen.weapon = FindById(world.weaponTable, general.GetWeaponAt(1));
+        seen.armour = FindById(world.armourTable, general.GetArmourAt(1));
+        if (!seen.weapon || !seen.armour) return std::nullopt;
+    }
+    const bool withinReach = equipmentHeld &&
+                             CanBeOffered(world, general, *seen.weapon, *seen.armour, move.actionKind, *seen.action) &&
+                             seen.power <= PeakActionPower(world, general, seen.weapon, *seen.action) &&
+                             seen.power >= LowestActionPower(world, general, seen.weapon, *seen.action);
+    if (!withinReach) {
+        seen.action = &world.moveTable[1];
+        seen.power = 0;
+    }
+    return seen;
 }
 
 }  // namespace
@@ -84,23 +172,13 @@ void ReceiveBattleMove(Game& game, std::string_view text) {
             if (world.heldPeerMove.empty()) world.heldPeerMove = std::string(text);
             return;
         }
-        const ActionTables tables{world.moveTable, world.skillTable, world.itemTable, world.beastAttackTable};
-        const GameEntity* action = FindAction(tables, move->actionKind, move->actionId);
-        const GameEntity* weapon = FindById(world.weaponTable, move->weapon);
-        const GameEntity* armour = FindById(world.armourTable, move->armour);
-        if (!action || !weapon || !armour) return;
-        int power = move->power;
-        const bool reachable = power <= PeakActionPower(world, world.enemyFighter, weapon, *action) &&
-                               power >= LowestActionPower(world, world.enemyFighter, weapon, *action);
-        if (!reachable && world.moveTable.Contains(1)) {
-            action = &world.moveTable[1];
-            power = 0;
-        }
-        self.opponentAction = action->GetId();
-        world.enemyWeapon = weapon->Clone();
-        world.enemyArmour = armour->Clone();
-        world.enemyAction = action->Clone();
-        self.opponentPower = power;
+        const std::optional<SeenMove> seen = BoundPeerMove(world, *move);
+        if (!seen) return;
+        self.opponentAction = seen->action->GetId();
+        world.enemyWeapon = seen->weapon->Clone();
+        world.enemyArmour = seen->armour->Clone();
+        world.enemyAction = seen->action->Clone();
+        self.opponentPower = seen->power;
         resolve = world.ownAction.GetId() > 0;
     }
     if (resolve) ResolveTurn(game);

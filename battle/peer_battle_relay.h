@@ -7,14 +7,15 @@
 namespace lc {
 
 struct Game;
-
 struct WorldState;
 
 void ReceiveFieldGeneral(Game& game, std::string_view text);
 // A move counts only while both generals are out: one that comes after the own general fell
 // belongs to the duel that ended. A move that comes while this client still stages the last turn
-// is held until the next turn opens (ReplayHeldPeerMove). A power beyond what the peer's general
-// can reach with that action and weapon counts as an ordinary attack with no power behind it.
+// is held until the next turn opens (ReplayHeldPeerMove). An action, weapon or armour that the
+// peer's general cannot have, or a power beyond what he can reach with that action and weapon,
+// counts as an ordinary attack with no power behind it (with the equipment he came with, when
+// the equipment was the claim).
 void ReceiveBattleMove(Game& game, std::string_view text);
 
 // No move of the peer is known or held: a duel ended, or a general went out and a duel begins.

@@ -12,6 +12,7 @@
 #include "client/client_disconnected.h"
 #include "shell/connection_failure.h"
 #include "core/list_mode.h"
+#include "data/action_rules.h"
 #include "data/item_table.h"
 #include "platform/text.h"
 
@@ -93,18 +94,18 @@ TEST_F(DuelRelay, APeerMoveThatArrivesWhileTheTurnIsStagedWaitsForTheOwnChoice) 
     ASSERT_EQ(W().listMode, ListMode::TurnRunning);
     ASSERT_EQ(Turns(), 1);
     // The peer's client finished its staging first and its player answered at once.
-    PeerPlays(PeerMove(3, 60));
+    PeerPlays(PeerMove(2, 60));
     EXPECT_EQ(Turns(), 1);
     StageToTheEnd();
     ASSERT_EQ(W().listMode, ListMode::BattleActions);
     EXPECT_EQ(Turns(), 1);
     EXPECT_EQ(W().localPlayer.opponentPower, 60);
-    EXPECT_EQ(W().enemyAction.GetName(), W().moveTable[3].GetName());
+    EXPECT_EQ(W().enemyAction.GetName(), W().moveTable[2].GetName());
     OwnPlays();
     ASSERT_EQ(Turns(), 2);
     const std::string line = W().localPlayer.battleLog[2];
     EXPECT_NE(line.find(W().moveTable[1].GetName() + "对"), std::string::npos) << line;
-    EXPECT_TRUE(line.ends_with(":" + W().schoolNames[W().moveTable[3].GetSeries()] + "60。")) << line;
+    EXPECT_TRUE(line.ends_with(":" + W().schoolNames[W().moveTable[2].GetSeries()] + "60。")) << line;
     EXPECT_NE(Display().find("第2回合结束"), std::string::npos);
     // The next pair is the next turn's, not shifted by one.
     StageToTheEnd();
@@ -158,6 +159,135 @@ TEST_F(DuelRelay, APowerOutsideWhatThePeersGeneralCanReachCountsAsTheWeakestMove
             ":" + W().schoolNames[W().moveTable[c.seenMove].GetSeries()] + Dec(c.seenPower) + "。"))
             << W().localPlayer.battleLog[turns + 1];
         EXPECT_GT(W().ownFighter.GetHp(), 700);
+        StageToTheEnd();
+        ASSERT_EQ(W().listMode, ListMode::BattleActions);
+    }
+}
+
+// The peer's claim of his action, weapon and armour is bounded by what his general can have: a
+// move whose needs he meets (with that weapon), his own special skills and the combination arts
+// that his equipment and moves allow, any item; his own weapon or one of its class that a shop
+// sells or a smith makes; his own armour or one that a shop sells or a smith makes. Anything else
+// counts as the weakest move, the ordinary attack with no power behind it; equipment he cannot
+// have gives way to the weapon and armour he came with.
+TEST_F(DuelRelay, AClaimOfAnActionOrEquipmentHisGeneralCannotHaveCountsAsTheWeakestMove) {
+    StartDuel();
+    // The peer sends out a general with a special skill of his own.
+    int skilled = 0;
+    for (const GameEntity& general : W().roster)
+        if (skilled == 0 && general.GetSkillCount() > 0 && W().weaponTable[general.GetWeaponAt(1)].GetCategory() >= 1)
+            skilled = general.GetId();
+    ASSERT_NE(skilled, 0);
+    PeerSendsOut(skilled);
+    ASSERT_EQ(W().listMode, ListMode::BattleActions);
+    const GameEntity enemy = W().roster[skilled].Clone();
+    const int ownWeapon = enemy.GetWeaponAt(1), ownArmour = enemy.GetArmourAt(1);
+    const int weaponClass = W().weaponTable[ownWeapon].GetCategory();
+    ASSERT_GE(weaponClass, 1);
+    const auto firstWeapon = [&](auto&& wanted) {
+        for (const GameEntity& weapon : W().weaponTable)
+            if (weapon.GetId() != ownWeapon && wanted(weapon)) return weapon.GetId();
+        return 0;
+    };
+    const auto firstArmour = [&](auto&& wanted) {
+        for (const GameEntity& armour : W().armourTable)
+            if (armour.GetId() != ownArmour && wanted(armour)) return armour.GetId();
+        return 0;
+    };
+    const int onSale = firstWeapon([&](const GameEntity& w) {
+        return w.GetCategory() == weaponClass && w.GetLevel() >= 1 && w.GetLevel() <= 5;
+    });
+    const int crafted = firstWeapon([&](const GameEntity& w) {
+        return w.GetCategory() == weaponClass && w.GetSkillCount() > 0;
+    });
+    const int piercingElsewhere = firstWeapon([&](const GameEntity& w) {
+        return w.GetCategory() != weaponClass && w.GetArmourPiercing() == 1;
+    });
+    const int poisonedElsewhere = firstWeapon([&](const GameEntity& w) {
+        return w.GetCategory() != weaponClass && w.GetPoison() > 0;
+    });
+    // A beast's weapon of his class: neither sold nor made.
+    const int neverMade = firstWeapon([&](const GameEntity& w) {
+        return w.GetCategory() == weaponClass && w.GetLevel() > 5 && w.GetSkillCount() == 0;
+    });
+    const int armourOnSale = firstArmour([](const GameEntity& a) { return a.GetLevel() >= 1 && a.GetLevel() <= 5; });
+    const int armourMade = firstArmour([](const GameEntity& a) { return a.GetSkillCount() > 0; });
+    const int armourNeverMade = firstArmour([](const GameEntity& a) {
+        return a.GetLevel() > 5 && a.GetSkillCount() == 0;
+    });
+    for (const int id :
+         {onSale, crafted, piercingElsewhere, poisonedElsewhere, neverMade, armourOnSale, armourMade, armourNeverMade})
+        ASSERT_NE(id, 0);
+    int beyondLearning = 0;  // a move that asks more learning than he has
+    for (const GameEntity& move : W().moveTable)
+        if (beyondLearning == 0 && move.GetLearning() > enemy.GetLearning()) beyondLearning = move.GetId();
+    ASSERT_NE(beyondLearning, 0);
+    int notHisSkill = 0;  // a special skill he does not have
+    for (int id = 1; id <= W().skillTable.Count() && notHisSkill == 0; ++id) {
+        bool his = false;
+        for (int i = 1; i <= enemy.GetSkillCount(); ++i) his = his || enemy.GetSkillAt(i) == id;
+        if (!his && W().skillTable[id].GetKeyItemCount() == 0 && W().skillTable[id].GetCategory() >= 1) notHisSkill = id;
+    }
+    ASSERT_NE(notHisSkill, 0);
+
+    // A combination art whose moves he can use with his own weapon and with the one a smith makes.
+    const auto movesAllow = [&](const GameEntity& art, int weapon) {
+        for (int i = 1; i <= art.GetSkillCount(); ++i)
+            if (!MeetsActionRequirements(enemy, W().weaponTable[weapon].GetSeries(), W().moveTable[art.GetSkillAt(i)]))
+                return false;
+        return true;
+    };
+    int art = 0;
+    for (const GameEntity& skill : W().skillTable)
+        if (art == 0 && skill.GetKeyItemCount() >= 1 && movesAllow(skill, ownWeapon) && movesAllow(skill, crafted))
+            art = skill.GetId();
+    ASSERT_NE(art, 0);
+    ASSERT_GE(W().weaponTable[crafted].GetLevel(), W().skillTable[art].GetWeaponAt(1));
+    ASSERT_GE(W().armourTable[armourMade].GetLevel(), W().skillTable[art].GetArmourAt(1));
+    ASSERT_LT(W().weaponTable[ownWeapon].GetLevel(), W().skillTable[art].GetWeaponAt(1));
+    const int hisSkill = enemy.GetSkillAt(1);
+
+    constexpr int kMove = 1, kSkill = 2, kItem = 3, kBeastAttack = 4;
+    struct Case {
+        const char* what;
+        int kind, action, weapon, armour;
+        bool actionKept, equipmentKept;
+    } cases[] = {
+        {"his own equipment", kMove, 2, ownWeapon, ownArmour, true, true},
+        {"a weapon of his class from a shop", kMove, 2, onSale, ownArmour, true, true},
+        {"a weapon of his class from a smith", kMove, 2, crafted, ownArmour, true, true},
+        {"armour from a shop", kMove, 2, ownWeapon, armourOnSale, true, true},
+        {"armour from a smith", kMove, 2, ownWeapon, armourMade, true, true},
+        {"an item", kItem, 1, ownWeapon, ownArmour, true, true},
+        {"his own special skill", kSkill, hisSkill, ownWeapon, ownArmour, true, true},
+        {"a combination art his equipment and moves allow", kSkill, art, crafted, armourMade, true, true},
+        {"an armour-piercing weapon of another class", kMove, 2, piercingElsewhere, ownArmour, false, false},
+        {"a poisoned weapon of another class", kMove, 2, poisonedElsewhere, ownArmour, false, false},
+        {"a weapon no shop sells and no smith makes", kMove, 2, neverMade, ownArmour, false, false},
+        {"armour no shop sells and no smith makes", kMove, 2, ownWeapon, armourNeverMade, false, false},
+        {"a move that asks more learning than he has", kMove, beyondLearning, ownWeapon, ownArmour, false, true},
+        {"a special skill that is not his", kSkill, notHisSkill, ownWeapon, ownArmour, false, true},
+        {"a combination art beyond his weapon's level", kSkill, art, ownWeapon, armourMade, false, true},
+        {"a beast's attack", kBeastAttack, 1, ownWeapon, ownArmour, false, true},
+    };
+    const ActionTables tables{W().moveTable, W().skillTable, W().itemTable, W().beastAttackTable};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const GameEntity& action = *FindAction(tables, c.kind, c.action);
+        const int power = std::max(1, ComputeActionPower(enemy, &W().weaponTable[c.weapon], action, {}));
+        W().ownFighter.SetHp(900);
+        OwnPlays();
+        const int turns = Turns();
+        PeerPlays(BattleMove{.senderIndex = kPeer, .peerIndex = 7, .actionKind = c.kind, .actionId = c.action,
+                             .weapon = c.weapon, .armour = c.armour, .power = power});
+        ASSERT_EQ(Turns(), turns + 1);
+        const GameEntity& seen = W().enemyAction;
+        EXPECT_EQ(seen.GetKindCode(), c.actionKept ? c.kind : kMove);
+        EXPECT_EQ(seen.GetId(), c.actionKept ? c.action : 1);
+        EXPECT_EQ(W().enemyWeapon.GetId(), c.equipmentKept ? c.weapon : ownWeapon);
+        EXPECT_EQ(W().enemyArmour.GetId(), c.equipmentKept ? c.armour : ownArmour);
+        EXPECT_TRUE(W().localPlayer.battleLog[turns + 1].ends_with(Dec(c.actionKept ? power : 0) + "。"))
+            << W().localPlayer.battleLog[turns + 1];
         StageToTheEnd();
         ASSERT_EQ(W().listMode, ListMode::BattleActions);
     }

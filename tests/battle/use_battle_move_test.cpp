@@ -83,18 +83,18 @@ TEST_F(BattleGameTest, APeerMoveOutsideTheTablesIsDropped) {
     w.localPlayer.state = 1;
     w.localPlayer.opponentId = 9;
     w.localPlayer.opponentGeneral = w.enemyFighter.GetId();
-    BattleMove move{.senderIndex = 9, .peerIndex = 1, .actionKind = 1, .actionId = 99, .weapon = 1, .armour = 1,
-                    .power = 40};
+    BattleMove move{.senderIndex = 9, .peerIndex = 1, .actionKind = 1, .actionId = 99,
+                    .weapon = w.enemyFighter.GetWeaponAt(1), .armour = w.enemyFighter.GetArmourAt(1), .power = 40};
     ReceiveBattleMove(*game, WriteRelayed(move));  // move 99 does not exist
     EXPECT_EQ(w.localPlayer.opponentAction, 0);
-    move.actionId = 3;
+    move.actionId = 2;
     move.senderIndex = 8;  // not the opponent
     ReceiveBattleMove(*game, WriteRelayed(move));
     EXPECT_EQ(w.localPlayer.opponentAction, 0);
     move.senderIndex = 9;
     ReceiveBattleMove(*game, WriteRelayed(move));
-    EXPECT_EQ(w.localPlayer.opponentAction, 3);
-    EXPECT_EQ(w.enemyAction.GetName(), w.moveTable[3].GetName());
+    EXPECT_EQ(w.localPlayer.opponentAction, 2);
+    EXPECT_EQ(w.enemyAction.GetName(), w.moveTable[2].GetName());
     EXPECT_EQ(w.localPlayer.opponentPower, 40);
 }
 
