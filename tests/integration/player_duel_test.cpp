@@ -197,44 +197,56 @@ TEST_F(PlayerDuel, FromTheChallengeToTheEndOfTheCampaign) {
     }));
 }
 
-// 李四's lord is carried off. His fall goes to the server as 张三's client has already opened the
-// next turn and 张三 has answered at once; the fall reaches 张三 only after his move has reached
-// 李四, who by then has lost the duel and waits to send out his next general. That move belongs
-// to no duel: the next duel's turns must pair each move with the other's of the same turn.
-TEST_F(PlayerDuel, TheWinnersMoveThatCrossesTheLosersFallBelongsToNoDuel) {
-    Challenge();
-    SendOutBoth();
-    // 张三's lord strikes with all his strength; 李四's has one HP left.
-    a->Locked([](World& w) { return w.ownFighter.SetHp(900), 0; });
-    b->Locked([](World& w) { return w.ownFighter.SetHp(1), 0; });
-    PlayTurn(*b, *a, 1);
-    ASSERT_EQ(HpOf(*b), 0);
+// 李四's general leaves the field. His fall goes to the server as 张三's client has already opened
+// the next turn and 张三 has answered at once; the fall reaches 张三 only after his move has reached
+// 李四, who by then has lost the duel and waits to send out his next general. That move belongs to
+// no duel: the next duel's turns must pair each move with the other's of the same turn.
+class WinnersMoveCrossingTheFall : public PlayerDuel {
+protected:
+    // loserHp: what 李四's lord has left when the last turn begins; flees: he flees during it.
+    void Cross(int loserHp, bool flees) {
+        Challenge();
+        SendOutBoth();
+        // 张三's lord strikes with all his strength.
+        a->Locked([](World& w) { return w.ownFighter.SetHp(900), 0; });
+        b->Locked([&](World& w) { return w.ownFighter.SetHp(loserHp), w.ownFighter.SetSpeed(250), 0; });
+        PlayTurn(*b, *a, 1);
+        if (flees) {
+            ASSERT_TRUE(b->headless.window.SetFocus(Control::DisplayBox));
+            ASSERT_TRUE(b->headless.window.PressKey(Control::DisplayBox, vk::kEscape));
+        }
 
-    // The fall is settled with 李四 while it waits on its way to 张三.
-    toA->Hold(std::string(GeneralFallen::kKey));
-    Stage(*b);
-    ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals && toA->HeldCount() == 1; }));
-    Stage(*a);
-    ASSERT_EQ(ListModeOf(*a), ListMode::BattleActions);
-    PressEnterOnRow(*a, 1);
-    // A text 张三 sends after his move: once 李四 shows it, the move has reached him.
-    ASSERT_TRUE(a->headless.client->Send(WriteMessage(PeerText{ia, ib, "随后"})));
-    ASSERT_TRUE(RunUntil([&] { return DisplayOf(*b) == "随后"; }));
-    toA->Release();
-    ASSERT_TRUE(BothIn(ListMode::Generals));
-    EXPECT_EQ(a->Locked([](World& w) { return w.localPlayer.wins; }), 1);
+        // The fall is settled with 李四 while it waits on its way to 张三.
+        toA->Hold(std::string(GeneralFallen::kKey));
+        Stage(*b);
+        ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals && toA->HeldCount() == 1; }));
+        Stage(*a);
+        ASSERT_EQ(ListModeOf(*a), ListMode::BattleActions);
+        PressEnterOnRow(*a, 1);
+        // A text 张三 sends after his move: once 李四 shows it, the move has reached him.
+        ASSERT_TRUE(a->headless.client->Send(WriteMessage(PeerText{ia, ib, "随后"})));
+        ASSERT_TRUE(RunUntil([&] { return DisplayOf(*b) == "随后"; }));
+        toA->Release();
+        ASSERT_TRUE(BothIn(ListMode::Generals));
+        EXPECT_EQ(a->Locked([](World& w) { return w.localPlayer.wins; }), 1);
+        EXPECT_EQ(b->Locked([](World& w) { return w.localPlayer.escapes; }), 1);
 
-    // 李四's lord, cured, goes out again against 张三's; 李四 chooses first.
-    for (Instance* i : {a.get(), b.get()})
-        i->Locked([](World& w) { return w.ownGenerals[1].SetHp(500), 0; });
-    SendOutBoth();
-    PlayTurn(*b, *a, 1);
-    StageBoth();
-    ASSERT_EQ(ListModeOf(*a), ListMode::BattleActions);
-    PlayTurn(*a, *b, 2);
-    StageBoth();
-    PlayTurn(*b, *a, 3);
-}
+        // 李四's lord, cured, goes out again against 张三's; 李四 chooses first.
+        for (Instance* i : {a.get(), b.get()})
+            i->Locked([](World& w) { return w.ownGenerals[1].SetHp(500), 0; });
+        SendOutBoth();
+        PlayTurn(*b, *a, 1);
+        StageBoth();
+        ASSERT_EQ(ListModeOf(*a), ListMode::BattleActions);
+        PlayTurn(*a, *b, 2);
+        StageBoth();
+        PlayTurn(*b, *a, 3);
+    }
+};
+
+TEST_F(WinnersMoveCrossingTheFall, OfALordCarriedOff) { Cross(1, false); }
+
+TEST_F(WinnersMoveCrossingTheFall, OfAGeneralWhoFlees) { Cross(500, true); }
 
 }  // namespace
 }  // namespace lc
