@@ -15,27 +15,13 @@ namespace lc {
 namespace {
 
 using testing::Instance;
+using testing::PressEnterOnRow;
+using testing::RowStartingWith;
 using testing::RunUntil;
+using testing::WaitOutBusy;
 
 int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
 int StateOf(Instance& i) { return i.Locked([](World& w) { return w.localPlayer.state; }); }
-
-// The row of the selection list whose text starts with the text; 0 when none.
-int RowStartingWith(WindowModel& window, const std::string& text) {
-    for (int row = 1; row < window.ItemCount(Control::SelectionList); ++row)
-        if (window.ItemText(Control::SelectionList, row).starts_with(text)) return row;
-    return 0;
-}
-
-void PressEnterOnRow(Instance& i, int row) {
-    i.headless.window.SetCurrent(Control::SelectionList, row);
-    ASSERT_TRUE(i.headless.window.PressKey(Control::SelectionList, vk::kReturn));
-}
-
-// Lets the request throttle of a player run out.
-void WaitOutBusy(Instance& i) {
-    while (i.Locked([](World& w) { return w.localPlayer.busy; }) > 0) i.headless.timer.Tick();
-}
 
 TEST(PlayerDuel, FromTheChallengeToTheEndOfTheCampaign) {
     Instance host;
