@@ -1,5 +1,6 @@
 #include "platform/qt/main_window_view.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -13,6 +14,9 @@
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include <utility>
+
+#include "platform/qt/display_box_accessible.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/virtual_key.h"
 
@@ -61,6 +65,37 @@ protected:
     }
 };
 
+// A list box that tells the screen reader about its current row only while it has the focus,
+// and tells it when it takes the focus, so that the focus is always where the keyboard is and
+// a list is announced with its current line.
+class ListBox : public QListWidget {
+public:
+    using QListWidget::QListWidget;
+
+protected:
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override {
+        // QListView reports the new current row as focused even when the list is not.
+        if (hasFocus()) {
+            QListWidget::currentChanged(current, previous);
+        } else {
+            QAbstractItemView::currentChanged(current, previous);
+        }
+    }
+    void focusInEvent(QFocusEvent* event) override {
+        QListWidget::focusInEvent(event);
+        // After the widget's own focus event, which Qt sends once this handler has run.
+        QMetaObject::invokeMethod(this, [this] { AnnounceCurrentRow(); }, Qt::QueuedConnection);
+    }
+
+private:
+    void AnnounceCurrentRow() {
+        if (!hasFocus() || !currentIndex().isValid() || !QAccessible::isActive()) return;
+        QAccessibleEvent event(this, QAccessible::Focus);
+        event.setChild(currentRow());   // no row is ever hidden
+        QAccessible::updateAccessibility(&event);
+    }
+};
+
 // Alt pressed and released alone opens the menu bar, as the game's texts tell the player.
 class AltKeyMenuStyle : public QProxyStyle {
 public:
@@ -84,6 +119,7 @@ QIcon ProgramIcon() {
 }  // namespace
 
 MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindow(parent), model_(model) {
+    InstallDisplayBoxAccessible();
     BuildControls();
     BuildMenus();
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
@@ -114,9 +150,9 @@ void MainWindowView::BuildControls() {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
     inputBox_ = new OneLineEdit(central);
-    displayBox_ = new QTextEdit(central);
-    moveList_ = new QListWidget(central);
-    selectionList_ = new QListWidget(central);
+    displayBox_ = new DisplayBoxEdit(central);
+    moveList_ = new ListBox(central);
+    selectionList_ = new ListBox(central);
 
     for (QTextEdit* box : {inputBox_, displayBox_}) {
         box->setAcceptRichText(false);
@@ -231,15 +267,30 @@ void MainWindowView::MirrorNow() {
     if (pending.window & kIcon) setWindowIcon(model_.Icon().empty() ? QIcon() : ProgramIcon());
     for (size_t i = 0; i < pending.menus.size(); ++i)
         if (pending.menus[i]) MirrorMenu(static_cast<int>(i));
+    // The focus moves before the lists and the display box change: Qt tells the screen reader
+    // about the rows of a list that has the focus, and the display box's new text must arrive
+    // in a box that already has the focus, to be heard as its news. What the new text replaces
+    // goes before the focus; the same text again is a new message too, and is heard again.
     bool controlsChanged = false;
     for (Control control : kAllControls) {
-        unsigned aspects = pending.controls[static_cast<int>(control)];
-        if (aspects == 0) continue;
-        MirrorControl(control, aspects);
-        controlsChanged |= (aspects & (kEnabled | kVisible)) != 0;
+        const unsigned shown = pending.controls[static_cast<int>(control)] & (kEnabled | kVisible);
+        if (shown) MirrorControl(control, shown);
+        controlsChanged |= shown != 0;
+    }
+    const bool displayText = (pending.controls[static_cast<int>(Control::DisplayBox)] & kText) != 0;
+    if (displayText) {
+        pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
+        const QString shown = displayBox_->toPlainText();
+        const QString text = ToQt(model_.Text(Control::DisplayBox));
+        if (shown.isEmpty() || text.size() <= shown.size() || !text.startsWith(shown)) displayBox_->clear();
     }
     // Disabling or hiding a widget lets Qt pass the focus on; the model says where it goes.
     if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
+    for (Control control : kAllControls) {
+        const unsigned aspects = pending.controls[static_cast<int>(control)] & ~(kEnabled | kVisible);
+        if (aspects) MirrorControl(control, aspects);
+    }
+    if (displayText) SyncDisplayText();
     if (pending.window & kTray) MirrorTray();
     if (pending.window & kWindowVisible) MirrorWindowVisible();
     mirroring_ = false;
@@ -276,6 +327,47 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
     if (aspects & kCurrent) list->setCurrentRow(state.current);
 }
 
+void MainWindowView::SyncDisplayText() {
+    const QString text = ToQt(model_.Text(Control::DisplayBox));
+    QString shown = displayBox_->toPlainText();
+    if (!text.startsWith(shown)) {
+        displayBox_->clear();
+        shown.clear();
+    }
+    // Orca's terminal rules read an insertion from the line where it starts: a line break that
+    // ends the old text goes in on its own, so that the old last line is not read again. The
+    // caret ends after the new text, where those rules want it.
+    const QString added = text.mid(shown.size());
+    qsizetype breaks = 0;
+    if (!shown.isEmpty())
+        while (breaks < added.size() && added[breaks] == QLatin1Char('\n')) ++breaks;
+    QTextCursor cursor(displayBox_->document());
+    cursor.movePosition(QTextCursor::End);
+    if (breaks > 0) cursor.insertText(added.left(breaks));
+    cursor.insertText(added.mid(breaks));
+    displayBox_->setTextCursor(cursor);
+    model_.UserMovedCaret(Control::DisplayBox, CaretFromQt(text, cursor.position()));
+    if (displayBox_->hasFocus()) heard_ = text;
+}
+
+void MainWindowView::OnDisplayBoxFocused() {
+    // Text that came while the box was not focused (or its window not active) is read now:
+    // it goes out before the focus arrives, and in again after.
+    const QString shown = displayBox_->toPlainText();
+    if (shown == heard_) return;
+    const bool wasMirroring = std::exchange(mirroring_, true);
+    if (!heard_.isEmpty() && shown.startsWith(heard_)) {
+        QTextCursor cursor(displayBox_->document());
+        cursor.setPosition(static_cast<int>(heard_.size()));
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+    } else {
+        displayBox_->clear();
+    }
+    mirroring_ = wasMirroring;
+    QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
+}
+
 void MainWindowView::MirrorMenu(int index) {
     const MenuItem& item = model_.Menus()[index];
     QAction* action = actions_[index];
@@ -310,11 +402,10 @@ void MainWindowView::MirrorWindowVisible() {
         }
         raise();
         activateWindow();
-    } else if (tray_) {
-        hide();
     } else {
-        // Without a notification area the window would be lost: it goes to the task bar instead,
-        // and coming back from there counts as a click on the tray icon.
+        // A window hidden from the screen could only come back with a click on its tray icon;
+        // minimized it stays in the task bar and in Alt+Tab, and coming back from there counts
+        // as a click on the icon (which is shown too, where there is a notification area).
         minimizedForTray_ = true;
         showMinimized();
     }
@@ -323,6 +414,7 @@ void MainWindowView::MirrorWindowVisible() {
 // ---- Widgets to the model
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn && watched == displayBox_) OnDisplayBoxFocused();
     if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
     std::optional<Control> control = ControlOf(watched);
     if (!control) return QMainWindow::eventFilter(watched, event);

@@ -5,6 +5,7 @@
 // typing, the current row, focus, menu commands, closing and the tray. Changes the game makes
 // are gathered and applied at once before the next input and after every event the game handles.
 #include <QMainWindow>
+#include <QString>
 
 #include <array>
 #include <optional>
@@ -51,6 +52,10 @@ private:
     void OnModelChanged(const WindowChange& change);
     void MarkAll();
     void MirrorControl(Control control, unsigned aspects);
+    // Brings the display box to the model's text by adding what it lacks (all of it, when what
+    // it shows is not the start of the model's text), for the screen reader to hear.
+    void SyncDisplayText();
+    void OnDisplayBoxFocused();
     void MirrorMenu(int index);
     void MirrorFocus();
     void MirrorWindowVisible();
@@ -73,6 +78,7 @@ private:
     Pending pending_;
     bool mirroring_ = false;
     bool minimizedForTray_ = false;
+    QString heard_;   // the display box's text as far as the screen reader had it read
     int listenerId_ = 0;
 };
 

@@ -6,6 +6,10 @@
 #include "platform/headless_platform.h"
 #include "support/temp_folder.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
 namespace lc::testing {
 
 struct Instance {
@@ -26,5 +30,22 @@ struct Instance {
     HeadlessPlatform headless;
     Game game;
 };
+
+// The row of the selection list whose text starts with the text; 0 when none.
+inline int RowStartingWith(WindowModel& window, const std::string& text) {
+    for (int row = 1; row < window.ItemCount(Control::SelectionList); ++row)
+        if (window.ItemText(Control::SelectionList, row).starts_with(text)) return row;
+    return 0;
+}
+
+inline void PressEnterOnRow(Instance& i, int row) {
+    i.headless.window.SetCurrent(Control::SelectionList, row);
+    ASSERT_TRUE(i.headless.window.PressKey(Control::SelectionList, vk::kReturn));
+}
+
+// Lets the request throttle of a player run out.
+inline void WaitOutBusy(Instance& i) {
+    while (i.Locked([](World& w) { return w.localPlayer.busy; }) > 0) i.headless.timer.Tick();
+}
 
 }  // namespace lc::testing

@@ -20,29 +20,15 @@ namespace {
 
 using testing::HoldingClient;
 using testing::Instance;
+using testing::PressEnterOnRow;
+using testing::RowStartingWith;
 using testing::RunUntil;
+using testing::WaitOutBusy;
 
 int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
 int StateOf(Instance& i) { return i.Locked([](World& w) { return w.localPlayer.state; }); }
 int HpOf(Instance& i) { return i.Locked([](World& w) { return w.ownFighter.GetHp(); }); }
 std::string DisplayOf(Instance& i) { return i.headless.window.Text(Control::DisplayBox); }
-
-// The row of the selection list whose text starts with the text; 0 when none.
-int RowStartingWith(WindowModel& window, const std::string& text) {
-    for (int row = 1; row < window.ItemCount(Control::SelectionList); ++row)
-        if (window.ItemText(Control::SelectionList, row).starts_with(text)) return row;
-    return 0;
-}
-
-void PressEnterOnRow(Instance& i, int row) {
-    i.headless.window.SetCurrent(Control::SelectionList, row);
-    ASSERT_TRUE(i.headless.window.PressKey(Control::SelectionList, vk::kReturn));
-}
-
-// Lets the request throttle of a player run out.
-void WaitOutBusy(Instance& i) {
-    while (i.Locked([](World& w) { return w.localPlayer.busy; }) > 0) i.headless.timer.Tick();
-}
 
 // The two powers at the end of the last exchange line of the battle log ("...！\r\n火系57:步兵-3。"):
 // the own first. Digits, the sign and the colon are never the second byte of a GBK character.

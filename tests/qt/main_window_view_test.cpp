@@ -299,19 +299,45 @@ TEST_F(MainWindowViewTest, HiddenWindowComesBackThroughTheTrayEvent) {
     model.ShowTrayIcon(Gbk("点此显示列城烽烟界面。"));
     model.SetWindowVisible(false);
     Settle();
+    // The window waits minimized, where Alt+Tab and the task bar find it, never hidden; the
+    // tray icon, where there is a notification area, offers the same way back.
+    EXPECT_TRUE(view->isMinimized());
+    EXPECT_TRUE(view->isVisible());
     if (view->TrayIcon()) {
-        EXPECT_FALSE(view->isVisible());
+        EXPECT_TRUE(view->TrayIcon()->isVisible());
         EXPECT_EQ(view->TrayIcon()->toolTip(), QString::fromUtf8("点此显示列城烽烟界面。"));
-        emit view->TrayIcon()->activated(QSystemTrayIcon::Trigger);
-    } else {
-        // No notification area: the window waits in the task bar instead of vanishing.
-        EXPECT_TRUE(view->isMinimized());
-        view->showNormal();
     }
+    view->showNormal();   // what Alt+Tab does
     Settle();
     EXPECT_EQ(kinds, std::vector<int>{1});
     EXPECT_TRUE(view->isVisible());
     EXPECT_FALSE(view->isMinimized());
+}
+
+// What Orca speaks of it is shown by the test that plays under Orca (tests/screenreader).
+TEST_F(MainWindowViewTest, TheDisplayBoxIsShownAsATerminalThatReadsItsLines) {
+    model.SetText(Control::DisplayBox, Gbk("连接服务器成功！\r\n你在海岛找到了刘表。"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(view->ControlWidget(Control::DisplayBox));
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->role(), QAccessible::Terminal);
+    EXPECT_EQ(box->text(QAccessible::Name), QString::fromUtf8("显示编辑框"));
+    EXPECT_TRUE(box->state().readOnly);
+    EXPECT_TRUE(box->state().focused);
+    QAccessibleTextInterface* text = box->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), QString::fromUtf8("连接服务器成功！\n你在海岛找到了刘表。"));
+    // The caret ends after the new text, and the model knows it.
+    EXPECT_EQ(text->cursorPosition(), text->characterCount());
+    EXPECT_EQ(model.Caret(Control::DisplayBox), static_cast<int>(model.Text(Control::DisplayBox).size()));
+    int start = 0, end = 0;
+    EXPECT_EQ(text->textAtOffset(12, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("你在海岛找到了刘表。"));
+    EXPECT_EQ(start, 9);
+    // The player reads from the top with the arrows.
+    Press(Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(text->cursorPosition(), 0);
+    EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("连接服务器成功！\n"));
 }
 
 // A modal box answered from the keyboard, as the person would.
