@@ -86,6 +86,16 @@ protected:
         }
         return Hear(fragments);
     }
+    // Opens a menu with its Alt key and walks down to the item, hearing each line as a person
+    // would before the next key, then chooses it.
+    [[nodiscard]] bool ChooseMenuItem(const std::string& altKey, const std::string& firstItem, const std::string& item) {
+        if (!session.Keys({altKey}) || !Hear({firstItem})) return false;
+        for (int downs = 0; downs < 12; ++downs) {
+            if (!session.Keys({"Down"})) return false;
+            if (Hear({item}, 3000)) return session.Keys({"Return"});
+        }
+        return false;
+    }
     // Keeps this process's server and rival going while Orca is waited for.
     void Serve(int ms) {
         RunUntil([] { return false; }, ms);
@@ -98,7 +108,8 @@ protected:
 int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
 
 TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
-    // The server, built through its menu, and a rival who has joined and set a password.
+    // The server, built through its menu; a rival who has joined; and a player who has set a
+    // password and left, whose record the resume below asks for with a wrong one.
     Instance host;
     ASSERT_TRUE(host.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
     host.headless.dialogs.QueueText("15");
@@ -108,22 +119,33 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_NE(port, 0);
     Settings onPort;
     onPort.port = port;
+    const auto join = [&](Instance& i, const char* nickname) {
+        i.Locked([&](World& w) { return w.diskInfo.serial = std::string("DISK-") + nickname, 0; });
+        ASSERT_TRUE(i.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
+        i.headless.dialogs.QueueText(nickname);
+        i.headless.dialogs.QueueText("127.0.0.1");
+        ASSERT_TRUE(i.headless.window.ChooseMenu(Gbk("新游戏_首次连接服务器(&N)")));
+        ASSERT_TRUE(RunUntil([&] { return i.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
+    };
+    const auto recordOf = [&](const char* nickname, auto&& has) {
+        return RunUntil([&] { return host.Locked([&](World& w) {
+            for (int i = 1; i <= w.playerTable.Count(); ++i)
+                if (w.playerTable[i].nickname == nickname && has(w.playerTable[i])) return true;
+            return false;
+        }); });
+    };
     Instance rival(onPort);
-    rival.Locked([](World& w) { return w.diskInfo.serial = "DISK-rival", 0; });
-    ASSERT_TRUE(rival.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
-    rival.headless.dialogs.QueueText("rival");
-    rival.headless.dialogs.QueueText("127.0.0.1");
-    ASSERT_TRUE(rival.headless.window.ChooseMenu(Gbk("新游戏_首次连接服务器(&N)")));
-    ASSERT_TRUE(RunUntil([&] { return rival.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
-    WaitOutBusy(rival);
-    rival.headless.dialogs.QueueText("abcd");
-    rival.headless.dialogs.QueueText("abcd");
-    ASSERT_TRUE(rival.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
-    ASSERT_TRUE(RunUntil([&] { return host.Locked([](World& w) {
-        for (int i = 1; i <= w.playerTable.Count(); ++i)
-            if (w.playerTable[i].nickname == "rival" && !w.playerTable[i].password.empty()) return true;
-        return false;
-    }); }));
+    join(rival, "rival");
+    {
+        Instance absent(onPort);
+        join(absent, "absent");
+        WaitOutBusy(absent);
+        absent.headless.dialogs.QueueText("abcd");
+        absent.headless.dialogs.QueueText("abcd");
+        ASSERT_TRUE(absent.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
+        ASSERT_TRUE(recordOf("absent", [](const PlayerRecord& r) { return !r.password.empty(); }));
+    }
+    ASSERT_TRUE(recordOf("absent", [](const PlayerRecord& r) { return r.clientAddress.empty(); }));
 
     // The player's program, on the desktop that Orca reads.
     testing::TempFolder playerFolder;
@@ -145,12 +167,12 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_TRUE(session.Type("127.0.0.1"));
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(Hear({"输入上次所用的昵称"}));
-    ASSERT_TRUE(session.Type("rival"));
+    ASSERT_TRUE(session.Type("absent"));
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(Hear({"输入密码"}));
     ASSERT_TRUE(session.Type("wrong"));
     ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"请重新尝试连接"}));   // the rival is online: his nickname is taken
+    ASSERT_TRUE(Hear({"密码错误", "请重新尝试连接"}));
     ASSERT_TRUE(Hear({"与服务器的连接已经断开"}));
 
     // A new game: the join text, every line, told in the display box that has the focus.
@@ -169,13 +191,20 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
 
     // The move list takes the focus with its line; looking at a neighbour speaks the new line.
     // (The throttle of the last stance may refuse the first tries.)
-    ASSERT_TRUE(PressUntilHeard({"alt+v", "Down", "Down", "Down", "Down", "Return"}, {"城防", "过路费"}));
-    const std::vector<std::string> before = session.Speech();
-    for (const char* look : {"Right", "Left", "Up", "Down"}) {
-        ASSERT_TRUE(session.Keys({look}));
-        Serve(300);
+    bool listed = false;
+    for (int tries = 0; tries < 10 && !listed; ++tries) {
+        ASSERT_TRUE(ChooseMenuItem("alt+v", "查看玩家列表", "查看/移动位置"));
+        listed = Hear({"城防", "过路费"}, 3000);
     }
-    ASSERT_TRUE(Hear({"城防", "过路费"}));
+    ASSERT_TRUE(listed);
+    // A look may meet the edge of the map (a sound alone) or the throttle: the arrows go round
+    // until a neighbour's line is told.
+    bool looked = false;
+    for (int tries = 0; tries < 20 && !looked; ++tries) {
+        ASSERT_TRUE(session.Keys({std::vector<std::string>{"Right", "Down", "Left", "Up"}[tries % 4]}));
+        looked = Hear({"城防", "过路费"}, 2000);
+    }
+    ASSERT_TRUE(looked);
 
     // The rival challenges; the player accepts in the box that asks him.
     WaitOutBusy(rival);
