@@ -396,7 +396,11 @@ TEST(RosterRules, EdgeRowsAndTotalsOutsideTheSpirits) {
 // Values a reader who knows the histories would trip over: a famed swordsman's Force, the
 // Loyalty of men who changed sides, and the home of men whose families are known.
 TEST(RosterRules, KnownLivesKeepPlausibleValues) {
-    EXPECT_GE(G(122).GetForce(), 85);    // 华雄 cut down several of the allied generals
+    // 华雄 cut down 俞涉 and 祖茂 before the pass: a Force of 86, high in the band of generals
+    // without fame. It is 86 and not more because the shape of the whole holds it there: at 87
+    // Force would have as many values ending in 1, 3, 7 or 9 as Speed, and one of the 27
+    // pairs of Force and Strategy shared across weapon classes would go.
+    EXPECT_EQ(G(122).GetForce(), 86);
     EXPECT_LE(G(191).GetLoyalty(), 80);  // 马超 served 马腾, 张鲁 and then 刘备
     EXPECT_LE(G(214).GetLoyalty(), 70);  // 潘濬 left 刘备 for 孙权
     for (int id : {337, 362, 365}) EXPECT_EQ(G(id).GetSeries(), 8) << id;  // sons of 张飞 and 赵云 grew up in Shu
