@@ -150,6 +150,24 @@ TEST(SkillEffects, SuccessRateRollsFromTwentyFive) {
     EXPECT_NEAR(static_cast<double>(held) / draws, 26.0 / 50, 0.02);
 }
 
+TEST(SkillEffects, SuccessRateTakesHoldFromADrawOfExactlyTwentyFive) {
+    // Draw for draw beside a twin generator: the effects take hold exactly when the draw from
+    // 1 to the rate is 25 or more, so a rate of 25 holds on a draw of 25 alone and 24 never.
+    GameEntity action;
+    Random15 random(11), twin(11);
+    for (int rate : {24, 25, 26, 50}) {
+        action.SetSuccessRate(rate);
+        int held = 0;
+        for (int i = 0; i < 2000; ++i) {
+            const bool expected = twin.Range(1, rate) >= 25;
+            EXPECT_EQ(EffectsTakeHold(action, random), expected) << rate;
+            held += expected;
+        }
+        if (rate == 24) { EXPECT_EQ(held, 0); }
+        else { EXPECT_GT(held, 0) << rate; }
+    }
+}
+
 TEST(SkillEffects, HealingFollowsStrategyAndItsCeilings) {
     const Array1<GameEntity> skills = test::BuiltSkills();
     const Array1<GameEntity> moves = test::BuiltMoves();

@@ -12,8 +12,10 @@
 
 #include "client/menu_commands.h"
 #include "client/on_menu_manual.h"
+#include "platform/settings.h"
 #include "platform/text.h"
 #include "platform/window_model.h"
+#include "support/temp_folder.h"
 
 #ifndef LC_PROGRAM_FOLDER
 #error "the build names the program's folder in LC_PROGRAM_FOLDER"
@@ -50,7 +52,7 @@ std::vector<MenuEntry> VisibleMenuEntries() {
     return entries;
 }
 
-class ManualTest : public testing::Test {
+class ManualTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         path_ = new std::filesystem::path(std::filesystem::path(LC_PROGRAM_FOLDER) / Utf8(kManualFile));
@@ -130,6 +132,46 @@ TEST_F(ManualTest, NamesTheFourBoxesAndTheFilesBesideTheProgram) {
     for (const char* file : {"config.ini", "settings.ini", "serverlog.ini", "serverlog.bak", "sounds", "music"})
         EXPECT_TRUE(Contains(file)) << file;
     EXPECT_TRUE(Contains(Utf8(kManualFile)));
+}
+
+// Each value of Settings, as text, so that two readings can be told apart field by field.
+std::vector<std::pair<std::string, std::string>> SettingValues(const Settings& s) {
+    std::vector<std::pair<std::string, std::string>> values = {
+        {"communitySiteBaseAddress", s.communitySiteBaseAddress}, {"webShopAddress", s.webShopAddress},
+        {"addressPage", s.addressPage}, {"ipLookupSite", s.ipLookupSite}, {"snapshotPassword", s.snapshotPassword},
+        {"memberCookie", s.memberCookie}, {"author", s.author}, {"rightsNotice", s.rightsNotice},
+        {"contact", s.contact}, {"port", std::to_string(s.port)}};
+    for (size_t i = 0; i < s.contactLinks.size(); ++i) values.push_back({"contactLink" + std::to_string(i + 1), s.contactLinks[i]});
+    return values;
+}
+
+// The settings.ini row of the table of files names its keys as <code>key</code>: each is a key
+// the program reads, and together they reach every setting a host may change. The code of the
+// hidden test command is left out on purpose: no player reaches that command.
+TEST_F(ManualTest, NamesEverySettingsKeyTheProgramReadsAndNoOther) {
+    const size_t row = Page().find("<tr><td>settings.ini</td>");
+    ASSERT_NE(row, std::string::npos);
+    const std::string text = Page().substr(row, Page().find("</tr>", row) - row);
+    std::vector<std::string> keys;
+    for (size_t at = text.find("<code>"); at != std::string::npos; at = text.find("<code>", at + 1)) {
+        const size_t from = at + 6;
+        keys.push_back(text.substr(from, text.find("</code>", from) - from));
+    }
+    ASSERT_GE(keys.size(), 10u);
+
+    testing::TempFolder folder;
+    const auto file = folder / "settings.ini";
+    const auto defaults = SettingValues(LoadSettings(file));
+    for (size_t i = 0; i < keys.size(); ++i) {
+        const auto before = SettingValues(LoadSettings(file));
+        // A port the program accepts, and for every other key a value no default has.
+        const std::string value = keys[i] == "port" ? std::to_string(20000 + i) : "x" + std::to_string(i);
+        ASSERT_TRUE(SaveSetting(file, keys[i], value));
+        EXPECT_NE(SettingValues(LoadSettings(file)), before) << keys[i] << " is no key the program reads";
+    }
+    const auto named = SettingValues(LoadSettings(file));
+    for (size_t i = 0; i < named.size(); ++i)
+        EXPECT_NE(named[i].second, defaults[i].second) << "the manual names no key for " << named[i].first;
 }
 
 }  // namespace

@@ -396,7 +396,11 @@ TEST(RosterRules, EdgeRowsAndTotalsOutsideTheSpirits) {
 // Values a reader who knows the histories would trip over: a famed swordsman's Force, the
 // Loyalty of men who changed sides, and the home of men whose families are known.
 TEST(RosterRules, KnownLivesKeepPlausibleValues) {
-    EXPECT_GE(G(122).GetForce(), 85);    // 华雄 cut down several of the allied generals
+    // 华雄 cut down 俞涉 and 祖茂 before the pass: a Force of 86, high in the band of generals
+    // without fame. It is 86 and not more because the shape of the whole holds it there: at 87
+    // Force would have as many values ending in 1, 3, 7 or 9 as Speed, and one of the 27
+    // pairs of Force and Strategy shared across weapon classes would go.
+    EXPECT_EQ(G(122).GetForce(), 86);
     EXPECT_LE(G(191).GetLoyalty(), 80);  // 马超 served 马腾, 张鲁 and then 刘备
     EXPECT_LE(G(214).GetLoyalty(), 70);  // 潘濬 left 刘备 for 孙权
     for (int id : {337, 362, 365}) EXPECT_EQ(G(id).GetSeries(), 8) << id;  // sons of 张飞 and 赵云 grew up in Shu
@@ -461,33 +465,39 @@ TEST(RosterRules, NemesesFollowTheirCountsAndFormNoLoop) {
     EXPECT_EQ(ChainLength(218, &GameEntity::GetNemesis), 4);  // 庞统 → 张任 → 张飞 → 范疆 → 张苞
     LinkTally tally = Tally(&GameEntity::GetNemesis);
     EXPECT_EQ(tally.rows, 175);
-    // The killers as the histories and the novel tell them: 文丑 killed 关纯, 韩当 焦触, 司马懿 took
-    // 孟达, 诸葛亮 had 郑文 seized and beheaded, 司马昭 had 黄皓 sliced; 薛兰 and 赵累 fell to no
-    // general of the roster.
-    EXPECT_EQ(tally.rowsPerTarget.size(), 67u);
-    EXPECT_EQ(tally.targetsPerCount, (std::map<int, int>{{1, 33}, {2, 11}, {3, 10}, {4, 1}, {5, 4}, {6, 4}, {8, 1}, {9, 1}, {11, 1}, {14, 1}}));
+    EXPECT_EQ(tally.rowsPerTarget.size(), 65u);
+    EXPECT_EQ(tally.targetsPerCount, (std::map<int, int>{{1, 32}, {2, 10}, {3, 7}, {4, 4}, {5, 4}, {6, 4}, {8, 1}, {9, 1}, {11, 1}, {14, 1}}));
+    // Every target named with its count; the 32 targets of one row each make up the rest.
     const std::map<int, int> named = {
-        {367, 14}, {101, 11}, {14, 9}, {341, 8}, {165, 6}, {191, 6}, {337, 6}, {391, 6}, {84, 5}, {100, 5}, {238, 5}, {242, 5},
-        {298, 4}, {70, 3}, {128, 3}, {186, 3}, {216, 3}, {267, 3}, {289, 3}, {303, 3}, {313, 3}, {347, 3}, {357, 3},
-        {18, 2}, {73, 2}, {90, 2}, {122, 2}, {154, 2}, {192, 2}, {239, 2}, {247, 2}, {282, 2}, {378, 2}, {387, 2},
-        {108, 1}, {268, 1},
+        {367, 14}, {101, 11}, {14, 9}, {341, 8}, {84, 6}, {165, 6}, {191, 6}, {337, 6}, {100, 5}, {242, 5}, {298, 5}, {391, 5},
+        {216, 4}, {238, 4}, {267, 4}, {303, 4}, {70, 3}, {128, 3}, {186, 3}, {289, 3}, {313, 3}, {347, 3}, {357, 3},
+        {18, 2}, {73, 2}, {90, 2}, {122, 2}, {154, 2}, {192, 2}, {247, 2}, {282, 2}, {378, 2}, {387, 2},
     };
     for (const auto& [target, count] : named) EXPECT_EQ(tally.rowsPerTarget[target], count) << target;
+    for (const auto& [target, count] : tally.rowsPerTarget)
+        if (!named.count(target)) { EXPECT_EQ(count, 1) << target; }
     EXPECT_EQ(std::prev(tally.rowsPerTarget.end())->first, 401);
     EXPECT_EQ(tally.rowsPerTarget.begin()->first, 14);
 
-    // Rows the design names, and where the links sit.
+    // Rows the design names, and where the links sit. The killers as the histories and the novel
+    // tell them: 文丑 killed 关纯, 韩当 焦触, 司马懿 took 孟达, 诸葛亮 had 郑文 seized and beheaded,
+    // 司马昭 had 黄皓 sliced, 魏延 lured 兀突骨 into the burning valley, 庞德 cut down 陈武, 许褚
+    // 尹楷, 丁奉's arrow killed 张辽, and 曹操 put 蔡瑁, 张允 and 荀彧 to death. Two banes are sworn
+    // foes: 甘宁, whose arrow struck 乐进, and 徐晃, who meant to kill 王平 before he went over.
     const std::map<int, int> links = {{216, 375}, {60, 357}, {218, 352}, {341, 77}, {199, 208}, {262, 154}, {64, 14},
                                       {242, 324}, {329, 90}, {333, 90}, {112, 341}, {83, 167}, {279, 391}, {151, 401},
                                       {101, 199}, {7, 165}, {52, 165}, {61, 165}, {252, 165}, {293, 165}, {395, 165},
                                       {97, 268}, {202, 238}, {140, 108}, {369, 391}, {126, 239}, {77, 337}, {340, 337},
-                                      {172, 298}, {193, 298}};
+                                      {172, 298}, {193, 298}, {278, 267}, {40, 216}, {322, 303}, {347, 62}, {6, 14},
+                                      {360, 14}, {309, 14}, {150, 84}, {260, 298}};
     for (const auto& [id, nemesis] : links) EXPECT_EQ(G(id).GetNemesis(), nemesis) << id;
-    for (int id : {186, 247, 256, 208, 425, 406, 407, 428, 249, 307, 364, 411, 417}) EXPECT_EQ(G(id).GetNemesis(), 0) << id;
+    // Rows without a bane, among them lives that name the man they fell to.
+    for (int id : {186, 247, 256, 208, 425, 406, 407, 428, 249, 307, 364, 411, 417, 116, 106, 240, 310, 130, 69, 373})
+        EXPECT_EQ(G(id).GetNemesis(), 0) << id;
     EXPECT_EQ(IdsWhere([](int id) { return id >= 400 && id <= 433 && G(id).GetNemesis() != 0; }), (std::set<int>{415, 424}));
     EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetNemesis() != 0; }), (std::set<int>{63, 145, 228, 242, 262}));
     EXPECT_EQ(tally.lordTargets.size(), 12u);
-    EXPECT_EQ(tally.rowsOnLords, 31);
+    EXPECT_EQ(tally.rowsOnLords, 30);
     // Only women fall to 刘安, and every woman of rows 1 to 399 does.
     EXPECT_EQ(IdsWhere([](int id) { return G(id).GetNemesis() == 165; }), (std::set<int>{7, 52, 61, 252, 293, 395}));
 }
@@ -523,9 +533,9 @@ TEST(RosterRules, CompanionsFollowTheirCountsAndPairs) {
                                       {428, 247}, {380, 293}, {391, 407}, {186, 61}, {70, 61}, {206, 203}, {312, 310},
                                       {354, 348}, {371, 372}, {376, 378}, {389, 391}, {195, 194}, {338, 344}, {346, 344},
                                       {11, 14}, {192, 196}, {308, 309}, {249, 248}, {213, 70}, {375, 101}, {61, 262},
-                                      {101, 167}, {341, 167}, {244, 245}};
+                                      {101, 167}, {341, 167}, {244, 245}, {164, 415}};
     for (const auto& [id, companion] : links) EXPECT_EQ(G(id).GetCompanion(), companion) << id;
-    for (int id : {91, 319, 171, 295, 156}) EXPECT_EQ(G(id).GetCompanion(), 0) << id;
+    for (int id : {91, 319, 171, 295, 156, 288}) EXPECT_EQ(G(id).GetCompanion(), 0) << id;
     EXPECT_EQ(IdsWhere([](int id) { return id >= 400 && id <= 433 && G(id).GetCompanion() != 0; }),
               (std::set<int>{406, 407, 416, 421, 423, 428, 431, 432}));
     EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetCompanion() != 0; }),
@@ -803,8 +813,10 @@ std::string MannerOfDeath(const std::string& bio) {
 }
 
 TEST(RosterRules, BiographiesNameTheNemesis) {
-    // A nemesis is the man the general's own biography names as his killer: by full name, or for
-    // 曹操 by his given name alone; four rows name him elsewhere, and the women fall to 刘安.
+    // A nemesis is the man the general's own biography names as his killer (or, for 乐进 and 王平,
+    // as the foe who shot him or meant his death): by full name, or for 曹操 by his given name
+    // alone; four rows name him elsewhere, and the women fall to 刘安. The tally of the manners
+    // counts the two foes among the killed.
     const std::set<int> toldElsewhere = {242, 329, 333, 112, 7, 52, 61, 252, 293, 395};
     int named = 0;
     std::map<std::string, int> manners;
@@ -848,6 +860,10 @@ TEST(RosterRules, BiographiesTellTheLivesAsTheHistoriesAndTheNovelDo) {
         {411, "郭淮", "马岱"},            // 俄何烧戈 rose against Wei and was broken by 郭淮
         {364, "麦城", "庞德"},            // 赵累 went down with 关羽 at 麦城
         {369, "诸葛亮", "魏延"},          // 诸葛亮 saw through 郑文's false surrender
+        {278, "魏延", "诸葛亮"},          // 魏延 lured 兀突骨 into 盘蛇谷, where he burned
+        {40, "庞德", "合肥"},             // 陈武 fell to 庞德 at 濡须
+        {322, "许褚", "张辽"},            // 许褚 cut down 尹楷; 张辽 shot 沮鹄
+        {347, "丁奉", "病"},              // 张辽 died of 丁奉's arrow
     };
     for (const Case& c : cases) {
         const std::string bio = G(c.id).GetDescription();
@@ -1009,12 +1025,10 @@ TEST(RosterRules, LinksFollowTheirFigures) {
         if (n) crossNemesis += G(n).GetFaction() != G(id).GetFaction(), higherNemesis += n > id, chained += G(n).GetNemesis() != 0;
         if (c) higherCompanion += c > id, crossCompanion += G(c).GetFaction() != G(id).GetFaction();
     }
-    // Counted on the lives as the biographies now tell them (文丑, 韩当, 司马懿, 诸葛亮 and
-    // 司马昭 as banes; 薛兰 and 赵累 without one).
     EXPECT_EQ(higherNemesis, 96);
-    EXPECT_EQ(crossNemesis, 145);
-    EXPECT_EQ(chained, 57);
-    EXPECT_EQ(higherCompanion, 40);
+    EXPECT_EQ(crossNemesis, 142);
+    EXPECT_EQ(chained, 61);
+    EXPECT_EQ(higherCompanion, 41);
     EXPECT_EQ(crossCompanion, 7);
 }
 

@@ -185,7 +185,7 @@ TEST_F(ServerSnapshot, AWorldInPlayComesBackInAFreshServer) {
     EXPECT_EQ(after.serverState.newsLog[after.serverState.newsLog.Count()], kImported);
 }
 
-TEST_F(ServerSnapshot, TheBackupGoesToItsOwnFileAndIsNeverRead) {
+TEST_F(ServerSnapshot, TheBackupGoesToItsOwnFileAndAMissingOrEmptiedMainFileRestoresNothing) {
     auto server = MakeServer(WithPassword());
     PlayOn(server->world);
     ASSERT_TRUE(SaveServerState(server->game, "bak"));
