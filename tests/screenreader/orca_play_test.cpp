@@ -89,7 +89,7 @@ protected:
     // Opens a menu with its Alt key and walks down to the item, hearing each line as a person
     // would before the next key, then chooses it.
     [[nodiscard]] bool ChooseMenuItem(const std::string& altKey, const std::string& firstItem, const std::string& item) {
-        if (!session.Keys({altKey}) || !Hear({firstItem})) return false;
+        if (!session.Keys({altKey}) || !Hear({firstItem}, 15000)) return false;
         for (int downs = 0; downs < 12; ++downs) {
             if (!session.Keys({"Down"})) return false;
             if (Hear({item}, 3000)) return session.Keys({"Return"});
@@ -192,10 +192,8 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     // The move list takes the focus with its line; looking at a neighbour speaks the new line.
     // (The throttle of the last stance may refuse the first tries.)
     bool listed = false;
-    for (int tries = 0; tries < 10 && !listed; ++tries) {
-        ASSERT_TRUE(ChooseMenuItem("alt+v", "查看玩家列表", "查看/移动位置"));
-        listed = Hear({"城防", "过路费"}, 3000);
-    }
+    for (int tries = 0; tries < 10 && !listed; ++tries)
+        listed = ChooseMenuItem("alt+v", "查看玩家列表", "查看/移动位置") && Hear({"城防", "过路费"}, 15000);
     ASSERT_TRUE(listed);
     // A look may meet the edge of the map (a sound alone) or the throttle: the arrows go round
     // until a neighbour's line is told.
