@@ -55,8 +55,8 @@ void PlayMusic(AudioOutput& audio, const std::filesystem::path& runFolder, const
     ControlMusic(audio, runFolder, "", 5);
     ControlMusic(audio, runFolder, name, -1);
     if (audio.GetVolume(0) == 100 && audio.GetVolume(1) == 100) {
-        audio.SetVolume(0, 25);
-        audio.SetVolume(1, 25);
+        audio.SetVolume(0, kDefaultMusicVolume);
+        audio.SetVolume(1, kDefaultMusicVolume);
     }
     if (!musicStopped) ControlMusic(audio, runFolder, "", 0);
 }

@@ -12,6 +12,9 @@ struct Game;
 // The menu item whose check mark turns the music off.
 inline constexpr const char* kMusicStopMenu = "停止(&P)";
 
+// The volume (0 to 100, each channel) that a piece starts at when the player has not set one.
+inline constexpr int kDefaultMusicVolume = 25;
+
 // runFolder/folder/name.extension: an empty folder is "sounds", a folder of one space is the
 // run folder itself; an empty extension is "wav".
 std::filesystem::path SoundEffectPath(const std::filesystem::path& runFolder, const std::string& name,

@@ -2,6 +2,7 @@
 
 #include <optional>
 
+#include "actions/action_feedback.h"
 #include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
 #include "battle/peer_battle_relay.h"
@@ -23,11 +24,11 @@ namespace {
 constexpr int kBattlePeriodMs = 1000;
 constexpr int kArenaFee = 20;
 
-std::string WarCry(const GameEntity& general) { return "p" + Dec(general.GetKindCode()) + "_shout"; }
-
 bool Contains(const std::string& text, std::string_view what) { return GbkFind(text, what) > 0; }
 
 }  // namespace
+
+std::string WarCry(const GameEntity& general) { return GeneralVoice(general.GetKindCode(), "shout"); }
 
 void ResetOwnItemUses(WorldState& world) { RestoreItemUses(world.ownItems); }
 

@@ -7,8 +7,12 @@
 
 namespace lc {
 
+class GameEntity;
 struct Game;
 struct WorldState;
+
+// The cry of a general who takes the field as the opponent: his voice's shout.
+std::string WarCry(const GameEntity& general);
 
 // A general with less HP than this cannot be sent out.
 inline constexpr int kWeakestFighterHp = 10;

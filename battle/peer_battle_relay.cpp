@@ -137,7 +137,7 @@ void ReceiveFieldGeneral(Game& game, std::string_view text) {
             world.profile.SetBattleRound(0);
             ForgetPeerMove(world);
             world.enemyFighter = enemy->Clone();
-            warCry = "p" + Dec(enemy->GetKindCode()) + "_shout";
+            warCry = WarCry(*enemy);
             self.lastActionTime = world.gameClock;
             fighterOut = world.ownFighter.GetId() != 0;
             faction = world.ownFighter.GetFaction();

@@ -20,6 +20,11 @@ constexpr int kFirstEmoticon = 11;
 
 }  // namespace
 
+std::string PhraseSound(const WorldState& world, int voice, int phrase) {
+    if (phrase >= kFirstEmoticon) return "bq_" + Dec(phrase - 10);
+    return GeneralVoice(voice, WordAt(world.emoteSounds, phrase));
+}
+
 void SendBattleTaunt(Game& game, int type, int keyCode) {
     const int digit = keyCode - '0';
     if ((type != kTaunt && type != kEmoticon) || digit < 0 || digit > 9) return;
@@ -49,11 +54,10 @@ void SendBattleTaunt(Game& game, int type, int keyCode) {
         const std::string words = WordAt(world.emoteTexts, phrase);
         if (type == kTaunt) {
             text = "你对着" + world.enemyFighter.GetName() + words;
-            sound = GeneralVoice(own.GetKindCode(), WordAt(world.emoteSounds, phrase));
         } else {
             text = "你向对方说道：" + words;
-            sound = "bq_" + Dec(phrase - 10);
         }
+        sound = PhraseSound(world, own.GetKindCode(), phrase);
         own.SetExtraActions(own.GetExtraActions() - 1);
         message = WriteMessage(PeerTaunt{me.playerId, me.opponentId, own.GetId(), phrase});
     }
@@ -72,12 +76,12 @@ void ShowPeerTaunt(Game& game, int general, int phrase) {
         const std::string words = WordAt(world.emoteTexts, phrase);
         if (phrase >= kFirstEmoticon) {
             text = "对方向你一拱手，说道：" + words;
-            sound = "bq_" + Dec(phrase - 10);
+            sound = PhraseSound(world, 0, phrase);
         } else {
             const GameEntity* taunter = FindById(world.roster, general);
             if (!taunter) return;
             text = taunter->GetName() + "对着你" + words;
-            sound = GeneralVoice(taunter->GetKindCode(), WordAt(world.emoteSounds, phrase));
+            sound = PhraseSound(world, taunter->GetKindCode(), phrase);
         }
     }
     AppendToDisplayBox(game.platform.window, text, AppendedLine::FocusRenewed);

@@ -1,10 +1,16 @@
 #pragma once
 // Taunts (Ctrl + digit) and emoticons (Shift + digit) of a player duel, sent and received.
+#include <string>
 #include <string_view>
 
 namespace lc {
 
 struct Game;
+struct WorldState;
+
+// The sound of phrase 1..20 said by a general of the given voice: a taunt (1..10) is his voice
+// in the taunt's mood, an emoticon (11..20) "bq_" + (phrase - 10). Caller holds the world lock.
+std::string PhraseSound(const WorldState& world, int voice, int phrase);
 
 // type 1 a taunt of the own general, 2 an emoticon; keyCode the digit key's code ('0'..'9').
 // Window thread; call without the world lock.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
 #include "battle/computer_move.h"
 #include "battle/resolve_turn.h"
@@ -116,7 +117,7 @@ void UseBattleMove(Game& game, int position) {
         GameEntity& fighter = world.ownFighter;
         const GameEntity& entry = world.ownActionMenu[position];
         if (!CanUseAction(fighter, entry, position)) {
-            refusal = "p" + Dec(fighter.GetKindCode()) + "_impatient";
+            refusal = GeneralVoice(fighter.GetKindCode(), "impatient");
         } else {
             world.ownAction = entry.Clone();
             BookUse(world, position);

@@ -19,4 +19,6 @@ function(lc_game_sounds target)
     DEPENDS ${generator}
     COMMENT "Making the game's sounds and music")
   add_custom_target(game_sounds ALL DEPENDS ${dir}/sounds/.made)
+  # The installed program finds them beside itself, as the built one does.
+  install(DIRECTORY ${dir}/sounds ${dir}/music DESTINATION bin COMPONENT sounds PATTERN ".made" EXCLUDE)
 endfunction()

@@ -13,6 +13,7 @@
 #include "data/table_lookup.h"
 #include "platform/al/al_sound_device.h"
 #include "platform/headless_platform.h"
+#include "sound_measures.h"
 
 namespace lc {
 namespace {
@@ -25,29 +26,6 @@ constexpr int kStepFrames = testing::kMixRate * 80 / 1000;  // one 80 ms step of
 // A duel turn between 关羽 (the player's, a man's voice) and 貂婵 (the opponent's, a woman's),
 // staged step by step through the banks that start-up loads from the sounds made beside the
 // program, mixed on the loopback device.
-// The pitch of a voice (Hz): the median, over its voiced 40 ms stretches, of the lag between
-// 2.5 and 12.5 ms at which the signal best matches itself.
-double VoicePitch(const std::vector<float>& signal) {
-    constexpr int window = testing::kMixRate / 25, shortest = testing::kMixRate / 400, longest = testing::kMixRate / 80;
-    std::vector<double> pitches;
-    for (size_t start = 0; start + window + longest < signal.size(); start += window / 2) {
-        double energy = 0;
-        for (int i = 0; i < window; ++i) energy += signal[start + i] * signal[start + i];
-        if (energy / window < 1e-3) continue;
-        int best = 0;
-        double bestMatch = 0.5;  // below half the energy it is no pitch
-        for (int lag = shortest; lag <= longest; ++lag) {
-            double match = 0;
-            for (int i = 0; i < window; ++i) match += signal[start + i] * signal[start + i + lag];
-            if (match / energy > bestMatch) bestMatch = match / energy, best = lag;
-        }
-        if (best > 0) pitches.push_back(double(testing::kMixRate) / best);
-    }
-    if (pitches.empty()) return 0;
-    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
-    return pitches[pitches.size() / 2];
-}
-
 class DuelTurnHeard : public ::testing::Test {
 protected:
     DuelTurnHeard() : host(LC_PROGRAM_DIR), game(host.platform) {}
@@ -121,13 +99,32 @@ TEST_F(DuelTurnHeard, BothGeneralsAreHeardEachFromHisSide) {
     // From step 1: the opponent's greeting from full right.
     EXPECT_GT(Sum(voices, 1, 8).right, 1e-3);
     // Two people: his man's voice on the left, her higher woman's voice on the right.
-    const double his = VoicePitch(opening[0]), hers = VoicePitch(opening[1]);
+    const double his = testing::PitchOver(opening[0], testing::kMixRate),
+                 hers = testing::PitchOver(opening[1], testing::kMixRate);
     EXPECT_GT(his, 70);
     EXPECT_GT(hers, 1.3 * his) << "his " << his << " Hz, hers " << hers << " Hz";
     // Step 50: the opponent, badly hit, cries out from the right, and only from there.
     const Energy cry = Sum(voices, 50, 60);
     EXPECT_GT(cry.right, 1e-3);
     EXPECT_GT(cry.right, 100 * cry.left);
+}
+
+// The player's fire stratagem wins the exchange and travels its longest way (hit work 49): it
+// is heard all the way, crossing the centre into the opponent's half and arriving on the right.
+TEST_F(DuelTurnHeard, AStratagemIsHeardAllTheWayToTheFarSide) {
+    WorldState& w = game.world;
+    for (SoundBank* bank : {&w.voiceBankA, &w.voiceBankB, &w.actionBankB, &w.hitBankA, &w.hitBankB})
+        *bank = MakeSoundBank(*w.soundDevice, bank->Count());
+    w.ownAction.SetHitWork(49);
+    w.localPlayer.lastDamage = 0;
+    w.localPlayer.matchup = -1;  // countered: its own sound stays silent as the two meet
+    const std::vector<Energy> steps = Stage();
+
+    const Energy setOff = Sum(steps, 0, 4), arriving = Sum(steps, 45, 48);
+    EXPECT_GT(setOff.left, 10 * setOff.right);
+    // Still sounding at the end of its trip, within 20 dB of how it set off, and on the right.
+    EXPECT_GT(arriving.Total(), setOff.Total() / 100) << "it dies on the way";
+    EXPECT_GT(arriving.right, 3 * arriving.left);
 }
 
 }  // namespace

@@ -1,11 +1,12 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
+#include <unistd.h>
 
-#include <algorithm>
-#include <cmath>
 #include <filesystem>
-#include <vector>
+#include <fstream>
+#include <iterator>
 
+#include "sound_measures.h"
 #include "sound_names.h"
 
 namespace lc {
@@ -13,10 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::SoundKind;
-
-// The folder of the built program, where the build makes sounds/ and music/.
-const fs::path kProgramDir = LC_PROGRAM_DIR;
-const fs::path kSourceDir = LC_SOURCE_DIR;
+using testing::kProgramDir;
+using testing::kSourceDir;
 
 struct Range {
     double shortest, longest;  // seconds
@@ -28,39 +27,10 @@ Range LengthOf(SoundKind kind) {
         case SoundKind::Voice: return {0.1, 4.0};
         case SoundKind::Emoticon: return {0.3, 20.0};
         case SoundKind::Bank: return {0.02, 3.0};
-        case SoundKind::Music: return {30.0, 90.0};
+        case SoundKind::Travel: return {2.0, 6.0};
+        case SoundKind::Music: return {40.0, 60.0};
     }
     return {};
-}
-
-struct Heard {
-    bool opened = false;
-    int format = 0;
-    double seconds = 0;
-    double peak = 0;
-    std::string error;
-};
-
-// Reads the whole file through libsndfile (WAV and MP3 alike).
-Heard Read(const fs::path& path) {
-    Heard heard;
-    SF_INFO info{};
-    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
-    if (file == nullptr) {
-        heard.error = sf_strerror(nullptr);
-        return heard;
-    }
-    heard.opened = true;
-    heard.format = info.format;
-    std::vector<float> block(4096 * std::max(1, info.channels));
-    sf_count_t frames = 0;
-    for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;) {
-        frames += got;
-        for (sf_count_t i = 0; i < got * info.channels; ++i) heard.peak = std::max(heard.peak, double(std::fabs(block[i])));
-    }
-    heard.seconds = info.samplerate > 0 ? double(frames) / info.samplerate : 0;
-    sf_close(file);
-    return heard;
 }
 
 const char* KindName(SoundKind kind) {
@@ -69,6 +39,7 @@ const char* KindName(SoundKind kind) {
         case SoundKind::Voice: return "voice";
         case SoundKind::Emoticon: return "emoticon";
         case SoundKind::Bank: return "bank sound";
+        case SoundKind::Travel: return "travelling sound";
         case SoundKind::Music: return "music";
     }
     return "";
@@ -81,8 +52,8 @@ void ExpectGood(const fs::path& path, SoundKind kind, bool pcmWave) {
         ADD_FAILURE() << what << " is missing";
         return;
     }
-    const Heard heard = Read(path);
-    if (!heard.opened) {
+    const testing::Clip heard = testing::ReadClip(path);
+    if (!heard.Read()) {
         ADD_FAILURE() << what << " does not read: " << heard.error;
         return;
     }
@@ -91,10 +62,15 @@ void ExpectGood(const fs::path& path, SoundKind kind, bool pcmWave) {
         EXPECT_EQ(heard.format & SF_FORMAT_TYPEMASK, SF_FORMAT_WAV) << what;
         EXPECT_EQ(heard.format & SF_FORMAT_SUBMASK, SF_FORMAT_PCM_16) << what;
     }
+    // A piece is a stereo MP3 at 24 kHz (64 kbit/s keeps that rate).
+    if (kind == SoundKind::Music) {
+        EXPECT_EQ(heard.rate, 24000) << what;
+        EXPECT_EQ(heard.channels, 2) << what;
+    }
     const Range range = LengthOf(kind);
-    EXPECT_GE(heard.seconds, range.shortest) << what;
-    EXPECT_LE(heard.seconds, range.longest) << what;
-    EXPECT_GT(heard.peak, 0.1) << what << " is silent";
+    EXPECT_GE(heard.Seconds(), range.shortest) << what;
+    EXPECT_LE(heard.Seconds(), range.longest) << what;
+    EXPECT_GT(testing::PeakOver(heard, 0, SIZE_MAX), -20) << what << " is silent";
 }
 
 // The names the game's sources write where they play something are found at all (a scan that
@@ -112,6 +88,25 @@ TEST(GameSounds, TheSourcesNameWhatTheyPlay) {
         EXPECT_FALSE(written.moods.contains(name)) << name;
         EXPECT_FALSE(written.music.contains(name)) << name;
     }
+}
+
+// A voice's name built away from the play call, where the refusal of a move builds it, is read
+// from the call of the name builder: a mood renamed there asks for files that are not made.
+TEST(GameSounds, AMoodRenamedWhereItsNameIsBuiltIsNoticed) {
+    const fs::path tree = fs::temp_directory_path() / ("sound-names-" + std::to_string(getpid()));
+    fs::create_directories(tree / "battle");
+    std::ifstream in(kSourceDir / "battle" / "use_battle_move.cpp");
+    std::string code((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t at = code.find("\"impatient\"");
+    ASSERT_NE(at, std::string::npos) << "the refusal of a move no longer names its mood";
+    code.replace(at, 11, "\"impatience\"");
+    std::ofstream(tree / "battle" / "use_battle_move.cpp") << code;
+    std::ofstream(tree / "battle" / "CMakeLists.txt") << "";
+
+    const testing::WrittenNames renamed = testing::ScanSources(tree);
+    fs::remove_all(tree);
+    EXPECT_TRUE(renamed.moods.contains("impatience"));
+    EXPECT_FALSE(fs::exists(kProgramDir / "sounds" / "p1_impatience.wav"));
 }
 
 TEST(GameSounds, EveryNameTheGameCanAskForHasItsFileBesideTheProgram) {

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "actions/action_feedback.h"
+#include "battle/battle_setup.h"
+#include "battle/taunts.h"
 #include "core/sound_slots.h"
 #include "core/vocabulary.h"
 #include "core/world.h"
+#include "data/action_rules.h"
 #include "data/item_code.h"
 #include "app/set_up_game_data.h"
 #include "platform/recording_sound_device.h"
@@ -249,12 +252,42 @@ WrittenNames ScanSources(const fs::path& sourceRoot) {
     return names;
 }
 
+std::map<std::string, double> TravellingSounds(const WorldState& world) {
+    // A turn is staged in steps of 80 ms; an action travels one step further to each step up to
+    // its hit work: its hit value, or, for the winner of the exchange, up to 49 (an archer keeps
+    // its hit value). The own side sets off at step 0.
+    constexpr double kStepSeconds = 0.08;
+    constexpr int kLongestHitWork = 49, kSeriesArchers = 7;
+    std::map<std::string, double> trips;
+    auto reach = [&](const std::string& name, int steps) {
+        double& trip = trips[name];
+        trip = std::max(trip, steps * kStepSeconds);
+    };
+    for (const Array1<GameEntity>* table :
+         {&world.moveTable, &world.skillTable, &world.itemTable, &world.beastAttackTable})
+        for (int n = 1; n <= table->Count(); ++n) {
+            const GameEntity& action = (*table)[n];
+            const int steps = action.GetSeries() == kSeriesArchers ? action.GetHitValue() : kLongestHitWork;
+            // An attack without a travelling sound of its own walks: its general's movement
+            // sound carries it, whichever of the ten that is.
+            if (action.GetCategory() == kActionCategoryAttack && action.GetMoveSoundName() == "move") {
+                for (int m = 1; m <= kMarchSoundCount; ++m) reach(MarchSoundName(m), steps);
+            } else {
+                reach(action.GetMoveSoundName(), steps);
+            }
+        }
+    return trips;
+}
+
 SoundNames AllSoundNames(const fs::path& sourceRoot) {
     SoundNames all;
-    // A name that several rules give keeps its strictest length rule.
+    // A name that several rules give keeps its strictest length rule; a travelling sound is
+    // held to its trip whatever else plays it.
     auto add = [&](const std::string& name, SoundKind kind) {
         auto [it, fresh] = all.sounds.try_emplace(name, kind);
-        if (!fresh && static_cast<int>(kind) < static_cast<int>(it->second)) it->second = kind;
+        if (!fresh && it->second != SoundKind::Travel &&
+            (kind == SoundKind::Travel || static_cast<int>(kind) < static_cast<int>(it->second)))
+            it->second = kind;
     };
     auto isVoice = [](const std::string& name) {
         static const std::regex voice("p[0-9]+_[a-z]+");
@@ -274,15 +307,26 @@ SoundNames AllSoundNames(const fs::path& sourceRoot) {
             const std::string name = fs::path(path).stem().string();
             add(name, isVoice(name) ? SoundKind::Voice : SoundKind::Bank);
         }
+    for (const auto& [name, trip] : TravellingSounds(world)) add(name, SoundKind::Travel);
 
+    // Names built away from the play calls, from the game's own builders: the war cry of a
+    // general who takes the field, and the taunts (1..10) and emoticons (11..20) of a duel.
+    constexpr int kPhrases = 20, kTaunts = 10;
+    GameEntity general;
+    for (int voice = 1; voice <= kVoiceCount; ++voice) {
+        general.SetKindCode(voice);
+        add(WarCry(general), SoundKind::Voice);
+        for (int phrase = 1; phrase <= kPhrases; ++phrase) {
+            const std::string sound = PhraseSound(world, voice, phrase);
+            add(sound, phrase <= kTaunts ? SoundKind::Voice : SoundKind::Emoticon);
+            all.taunts.insert(sound);
+        }
+    }
+
+    // Every voice in every mood that the sources write at the calls.
     const WrittenNames written = ScanSources(sourceRoot);
-    // Every voice in every mood: the moods written at the calls and the taunts of the vocabulary.
-    std::set<std::string> moods = written.moods;
-    for (int n = 1; n <= 10; ++n) moods.insert(world.emoteSounds[n]);
     for (int voice = 1; voice <= kVoiceCount; ++voice)
-        for (const std::string& mood : moods) add(GeneralVoice(voice, mood), SoundKind::Voice);
-    // The emoticons.
-    for (int n = 11; n <= 20; ++n) add(world.emoteSounds[n], SoundKind::Emoticon);
+        for (const std::string& mood : written.moods) add(GeneralVoice(voice, mood), SoundKind::Voice);
     // A general's greeting, and the battle music of his faction.
     std::set<int> factions;
     for (int id = 1; id <= world.roster.Count(); ++id) {

@@ -7,14 +7,24 @@
 #include <set>
 #include <string>
 
+namespace lc {
+struct WorldState;
+}
+
 namespace lc::testing {
 
-// How long a file may be, by what it is.
-enum class SoundKind { Effect, Voice, Emoticon, Bank, Music };
+// The folder of the built program, where the build makes sounds/ and music/, and the sources'.
+inline const std::filesystem::path kProgramDir = LC_PROGRAM_DIR;
+inline const std::filesystem::path kSourceDir = LC_SOURCE_DIR;
+
+// How long a file may be, by what it is. A travelling sound crosses the field in a duel turn
+// (an action's travelling sound, the movement sounds of an attack that walks).
+enum class SoundKind { Effect, Voice, Emoticon, Bank, Travel, Music };
 
 struct SoundNames {
     std::map<std::string, SoundKind> sounds;  // sounds/NAME.wav
     std::set<std::string> music;              // music/NAME.mp3
+    std::set<std::string> taunts;             // what a duel's taunts and emoticons play
 };
 
 // What the game's sources (every folder of the source tree but tests/ and bench/) write where a
@@ -27,8 +37,12 @@ struct WrittenNames {
 };
 WrittenNames ScanSources(const std::filesystem::path& sourceRoot);
 
-// Everything together: the banks, tables and rules of a world set up as at start-up, and the
-// written names.
+// Everything together: the banks, tables and rules of a world set up as at start-up, the names
+// that the game's own name builders give (war cries, taunts, emoticons), and the written names.
 SoundNames AllSoundNames(const std::filesystem::path& sourceRoot);
+
+// The sounds that carry an action across the field in a duel turn, each with the longest trip
+// (seconds from its start) it can make: from its own edge to the last step of its travel.
+std::map<std::string, double> TravellingSounds(const WorldState& world);
 
 }  // namespace lc::testing

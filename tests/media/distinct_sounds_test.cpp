@@ -1,0 +1,98 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <vector>
+
+#include "sound_measures.h"
+#include "sound_names.h"
+
+namespace lc {
+namespace {
+
+using testing::kProgramDir;
+using testing::kSourceDir;
+
+// Two sounds are near-identical when their lengths differ by less than a tenth and their
+// fingerprints (24 log-spaced bands of 46 ms frames, in dB below the clip's loudest, floored at
+// -50 dB; see sound_measures.h) by less than this mean absolute distance. Measured: the same
+// file scores 0, two takes of one filtered noise about 3, a copy a semitone higher 2 (a noise)
+// to 4 (a voice, a tone); "ban" and "no" score 17, two voices a step apart on the voices' grid
+// of pitch and pace 4 and more.
+constexpr double kNearIdentical = 4.0;
+
+// What a sound is, as its name says: a voice's clip is its mood ("p12_hey" and "p40_hey" are
+// both "hey"); any other name is its name without the number that ends it ("cast12" is a
+// "cast", "hit3_2" a "hit", "hit_7" a "hit_", "heal01" a "heal0", "swing0" a "swing0").
+std::string KindOf(const std::string& name) {
+    static const std::regex voice("p[0-9]+_([a-z]+)"), number("[1-9][0-9]*(_[0-9]+)?$");
+    std::smatch m;
+    if (std::regex_match(name, m, voice)) return m[1];
+    return std::regex_replace(name, number, "");
+}
+
+// One sound played under two names on purpose: the twin hit banks differ only in the names of
+// the arrow hits, one name for each side.
+const std::set<std::pair<std::string, std::string>> kOneSoundTwoNames = {{"hit_arrow1", "hit_arrow_1"},
+                                                                        {"hit_arrow2", "hit_arrow_2"}};
+
+struct Printed {
+    std::string name;
+    testing::Fingerprint print;
+};
+
+std::vector<Printed> FingerprintAll() {
+    std::vector<Printed> all;
+    for (const auto& [name, kind] : testing::AllSoundNames(kSourceDir).sounds) {
+        const testing::Clip clip = testing::ReadClip(kProgramDir / "sounds" / (name + ".wav"));
+        if (clip.Read() && !clip.samples.empty()) all.push_back({name, testing::FingerprintOf(clip)});
+    }
+    return all;
+}
+
+// The commonest refusal falls: its last third sounds at least two semitones below its first.
+// It is told apart from the other refusals, "no" (a falling glide) and "busy" (a beep
+// repeated).
+TEST(DistinctSounds, BanFallsAndIsNeitherNoNorBusy) {
+    const testing::Clip ban = testing::ReadClip(kProgramDir / "sounds" / "ban.wav");
+    ASSERT_TRUE(ban.Read()) << ban.error;
+    const double third = ban.Seconds() / 3;
+    const double first = testing::StrongestFrequency(ban, 0, third);
+    const double last = testing::StrongestFrequency(ban, 2 * third, 3 * third);
+    EXPECT_LT(last, first * std::pow(2.0, -2.0 / 12)) << "ban goes from " << first << " Hz to " << last << " Hz";
+    for (const char* other : {"no", "busy"}) {
+        const testing::Clip clip = testing::ReadClip(kProgramDir / "sounds" / (std::string(other) + ".wav"));
+        ASSERT_TRUE(clip.Read()) << other;
+        EXPECT_GE(testing::FingerprintDistance(testing::FingerprintOf(ban), testing::FingerprintOf(clip)), kNearIdentical)
+            << other;
+    }
+}
+
+// Sounds that the game names differently are told apart: no two sounds of different kinds (a
+// curse and a heal, fire and its blaze, a shout and a laugh of one beast) are near-identical,
+// and no two voices say a mood alike.
+TEST(DistinctSounds, DifferentlyNamedSoundsAreToldApart) {
+    const std::vector<Printed> all = FingerprintAll();
+    ASSERT_GT(all.size(), 1000u);
+    static const std::regex voice("p([0-9]+)_[a-z]+");
+    int alike = 0;
+    std::ostringstream report;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            const Printed &a = all[i], &b = all[j];
+            const bool voices = std::regex_match(a.name, voice) && std::regex_match(b.name, voice);
+            if (KindOf(a.name) == KindOf(b.name) && !voices) continue;  // variants of one kind
+            if (kOneSoundTwoNames.contains({a.name, b.name}) || kOneSoundTwoNames.contains({b.name, a.name})) continue;
+            const double distance = testing::FingerprintDistance(a.print, b.print);
+            if (distance < kNearIdentical && ++alike <= 40)
+                report << a.name << " ~ " << b.name << ": " << distance << " dB\n";
+        }
+    EXPECT_EQ(alike, 0) << alike << " pairs sound alike:\n" << report.str();
+}
+
+}  // namespace
+}  // namespace lc

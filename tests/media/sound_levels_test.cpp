@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <sstream>
+#include <vector>
+
+#include "audio/sound_effects.h"
+#include "sound_measures.h"
+#include "sound_names.h"
+
+namespace lc {
+namespace {
+
+using testing::SoundKind;
+using testing::kProgramDir;
+using testing::kSourceDir;
+
+struct Measured {
+    std::string name;
+    SoundKind kind;
+    testing::Clip clip;
+    double level;  // GatedLevel, dB of full scale
+};
+
+std::vector<Measured> MeasureAll(const testing::SoundNames& names) {
+    std::vector<Measured> all;
+    for (const auto& [name, kind] : names.sounds) {
+        testing::Clip clip = testing::ReadClip(kProgramDir / "sounds" / (name + ".wav"));
+        if (!clip.Read() || clip.samples.empty()) continue;  // the test of the files names it
+        const double level = testing::GatedLevel(clip);
+        all.push_back({name, kind, std::move(clip), level});
+    }
+    return all;
+}
+
+double Median(std::vector<double> values) {
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
+}
+
+bool Spoken(SoundKind kind) { return kind == SoundKind::Voice || kind == SoundKind::Emoticon; }
+
+// Every clip is levelled on its own: the voices as loud as the effects (within 3 dB of their
+// median), the ten taunts and ten emoticons of every voice within 3 dB of the taunts' median, and
+// nothing so quiet that the loudest piece of music, at the volume it starts at, covers it.
+TEST(SoundLevels, VoicesMatchTheEffectsAndNothingSinksUnderTheMusic) {
+    const testing::SoundNames names = testing::AllSoundNames(kSourceDir);
+    const std::vector<Measured> all = MeasureAll(names);
+    ASSERT_GT(all.size(), 1000u);
+
+    std::vector<double> effects, taunts;
+    for (const Measured& m : all) {
+        if (!Spoken(m.kind)) effects.push_back(m.level);
+        if (names.taunts.contains(m.name)) taunts.push_back(m.level);
+    }
+    ASSERT_GT(effects.size(), 300u);
+    ASSERT_EQ(taunts.size(), 46u * 10 + 10);
+    const double effectLevel = Median(effects), tauntLevel = Median(taunts);
+
+    double music = -200;
+    for (const std::string& piece : names.music)
+        music = std::max(music, testing::GatedLevel(testing::ReadClip(kProgramDir / "music" / (piece + ".mp3"))));
+    const double musicAsPlayed = music + 20 * std::log10(kDefaultMusicVolume / 100.0);
+
+    int voicesOff = 0, tauntsOff = 0, underMusic = 0;
+    std::ostringstream report;
+    for (const Measured& m : all) {
+        if (Spoken(m.kind) && std::fabs(m.level - effectLevel) > 3) {
+            if (++voicesOff <= 10) report << m.name << " " << m.level << " dB, effects " << effectLevel << " dB\n";
+        }
+        if (names.taunts.contains(m.name) && std::fabs(m.level - tauntLevel) > 3) {
+            if (++tauntsOff <= 10) report << m.name << " " << m.level << " dB, taunts " << tauntLevel << " dB\n";
+        }
+        if (m.level < musicAsPlayed) {
+            if (++underMusic <= 10) report << m.name << " " << m.level << " dB under the music " << musicAsPlayed << " dB\n";
+        }
+    }
+    EXPECT_EQ(voicesOff, 0) << report.str();
+    EXPECT_EQ(tauntsOff, 0) << report.str();
+    EXPECT_EQ(underMusic, 0) << report.str();
+}
+
+// A clip starts and ends at rest: no step or click at either end (an offset left by a
+// distortion, a cut in the middle of a wave).
+TEST(SoundLevels, EveryClipStartsAndEndsAtRest) {
+    const std::vector<Measured> all = MeasureAll(testing::AllSoundNames(kSourceDir));
+    ASSERT_GT(all.size(), 1000u);
+    int steps = 0;
+    std::ostringstream report;
+    for (const Measured& m : all) {
+        const double first = testing::PeakOver(m.clip, 0, 1);
+        const double last = testing::PeakOver(m.clip, m.clip.samples.size() - 1, 1);
+        if (first > -50 || last > -50) {
+            if (++steps <= 10) report << m.name << " starts at " << first << " dB, ends at " << last << " dB\n";
+        }
+    }
+    EXPECT_EQ(steps, 0) << report.str();
+}
+
+}  // namespace
+}  // namespace lc

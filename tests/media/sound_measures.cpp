@@ -1,0 +1,186 @@
+#include "sound_measures.h"
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <numbers>
+
+namespace lc::testing {
+namespace {
+
+// In-place radix-2 FFT; the size is a power of two.
+void Fft(std::vector<std::complex<double>>& x) {
+    const size_t n = x.size();
+    for (size_t i = 1, j = 0; i < n; ++i) {
+        size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(x[i], x[j]);
+    }
+    for (size_t len = 2; len <= n; len <<= 1) {
+        const std::complex<double> step = std::polar(1.0, -2 * std::numbers::pi / double(len));
+        for (size_t i = 0; i < n; i += len) {
+            std::complex<double> w = 1;
+            for (size_t k = 0; k < len / 2; ++k, w *= step) {
+                const std::complex<double> u = x[i + k], v = x[i + k + len / 2] * w;
+                x[i + k] = u + v;
+                x[i + k + len / 2] = u - v;
+            }
+        }
+    }
+}
+
+// The power spectrum of samples [first, first + size) under a Hann window, zero beyond the clip.
+std::vector<double> PowerSpectrum(const std::vector<float>& samples, size_t first, size_t size) {
+    std::vector<std::complex<double>> x(size);
+    for (size_t i = 0; i < size && first + i < samples.size(); ++i)
+        x[i] = samples[first + i] * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(size)));
+    Fft(x);
+    std::vector<double> power(size / 2);
+    for (size_t i = 0; i < size / 2; ++i) power[i] = std::norm(x[i]);
+    return power;
+}
+
+}  // namespace
+
+Clip ReadClip(const std::filesystem::path& path) {
+    Clip clip;
+    SF_INFO info{};
+    SNDFILE* file = sf_open(path.c_str(), SFM_READ, &info);
+    if (file == nullptr) {
+        clip.error = sf_strerror(nullptr);
+        return clip;
+    }
+    clip.rate = info.samplerate;
+    clip.channels = std::max(1, info.channels);
+    clip.format = info.format;
+    std::vector<float> block(4096 * clip.channels);
+    for (sf_count_t got; (got = sf_readf_float(file, block.data(), 4096)) > 0;)
+        for (sf_count_t i = 0; i < got; ++i) {
+            double sum = 0;
+            for (int c = 0; c < clip.channels; ++c) sum += block[i * clip.channels + c];
+            clip.samples.push_back(static_cast<float>(sum / clip.channels));
+        }
+    sf_close(file);
+    return clip;
+}
+
+double Decibels(double meanSquare) { return meanSquare > 0 ? 10 * std::log10(meanSquare) : -200; }
+
+double GatedLevel(const Clip& clip) {
+    const size_t block = std::max<size_t>(1, clip.rate / 20);
+    std::vector<double> powers;
+    for (size_t start = 0; start == 0 || start + block <= clip.samples.size(); start += block) {
+        const size_t end = std::min(clip.samples.size(), start + block);
+        double sum = 0;
+        for (size_t i = start; i < end; ++i) sum += double(clip.samples[i]) * clip.samples[i];
+        powers.push_back(end > start ? sum / double(end - start) : 0);
+    }
+    const double loudest = *std::max_element(powers.begin(), powers.end());
+    double sum = 0;
+    int counted = 0;
+    for (double p : powers)
+        if (p >= loudest / 10) sum += p, ++counted;
+    // A square wave of full scale has a mean square of 1 (0 dB).
+    return Decibels(counted ? sum / counted : 0);
+}
+
+double LevelOver(const Clip& clip, double from, double to) {
+    const size_t first = static_cast<size_t>(std::max(0.0, from) * clip.rate);
+    const size_t end = std::min(clip.samples.size(), static_cast<size_t>(std::max(0.0, to) * clip.rate));
+    if (end <= first) return -200;
+    double sum = 0;
+    for (size_t i = first; i < end; ++i) sum += double(clip.samples[i]) * clip.samples[i];
+    return Decibels(sum / double(end - first));
+}
+
+double PeakOver(const Clip& clip, size_t first, size_t count) {
+    double peak = 0;
+    for (size_t i = first; i < clip.samples.size() && i - first < count; ++i)
+        peak = std::max(peak, double(std::fabs(clip.samples[i])));
+    return Decibels(peak * peak);
+}
+
+double PitchOver(const std::vector<float>& samples, int rate, size_t first, size_t count) {
+    const size_t end = count > samples.size() - std::min(first, samples.size()) ? samples.size() : first + count;
+    const int window = rate / 25, shortest = rate / 400, longest = rate / 80;
+    std::vector<double> pitches;
+    for (size_t start = first; start + window + longest < end; start += window / 2) {
+        double energy = 0;
+        for (int i = 0; i < window; ++i) energy += samples[start + i] * samples[start + i];
+        if (energy / window < 1e-3) continue;
+        int best = 0;
+        double bestMatch = 0.5;  // below half the energy it is no pitch
+        for (int lag = shortest; lag <= longest; ++lag) {
+            double match = 0;
+            for (int i = 0; i < window; ++i) match += samples[start + i] * samples[start + i + lag];
+            if (match / energy > bestMatch) bestMatch = match / energy, best = lag;
+        }
+        if (best > 0) pitches.push_back(double(rate) / best);
+    }
+    if (pitches.empty()) return 0;
+    std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
+    return pitches[pitches.size() / 2];
+}
+
+double StrongestFrequency(const Clip& clip, double from, double to) {
+    const size_t first = static_cast<size_t>(std::max(0.0, from) * clip.rate);
+    const size_t end = std::min(clip.samples.size(), static_cast<size_t>(std::max(0.0, to) * clip.rate));
+    if (end <= first || clip.rate <= 0) return 0;
+    size_t size = 1;
+    while (size < std::max<size_t>(end - first, 8192)) size <<= 1;  // fine bins: 8192 and more
+    std::vector<float> stretch(clip.samples.begin() + first, clip.samples.begin() + end);
+    const std::vector<double> power = PowerSpectrum(stretch, 0, size);
+    const size_t best = std::max_element(power.begin() + 1, power.end()) - power.begin();
+    return double(best) * clip.rate / double(size);
+}
+
+Fingerprint FingerprintOf(const Clip& clip) {
+    constexpr size_t kFrame = 1024, kHop = 512;
+    constexpr double kLowest = 80, kHighest = 10000, kFloor = -50;
+    Fingerprint print;
+    print.seconds = clip.Seconds();
+    if (clip.rate <= 0) return print;
+    // Each FFT bin's band, or -1 outside 80 Hz..10 kHz.
+    std::vector<int> bandOf(kFrame / 2, -1);
+    for (size_t bin = 1; bin < kFrame / 2; ++bin) {
+        const double hz = double(bin) * clip.rate / kFrame;
+        if (hz >= kLowest && hz < kHighest)
+            bandOf[bin] = static_cast<int>(Fingerprint::kBands * std::log(hz / kLowest) / std::log(kHighest / kLowest));
+    }
+    for (size_t start = 0; start < clip.samples.size(); start += kHop) {
+        const std::vector<double> power = PowerSpectrum(clip.samples, start, kFrame);
+        std::array<float, Fingerprint::kBands> frame{};
+        std::array<double, Fingerprint::kBands> energy{};
+        for (size_t bin = 1; bin < power.size(); ++bin)
+            if (bandOf[bin] >= 0) energy[bandOf[bin]] += power[bin];
+        for (int b = 0; b < Fingerprint::kBands; ++b) frame[b] = static_cast<float>(Decibels(energy[b]));
+        print.frames.push_back(frame);
+    }
+    float loudest = -200;
+    for (const auto& frame : print.frames) loudest = std::max(loudest, *std::max_element(frame.begin(), frame.end()));
+    for (auto& frame : print.frames)
+        for (float& value : frame) value = static_cast<float>(std::max(kFloor, double(value - loudest)));
+    return print;
+}
+
+double FingerprintDistance(const Fingerprint& a, const Fingerprint& b) {
+    constexpr double kFar = 100, kFloor = -50;
+    const double longer = std::max(a.seconds, b.seconds);
+    if (longer <= 0 || std::fabs(a.seconds - b.seconds) > 0.1 * longer) return kFar;
+    const size_t frames = std::min(a.frames.size(), b.frames.size());
+    double sum = 0;
+    long counted = 0;
+    for (size_t f = 0; f < frames; ++f)
+        for (int band = 0; band < Fingerprint::kBands; ++band) {
+            const double x = a.frames[f][band], y = b.frames[f][band];
+            if (x <= kFloor && y <= kFloor) continue;
+            sum += std::fabs(x - y);
+            ++counted;
+        }
+    return counted ? sum / double(counted) : 0;
+}
+
+}  // namespace lc::testing

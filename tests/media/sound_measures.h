@@ -1,0 +1,62 @@
+#pragma once
+// Measures of a sound file, so that tests judge the made sounds as a listener would: by their
+// loudness, length, pitch and spectrum, never by their names or bytes.
+#include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace lc::testing {
+
+// A file read whole through libsndfile (WAV and MP3 alike), its channels mixed down to one.
+struct Clip {
+    int rate = 0;
+    int channels = 0;
+    int format = 0;  // libsndfile's format of the file
+    std::vector<float> samples;
+    std::string error;  // empty when the file read
+
+    bool Read() const { return error.empty(); }
+    double Seconds() const { return rate > 0 ? double(samples.size()) / rate : 0; }
+};
+Clip ReadClip(const std::filesystem::path& path);
+
+// Decibels of a mean square (full-scale square wave = 0 dB); silence reads -200.
+double Decibels(double meanSquare);
+
+// The loudness of a clip, in dB of full scale: the mean power of its 50 ms blocks that lie
+// within 10 dB of the loudest block (a clip shorter than a block is one block). The pauses
+// between words, the swell of a cry and the dying tail of a bell count for nothing, so a short
+// cry and a long sentence said as loudly measure the same.
+double GatedLevel(const Clip& clip);
+
+// The mean power of the stretch from..to (seconds), in dB of full scale.
+double LevelOver(const Clip& clip, double from, double to);
+
+// The largest absolute sample of a stretch of samples, in dB of full scale.
+double PeakOver(const Clip& clip, size_t first, size_t count);
+
+// The pitch of a stretch (Hz): the median, over its voiced 40 ms windows, of the lag at which
+// the signal best matches itself (at least half its energy), between 2.5 and 12.5 ms
+// (80 to 400 Hz); 0 when nothing in the stretch is voiced.
+double PitchOver(const std::vector<float>& samples, int rate, size_t first = 0, size_t count = SIZE_MAX);
+
+// The strongest frequency (Hz) of a stretch: the peak of its magnitude spectrum.
+double StrongestFrequency(const Clip& clip, double from, double to);
+
+// A spectral fingerprint: the clip cut into 46 ms frames (hop 23 ms at 22.05 kHz; 1024 and
+// 512 samples at any rate), each frame's energy in 24 bands spaced evenly on a log scale from
+// 80 Hz to 10 kHz, in dB below the clip's loudest band of any frame, floored at -50 dB.
+struct Fingerprint {
+    static constexpr int kBands = 24;
+    double seconds = 0;
+    std::vector<std::array<float, kBands>> frames;
+};
+Fingerprint FingerprintOf(const Clip& clip);
+
+// How far apart two fingerprints are: the mean absolute difference (dB) over the frames that
+// both have and the bands where either is above the floor; clips whose lengths differ by more
+// than a tenth are far apart by that alone (a large value).
+double FingerprintDistance(const Fingerprint& a, const Fingerprint& b);
+
+}  // namespace lc::testing
