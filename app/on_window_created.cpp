@@ -7,7 +7,6 @@
 #include "app/announcement.h"
 #include "app/fill_game_info.h"
 #include "app/set_up_game_data.h"
-#include "platform/http.h"
 #include "platform/ini_file.h"
 #include "server/runtime_error_handler.h"
 
@@ -29,15 +28,19 @@ void ReadConfig(Game& game) {
     window.SetMenuChecked("自动接受公聊(&M)", IniRead(config, "huaxia", "chatok") != "假");
 }
 
-std::string FetchAnnouncement(const Settings& settings) {
-    const std::string address = SitePageAddress(settings, "gonggao.htm");
-    if (address.empty()) return {};
-    return ExtractAnnouncement(HttpGet(address));
+// The last steps of start-up, once the announcement is known.
+void ShowLoaded(Game& game, const std::string& announcement) {
+    WindowModel& window = game.platform.window;
+    window.SetEnabled(Control::DisplayBox, true);
+    window.SetText(Control::DisplayBox, "游戏加载完毕！\r\n" + announcement +
+                                            "\r\n按回车键继续下一步，按空格键查看游戏操作说明。");
+    window.SetFocus(Control::DisplayBox);
+    PlaySoundEffect(game, "ok");
 }
 
 }  // namespace
 
-void OnWindowCreated(Game& game) {
+void OnWindowCreated(Game& game, std::function<void()> loaded) {
     WindowModel& window = game.platform.window;
     World& world = game.world;
 
@@ -62,12 +65,10 @@ void OnWindowCreated(Game& game) {
     ReadConfig(game);
     SetUpGameData(world);
 
-    const std::string announcement = FetchAnnouncement(game.platform.settings);
-    window.SetEnabled(Control::DisplayBox, true);
-    window.SetText(Control::DisplayBox, "游戏加载完毕！\r\n" + announcement +
-                                            "\r\n按回车键继续下一步，按空格键查看游戏操作说明。");
-    window.SetFocus(Control::DisplayBox);
-    PlaySoundEffect(game, "ok");
+    FetchSitePage(game, "gonggao.htm", [&game, loaded = std::move(loaded)](const std::string& page) {
+        ShowLoaded(game, ExtractAnnouncement(page));
+        if (loaded) loaded();
+    });
 }
 
 }  // namespace lc

@@ -10,6 +10,7 @@
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
 #include "server/runtime_error_handler.h"
+#include "support/event_loop.h"
 #include "support/http_test_server.h"
 #include "support/temp_folder.h"
 
@@ -31,6 +32,8 @@ protected:
         headless = std::make_unique<HeadlessPlatform>(folder.Path(), settings);
         game = std::make_unique<Game>(headless->platform);
         OnWindowCreated(*game);
+        // The announcement loads off the window thread; start-up ends when it has come.
+        EXPECT_TRUE(testing::RunUntil([&] { return game->pages.Idle(); }));
         return *game;
     }
 
