@@ -1,5 +1,8 @@
 #include "app/on_menu_quit.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "audio/sound_effects.h"
 #include "client/window_close.h"
 #include "core/game.h"
@@ -41,6 +44,30 @@ void OnMenuQuit(Game& game) {
     WritePlayerConfig(game);
     if (isServer && !SaveServerBeforeLeaving(game, hasPlayers)) return;
     platform.window.Destroy();
+}
+
+int QuitOnSignal(Game& game, int signal) {
+    bool isServer, hasPlayers;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        isServer = !game.world.serverState.hostName.empty();
+        hasPlayers = !game.world.playerTable.Empty();
+    }
+    game.platform.timer.SetPeriod(0);
+    WritePlayerConfig(game);
+    int exitCode = 0;
+    if (isServer) {
+        const std::string file = SnapshotFile(game).string();
+        if (SaveServerNow(game, hasPlayers)) {
+            std::fprintf(stderr, "liecheng: SIG%s: the server's snapshot is saved in %s\n", sigabbrev_np(signal), file.c_str());
+        } else {
+            std::fprintf(stderr, "liecheng: SIG%s: the server's snapshot could not be written to %s\n", sigabbrev_np(signal),
+                         file.c_str());
+            exitCode = 1;
+        }
+    }
+    game.platform.window.Destroy();
+    return exitCode;
 }
 
 }  // namespace lc
