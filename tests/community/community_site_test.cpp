@@ -57,7 +57,9 @@ TEST_F(CommunitySite, MemberRewardsFollowThePrestige) {
         {249, 0, 498, 24, 50, 65, true},    {250, 0, 500, 25, 50, 65, true},   {251, 0, 500, 25, 50, 65, true},
         {260, 0, 500, 25, 50, 65, true},
         {0, 0, 0, 0, 50, 50, false},     {5, 3, 10, 0, 50, 50, true},       {120, 600, 600, 12, 50, 62, true},
-        {300, 100, 500, 25, 95, 100, true}, {100, 200, 200, 10, 50, 60, true},
+        {300, 100, 500, 25, 95, 100, true},
+        {300, 500, 500, 25, 50, 65, true},  // already 500: no extra score, and no line of it
+        {100, 200, 200, 10, 50, 60, true},
     };
     for (const auto& c : cases) {
         World& world = game.world;
@@ -82,6 +84,8 @@ TEST_F(CommunitySite, MemberRewardsFollowThePrestige) {
         EXPECT_FALSE(headless.window.MenuEnabled("获取声弈币和威望(&R)"));
         EXPECT_EQ(Display().rfind("张三在声弈网上共有77枚声弈币和" + std::to_string(c.prestige) + "点威望。", 0), 0u);
         EXPECT_EQ(site.LastCookie(), "auth=abc");
+        // The extra-score line stands exactly when the score was raised.
+        EXPECT_EQ(Display().find("因此获得了额外的") != std::string::npos, c.scoreAfter != c.scoreBefore) << c.prestige;
     }
     EXPECT_NE(Display().find("并且您在地图间移动的速度缩减到20秒！"), std::string::npos);
 }
@@ -138,6 +142,15 @@ TEST_F(CommunitySite, MemberCountsAreNeverBelowZeroAndHugeOnesAreHeld) {
                                   0),
                   0u);
     }
+}
+
+// A count is read from its leading digits, as the README says: "12abc" reads 12.
+TEST(MemberProfile, ACountIsReadFromItsLeadingDigits) {
+    const std::optional<MemberProfile> member =
+        ParseMemberProfile("<title> 张三的个人资料</title><li><em>声弈币</em>12abc</li><li><em>威望</em> 7 点</li>");
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->coins, 12);
+    EXPECT_EQ(member->prestige, 7);
 }
 
 // A page over 4 MiB is no page; a profile page that moved to another port is read there
@@ -212,7 +225,10 @@ TEST_F(CommunitySite, OnlyServerAddressesAreListed) {
         {"-bad.example.com", false},
         {"a..b", false},
         {std::string(3 << 20, 'a'), false},
+        // A host name of 253 bytes is the longest; a port after it does not count toward them.
         {std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd'), true},
+        {std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd') + ":19820", true},
+        {std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(62, 'd'), false},
         {std::string(64, 'a') + ".com", false},
     };
     for (const Case& c : cases) {
