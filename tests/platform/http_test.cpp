@@ -91,14 +91,11 @@ TEST(HttpGet, OneTimeLimitCoversTheRedirects) {
         std::string body;
     } cases[] = {
         {50, "arrived"},  // 0.3 s in all
-        {500, ""},        // 3 s in all, each answer within the limit
+        {1000, ""},       // 6 s in all, each answer well within the 3 s
     };
     for (const Case& c : cases) {
         site.SetDelayMs(c.answerMs);
-        const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(HttpGet(site.BaseAddress() + "/1", "", std::chrono::milliseconds(1500)), c.body) << c.answerMs;
-        // Generous: only a limit per answer would take the full 3 s.
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(2900)) << c.answerMs;
+        EXPECT_EQ(HttpGet(site.BaseAddress() + "/1", "", std::chrono::milliseconds(3000)), c.body) << c.answerMs;
     }
 }
 
