@@ -37,5 +37,5 @@ int main(int argc, char** argv) {
                           [&] { return lc::MakeOpenAlSoundDevice(runFolder); }};
     server->SetPort(static_cast<uint16_t>(platform.settings.port));
 
-    return lc::RunProgram(platform, [&] { view.show(); }, [&] { app.exec(); });
+    return lc::RunProgram(platform, [&] { view.show(); }, [&] { app.exec(); }, true);
 }

@@ -1,6 +1,10 @@
 #include "app/on_menu_quit.h"
 
+#include <cstdio>
+#include <cstring>
+
 #include "audio/sound_effects.h"
+#include "client/window_close.h"
 #include "core/game.h"
 #include "platform/ini_file.h"
 #include "server/server_snapshot.h"
@@ -38,20 +42,32 @@ void OnMenuQuit(Game& game) {
     Platform& platform = game.platform;
     platform.timer.SetPeriod(0);
     WritePlayerConfig(game);
+    if (isServer && !SaveServerBeforeLeaving(game, hasPlayers)) return;
+    platform.window.Destroy();
+}
+
+int QuitOnSignal(Game& game, int signal) {
+    bool isServer, hasPlayers;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        isServer = !game.world.serverState.hostName.empty();
+        hasPlayers = !game.world.playerTable.Empty();
+    }
+    game.platform.timer.SetPeriod(0);
+    WritePlayerConfig(game);
+    int exitCode = 0;
     if (isServer) {
-        // A periodic save may still be writing; a late one does not stop the quit.
-        if (hasPlayers) WaitForSaveThread(game.world, 1000);
-        // The world lives only in memory: quitting on a failed save loses what was played since
-        // the last good one, so the operator decides, and may mend the file and quit again.
-        if (!SaveServerState(game) &&
-            !platform.dialogs.AskYesNo("服务器存档无法写入" + SnapshotFile(game).filename().string() +
-                                           "，自上次存档以来的战况将会丢失。\r\n仍然要退出吗？",
-                                       "存档失败")) {
-            platform.timer.SetPeriod(1000);
-            return;
+        const std::string file = SnapshotFile(game).string();
+        if (SaveServerNow(game, hasPlayers)) {
+            std::fprintf(stderr, "liecheng: SIG%s: the server's snapshot is saved in %s\n", sigabbrev_np(signal), file.c_str());
+        } else {
+            std::fprintf(stderr, "liecheng: SIG%s: the server's snapshot could not be written to %s\n", sigabbrev_np(signal),
+                         file.c_str());
+            exitCode = 1;
         }
     }
-    platform.window.Destroy();
+    game.platform.window.Destroy();
+    return exitCode;
 }
 
 }  // namespace lc

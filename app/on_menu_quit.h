@@ -11,4 +11,11 @@ void OnMenuQuit(Game& game);
 // Writes "name", "musicstop" and "chatok" to config.ini, keeping its other lines.
 void WritePlayerConfig(Game& game);
 
+// A signal asks the program to end (the machine shuts down, the host's service is stopped):
+// it ends as the quit command does, with nobody to answer a question and even in a battle:
+// the timer stops, config.ini is written, a server saves its snapshot (a line on the terminal
+// says whether it could), and the window goes. The program's exit code: 0, or 1 when the
+// snapshot could not be written.
+int QuitOnSignal(Game& game, int signal);
+
 }  // namespace lc

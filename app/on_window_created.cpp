@@ -7,7 +7,6 @@
 #include "app/announcement.h"
 #include "app/fill_game_info.h"
 #include "app/set_up_game_data.h"
-#include "platform/http.h"
 #include "platform/ini_file.h"
 #include "server/runtime_error_handler.h"
 
@@ -29,15 +28,19 @@ void ReadConfig(Game& game) {
     window.SetMenuChecked("自动接受公聊(&M)", IniRead(config, "huaxia", "chatok") != "假");
 }
 
-std::string FetchAnnouncement(const Settings& settings) {
-    const std::string address = SitePageAddress(settings, "gonggao.htm");
-    if (address.empty()) return {};
-    return ExtractAnnouncement(HttpGet(address));
+// The last steps of start-up, once the announcement is known.
+void ShowLoaded(Game& game, const std::string& announcement) {
+    WindowModel& window = game.platform.window;
+    window.SetEnabled(Control::DisplayBox, true);
+    window.SetText(Control::DisplayBox, "游戏加载完毕！\r\n" + announcement +
+                                            "\r\n按回车键继续下一步，按空格键查看游戏操作说明。");
+    window.SetFocus(Control::DisplayBox);
+    PlaySoundEffect(game, "ok");
 }
 
 }  // namespace
 
-void OnWindowCreated(Game& game) {
+void OnWindowCreated(Game& game, std::function<void()> loaded) {
     WindowModel& window = game.platform.window;
     World& world = game.world;
 
@@ -54,20 +57,20 @@ void OnWindowCreated(Game& game) {
     DisableMenus(window, {"文件(&F)", "设置(&S)", "查看(&V)", "互动(&D)"});
 
     FillGameInfo(game);
-    game.platform.dialogs.ShowMessage(
-        "欢迎进入" + world.profile.GetTitle() + "！回车后加载游戏，等候几秒后听到‘叮’的一声即进入游戏！", "欢迎");
+    // An unattended host has nobody to answer the box.
+    if (game.platform.settings.hostPlayers == 0)
+        game.platform.dialogs.ShowMessage(
+            "欢迎进入" + world.profile.GetTitle() + "！回车后加载游戏，等候几秒后听到‘叮’的一声即进入游戏！", "欢迎");
     // The stop mark still has its initial state here, so the title music plays at every start.
     PlayMusic(game, "title");
     world.listMode = ListMode::Welcome;
     ReadConfig(game);
     SetUpGameData(world);
 
-    const std::string announcement = FetchAnnouncement(game.platform.settings);
-    window.SetEnabled(Control::DisplayBox, true);
-    window.SetText(Control::DisplayBox, "游戏加载完毕！\r\n" + announcement +
-                                            "\r\n按回车键继续下一步，按空格键查看游戏操作说明。");
-    window.SetFocus(Control::DisplayBox);
-    PlaySoundEffect(game, "ok");
+    FetchSitePage(game, "gonggao.htm", [&game, loaded = std::move(loaded)](const std::string& page) {
+        ShowLoaded(game, ExtractAnnouncement(page));
+        if (loaded) loaded();
+    });
 }
 
 }  // namespace lc

@@ -30,6 +30,8 @@ constexpr KeyRow kKeyRows[] = {
     {Control::InputBox, OnInputBoxKeyPressed},
 };
 
+constexpr int kChatLogKey = vk::kF1 + 5;  // F6
+
 }  // namespace
 
 void ConnectClientShell(Game& game, std::function<void()> quit, std::function<void(Game&)> writePlayerConfig) {
@@ -37,12 +39,17 @@ void ConnectClientShell(Game& game, std::function<void()> quit, std::function<vo
     game.connectionLost = [](WorldState& world) { EndDuelWithoutResult(world); };
     TcpClientControl::Events client;
     // Once connected the server speaks first, with its IdentityRequest.
-    client.connectFailed = [&game](const std::string&) { GuardEvent([&] { OnConnectFailed(game); }); };
+    client.connectFailed = [&game](const std::string& reason) { GuardEvent([&] { OnConnectFailed(game, reason); }); };
     client.dataArrived = [&game](const std::string& message) { GuardEvent([&] { DispatchServerMessage(game, message); }); };
     client.disconnected = [&game] { GuardEvent([&] { OnClientDisconnected(game); }); };
     platform.client.SetEvents(std::move(client));
 
     platform.window.events.keyPressed = [&game](Control control, int keyCode, int modifiers) {
+        // F6 reads the public chat log from any box, wherever its menu item may be chosen.
+        if (keyCode == kChatLogKey && modifiers == 0) {
+            game.platform.window.ChooseMenu(kMenuChatLog);
+            return;
+        }
         for (const KeyRow& row : kKeyRows)
             if (row.control == control) row.handle(game, keyCode, modifiers);
     };

@@ -1,7 +1,10 @@
 #include "client/connect_commands.h"
 
+#include <cctype>
 #include <optional>
+#include <utility>
 
+#include "actions/action_feedback.h"
 #include "client/on_menu_manual.h"
 #include "core/game.h"
 #include "platform/text.h"
@@ -11,19 +14,43 @@ namespace {
 
 constexpr const char* kNicknamePrompt =
     "请输入昵称，用声弈网会员名作为昵称有机会开通更多功能！（2-10字节，禁用字符‘_’，‘@’）\r\n"
-    "如果你还没有声弈网会员名，可以直接按ESC打开游戏操作说明，按TAB选择声弈网管理员，"
-    "向他索取声弈网邀请链接，立刻注意成为声弈会员，享受更多游戏乐趣！";
+    "如果你还没有声弈网会员名，可以直接按ESC打开游戏操作说明，也可以在帮助菜单中选择‘向声弈管理员索取邀请码’，"
+    "向声弈网管理员索取声弈网邀请链接，立刻注意成为声弈会员，享受更多游戏乐趣！";
 
-// The address picked in the server list, else the one the player types; the box comes back
+// Where a connection goes: "host:port" names its own port, as a recommended server may; a plain
+// host uses the game's.
+struct Target {
+    std::string host;
+    int port = 0;
+};
+
+Target TargetOf(const std::string& address, int gamePort) {
+    const size_t colon = address.find(':');
+    if (colon != std::string::npos && colon == address.rfind(':')) {
+        const std::string digits = address.substr(colon + 1);
+        const std::optional<int> named = ParseNumber(digits);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && named &&
+            *named >= 1 && *named <= 65535)
+            return {address.substr(0, colon), *named};
+    }
+    return {address, gamePort};
+}
+
+// The address picked in the server list serves the one command that the list started.
+std::string TakeChosenAddress(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    return std::exchange(game.world.chosenServerAddress, std::string());
+}
+
+// The address chosen in the server list, else the one the player types; the box comes back
 // while the answer is empty, and Cancel leaves it empty.
-std::string ServerAddressToUse(Game& game) {
-    std::string chosen, last;
+std::string ServerAddressToUse(Game& game, const std::string& chosen) {
+    if (!chosen.empty()) return chosen;
+    std::string last;
     {
         std::lock_guard lock(game.world.worldMutex);
-        chosen = game.world.chosenServerAddress;
         last = game.world.localPlayer.serverAddress;
     }
-    if (!chosen.empty()) return chosen;
     std::string address;
     while (address.empty()) {
         if (auto typed = game.platform.dialogs.AskText("请输入服务器IP地址", "输入地址", last)) address = *typed;
@@ -31,26 +58,32 @@ std::string ServerAddressToUse(Game& game) {
     return Trim(address);
 }
 
-// "host:port" names its own port, as a recommended server may; a plain host uses the game's.
 void ConnectTo(Game& game, const std::string& address) {
     SetConnectMenusEnabled(game.platform.window, false);
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.serverAddress = address;
     }
-    std::string host = address;
-    int port = game.platform.settings.port;
-    const size_t colon = address.find(':');
-    if (colon != std::string::npos && colon == address.rfind(':')) {
-        const std::string digits = address.substr(colon + 1);
-        const std::optional<int> named = ParseNumber(digits);
-        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && named &&
-            *named >= 1 && *named <= 65535) {
-            host = address.substr(0, colon);
-            port = *named;
-        }
-    }
-    game.platform.client.Connect(host, static_cast<uint16_t>(port));
+    const Target target = TargetOf(address, game.platform.settings.port);
+    game.platform.client.Connect(target.host, static_cast<uint16_t>(target.port));
+}
+
+// The platform's reason, in the player's words where it is a common one.
+std::string FailureReason(const std::string& reason) {
+    struct Known {
+        const char* words;
+        const char* text;
+    } constexpr kKnown[] = {
+        {"refused", "对方拒绝了连接，这个地址上没有正在运行的服务器，或者端口被防火墙挡住了"},
+        {"not found", "找不到这个地址"},
+        {"timed out", "连接超时，对方没有回应"},
+        {"unreachable", "网络不通"},
+    };
+    std::string lower = reason;
+    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const Known& known : kKnown)
+        if (lower.find(known.words) != std::string::npos) return known.text;
+    return reason.empty() ? "原因不明" : reason;
 }
 
 }  // namespace
@@ -66,6 +99,7 @@ void SetConnectMenusEnabled(WindowModel& window, bool enabled) {
 }
 
 void OnMenuFirstConnect(Game& game) {
+    const std::string chosen = TakeChosenAddress(game);
     Dialogs& dialogs = game.platform.dialogs;
     std::string nickname, saved;
     {
@@ -86,11 +120,11 @@ void OnMenuFirstConnect(Game& game) {
         OnMenuManual(game);
         return;
     }
-    ConnectTo(game, ServerAddressToUse(game));
+    ConnectTo(game, ServerAddressToUse(game, chosen));
 }
 
 void OnMenuReconnect(Game& game) {
-    const std::string address = ServerAddressToUse(game);
+    const std::string address = ServerAddressToUse(game, TakeChosenAddress(game));
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname.clear();
@@ -98,6 +132,16 @@ void OnMenuReconnect(Game& game) {
     ConnectTo(game, address);
 }
 
-void OnConnectFailed(Game& game) { SetConnectMenusEnabled(game.platform.window, true); }
+void OnConnectFailed(Game& game, const std::string& reason) {
+    std::string address;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        address = game.world.localPlayer.serverAddress;
+    }
+    const Target target = TargetOf(address, game.platform.settings.port);
+    SetConnectMenusEnabled(game.platform.window, true);
+    RefuseWithText(game, "连接服务器" + target.host + "（端口" + Dec(target.port) + "）失败：" + FailureReason(reason) +
+                             "。\r\n请检查服务器地址和网络后，从文件菜单重新连接。");
+}
 
 }  // namespace lc

@@ -10,15 +10,17 @@ inline constexpr const char* kMenuFirstConnect = "新游戏_首次连接服务�
 inline constexpr const char* kMenuReconnect = "继续游戏_重连服务器(&C)";
 
 // "新游戏_首次连接服务器(&N)": asks the nickname and the server's address, then connects. An
-// empty nickname opens the manual instead.
+// empty nickname opens the manual instead. An address chosen in the server list is used
+// instead of asking, by this command only.
 void OnMenuFirstConnect(Game& game);
 
-// "继续游戏_重连服务器(&C)": asks the address and connects with an empty nickname, so that the
-// server is told that an earlier game continues.
+// "继续游戏_重连服务器(&C)": asks the address (or takes the one chosen in the server list) and
+// connects with an empty nickname, so that the server is told that an earlier game continues.
 void OnMenuReconnect(Game& game);
 
-// The client control's connect-failed event: both connect commands are offered again.
-void OnConnectFailed(Game& game);
+// The client control's connect-failed event: both connect commands are offered again, and the
+// display box says which address failed and why, with "ban".
+void OnConnectFailed(Game& game, const std::string& reason);
 
 // Enables or disables both connect commands.
 void SetConnectMenusEnabled(WindowModel& window, bool enabled);

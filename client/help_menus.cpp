@@ -1,6 +1,9 @@
 #include "client/help_menus.h"
 
+#include <vector>
+
 #include "audio/sound_effects.h"
+#include "community/site_pages.h"
 #include "core/game.h"
 #include "server/beasts.h"
 
@@ -34,15 +37,19 @@ void GiveTestPurse(Game& game) {
 }  // namespace
 
 void OnMenuAskInvitationCode(Game& game) {
-    std::string link;
+    // Drawn among the links that are set, so that a partly filled set never opens nothing.
+    std::vector<std::string> links;
     {
         std::lock_guard lock(game.world.worldMutex);
         const GameProfile& profile = game.world.profile;
-        const int count = profile.GetContactLinkCount();
-        if (count < 1) return;
-        link = profile.GetContactLinkAt(game.random.Range(1, count));
+        for (int i = 1; i <= profile.GetContactLinkCount(); ++i)
+            if (!profile.GetContactLinkAt(i).empty()) links.push_back(profile.GetContactLinkAt(i));
     }
-    if (!link.empty()) game.platform.links.Open(link);
+    if (links.empty()) {
+        RefuseUnset(game, "声弈管理员的联系方式", "contactLink1至contactLink4", "无法索取邀请码");
+        return;
+    }
+    game.platform.links.Open(links[static_cast<size_t>(game.random.Range(1, static_cast<int>(links.size()))) - 1]);
 }
 
 void OnMenuAbout(Game& game) {

@@ -4,8 +4,8 @@ namespace lc {
 
 struct Game;
 
-// "向声弈管理员索取邀请码(&M)": opens one of the administrators' contact links, drawn at random;
-// nothing when the profile holds none.
+// "向声弈管理员索取邀请码(&M)": opens one of the administrators' contact links that are set,
+// drawn at random; refused with a line naming the settings when none is set.
 void OnMenuAskInvitationCode(Game& game);
 
 // "关于(&A)": the about box.

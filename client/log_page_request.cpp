@@ -1,6 +1,7 @@
 #include "client/log_page_request.h"
 
 #include "audio/sound_effects.h"
+#include "client/before_joining.h"
 #include "shell/connection_failure.h"
 #include "shell/fight_state.h"
 #include "client/request_turn.h"
@@ -10,6 +11,12 @@ namespace lc {
 
 void ShowLogOrRequestPage(Game& game, std::string (*serverText)(const WorldState&), int pagesMode,
                           std::string (*pageRequest)(int page)) {
+    bool isServer;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        isServer = !game.world.serverState.hostName.empty();
+    }
+    if (!isServer && RefusedBeforeJoining(game)) return;
     const char* refusal = nullptr;
     std::string text, request;
     {

@@ -6,17 +6,22 @@
 
 namespace lc {
 
-void OnMenuAutoAcceptChat(Game& game) {
-    WindowModel& window = game.platform.window;
-    const bool accepts = !window.MenuChecked(kMenuAutoAcceptChat);
-    window.SetMenuChecked(kMenuAutoAcceptChat, accepts);
-    if (accepts) PlaySoundEffect(game, "setok");
+void ReportChatMark(Game& game) {
+    const bool accepts = game.platform.window.MenuChecked(kMenuAutoAcceptChat);
     int self;
     {
         std::lock_guard lock(game.world.worldMutex);
         self = game.world.localPlayer.playerId;
     }
     game.platform.client.Send(WriteMessage(ChatAcceptReport{self, accepts ? 1 : 0}));
+}
+
+void OnMenuAutoAcceptChat(Game& game) {
+    WindowModel& window = game.platform.window;
+    const bool accepts = !window.MenuChecked(kMenuAutoAcceptChat);
+    window.SetMenuChecked(kMenuAutoAcceptChat, accepts);
+    if (accepts) PlaySoundEffect(game, "setok");
+    ReportChatMark(game);
 }
 
 }  // namespace lc

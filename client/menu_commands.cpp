@@ -40,7 +40,7 @@ constexpr MenuRow kMenuRows[] = {
     {"查看将士列表(&J)", OnMenuGeneralsList},
     {"查看本次战绩(&H)", OnMenuBattleRecord},
     {"查看游戏公告(&M)", OnMenuAnnouncements},
-    {"查看群聊记录(&C)", OnMenuChatLog},
+    {kMenuChatLog, OnMenuChatLog},
     {"设置密码(&C)", OnMenuSetPassword},
     {"自动接受公聊(&M)", OnMenuAutoAcceptChat},
     {"向声弈管理员索取邀请码(&M)", OnMenuAskInvitationCode},

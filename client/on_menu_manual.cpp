@@ -1,9 +1,27 @@
 #include "client/on_menu_manual.h"
 
+#include <filesystem>
+
+#include "actions/action_feedback.h"
 #include "core/game.h"
+#include "platform/text.h"
 
 namespace lc {
 
-void OnMenuManual(Game& game) { game.platform.links.Open(kManualFile); }
+std::filesystem::path ManualPath(const Game& game) { return game.platform.runFolder / GbkToUtf8(kManualFile); }
+
+void OnMenuManual(Game& game) {
+    const std::filesystem::path file = ManualPath(game);
+    // The full path, so that the player can open the file by hand.
+    const std::string shown = Utf8ToGbk(std::filesystem::absolute(file).string());
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error)) {
+        RefuseWithText(game, "找不到游戏操作说明文件：" + shown + "\r\n请把它放回游戏程序所在的文件夹。");
+        return;
+    }
+    if (!game.platform.links.Open(kManualFile))
+        RefuseWithText(game, "无法打开游戏操作说明：这台电脑上没有能打开网页的浏览器。\r\n说明文件在：" + shown +
+                                 "\r\n可以用任何浏览器打开它。");
+}
 
 }  // namespace lc

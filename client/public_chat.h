@@ -23,7 +23,9 @@ std::string FindBannedWord(const WorldState& world, const std::string& text);
 // world lock.
 std::string ServerChatText(const WorldState& world);
 
-// "查看群聊记录(&C)": the newest page of the chat log.
+inline constexpr const char* kMenuChatLog = "查看群聊记录(&C)";
+
+// "查看群聊记录(&C)", and F6 wherever that item may be chosen: the newest page of the chat log.
 void OnMenuChatLog(Game& game);
 
 // The server instance shows its whole chat log; a client asks the server for chat page logPage

@@ -1,6 +1,7 @@
 #include "client/restore_resumed_game.h"
 
 #include "audio/sound_effects.h"
+#include "client/menu_auto_accept_chat.h"
 #include "shell/own_generals_list.h"
 #include "shell/start_playing.h"
 #include "core/game.h"
@@ -74,6 +75,7 @@ void RestoreResumedGame(Game& game, std::string_view text) {
     window.SetFocus(Control::DisplayBox);
     // What happened while the player was away arrives as a DisplayText.
     game.platform.client.Send(WriteMessage(OfflineEventsQuery{playerId}));
+    ReportChatMark(game);
 }
 
 }  // namespace lc

@@ -1,5 +1,6 @@
 #include "client/start_new_game.h"
 
+#include "client/menu_auto_accept_chat.h"
 #include "shell/add_general_to_command.h"
 #include "shell/cell_name.h"
 #include "core/game.h"
@@ -27,9 +28,12 @@ void StartNewGame(Game& game, std::string_view text) {
     for (const char* menu : {"查看(&V)", "互动(&D)", "设置(&S)"}) window.SetMenuEnabled(menu, true);
     AddGeneralToCommand(game, lord->lord, false);
     AppendToDisplayBox(window, nickname + "出现在" + cellName + "！", AppendedLine::CaretAtStart);
-    std::lock_guard lock(game.world.worldMutex);
-    // The first move is allowed once the stay in the start cell is over.
-    game.world.localPlayer.lastActionTime = game.world.gameClock;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        // The first move is allowed once the stay in the start cell is over.
+        game.world.localPlayer.lastActionTime = game.world.gameClock;
+    }
+    ReportChatMark(game);
 }
 
 }  // namespace lc

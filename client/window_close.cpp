@@ -39,11 +39,26 @@ bool OnWindowCanClose(Game& game, const std::function<void(Game&)>& writePlayerC
     }
     if (choice == DialogButton::No) {
         game.platform.timer.SetPeriod(0);
-        // A periodic save may still be writing; a late one does not hold the window.
-        if (hasPlayers) WaitForSaveThread(game.world, 1000);
-        SaveServerState(game);
-        return true;
+        return SaveServerBeforeLeaving(game, hasPlayers);
     }
+    return false;
+}
+
+bool SaveServerNow(Game& game, bool hasPlayers) {
+    // A periodic save may still be writing; a late one does not hold the program back.
+    if (hasPlayers) WaitForSaveThread(game.world, 1000);
+    return SaveServerState(game);
+}
+
+bool SaveServerBeforeLeaving(Game& game, bool hasPlayers) {
+    if (SaveServerNow(game, hasPlayers)) return true;
+    // The world lives only in memory: ending on a failed save loses what was played since the
+    // last good one, so the host decides, and may mend the file and try again.
+    if (game.platform.dialogs.AskYesNo("服务器存档无法写入" + SnapshotFile(game).filename().string() +
+                                           "，自上次存档以来的战况将会丢失。\r\n仍然要退出吗？",
+                                       "存档失败"))
+        return true;
+    game.platform.timer.SetPeriod(1000);
     return false;
 }
 

@@ -37,23 +37,19 @@ void ReadCoinShopStock(std::string_view page, Array1<GameEntity>& itemTable) {
     }
 }
 
-void OnMenuCoinShop(Game& game) {
-    bool inBattle, readPage;
-    {
-        std::lock_guard lock(game.world.worldMutex);
-        inBattle = game.world.localPlayer.state == 1 || game.world.localPlayer.state == 5;
-        readPage = game.world.ownItems.Empty();
-    }
-    if (inBattle) {
-        PlaySoundEffect(game, "ban");
-        return;
-    }
-    const std::string page = readPage ? FetchSitePage(game, "forum.php?mod=viewthread&tid=295&extra=") : "";
+namespace {
+
+bool InBattle(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    return game.world.localPlayer.state == 1 || game.world.localPlayer.state == 5;
+}
+
+// The items on sale, from the table as it stands.
+void ListCoinShop(Game& game) {
     std::vector<ListItem> items;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        if (readPage) ReadCoinShopStock(page, world.itemTable);
         const std::string title = world.profile.GetTitle();
         for (const GameEntity& item : world.itemTable) {
             if (item.GetPrice() < 1) continue;
@@ -73,6 +69,33 @@ void OnMenuCoinShop(Game& game) {
     window.SetItems(Control::SelectionList, std::move(items), 0);
     window.SetEnabled(Control::SelectionList, true);
     window.SetFocus(Control::SelectionList);
+}
+
+}  // namespace
+
+void OnMenuCoinShop(Game& game) {
+    if (InBattle(game)) {
+        PlaySoundEffect(game, "ban");
+        return;
+    }
+    bool readPage;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        readPage = game.world.ownItems.Empty();
+    }
+    if (!readPage) {
+        ListCoinShop(game);
+        return;
+    }
+    const bool started = FetchSitePage(game, "forum.php?mod=viewthread&tid=295&extra=", [&game](const std::string& page) {
+        {
+            std::lock_guard lock(game.world.worldMutex);
+            ReadCoinShopStock(page, game.world.itemTable);
+        }
+        // A battle that began while the post loaded keeps its own list.
+        if (!InBattle(game)) ListCoinShop(game);
+    });
+    if (!started) PlaySoundEffect(game, "busy");
 }
 
 }  // namespace lc

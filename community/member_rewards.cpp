@@ -18,13 +18,6 @@ int NumberAfter(std::string_view page, std::string_view marker) {
     return std::max(0, ReadNumber(GbkBetween(page, marker, "</li>").value_or("")));
 }
 
-// Fills the display box, gives it the focus and plays the refusal.
-void Refuse(Game& game, const std::string& text) {
-    PlaySoundEffect(game, "ban");
-    game.platform.window.SetText(Control::DisplayBox, text);
-    game.platform.window.SetFocus(Control::DisplayBox);
-}
-
 // Applies a claim to the world and returns the display text; the caller holds the lock.
 std::string ApplyClaim(World& world, const MemberProfile& member, bool& chatOpens) {
     GameProfile& profile = world.profile;
@@ -69,33 +62,44 @@ std::optional<MemberProfile> ParseMemberProfile(std::string_view page) {
     return member;
 }
 
-void OnMenuClaimSiteRewards(Game& game) {
+namespace {
+
+enum class ClaimRefusal { None, InBattle, NotLoggedIn };
+
+ClaimRefusal CannotClaim(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    const PlayerRecord& me = game.world.localPlayer;
+    if (me.state == 1 || me.state == 5) return ClaimRefusal::InBattle;
+    if (me.nickname.empty() || me.serverAddress.empty()) return ClaimRefusal::NotLoggedIn;
+    return ClaimRefusal::None;
+}
+
+// Refusals 1 and 2; true when the claim may go on.
+bool MayClaim(Game& game) {
+    const ClaimRefusal refusal = CannotClaim(game);
+    if (refusal == ClaimRefusal::None) return true;
+    PlaySoundEffect(game, "ban");
+    if (refusal == ClaimRefusal::NotLoggedIn) game.platform.dialogs.ShowMessage("请先登录游戏服务器后再领取声弈奖励。");
+    return false;
+}
+
+// The profile page has arrived.
+void ClaimFromPage(Game& game, const std::string& page) {
+    // A battle may have begun while the page loaded; the claim waits for its end.
+    if (!MayClaim(game)) return;
     std::string nickname;
-    bool inBattle, loggedIn;
     {
         std::lock_guard lock(game.world.worldMutex);
-        const PlayerRecord& me = game.world.localPlayer;
-        inBattle = me.state == 1 || me.state == 5;
-        loggedIn = !me.nickname.empty() && !me.serverAddress.empty();
-        nickname = me.nickname;
+        nickname = game.world.localPlayer.nickname;
     }
-    if (inBattle) {
-        PlaySoundEffect(game, "ban");
-        return;
-    }
-    if (!loggedIn) {
-        PlaySoundEffect(game, "ban");
-        game.platform.dialogs.ShowMessage("请先登录游戏服务器后再领取声弈奖励。");
-        return;
-    }
-    const std::optional<MemberProfile> member = ParseMemberProfile(FetchSitePage(game, "home.php?mod=space", true));
+    const std::optional<MemberProfile> member = ParseMemberProfile(page);
     if (!member) {
-        Refuse(game, "请先登录声弈网，并选 中自动登录，然后才能领取声弈奖励！\r\n如您不是声弈会员，还不快快注册？！\r\n声弈网：" +
+        RefuseOnSite(game, "请先登录声弈网，并选 中自动登录，然后才能领取声弈奖励！\r\n如您不是声弈会员，还不快快注册？！\r\n声弈网：" +
                          HostOfAddress(game.platform.settings.communitySiteBaseAddress));
         return;
     }
     if (member->name != nickname) {
-        Refuse(game, "没有在声弈网的会员中找到" + nickname +
+        RefuseOnSite(game, "没有在声弈网的会员中找到" + nickname +
                          "这个昵称，无法获取声弈奖品！\r\n如果您还没有登录声弈网，请登录后再领取威望和声弈币吧！");
         return;
     }
@@ -112,6 +116,20 @@ void OnMenuClaimSiteRewards(Game& game) {
     window.SetEnabled(Control::DisplayBox, true);
     window.SetFocus(Control::DisplayBox);
     window.SetMenuEnabled(kClaimMenu, false);
+}
+
+}  // namespace
+
+void OnMenuClaimSiteRewards(Game& game) {
+    if (!MayClaim(game)) return;
+    if (game.platform.settings.communitySiteBaseAddress.empty()) {
+        RefuseWithoutSite(game, "无法领取声弈币和威望");
+        return;
+    }
+    // One claim at a time: a second one would add the bonuses twice.
+    if (!FetchSitePage(game, "home.php?mod=space", [&game](const std::string& page) { ClaimFromPage(game, page); },
+                       true))
+        PlaySoundEffect(game, "busy");
 }
 
 }  // namespace lc

@@ -88,16 +88,25 @@ std::vector<RecommendedServer> ParseRecommendedServers(std::string_view page) {
 }
 
 void OnMenuRecommendedServers(Game& game) {
-    WindowModel& window = game.platform.window;
-    std::string title;
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.listMode = ListMode::ServerList;
+    }
+    game.platform.window.ClearItems(Control::SelectionList);
+    if (!FetchSitePage(game, "forum.php?mod=viewthread&tid=283&extra=page%3D1",
+                       [&game](const std::string& page) { ListRecommendedServers(game, page); }))
+        PlaySoundEffect(game, "busy");
+}
+
+void ListRecommendedServers(Game& game, std::string_view page) {
+    std::string title;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        // The player has gone on to something else while the page loaded.
+        if (game.world.listMode != ListMode::ServerList) return;
         title = game.world.profile.GetTitle();
     }
-    window.ClearItems(Control::SelectionList);
-    const std::vector<RecommendedServer> servers =
-        ParseRecommendedServers(FetchSitePage(game, "forum.php?mod=viewthread&tid=283&extra=page%3D1"));
+    const std::vector<RecommendedServer> servers = ParseRecommendedServers(page);
     std::vector<ListItem> items;
     items.push_back({servers.empty() ? "抱歉，声弈网目前没有提供服务器IP地址，请向其他朋友索取地址。"
                                      : "以下是声弈网公告贴中提供的" + Dec(static_cast<int>(servers.size())) +
@@ -105,6 +114,7 @@ void OnMenuRecommendedServers(Game& game) {
                      0});
     for (const RecommendedServer& server : servers)
         items.push_back({title + TwoDigits(server.zone) + "区：" + server.address, server.zone});
+    WindowModel& window = game.platform.window;
     window.SetItems(Control::SelectionList, std::move(items), 0);
     window.SetEnabled(Control::SelectionList, true);
     window.SetFocus(Control::SelectionList);

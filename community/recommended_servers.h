@@ -21,7 +21,11 @@ std::vector<RecommendedServer> ParseRecommendedServers(std::string_view page);
 // an optional ":port" of 1 to 65535, 253 bytes of host at most.
 bool IsServerAddress(std::string_view address);
 
-// "从推荐服务器IP进入新游戏或继续游戏(&I)": lists the recommended servers in the selection list.
+// "从推荐服务器IP进入新游戏或继续游戏(&I)": empties the selection list and loads the site's
+// post; its servers are listed when it arrives ("busy" while it is still loading).
 void OnMenuRecommendedServers(Game& game);
+// Lists the servers of the post in the selection list, unless the player has gone on to
+// another list meanwhile.
+void ListRecommendedServers(Game& game, std::string_view page);
 
 }  // namespace lc

@@ -1,7 +1,9 @@
 #include "community/site_pages.h"
 
+#include "audio/sound_effects.h"
 #include "core/game.h"
 #include "platform/http.h"
+#include "platform/runtime_error.h"
 
 namespace lc {
 
@@ -12,15 +14,35 @@ std::string SitePageAddress(const Settings& settings, std::string_view path) {
     return base + (base.back() == '/' ? "" : "/") + std::string(path);
 }
 
-std::string FetchSitePage(const Game& game, std::string_view path, bool asMember) {
+bool FetchSitePage(Game& game, std::string_view path, std::function<void(const std::string& page)> done,
+                   bool asMember) {
     const Settings& settings = game.platform.settings;
     const std::string address = SitePageAddress(settings, path);
-    if (address.empty()) return {};
-    return HttpGet(address, asMember ? settings.memberCookie : std::string());
+    if (address.empty()) {
+        done({});
+        return true;
+    }
+    // The page arrives as an event of its own.
+    return game.pages.Fetch(address, asMember ? settings.memberCookie : std::string(),
+                            [done = std::move(done)](const std::string& page) { GuardEvent([&] { done(page); }); });
 }
 
 void OpenAddress(Game& game, const std::string& address) {
     if (!address.empty()) game.platform.links.Open(address);
+}
+
+void RefuseOnSite(Game& game, const std::string& text) {
+    PlaySoundEffect(game, "ban");
+    game.platform.window.SetText(Control::DisplayBox, text);
+    game.platform.window.SetFocus(Control::DisplayBox);
+}
+
+void RefuseUnset(Game& game, const std::string& thing, const std::string& setting, const std::string& cannot) {
+    RefuseOnSite(game, "本游戏没有设置" + thing + "（程序目录下settings.ini中的" + setting + "为空），" + cannot + "。");
+}
+
+void RefuseWithoutSite(Game& game, const std::string& cannot) {
+    RefuseUnset(game, "声弈网的地址", "communitySiteAddress", cannot);
 }
 
 }  // namespace lc

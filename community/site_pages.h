@@ -1,5 +1,6 @@
 #pragma once
 // Pages of the community site: the base address of the setting communitySiteAddress + "/" + a path.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,9 +11,20 @@ struct Settings;
 
 // The page's address; empty when no site is set.
 std::string SitePageAddress(const Settings& settings, std::string_view path);
-// Fetches a page of the site (the member cookie goes along when asked); empty on any failure.
-std::string FetchSitePage(const Game& game, std::string_view path, bool asMember = false);
+// Fetches a page of the site (the member cookie goes along when asked) off the window thread,
+// and hands its body to done on the window thread: empty on any failure, and at once when no
+// site is set. False, and done never called, while the same page is still loading.
+bool FetchSitePage(Game& game, std::string_view path, std::function<void(const std::string& page)> done,
+                   bool asMember = false);
 // Opens an address in the player's browser; an empty address opens nothing.
 void OpenAddress(Game& game, const std::string& address);
+
+// A refusal told with a text: "ban", and the text in the display box, which takes the focus.
+void RefuseOnSite(Game& game, const std::string& text);
+// What an item needs is not set: the refusal names it (thing), the empty setting of
+// settings.ini, and what cannot be done.
+void RefuseUnset(Game& game, const std::string& thing, const std::string& setting, const std::string& cannot);
+// The same for the community site's address.
+void RefuseWithoutSite(Game& game, const std::string& cannot);
 
 }  // namespace lc

@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "core/world.h"
+#include "platform/http.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 
@@ -21,6 +22,9 @@ struct Game {
     // the shell's own failure text (it ends a running duel without a result). Set by the client
     // shell; the world lock is held while it runs.
     std::function<void(WorldState&)> connectionLost;
+    // The pages of the community site that are loading; last, so that it goes first and a page
+    // that arrives late never reaches a world that has gone.
+    PageFetcher pages;
     std::filesystem::path RunFile(const std::string& name) const { return platform.runFolder / name; }
 };
 

@@ -1,5 +1,7 @@
 #include "core/game_profile.h"
 
+#include <utility>
+
 #include "platform/dialogs.h"
 #include "platform/runtime_error.h"
 
@@ -31,8 +33,21 @@ void GameProfile::ResizeContactLinks(int count) {
 }
 
 std::string GameProfile::AboutText(const std::string& communitySiteBaseAddress) const {
-    return title_ + "\r\n版本：" + version_ + "\r\n作者：" + author_ + "\r\n版权所有：" + rightsNotice_ +
-           "\r\n联系方式：" + contact_ + "\r\n声弈网：" + HostOfAddress(communitySiteBaseAddress);
+    // A line whose text is not set is left out rather than shown as a bare label.
+    const std::pair<const char*, std::string> lines[] = {
+        {"", title_},
+        {"版本：", version_},
+        {"作者：", author_},
+        {"版权所有：", rightsNotice_},
+        {"联系方式：", contact_},
+        {"声弈网：", HostOfAddress(communitySiteBaseAddress)},
+    };
+    std::string text;
+    for (const auto& [label, value] : lines) {
+        if (value.empty()) continue;
+        text += (text.empty() ? "" : "\r\n") + std::string(label) + value;
+    }
+    return text;
 }
 
 void GameProfile::ShowAboutText(Dialogs& dialogs, const std::string& communitySiteBaseAddress) const {

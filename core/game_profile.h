@@ -58,8 +58,8 @@ public:
     int GetMapY() const { return mapY_; }
     void SetMapY(int value) { mapY_ = value; }
 
-    // The about box's six lines joined with CR LF; the last line names the host of the
-    // community site whose base address is given.
+    // The about box's six lines joined with CR LF, each left out when its text is empty; the
+    // last line names the host of the community site whose base address is given.
     std::string AboutText(const std::string& communitySiteBaseAddress) const;
     // Shows AboutText in a message box with one OK button under the default caption ("信息：")
     // and returns when the player closes it.

@@ -1,13 +1,46 @@
 #pragma once
-// A synchronous HTTP GET of a page's body: connect time-out 3 s, 8 s in all, no cache.
-// A failed fetch (no answer, an error status, a body over 4 MiB, more than 5 redirects) is an
-// empty body.
+// An HTTP GET of a page's body: connect time-out 3 s, 8 s in all, no cache. A failed fetch
+// (no answer, an error status, a body over 4 MiB, more than 5 redirects) is an empty body.
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <stop_token>
 #include <string>
 
 namespace lc {
 
+inline constexpr std::chrono::milliseconds kHttpTimeLimit{8000};
+
 // Redirects are followed; the cookie (the member's login) goes only to the scheme, host and
 // port of url itself, never to a place a redirect leads elsewhere.
-std::string HttpGet(const std::string& url, const std::string& cookie = "");
+// The time limit holds for the whole fetch, redirects included; a stop request ends it early
+// (an empty body).
+std::string HttpGet(const std::string& url, const std::string& cookie = "",
+                    std::chrono::milliseconds timeLimit = kHttpTimeLimit, std::stop_token stop = {});
+
+// Fetches pages off the window thread, so that the window keeps answering while a page loads,
+// and hands each body back to the thread that made the fetcher, through its Qt event loop.
+class PageFetcher {
+public:
+    using Done = std::function<void(const std::string& body)>;
+
+    PageFetcher();
+    // Stops the fetches under way and waits for them; their done is never called.
+    ~PageFetcher();
+    PageFetcher(const PageFetcher&) = delete;
+    PageFetcher& operator=(const PageFetcher&) = delete;
+
+    // Starts fetching url (HttpGet) and returns at once; done runs later on this thread with
+    // the body. False, and nothing started, while the same url is still loading.
+    bool Fetch(const std::string& url, const std::string& cookie, Done done,
+               std::chrono::milliseconds timeLimit = kHttpTimeLimit);
+    bool Loading(const std::string& url) const;
+    // No page is loading, and every done has run.
+    bool Idle() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace lc

@@ -9,17 +9,24 @@ namespace lc {
 class LinkLauncher {
 public:
     virtual ~LinkLauncher() = default;
-    virtual void Open(const std::string& address) = 0;
+    // False when nothing could be started to open it (no browser, say).
+    virtual bool Open(const std::string& address) = 0;
 };
 
-// Records the addresses instead of opening them, for tests.
+// Records the addresses instead of opening them, for tests; SetOpens(false) plays a machine
+// where nothing opens them.
 class RecordingLinkLauncher : public LinkLauncher {
 public:
-    void Open(const std::string& address) override { opened_.push_back(address); }
+    bool Open(const std::string& address) override {
+        opened_.push_back(address);
+        return opens_;
+    }
     const std::vector<std::string>& Opened() const { return opened_; }
+    void SetOpens(bool opens) { opens_ = opens; }
 
 private:
     std::vector<std::string> opened_;
+    bool opens_ = true;
 };
 
 }  // namespace lc

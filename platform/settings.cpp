@@ -30,22 +30,24 @@ const TextSetting kTextSettings[] = {
     {"rightsNotice", &Settings::rightsNotice, "2026-2027 列城烽烟开发组"},
 };
 
-const char* const kContactDefaults[4] = {"作者：0", "玩家群：0", "语音频道：0", "聊天室：0"};
-
 }  // namespace
 
 Settings LoadSettings(const std::filesystem::path& file) {
     Settings settings;
     for (const TextSetting& s : kTextSettings) settings.*s.field = IniRead(file, kSection, s.key, s.defaultValue);
-    // An INI value is one line, so the contact text is kept as four keys, joined here.
+    // An INI value is one line, so the contact text is kept as four keys (each a label and a
+    // number, "玩家群：12345"), joined here; an unset one is left out.
     for (int i = 0; i < 4; ++i) {
-        std::string key = "contact" + std::to_string(i + 1);
-        settings.contact += (i ? "\r\n" : "") + IniRead(file, kSection, key, kContactDefaults[i]);
+        const std::string line = IniRead(file, kSection, "contact" + std::to_string(i + 1), "");
+        if (line.empty()) continue;
+        settings.contact += (settings.contact.empty() ? "" : "\r\n") + line;
     }
     for (int i = 0; i < 4; ++i)
         settings.contactLinks[i] = IniRead(file, kSection, "contactLink" + std::to_string(i + 1), "");
     std::optional<int> port = ParseNumber(IniRead(file, kSection, "port", "19820"));
     settings.port = port && *port > 0 && *port < 65536 ? *port : 19820;
+    std::optional<int> hostPlayers = ParseNumber(IniRead(file, kSection, "hostPlayers", ""));
+    settings.hostPlayers = hostPlayers && *hostPlayers >= 15 && *hostPlayers <= 44 ? *hostPlayers : 0;
     return settings;
 }
 

@@ -11,6 +11,7 @@
 #include "server/recruit_visit.h"
 #include "server/register_nickname.h"
 #include "server/resume_player.h"
+#include "server/server_send.h"
 #include "protocol/wire_codec.h"
 #include "server/world_query.h"
 
@@ -43,11 +44,25 @@ constexpr Route kRoutes[] = {
     {"pp", HandleGameOverReport},   // GameOverReport
 };
 
+bool ServerBuilt(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    return !game.world.serverState.hostName.empty();
+}
+
 }  // namespace
 
 void DispatchClientMessage(Game& game, std::string_view text, const std::string& sender) {
     text = wire::UpToFirstNul(text);
     if (text.size() < 2) return;
+    // Every instance listens, but only one that has built its server answers as a server: a
+    // contact is told so and let go, and what else its connection sent meanwhile is dropped.
+    if (!ServerBuilt(game)) {
+        if (text.substr(0, 2) == "bb")
+            RefuseAndClose(game, sender, ErrorNotice{kNoServerHere});
+        else
+            game.platform.server.Disconnect(sender);
+        return;
+    }
     const std::string_view code = text.substr(0, 2);
     for (const Route& route : kRoutes) {
         if (route.code == code) {

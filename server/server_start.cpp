@@ -1,6 +1,7 @@
 #include "server/server_start.h"
 
 #include <mutex>
+#include <optional>
 
 #include "audio/sound_effects.h"
 #include "core/game.h"
@@ -43,17 +44,20 @@ std::string AddressToCopy(const std::string& externalAddress, const std::string&
     return externalAddress.empty() ? localAddress : externalAddress;
 }
 
+// The lookup is offered only where an IP-lookup site is set.
 std::string AddressBoxText(const std::string& externalAddress, const std::string& localAddress,
                            const Settings& settings) {
-    const std::string lookup = "您也可以选择上网查询IP地址。\r\n点击‘确定’使用本IP地址，点击‘取消’登录" +
-                               SiteName(settings.ipLookupSite) + "查询。";
+    const std::string lookup = settings.ipLookupSite.empty()
+                                   ? std::string()
+                                   : "您也可以选择上网查询IP地址。\r\n点击‘确定’使用本IP地址，点击‘取消’登录" +
+                                         SiteName(settings.ipLookupSite) + "查询。";
     if (externalAddress.empty())
         return "你的服务器外网IP地址未知，没能从网上查到。\r\n已把内网地址\r\n" + localAddress +
                "\r\n复制到剪贴板，您可以把它公布给局域网内的好友。" + lookup;
     return "你的服务器IP地址是\r\n" + externalAddress + "\r\n已复制到剪贴板。\r\n您可以把它直接公布给好友。" + lookup;
 }
 
-// The address box; Cancel opens the IP-lookup site.
+// The address box; Cancel opens the IP-lookup site, where one is set.
 void ShowAddressBox(Game& game, const std::string& text) {
     Platform& platform = game.platform;
     if (!platform.dialogs.AskOkCancel(text, "获取服务器地址") && !platform.settings.ipLookupSite.empty())
@@ -98,12 +102,14 @@ bool EnsureListening(Game& game) {
     return false;
 }
 
-void BuildServer(Game& game) {
+// limit: given by the settings of an unattended host, who is asked nothing and shown no box;
+// else asked.
+void BuildServer(Game& game, std::optional<int> limit) {
     Platform& platform = game.platform;
     WindowModel& window = platform.window;
     World& world = game.world;
     if (!EnsureListening(game)) return;
-    SetPlayerLimit(world, AskPlayerLimit(platform.dialogs, "请输入最多允许的玩家连线数（15-44）：", 0, false));
+    SetPlayerLimit(world, limit ? *limit : AskPlayerLimit(platform.dialogs, "请输入最多允许的玩家连线数（15-44）：", 0, false));
     {
         std::lock_guard lock(world.worldMutex);
         // A built server is told by its host name, so it is never left empty.
@@ -129,8 +135,9 @@ void BuildServer(Game& game) {
     window.SetCaption("服务器--" + title + version);
     for (const char* item : {"继续游戏_重连服务器(&C)", "新游戏_首次连接服务器(&N)", "从推荐服务器IP进入新游戏或继续游戏(&I)"})
         window.SetMenuEnabled(item, false);
-    ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
-                             "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
+    if (!limit)
+        ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
+                                 "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
     const std::string copied = externalAddress.empty()
                                    ? "服务器建立成功，您的服务器外网地址未知，内网地址已经复制到剪贴板。"
                                    : "服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n" + externalAddress;
@@ -139,8 +146,10 @@ void BuildServer(Game& game) {
                        "\r\n您可以按ESC键将服务器最小化至托盘，如果本机要连接该服务器，请另开一次游戏程序。\r\n您也可以按TAB键切换到服务器通告列表。");
     {
         std::lock_guard lock(world.worldMutex);
-        const std::string description = title + "战场建立成功！\r\n服务器地址：\r\n" + externalAddress +
-                                        "\r\n内网地址（局域网内部连机使用）：\r\n" + localAddress;
+        // An external address that is not known is left out rather than shown blank.
+        const std::string external = externalAddress.empty() ? "" : "\r\n服务器地址：\r\n" + externalAddress;
+        const std::string description =
+            title + "战场建立成功！" + external + "\r\n内网地址（局域网内部连机使用）：\r\n" + localAddress;
         Array1<std::string>& news = world.serverState.newsLog;
         if (news.Empty()) news.Append(description);
         else news[1] = description;
@@ -170,7 +179,13 @@ void OnMenuBuildServer(Game& game) {
         built = !game.world.serverState.hostName.empty();
     }
     if (built) ChangeServerParameters(game);
-    else BuildServer(game);
+    else BuildServer(game, std::nullopt);
+}
+
+bool BuildServerUnattended(Game& game, int limit) {
+    BuildServer(game, limit);
+    std::lock_guard lock(game.world.worldMutex);
+    return !game.world.serverState.hostName.empty();
 }
 
 }  // namespace lc

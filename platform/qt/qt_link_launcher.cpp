@@ -16,14 +16,13 @@ QUrl LinkUrl(const std::string& address, const std::filesystem::path& folder) {
     return QUrl::fromLocalFile(QDir(QString::fromStdString(folder.string())).absoluteFilePath(text));
 }
 
-void QtLinkLauncher::Open(const std::string& address) {
+bool QtLinkLauncher::Open(const std::string& address) {
     const QUrl url = LinkUrl(address, folder_);
-    if (url.isEmpty() || !url.isValid() || !qApp) return;
-    if (QThread::currentThread() == qApp->thread()) {
-        QDesktopServices::openUrl(url);
-    } else {
-        QMetaObject::invokeMethod(qApp, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
-    }
+    if (url.isEmpty() || !url.isValid() || !qApp) return false;
+    if (QThread::currentThread() == qApp->thread()) return QDesktopServices::openUrl(url);
+    // Off the window thread the outcome is not known yet.
+    QMetaObject::invokeMethod(qApp, [url] { QDesktopServices::openUrl(url); }, Qt::QueuedConnection);
+    return true;
 }
 
 }  // namespace lc

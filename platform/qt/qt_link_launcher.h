@@ -18,7 +18,7 @@ public:
     // folder: the program's own folder, where the files it opens by name (the manual) lie,
     // whatever folder the program was started from.
     explicit QtLinkLauncher(std::filesystem::path folder) : folder_(std::move(folder)) {}
-    void Open(const std::string& address) override;
+    bool Open(const std::string& address) override;
 
 private:
     std::filesystem::path folder_;

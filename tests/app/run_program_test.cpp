@@ -6,6 +6,7 @@
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
 #include "protocol/wire_messages.h"
+#include "server/dispatch_client_message.h"
 #include "support/event_loop.h"
 #include "support/temp_folder.h"
 
@@ -61,21 +62,23 @@ protected:
 };
 
 // A player who reaches the instance while its welcome box is open: his messages wait until the
-// world is built and are then handled in the order they came.
-TEST_F(ProgramStart, MessagesThatArriveDuringStartUpWaitAndKeepTheirOrder) {
+// world is built, and are then answered as this instance can: it has built no server, so it
+// says so and lets him go.
+TEST_F(ProgramStart, MessagesThatArriveDuringStartUpWaitUntilItEnds) {
     std::unique_ptr<TcpClientControl> player = MakeQtTcpClient();
     std::deque<std::string> inbox;
+    bool disconnected = false;
     player->SetEvents({.connected = [] {},
                        .connectFailed = [](const std::string&) {},
                        .dataArrived = [&](const std::string& m) { inbox.push_back(m); },
-                       .disconnected = [] {}});
+                       .disconnected = [&] { disconnected = true; }});
     size_t answeredDuringStartUp = 0;
     dialogs.whileWelcomeIsOpen = [&] {
         player->Connect("127.0.0.1", headless.server->Port());
         ASSERT_TRUE(testing::RunUntil([&] { return !inbox.empty(); }));
         EXPECT_EQ(inbox.front(), "bb");
-        // Continuing an earlier game (a record at once), then a look at a cell of the map that
-        // start-up has not built yet.
+        // Continuing an earlier game, then a look at a cell of the map that start-up has not
+        // built yet.
         player->Send(WriteMessage(ClientIdentification{2, "列城烽烟", "(V1.82", "DISK-A"}));
         player->Send(WriteMessage(CellLookQuery{.playerIndex = 1, .x = 4, .y = 3}));
         testing::RunUntil([&] { return inbox.size() > 1; }, 500);
@@ -83,13 +86,11 @@ TEST_F(ProgramStart, MessagesThatArriveDuringStartUpWaitAndKeepTheirOrder) {
     };
     std::vector<std::string> answers;
     Run([&] {
-        ASSERT_TRUE(testing::RunUntil([&] { return inbox.size() >= 3; }));
+        ASSERT_TRUE(testing::RunUntil([&] { return disconnected; }));
         answers.assign(inbox.begin() + 1, inbox.end());
     });
     EXPECT_EQ(answeredDuringStartUp, 0u);
-    ASSERT_EQ(answers.size(), 2u);
-    EXPECT_EQ(answers[0], WriteMessage(IndexAssigned{1}));
-    EXPECT_EQ(answers[1].rfind("tt", 0), 0u) << answers[1];
+    EXPECT_EQ(answers, std::vector<std::string>{WriteMessage(ErrorNotice{kNoServerHere})});
 }
 
 // A fatal error while the window is being created reaches the game's handler (the error on the

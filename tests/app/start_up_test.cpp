@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <filesystem>
 #include <fstream>
 
 #include "audio/sound_effects.h"
@@ -10,6 +12,7 @@
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
 #include "server/runtime_error_handler.h"
+#include "support/event_loop.h"
 #include "support/http_test_server.h"
 #include "support/temp_folder.h"
 
@@ -31,6 +34,8 @@ protected:
         headless = std::make_unique<HeadlessPlatform>(folder.Path(), settings);
         game = std::make_unique<Game>(headless->platform);
         OnWindowCreated(*game);
+        // The announcement loads off the window thread; start-up ends when it has come.
+        EXPECT_TRUE(testing::RunUntil([&] { return game->pages.Idle(); }));
         return *game;
     }
 
@@ -176,6 +181,31 @@ TEST_F(Quit, AServerWhoseSnapshotCannotBeWrittenAsksBeforeItEnds) {
     headless->dialogs.QueueButton(DialogButton::Yes);
     OnMenuQuit(g);
     EXPECT_TRUE(headless->window.Destroyed());
+}
+
+// A signal ends the program as the quit command does, with no question and even in a battle:
+// nobody may be there to answer.
+TEST_F(Quit, ASignalEndsWithoutAQuestionAndSaysWhetherTheSnapshotWasWritten) {
+    Game& client = Start("[huaxia]\r\nserver=1.2.3.4\r\n");
+    client.world.localPlayer.nickname = "子龙";
+    client.world.localPlayer.state = 1;
+    client.world.ownFighter.SetName("赵云");
+    headless->timer.SetPeriod(1000);
+    EXPECT_EQ(QuitOnSignal(client, SIGTERM), 0);
+    EXPECT_TRUE(headless->window.Destroyed());
+    EXPECT_EQ(headless->timer.Period(), 0);
+    EXPECT_EQ(IniRead(folder / "config.ini", "huaxia", "name"), "子龙");
+    EXPECT_FALSE(std::filesystem::exists(folder / "serverlog.ini"));
+
+    Game& server = Start();
+    server.world.serverState.hostName = "host";
+    server.world.playerTable.Append(server.world.playerTemplate);
+    headless->platform.settings.snapshotPassword = "Q7w2Er9T";
+    std::filesystem::create_directory(folder / "serverlog.ini");
+    const size_t boxes = headless->dialogs.History().size();
+    EXPECT_EQ(QuitOnSignal(server, SIGHUP), 1);
+    EXPECT_TRUE(headless->window.Destroyed());
+    EXPECT_EQ(headless->dialogs.History().size(), boxes);
 }
 
 TEST_F(StartUp, AFatalErrorIsCopiedToTheClipboardAndStopsAServersTimer) {

@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
 #include "client/connect_client_shell.h"
+#include "client/on_menu_manual.h"
 #include "core/game.h"
 #include "core/vocabulary.h"
 #include "app/set_up_game_data.h"
@@ -94,6 +96,8 @@ protected:
         FillVocabulary(world);
         SetUpGameData(world);
         ConnectClientShell(*game, [this] { ++quits; });
+        // The manual lies beside the program, as the build puts it there.
+        std::ofstream(ManualPath(*game), std::ios::binary) << "<!DOCTYPE html>";
     }
 
     World& W() { return game->world; }

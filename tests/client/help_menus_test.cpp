@@ -1,6 +1,11 @@
 // The help menu's own items, the hidden test command and the tray icon.
+#include <filesystem>
+
+#include "app/fill_game_info.h"
 #include "client/help_menus.h"
+#include "client/on_menu_manual.h"
 #include "client/window_tray.h"
+#include "platform/text.h"
 #include "connected_client.h"
 
 namespace lc::testing {
@@ -12,8 +17,18 @@ protected:
 };
 
 TEST_F(HelpMenus, InvitationCodeOpensOneOfTheContactLinks) {
-    OnMenuAskInvitationCode(*game);  // no links: nothing to open
+    // No links: the player is told which settings are empty.
+    W().profile.ResizeContactLinks(4);
+    OnMenuAskInvitationCode(*game);
     EXPECT_TRUE(headless->links.Opened().empty());
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"ban"});
+    EXPECT_EQ(Display(), "本游戏没有设置声弈管理员的联系方式（程序目录下settings.ini中的contactLink1至contactLink4为空），"
+                         "无法索取邀请码。");
+    // Some set: only those are drawn.
+    W().profile.SetContactLinkAt("http://b/3", 3);
+    for (int i = 0; i < 5; ++i) OnMenuAskInvitationCode(*game);
+    EXPECT_EQ(headless->links.Opened(), std::vector<std::string>(5, "http://b/3"));
+    headless->links = {};
     const std::vector<std::string> links = {"http://a/1", "http://a/2", "http://a/3", "http://a/4"};
     W().profile.ResizeContactLinks(4);
     for (int i = 1; i <= 4; ++i) W().profile.SetContactLinkAt(links[i - 1], i);
@@ -27,6 +42,36 @@ TEST_F(HelpMenus, AboutShowsTheProfilesAboutText) {
     OnMenuAbout(*game);
     ASSERT_EQ(Dialogs().History().size(), 1u);
     EXPECT_EQ(Dialogs().History()[0].text, W().profile.AboutText(PlatformSettings().communitySiteBaseAddress));
+}
+
+// With the settings as shipped (no settings.ini) the about box shows no placeholder: the lines
+// whose settings are empty are left out.
+TEST_F(HelpMenus, AboutWithTheDefaultSettingsShowsNoPlaceholder) {
+    headless->platform.settings = LoadSettings(folder / "settings.ini");
+    FillGameInfo(*game);
+    OnMenuAbout(*game);
+    ASSERT_EQ(Dialogs().History().size(), 1u);
+    const std::string& about = Dialogs().History()[0].text;
+    EXPECT_EQ(about.find("：0"), std::string::npos) << about;
+    EXPECT_EQ(about.find("联系方式"), std::string::npos) << about;
+    EXPECT_EQ(about.find("声弈网："), std::string::npos) << about;
+    EXPECT_EQ(about.rfind("列城烽烟\r\n版本：(V1.82\r\n作者：", 0), 0u) << about;
+}
+
+// The manual says why it does not open, and where it lies.
+TEST_F(HelpMenus, AManualThatCannotBeOpenedSaysWhereItIs) {
+    const std::string path = Utf8ToGbk(std::filesystem::absolute(ManualPath(*game)).string());
+    headless->links.SetOpens(false);
+    OnMenuManual(*game);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"ban"});
+    EXPECT_EQ(Display(), "无法打开游戏操作说明：这台电脑上没有能打开网页的浏览器。\r\n说明文件在：" + path +
+                             "\r\n可以用任何浏览器打开它。");
+    std::filesystem::remove(ManualPath(*game));
+    headless->links.SetOpens(true);
+    OnMenuManual(*game);
+    EXPECT_EQ(Display(), "找不到游戏操作说明文件：" + path + "\r\n请把它放回游戏程序所在的文件夹。");
+    EXPECT_EQ(headless->links.Opened().size(), 1u);  // only the first time was anything tried
+    EXPECT_EQ(Window().Focus(), Control::DisplayBox);
 }
 
 TEST_F(HelpMenus, TestCodeOnAClient) {

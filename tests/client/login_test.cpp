@@ -70,10 +70,12 @@ TEST_F(Login, NewGameIdentifiesRegistersAndStartsWithTheLord) {
     EXPECT_EQ(W().listMode, ListMode::Generals);
     EXPECT_EQ(Window().ItemCount(Control::SelectionList), 2);
     EXPECT_EQ(Window().Focus(), Control::DisplayBox);
+    // The server learns at once that the player takes public chat, as the ticked mark says.
+    EXPECT_EQ(server.WaitForMessage(3), WriteMessage(ChatAcceptReport{7, 1}));
 
     // A watcher asks for the battle log: an empty log goes as an empty text.
     server.SendText("dddd    12");
-    EXPECT_EQ(server.WaitForMessage(3), "kk     7    12dd");
+    EXPECT_EQ(server.WaitForMessage(4), "kk     7    12dd");
 }
 
 // A recommended server may name its port after the address; that port is the one connected to.
@@ -127,8 +129,11 @@ TEST_F(Login, ReturningPlayerLogsInWithPasswordAndGetsGeneralsAndCitiesBack) {
     state.generalCount = 4;  // found over the game; two are left
     state.generals = {{12, 80, 300, 5, 2, 0, 0, 7}, {40, 1, 0, 0, 0, 2, 5, 0}};
     state.cities = {{2, 5, 30, 40, 120}};
+    Window().SetMenuChecked("自动接受公聊(&M)", false);
     server.Send(state);
     EXPECT_EQ(server.WaitForMessage(3), "ffii5");
+    // The record on the server may still take chat from before: the mark is told again.
+    EXPECT_EQ(server.WaitForMessage(4), WriteMessage(ChatAcceptReport{5, 0}));
     ASSERT_EQ(OwnGeneralCount(), 2);
     const GameEntity& first = W().ownGenerals[1];
     EXPECT_EQ(first.GetId(), 12);
@@ -229,6 +234,40 @@ TEST_F(Login, EmptyNicknameOpensTheManualAndDoesNotConnect) {
     EXPECT_EQ(Dialogs().Pending(), 0u);
 }
 
+// The nickname box names only what the player can do: Esc opens the manual, and the help menu's
+// item asks the administrators for an invitation.
+TEST_F(Login, TheNicknamePromptNamesOnlyWhatExists) {
+    ConnectNewGame("张三");
+    const std::string prompt = Dialogs().History().front().text;
+    EXPECT_EQ(prompt.find("TAB"), std::string::npos);
+    const std::string item = "向声弈管理员索取邀请码(&M)";
+    EXPECT_NE(prompt.find("帮助菜单中选择‘" + item.substr(0, item.size() - 4) + "’"), std::string::npos) << prompt;
+    EXPECT_GE(Window().MenuIndex(item), 0);
+    EXPECT_GE(Window().MenuIndex("帮助(&H)"), 0);
+}
+
+// A server picked in the list serves the command it started; afterwards the address is asked
+// again, so that another one can be typed.
+TEST_F(Login, AServerPickedInTheListIsUsedOnce) {
+    W().listMode = ListMode::ServerList;
+    Window().SetItems(Control::SelectionList, {{"以下是……", 0}, {"列城烽烟01区：127.0.0.1", 1}}, 1);
+    Dialogs().QueueText("张三");
+    ASSERT_TRUE(Window().PressKey(Control::SelectionList, vk::kReturn));
+    EXPECT_EQ(server.WaitForMessage(1).substr(0, 4), "bb01");
+    EXPECT_EQ(Dialogs().Pending(), 0u);
+    server.Send(ErrorNotice{"满了。"});
+    server.CloseConnection();
+    ASSERT_TRUE(RunUntil([&] { return Window().MenuEnabled(kMenuFirstConnect); }));
+
+    const size_t asked = Dialogs().History().size();
+    Dialogs().QueueText("李四");
+    Dialogs().QueueText("localhost");
+    ASSERT_TRUE(Window().ChooseMenu(kMenuFirstConnect));
+    ASSERT_EQ(Dialogs().History().size(), asked + 2);
+    EXPECT_EQ(Dialogs().History().back().text, "请输入服务器IP地址");
+    EXPECT_EQ(W().localPlayer.serverAddress, "localhost");
+}
+
 TEST_F(Login, BadNicknameAtANewGameIsAskedAgain) {
     for (const char* bad : {"a", "六个汉字太长了", "a@b", "a_b"}) Dialogs().QueueText(bad);
     Dialogs().QueueButton(DialogButton::Cancel);  // Cancel keeps the bad one: asked again
@@ -258,7 +297,14 @@ TEST(LoginFailure, FailedConnectionAttemptEnablesTheConnectCommandsAgain) {
     EXPECT_FALSE(headless.window.MenuEnabled(kMenuReconnect));
     EXPECT_TRUE(RunUntil([&] { return headless.window.MenuEnabled(kMenuReconnect); }));
     EXPECT_TRUE(headless.window.MenuEnabled(kMenuFirstConnect));
-    EXPECT_TRUE(headless.audio.effects.empty());
+    // The player is told which address failed, and why.
+    ASSERT_EQ(headless.audio.effects.size(), 1u);
+    EXPECT_EQ(headless.audio.effects[0].stem(), "ban");
+    EXPECT_EQ(headless.window.Text(Control::DisplayBox),
+              "连接服务器127.0.0.1（端口" + std::to_string(deadPort) +
+                  "）失败：对方拒绝了连接，这个地址上没有正在运行的服务器，或者端口被防火墙挡住了。\r\n"
+                  "请检查服务器地址和网络后，从文件菜单重新连接。");
+    EXPECT_EQ(headless.window.Focus(), Control::DisplayBox);
 }
 
 }  // namespace lc::testing

@@ -85,5 +85,46 @@ TEST_F(WindowClose, TheServersThreeAnswers) {
     }
 }
 
+// Keeping the records with a snapshot that cannot be written (serverlog.ini is a folder):
+// the host is asked, as at quit, and may stay; once the file can be written, the same close
+// saves the real protected snapshot, players and all.
+TEST_F(WindowClose, KeepingTheRecordsWhereTheSnapshotCannotBeWrittenAsksFirst) {
+    BecomeServer();
+    PlayerRecord player = W().playerTemplate;
+    player.nickname = "甲乙";
+    W().playerTable.Clear();
+    W().playerTable.Append(player);
+    headless->platform.settings.snapshotPassword = "Q7w2Er9T";
+    std::filesystem::remove(snapshot);
+    std::filesystem::create_directory(snapshot);
+
+    Dialogs().QueueButton(DialogButton::Ok);
+    Dialogs().QueueButton(DialogButton::No);  // keep the records: the default
+    Dialogs().QueueButton(DialogButton::No);  // do not leave without the save
+    EXPECT_FALSE(Close());
+    const auto& asked = Dialogs().History().back();
+    EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::YesNo);
+    EXPECT_EQ(asked.caption, "存档失败");
+    EXPECT_NE(asked.text.find("serverlog.ini"), std::string::npos);
+    EXPECT_TRUE(headless->timer.Running());  // the server runs on
+
+    std::filesystem::remove(snapshot);
+    Dialogs().QueueButton(DialogButton::Ok);
+    Dialogs().QueueButton(DialogButton::No);
+    EXPECT_TRUE(Close());
+    EXPECT_FALSE(headless->timer.Running());
+    std::string text;
+    ASSERT_EQ(ReadProtectedText(snapshot, "Q7w2Er9T", text), ProtectedFileStatus::Ok);
+    EXPECT_NE(text.find("甲乙"), std::string::npos);
+
+    // Leaving all the same is the host's choice.
+    std::filesystem::remove(snapshot);
+    std::filesystem::create_directory(snapshot);
+    Dialogs().QueueButton(DialogButton::Ok);
+    Dialogs().QueueButton(DialogButton::No);
+    Dialogs().QueueButton(DialogButton::Yes);
+    EXPECT_TRUE(Close());
+}
+
 }  // namespace
 }  // namespace lc::testing

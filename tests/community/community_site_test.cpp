@@ -20,6 +20,7 @@ TEST_F(CommunitySite, RecommendedServersByZoneWithoutSpaces) {
     site.SetPage("/forum.php?mod=viewthread&tid=283&extra=page%3D1",
                  "x[服务器03区]1.2.3.4[03] y [服务器01区] 5. 6　.7.8 [01][服务器7区]9.9.9.9[7][服务器02区][02]");
     OnMenuRecommendedServers(game);
+    Settle();
     EXPECT_EQ(ListTexts(), (std::vector<std::string>{
                                "以下是声弈网公告贴中提供的2条服务器IP地址，按光标键选择其中一个，按回车键进入新游戏，按空格键继续上次的游戏。",
                                "列城烽烟01区：5.6.7.8", "列城烽烟03区：1.2.3.4"}));
@@ -30,6 +31,7 @@ TEST_F(CommunitySite, RecommendedServersByZoneWithoutSpaces) {
 
 TEST_F(CommunitySite, NoServersGiveTheApologyAlone) {
     OnMenuRecommendedServers(game);  // the page does not exist
+    Settle();
     EXPECT_EQ(ListTexts(), std::vector<std::string>{"抱歉，声弈网目前没有提供服务器IP地址，请向其他朋友索取地址。"});
     // At most 26 zone markers are read, the empty ones counting too.
     std::string page;
@@ -55,7 +57,9 @@ TEST_F(CommunitySite, MemberRewardsFollowThePrestige) {
         {249, 0, 498, 24, 50, 65, true},    {250, 0, 500, 25, 50, 65, true},   {251, 0, 500, 25, 50, 65, true},
         {260, 0, 500, 25, 50, 65, true},
         {0, 0, 0, 0, 50, 50, false},     {5, 3, 10, 0, 50, 50, true},       {120, 600, 600, 12, 50, 62, true},
-        {300, 100, 500, 25, 95, 100, true}, {100, 200, 200, 10, 50, 60, true},
+        {300, 100, 500, 25, 95, 100, true},
+        {300, 500, 500, 25, 50, 65, true},  // already 500: no extra score, and no line of it
+        {100, 200, 200, 10, 50, 60, true},
     };
     for (const auto& c : cases) {
         World& world = game.world;
@@ -70,6 +74,7 @@ TEST_F(CommunitySite, MemberRewardsFollowThePrestige) {
         headless.window.SetMenuEnabled("获取声弈币和威望(&R)", true);
         site.SetPage("/home.php?mod=space", ProfilePage("张三", 77, c.prestige));
         OnMenuClaimSiteRewards(game);
+        Settle();
         EXPECT_EQ(world.profile.GetCommunityCoins(), 77);
         EXPECT_EQ(world.profile.GetCommunityPrestige(), c.prestige);
         EXPECT_EQ(world.profile.GetScore(), c.scoreAfter) << c.prestige;
@@ -79,6 +84,8 @@ TEST_F(CommunitySite, MemberRewardsFollowThePrestige) {
         EXPECT_FALSE(headless.window.MenuEnabled("获取声弈币和威望(&R)"));
         EXPECT_EQ(Display().rfind("张三在声弈网上共有77枚声弈币和" + std::to_string(c.prestige) + "点威望。", 0), 0u);
         EXPECT_EQ(site.LastCookie(), "auth=abc");
+        // The extra-score line stands exactly when the score was raised.
+        EXPECT_EQ(Display().find("因此获得了额外的") != std::string::npos, c.scoreAfter != c.scoreBefore) << c.prestige;
     }
     EXPECT_NE(Display().find("并且您在地图间移动的速度缩减到20秒！"), std::string::npos);
 }
@@ -87,6 +94,7 @@ TEST_F(CommunitySite, MemberRewardsRefusals) {
     site.SetPage("/home.php?mod=space", ProfilePage("张三A", 10, 10));
     game.world.localPlayer.nickname = "张三a";  // letter case matters
     OnMenuClaimSiteRewards(game);
+    Settle();
     EXPECT_EQ(LastSound(), "ban");
     EXPECT_EQ(Display().rfind("没有在声弈网的会员中找到张三a这个昵称", 0), 0u);
     EXPECT_TRUE(headless.window.MenuEnabled("获取声弈币和威望(&R)"));
@@ -94,11 +102,13 @@ TEST_F(CommunitySite, MemberRewardsRefusals) {
 
     site.SetPage("/home.php?mod=space", "<html>请登录</html>");
     OnMenuClaimSiteRewards(game);
+    Settle();
     EXPECT_EQ(Display().rfind("请先登录声弈网，并选 中自动登录", 0), 0u);
     EXPECT_NE(Display().find("声弈网：127.0.0.1"), std::string::npos);
 
     game.world.localPlayer.serverAddress.clear();
     OnMenuClaimSiteRewards(game);
+    Settle();
     ASSERT_FALSE(headless.dialogs.History().empty());
     EXPECT_EQ(headless.dialogs.History().back().text, "请先登录游戏服务器后再领取声弈奖励。");
 }
@@ -121,6 +131,7 @@ TEST_F(CommunitySite, MemberCountsAreNeverBelowZeroAndHugeOnesAreHeld) {
         site.SetPage("/home.php?mod=space", "<title> 张三的个人资料</title><li><em>声弈币</em>" + c.coins +
                                                 "</li><li><em>威望</em>" + c.prestige + "</li>");
         OnMenuClaimSiteRewards(game);
+        Settle();
         EXPECT_EQ(world.profile.GetCommunityCoins(), c.coinsRead) << c.coins;
         EXPECT_EQ(world.profile.GetCommunityPrestige(), c.prestigeRead) << c.prestige;
         EXPECT_EQ(world.profile.GetScore(), c.chat ? 500 : 0) << c.prestige;
@@ -133,11 +144,21 @@ TEST_F(CommunitySite, MemberCountsAreNeverBelowZeroAndHugeOnesAreHeld) {
     }
 }
 
+// A count is read from its leading digits, as the README says: "12abc" reads 12.
+TEST(MemberProfile, ACountIsReadFromItsLeadingDigits) {
+    const std::optional<MemberProfile> member =
+        ParseMemberProfile("<title> 张三的个人资料</title><li><em>声弈币</em>12abc</li><li><em>威望</em> 7 点</li>");
+    ASSERT_TRUE(member);
+    EXPECT_EQ(member->coins, 12);
+    EXPECT_EQ(member->prestige, 7);
+}
+
 // A page over 4 MiB is no page; a profile page that moved to another port is read there
 // without the member's cookie.
 TEST_F(CommunitySite, OversizedAndRedirectedProfilePages) {
     site.SetPage("/home.php?mod=space", ProfilePage("张三", 5, 50) + std::string(5 << 20, 'x'));
     OnMenuClaimSiteRewards(game);
+    Settle();
     EXPECT_EQ(LastSound(), "ban");
     EXPECT_EQ(Display().rfind("请先登录声弈网", 0), 0u);
     EXPECT_EQ(game.world.profile.GetCommunityPrestige(), 0);
@@ -146,6 +167,7 @@ TEST_F(CommunitySite, OversizedAndRedirectedProfilePages) {
     elsewhere.SetPage("/space", ProfilePage("张三", 5, 50));
     site.SetRedirect("/home.php?mod=space", elsewhere.BaseAddress() + "/space");
     OnMenuClaimSiteRewards(game);
+    Settle();
     EXPECT_EQ(site.LastCookie(), "auth=abc");
     EXPECT_EQ(elsewhere.Requests(), 1);
     EXPECT_EQ(elsewhere.LastCookie(), "");
@@ -203,7 +225,10 @@ TEST_F(CommunitySite, OnlyServerAddressesAreListed) {
         {"-bad.example.com", false},
         {"a..b", false},
         {std::string(3 << 20, 'a'), false},
+        // A host name of 253 bytes is the longest; a port after it does not count toward them.
         {std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd'), true},
+        {std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(61, 'd') + ":19820", true},
+        {std::string(63, 'a') + "." + std::string(63, 'b') + "." + std::string(63, 'c') + "." + std::string(62, 'd'), false},
         {std::string(64, 'a') + ".com", false},
     };
     for (const Case& c : cases) {
@@ -226,6 +251,7 @@ TEST_F(CommunitySite, CoinShopReadsThePostOnceAndListsItemsOnSale) {
     site.SetPage("/forum.php?mod=viewthread&tid=295&extra=", page);
     game.world.profile.SetCommunityCoins(300);
     OnMenuCoinShop(game);
+    Settle();
     const World& world = game.world;
     EXPECT_EQ(world.itemTable[7].GetPrice(), 120);
     EXPECT_EQ(world.itemTable[7].GetLevel(), 5);
@@ -245,9 +271,11 @@ TEST_F(CommunitySite, CoinShopReadsThePostOnceAndListsItemsOnSale) {
     game.world.itemTable[7].SetPrice(0);
     site.SetPage("/forum.php?mod=viewthread&tid=295&extra=", "");
     OnMenuCoinShop(game);
+    Settle();
     EXPECT_EQ(ListTexts().size(), 2u);
     game.world.localPlayer.state = 5;
     OnMenuCoinShop(game);
+    Settle();
     EXPECT_EQ(LastSound(), "ban");
 }
 
@@ -332,6 +360,47 @@ TEST_F(CommunitySite, LeaderboardProvinceLineNeedsTwoCitiesOfOneProvince) {
     EXPECT_FALSE(ownOnly({sameProvince[0], otherProvince}));
 }
 
+// A page loads off the window thread: the command returns at once and the window goes on;
+// asking for the same page again is "busy", and the claim is made once.
+TEST_F(CommunitySite, TheWindowGoesOnWhileAPageLoads) {
+    site.SetPage("/forum.php?mod=viewthread&tid=283&extra=page%3D1", "[服务器01区]1.2.3.4[01]");
+    site.SetPage("/home.php?mod=space", ProfilePage("张三", 7, 100));
+    site.SetDelayMs(1500);
+    OnMenuRecommendedServers(game);
+    EXPECT_TRUE(ListTexts().empty());  // not yet arrived
+    OnMenuRecommendedServers(game);
+    EXPECT_EQ(LastSound(), "busy");
+    OnMenuClaimSiteRewards(game);
+    OnMenuClaimSiteRewards(game);
+    EXPECT_EQ(LastSound(), "busy");
+    EXPECT_EQ(game.world.profile.GetCommunityPrestige(), 0);
+    Settle();
+    EXPECT_EQ(ListTexts().size(), 2u);
+    EXPECT_EQ(game.world.profile.GetCommunityPrestige(), 100);
+    EXPECT_EQ(site.Requests(), 2);
+}
+
+// What the player turned to while the page loaded stays: a battle's list is not replaced by
+// the shop, and the claim waits for the battle's end.
+TEST_F(CommunitySite, APageThatComesDuringABattleLeavesItAlone) {
+    site.SetPage("/forum.php?mod=viewthread&tid=295&extra=", "<br />\r\n[道具1]007 x 0120 05[1]<br />\r\n*==========*");
+    site.SetPage("/home.php?mod=space", ProfilePage("张三", 7, 100));
+    site.SetPage("/forum.php?mod=viewthread&tid=283&extra=page%3D1", "[服务器01区]1.2.3.4[01]");
+    site.SetDelayMs(500);
+    OnMenuCoinShop(game);
+    OnMenuClaimSiteRewards(game);
+    OnMenuRecommendedServers(game);
+    game.world.localPlayer.state = 5;
+    game.world.listMode = ListMode::BattleActions;
+    headless.window.SetItems(Control::SelectionList, {{"战斗", 0}}, 0);
+    Settle();
+    EXPECT_EQ(ListTexts(), std::vector<std::string>{"战斗"});
+    EXPECT_EQ(game.world.listMode, ListMode::BattleActions);
+    EXPECT_EQ(game.world.itemTable[7].GetPrice(), 120);  // the stock is read all the same
+    EXPECT_EQ(game.world.profile.GetCommunityPrestige(), 0);
+    EXPECT_TRUE(headless.window.MenuEnabled("获取声弈币和威望(&R)"));
+}
+
 TEST_F(CommunitySite, HelpMenuLinks) {
     OnMenuSiteUpdates(game);
     OnMenuSiteForum(game);
@@ -342,6 +411,40 @@ TEST_F(CommunitySite, HelpMenuLinks) {
                                            base + "/forum.php?mod=viewthread&tid=275&extra=page%3D1",
                                            base + "/forum.php?mod=viewthread&tid=276&extra=page%3D1", base,
                                            "http://shop.example/"}));
+}
+
+class NoSite : public testing::SiteClient {
+protected:
+    NoSite() : SiteClient({.nickname = "张三", .withSite = false}) {}
+};
+
+// Without a site (and without a shop's address) each item says why it cannot open, and which
+// setting of settings.ini is empty.
+TEST_F(NoSite, EachSiteItemSaysWhyItCannotOpen) {
+    struct Case {
+        void (*command)(Game&);
+        const char* setting;
+        const char* cannot;
+    } cases[] = {
+        {OnMenuSiteUpdates, "communitySiteAddress", "无法查看声弈网最新更新"},
+        {OnMenuSiteForum, "communitySiteAddress", "无法进入声弈网畅谈区"},
+        {OnMenuSiteHome, "communitySiteAddress", "无法打开声弈网首页"},
+        {OnMenuWebShop, "webShopAddress", "无法打开商店"},
+        {OnMenuClaimSiteRewards, "communitySiteAddress", "无法领取声弈币和威望"},
+    };
+    for (const Case& c : cases) {
+        headless.window.SetText(Control::DisplayBox, "");
+        headless.window.SetFocus(Control::SelectionList);
+        c.command(game);
+        Settle();
+        EXPECT_EQ(LastSound(), "ban") << c.cannot;
+        EXPECT_NE(Display().find(std::string("settings.ini中的") + c.setting + "为空"), std::string::npos) << Display();
+        EXPECT_NE(Display().find(c.cannot), std::string::npos) << Display();
+        EXPECT_EQ(headless.window.Focus(), Control::DisplayBox);
+    }
+    EXPECT_TRUE(headless.links.Opened().empty());
+    EXPECT_EQ(site.Requests(), 0);
+    EXPECT_TRUE(headless.window.MenuEnabled("获取声弈币和威望(&R)"));
 }
 
 }  // namespace

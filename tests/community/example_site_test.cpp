@@ -30,6 +30,8 @@ TEST_F(ExampleSite, AClaimOpensChatTheTasksOfficeAndTheBlacksmith) {
     EXPECT_NE(world.listMode, ListMode::TaskOffice);
 
     OnMenuClaimSiteRewards(game);
+
+    Settle();
     EXPECT_EQ(world.profile.GetCommunityCoins(), 300);
     EXPECT_EQ(world.profile.GetCommunityPrestige(), 100);
     EXPECT_TRUE(headless.window.Enabled(Control::InputBox));  // chat
@@ -52,12 +54,16 @@ TEST_F(ExampleSite, AnnouncementServersAndCoinShop) {
     EXPECT_FALSE(ExtractAnnouncement(HttpGet(site.BaseAddress() + "/gonggao.htm")).empty());
 
     OnMenuRecommendedServers(game);
+
+    Settle();
     const std::vector<std::string> servers = ListTexts();
     ASSERT_EQ(servers.size(), 3u);
     EXPECT_EQ(servers[1], "列城烽烟01区：127.0.0.1");
     EXPECT_EQ(servers[2], "列城烽烟02区：game.example.com:19820");
 
     OnMenuCoinShop(game);
+
+    Settle();
     const std::vector<std::string> shop = ListTexts();
     ASSERT_EQ(shop.size(), 6u);
     EXPECT_EQ(game.world.itemTable[7].GetPrice(), 50);

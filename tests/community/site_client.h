@@ -11,6 +11,7 @@
 #include "core/vocabulary.h"
 #include "app/set_up_game_data.h"
 #include "platform/headless_platform.h"
+#include "support/event_loop.h"
 #include "support/http_test_server.h"
 #include "support/temp_folder.h"
 
@@ -21,6 +22,7 @@ struct SiteOptions {
     std::string memberCookie;
     std::string webShopAddress;
     std::filesystem::path folder;  // served for the pages not set; empty: none
+    bool withSite = true;          // false: communitySiteAddress is left empty
 };
 
 class SiteClient : public ::testing::Test {
@@ -34,6 +36,8 @@ protected:
         world.localPlayer.serverAddress = "127.0.0.1";
         world.localPlayer.playerId = 3;
     }
+    // Runs the loop until every page asked for has come and been handled.
+    void Settle() { ASSERT_TRUE(RunUntil([&] { return game.pages.Idle(); })); }
     std::string Display() { return headless.window.Text(Control::DisplayBox); }
     std::string LastSound() { return headless.audio.effects.empty() ? "" : headless.audio.effects.back().stem().string(); }
     std::vector<std::string> ListTexts() {
@@ -51,7 +55,7 @@ private:
     Settings SettingsFor(const SiteOptions& options) {
         if (!options.folder.empty()) site.ServeFolder(options.folder);
         Settings settings;
-        settings.communitySiteBaseAddress = site.BaseAddress();
+        if (options.withSite) settings.communitySiteBaseAddress = site.BaseAddress();
         settings.memberCookie = options.memberCookie;
         settings.webShopAddress = options.webShopAddress;
         return settings;

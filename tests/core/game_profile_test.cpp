@@ -9,14 +9,15 @@
 namespace lc {
 namespace {
 
-TEST(GameProfile, BlankAboutBoxShowsTheLabelsAndTheSiteHost) {
+// A line whose text is not set is left out, so the box shows no bare label.
+TEST(GameProfile, BlankAboutBoxShowsOnlyTheSiteHost) {
     GameProfile profile;
     ScriptedDialogs dialogs;
     profile.ShowAboutText(dialogs, "http://www.example.org/bbs/");
     ASSERT_EQ(dialogs.History().size(), 1u);
     const ScriptedDialogs::Shown& box = dialogs.History()[0];
     EXPECT_EQ(box.kind, ScriptedDialogs::Kind::Message);
-    EXPECT_EQ(box.text, "\r\n版本：\r\n作者：\r\n版权所有：\r\n联系方式：\r\n声弈网：www.example.org");
+    EXPECT_EQ(box.text, "声弈网：www.example.org");
     EXPECT_EQ(box.caption, "信息：");
 }
 
@@ -29,6 +30,8 @@ TEST(GameProfile, AboutBoxNamesTitleVersionAndMultiLineContact) {
     profile.SetContact("丙\r\n丁");
     EXPECT_EQ(profile.AboutText("example.org"),
               "列城烽烟\r\n版本：(V1.82\r\n作者：甲\r\n版权所有：乙\r\n联系方式：丙\r\n丁\r\n声弈网：example.org");
+    profile.SetContact("");
+    EXPECT_EQ(profile.AboutText(""), "列城烽烟\r\n版本：(V1.82\r\n作者：甲\r\n版权所有：乙");
 }
 
 TEST(GameProfile, HostOfAddressDropsSchemePortAndPath) {

@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <QThread>
+
+#include <chrono>
+#include <optional>
+
 #include "platform/http.h"
+#include "support/event_loop.h"
 #include "support/http_test_server.h"
 
 namespace lc {
@@ -70,6 +76,67 @@ TEST(HttpGet, RedirectsEndAfterFiveOrAtAPlaceThatIsNoWebPage) {
     EXPECT_EQ(site.Requests(), 6);  // the first and five redirects
     site.SetRedirect("/file", "file:///etc/passwd");
     EXPECT_EQ(HttpGet(site.BaseAddress() + "/file"), "");
+}
+
+
+// The fetch's time limit holds for the whole fetch, every redirect included: a chain whose
+// answers each come well within it still ends when the limit is spent.
+TEST(HttpGet, OneTimeLimitCoversTheRedirects) {
+    testing::HttpTestServer site;
+    for (const char* hop : {"/1", "/2", "/3", "/4"}) site.SetRedirect(hop, std::string("/") + char(hop[1] + 1));
+    site.SetRedirect("/5", "/page");
+    site.SetPage("/page", "arrived");
+    struct Case {
+        int answerMs;  // how long each of the six answers takes
+        std::string body;
+    } cases[] = {
+        {50, "arrived"},  // 0.3 s in all
+        {1000, ""},       // 6 s in all, each answer well within the 3 s
+    };
+    for (const Case& c : cases) {
+        site.SetDelayMs(c.answerMs);
+        EXPECT_EQ(HttpGet(site.BaseAddress() + "/1", "", std::chrono::milliseconds(3000)), c.body) << c.answerMs;
+    }
+}
+
+// A page loads while the caller's thread goes on; the body comes back on that thread.
+TEST(PageFetcher, HandsTheBodyBackOnTheCallersThread) {
+    testing::HttpTestServer site;
+    site.SetPage("/page", "body");
+    site.SetDelayMs(300);
+    PageFetcher fetcher;
+    std::optional<std::string> body;
+    QThread* deliveredOn = nullptr;
+    const std::string url = site.BaseAddress() + "/page";
+    ASSERT_TRUE(fetcher.Fetch(url, "", [&](const std::string& b) {
+        body = b;
+        deliveredOn = QThread::currentThread();
+    }));
+    EXPECT_FALSE(body);  // Fetch did not wait for the page
+    EXPECT_TRUE(fetcher.Loading(url));
+    EXPECT_FALSE(fetcher.Fetch(url, "", [&](const std::string&) { ADD_FAILURE() << "fetched twice"; }));
+    ASSERT_TRUE(testing::RunUntil([&] { return body.has_value(); }));
+    EXPECT_EQ(*body, "body");
+    EXPECT_EQ(deliveredOn, QThread::currentThread());
+    EXPECT_FALSE(fetcher.Loading(url));
+    EXPECT_EQ(site.Requests(), 1);
+}
+
+// A fetcher that goes while a page loads (the program ends) stops the fetch and calls nobody.
+TEST(PageFetcher, GoingStopsTheFetchesUnderWay) {
+    testing::HttpTestServer site;
+    site.SetPage("/slow", "late");
+    site.SetDelayMs(6000);
+    bool called = false;
+    std::optional<PageFetcher> fetcher(std::in_place);
+    ASSERT_TRUE(fetcher->Fetch(site.BaseAddress() + "/slow", "", [&](const std::string&) { called = true; }));
+    ASSERT_TRUE(testing::RunUntil([&] { return site.Requests() == 1; }));
+    const auto start = std::chrono::steady_clock::now();
+    fetcher.reset();
+    const auto takenToGo = std::chrono::steady_clock::now() - start;
+    testing::RunUntil([] { return false; }, 200);
+    EXPECT_FALSE(called);
+    EXPECT_LT(takenToGo, std::chrono::milliseconds(4000));  // generous: the page takes 6 s
 }
 
 }  // namespace

@@ -15,15 +15,27 @@ TEST(Settings, DefaultsWithoutAFileAndOverridesWithOne) {
     EXPECT_EQ(defaults.communitySiteBaseAddress, "");
     EXPECT_EQ(defaults.snapshotPassword, "");  // a secret has no built-in value
     EXPECT_EQ(defaults.port, 19820);
-    EXPECT_EQ(std::count(defaults.contact.begin(), defaults.contact.end(), '\n'), 3);
+    EXPECT_EQ(defaults.contact, "");  // no placeholder numbers
 
     ASSERT_TRUE(SaveSetting(file, "communitySiteAddress", "http://127.0.0.1:8080"));
     ASSERT_TRUE(SaveSetting(file, "port", "abc"));
     ASSERT_TRUE(SaveSetting(file, "contact2", "群：123"));
+    ASSERT_TRUE(SaveSetting(file, "contact4", "聊天室：456"));
     Settings read = LoadSettings(file);
     EXPECT_EQ(read.communitySiteBaseAddress, "http://127.0.0.1:8080");
     EXPECT_EQ(read.port, 19820);  // not a port number: the default stands
-    EXPECT_NE(read.contact.find("\r\n群：123\r\n"), std::string::npos);
+    EXPECT_EQ(read.contact, "群：123\r\n聊天室：456");  // the unset lines are left out
+}
+
+TEST(Settings, HostPlayersIsALimitOfFifteenToFortyFourOrNothing) {
+    testing::TempFolder folder;
+    const auto file = folder / "settings.ini";
+    EXPECT_EQ(LoadSettings(file).hostPlayers, 0);
+    for (const auto& [text, read] : std::vector<std::pair<std::string, int>>{
+             {"15", 15}, {"44", 44}, {"14", 0}, {"45", 0}, {"abc", 0}, {"", 0}}) {
+        ASSERT_TRUE(SaveSetting(file, "hostPlayers", text));
+        EXPECT_EQ(LoadSettings(file).hostPlayers, read) << text;
+    }
 }
 
 TEST(SystemInfo, IdentityIsNeverEmptyAndStable) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "core/disk_info.h"
+#include "server/dispatch_client_message.h"
 #include "server/login_server.h"
 
 namespace lc {
@@ -100,14 +101,18 @@ TEST(FirstContact, FinalStageAndNoFreeLordRefuseOnlyNewGames) {
     EXPECT_TRUE(crowded.WaitClosed());
 }
 
-TEST(FirstContact, InstanceWithoutServerTakesOnlyContinues) {
+// An instance that has not built a server listens all the same, but tells every contact that
+// no server runs here and lets it go: it hands out no index.
+TEST(FirstContact, InstanceWithoutServerRefusesEveryContact) {
     LoginServer server(0);
     server.WithWorld([](World& w) { w.serverState.hostName.clear(); });
-    WireClient& newcomer = server.Connect();
-    newcomer.Send(LoginServer::Identification(1, "DISK-N"));
-    EXPECT_EQ(newcomer.Next(), kNoLordRefusal);
-    WireClient& returning = server.Connect();
-    EXPECT_EQ(server.Identify(returning, 2, "DISK-N"), 1);
+    for (int kind : {1, 2}) {
+        WireClient& contact = server.Connect();
+        contact.Send(LoginServer::Identification(kind, "DISK-N"));
+        EXPECT_EQ(contact.Next(), WriteMessage(ErrorNotice{kNoServerHere})) << kind;
+        EXPECT_TRUE(contact.WaitClosed()) << kind;
+    }
+    EXPECT_EQ(server.WithWorld([](World& w) { return w.playerTable.Count(); }), 0);
 }
 
 TEST(FirstContact, EmptyIdentityMatchesPlaceholders) {

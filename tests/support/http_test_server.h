@@ -17,27 +17,27 @@ class HttpTestServer {
 public:
     HttpTestServer() {
         server_.Get(R"(/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-            std::string body;
+            std::string body, location;
             int delayMs = 0;
             {
                 std::lock_guard lock(mutex_);
                 lastCookie_ = request.get_header_value("Cookie");
                 ++requests_;
+                delayMs = delayMs_;
                 if (auto moved = redirects_.find(request.target); moved != redirects_.end()) {
-                    response.set_redirect(moved->second);
-                    return;
-                }
-                auto it = pages_.find(request.target);
-                if (it != pages_.end()) {
+                    location = moved->second;
+                } else if (auto it = pages_.find(request.target); it != pages_.end()) {
                     body = it->second;
                 } else if (!FromFolder(request.path, body)) {
                     response.status = 404;
                     return;
                 }
-                delayMs = delayMs_;
             }
             if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
-            response.set_content(body, "text/html");
+            if (!location.empty())
+                response.set_redirect(location);
+            else
+                response.set_content(body, "text/html");
         });
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -64,6 +64,7 @@ public:
         std::lock_guard lock(mutex_);
         redirects_[target] = location;
     }
+    // Every answer, a redirect too, waits this long.
     void SetDelayMs(int ms) {
         std::lock_guard lock(mutex_);
         delayMs_ = ms;

@@ -1,0 +1,17 @@
+#include "client/before_joining.h"
+
+#include "actions/action_feedback.h"
+#include "core/game.h"
+
+namespace lc {
+
+bool RefusedBeforeJoining(Game& game) {
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        if (game.world.localPlayer.playerId != 0) return false;
+    }
+    RefuseWithText(game, "你还没有进入游戏。请先在文件菜单中选择‘新游戏_首次连接服务器’或‘继续游戏_重连服务器’，进入游戏后再使用此功能。");
+    return true;
+}
+
+}  // namespace lc

@@ -1,0 +1,58 @@
+// What the client says before it has joined a server, and F6.
+#include "client/public_chat.h"
+#include "connected_client.h"
+#include "core/list_mode.h"
+
+namespace lc::testing {
+namespace {
+
+class BeforeJoining : public ClientFixture {
+protected:
+    void SetUp() override {
+        StartClient();
+        for (const char* menu : {"查看(&V)", "设置(&S)"}) Window().SetMenuEnabled(menu, true);
+    }
+};
+
+// Nothing has failed and no restart is needed: the commands that ask the server say how to
+// join one, and the password is not asked for only to be lost.
+TEST_F(BeforeJoining, CommandsThatAskTheServerSayHowToJoin) {
+    for (const char* command : {"查看玩家列表(&P)", "查看游戏公告(&M)", "查看群聊记录(&C)", "查看/移动位置(&M)", "设置密码(&C)"}) {
+        headless->audio.effects.clear();
+        Window().SetText(Control::DisplayBox, "");
+        Window().SetFocus(Control::SelectionList);
+        ASSERT_TRUE(Window().ChooseMenu(command)) << command;
+        EXPECT_EQ(Sounds(), std::vector<std::string>{"ban"}) << command;
+        EXPECT_EQ(Display(), "你还没有进入游戏。请先在文件菜单中选择‘新游戏_首次连接服务器’或‘继续游戏_重连服务器’，"
+                             "进入游戏后再使用此功能。")
+            << command;
+        EXPECT_EQ(Window().Focus(), Control::DisplayBox) << command;
+        EXPECT_EQ(W().listMode, ListMode::Idle) << command;
+    }
+    EXPECT_TRUE(Dialogs().History().empty());
+    EXPECT_EQ(W().localPlayer.busy, 0);
+}
+
+class ChatLogKey : public ConnectedClient {};
+
+// F6 reads the chat log from any box, as its menu item does, and only where that item may be
+// chosen.
+TEST_F(ChatLogKey, F6ShowsTheChatLogWhereverItsMenuItemWorks) {
+    constexpr int kF6 = vk::kF1 + 5;
+    W().logPage = 2;
+    ASSERT_TRUE(Window().PressKey(Control::DisplayBox, kF6));
+    EXPECT_EQ(Sent(), "ffll0");
+    EXPECT_EQ(W().listMode, ListMode::ChatPages);
+    W().localPlayer.busy = 0;
+    Window().SetEnabled(Control::SelectionList, true);
+    ASSERT_TRUE(Window().PressKey(Control::SelectionList, kF6));
+    EXPECT_EQ(Sent(), "ffll0");
+    W().localPlayer.busy = 0;
+    Window().PressKey(Control::DisplayBox, kF6, kModCtrl);  // another key
+    Window().SetMenuEnabled("查看(&V)", false);            // the item cannot be chosen
+    Window().PressKey(Control::DisplayBox, kF6);
+    EXPECT_TRUE(NothingSent());
+}
+
+}  // namespace
+}  // namespace lc::testing

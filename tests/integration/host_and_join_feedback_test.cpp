@@ -1,0 +1,175 @@
+// What a host and a player are told at the edges of hosting and joining: an instance that hosts
+// no server, a server built without the outside sites, the chat mark on joining, and a hosting
+// program that a signal stops.
+#include <QProcess>
+#include <QTcpServer>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+
+#include "client/public_chat.h"
+#include "game_roads.h"
+#include "platform/protected_file.h"
+#include "protocol/wire_messages.h"
+#include "server/dispatch_client_message.h"
+#include "support/temp_folder.h"
+
+#ifndef LC_PROGRAM
+#error "the build names the program in LC_PROGRAM"
+#endif
+
+namespace lc {
+namespace {
+
+using testing::Instance;
+using testing::OnPort;
+using testing::RunUntil;
+
+// A player who reaches an instance that never built a server is told so, and may connect
+// elsewhere at once; the instance keeps no record of him.
+TEST(NoServerHere, AContactIsToldAndMayTryAgain) {
+    Instance idle;
+    Instance player(OnPort(idle.headless.server->Port()));
+    WindowModel& window = player.headless.window;
+    ASSERT_TRUE(window.PressKey(Control::DisplayBox, vk::kReturn));
+    player.headless.dialogs.QueueText("张三");
+    player.headless.dialogs.QueueText("127.0.0.1");
+    ASSERT_TRUE(window.ChooseMenu("新游戏_首次连接服务器(&N)"));
+    ASSERT_TRUE(RunUntil([&] { return window.MenuEnabled("新游戏_首次连接服务器(&N)"); }));
+    const auto& boxes = player.headless.dialogs.History();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().text, kNoServerHere);
+    EXPECT_EQ(player.Locked([](World& w) { return w.ownGenerals.Count(); }), 0);
+    EXPECT_EQ(idle.Locked([](World& w) { return w.playerTable.Count(); }), 0);
+}
+
+// With no IP-lookup site and no address page (the settings as shipped), the address box
+// offers no lookup, and the news names no blank address.
+TEST(BuiltWithoutOutsideSites, TheBoxOffersNoLookupAndTheNewsNoBlankAddress) {
+    Instance host;
+    testing::BuildServer(host);
+    const auto& box = host.headless.dialogs.History().back();
+    EXPECT_EQ(box.caption, "获取服务器地址");
+    EXPECT_EQ(box.text.find("查询"), std::string::npos) << box.text;
+    EXPECT_EQ(box.text.find("取消"), std::string::npos) << box.text;
+    EXPECT_TRUE(host.headless.links.Opened().empty());
+    const std::string news = host.Locked([](World& w) { return w.serverState.newsLog[1]; });
+    EXPECT_EQ(news.find("服务器地址："), std::string::npos) << news;
+    EXPECT_EQ(news.rfind("列城烽烟战场建立成功！\r\n内网地址（局域网内部连机使用）：\r\n", 0), 0u) << news;
+}
+
+// The mark "自动接受公聊" is ticked as the game starts: the player hears the chat from the first
+// line on, without touching the mark.
+TEST(ChatMark, APlayerWhoTakesChatHearsItFromTheStart) {
+    Instance host;
+    const int port = testing::BuildServer(host);
+    Instance listener(OnPort(port)), speaker(OnPort(port));
+    ASSERT_TRUE(testing::JoinWithNewGame(listener, "甲"));
+    ASSERT_TRUE(testing::JoinWithNewGame(speaker, "乙"));
+    ASSERT_TRUE(listener.headless.window.MenuChecked("自动接受公聊(&M)"));
+    EXPECT_TRUE(RunUntil([&] {
+        return host.Locked([](World& w) { return w.playerTable.Count() == 2 && w.playerTable[1].acceptsChat == 1; });
+    }));
+    speaker.Locked([](World& w) { return w.localPlayer.busy = 0; });
+    speaker.headless.window.SetText(Control::InputBox, "大家好");
+    SendPublicChat(speaker.game);
+    EXPECT_TRUE(RunUntil([&] {
+        return listener.headless.window.Text(Control::DisplayBox).find("乙说：大家好") != std::string::npos;
+    }));
+}
+
+// ---- The real program, hosting unattended, stopped by a signal.
+
+uint16_t FreePort() {
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    return probe.serverPort();
+}
+
+// The program beside its own files in a folder of its own (it keeps them beside itself).
+std::filesystem::path PlaceProgram(const std::filesystem::path& folder) {
+    const std::filesystem::path program = folder / "liecheng";
+    std::error_code error;
+    std::filesystem::create_hard_link(LC_PROGRAM, program, error);
+    if (error) std::filesystem::copy_file(LC_PROGRAM, program);
+    return program;
+}
+
+// A player's connection to the program, made as soon as it listens; the messages it gets.
+struct Player {
+    std::unique_ptr<TcpClientControl> control = MakeQtTcpClient();
+    std::vector<std::string> inbox;
+    bool connected = false, failed = false;
+
+    Player() {
+        control->SetEvents({.connected = [this] { connected = true; },
+                            .connectFailed = [this](const std::string&) { failed = true; },
+                            .dataArrived = [this](const std::string& m) { inbox.push_back(m); },
+                            .disconnected = [] {}});
+    }
+    // The program takes a few seconds to start listening: tried until it does.
+    bool Connect(uint16_t port) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (std::chrono::steady_clock::now() < deadline) {
+            failed = false;
+            control->Connect("127.0.0.1", port, 2000);
+            RunUntil([&] { return connected || failed; }, 5000);
+            if (connected) return true;
+            RunUntil([] { return false; }, 200);
+        }
+        return false;
+    }
+    // The next message starting with code, waited for.
+    std::string Await(const std::string& code) {
+        std::string found;
+        RunUntil(
+            [&] {
+                for (const std::string& m : inbox)
+                    if (m.rfind(code, 0) == 0) found = m;
+                return !found.empty();
+            },
+            30000);
+        return found;
+    }
+};
+
+TEST(HostProgram, ASignalSavesTheSnapshotAndEndsTheProgram) {
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        testing::TempFolder folder;
+        const std::filesystem::path program = PlaceProgram(folder.Path());
+        const uint16_t port = FreePort();
+        std::ofstream(folder / "settings.ini", std::ios::binary)
+            << "[settings]\r\nport=" << port << "\r\nhostPlayers=15\r\nsnapshotPassword=Q7w2Er9T\r\n";
+        QProcess process;
+        process.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromStdString(program.string()), {});
+        ASSERT_TRUE(process.waitForStarted(30000)) << signal;
+
+        // A player joins, so that the server holds a record worth keeping.
+        Player player;
+        ASSERT_TRUE(player.Connect(port)) << signal;
+        ASSERT_EQ(player.Await("bb"), "bb");
+        player.control->Send(WriteMessage(ClientIdentification{1, "列城烽烟", "(V1.82", "DISK-SIGNAL"}));
+        ASSERT_EQ(player.Await("ii").substr(0, 4), "iidd") << "the program hosts no server";
+        player.control->Send(WriteMessage(NicknameRegistration{"信号甲"}));
+        ASSERT_FALSE(player.Await("iigg").empty());
+
+        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
+        ASSERT_TRUE(process.waitForFinished(60000)) << signal;
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << signal;
+        EXPECT_EQ(process.exitCode(), 0) << signal;
+        const std::string said = process.readAllStandardError().toStdString();
+        EXPECT_NE(said.find("the server's snapshot is saved in"), std::string::npos) << said;
+        std::string snapshot;
+        ASSERT_EQ(ReadProtectedText(folder / "serverlog.ini", "Q7w2Er9T", snapshot), ProtectedFileStatus::Ok) << signal;
+        EXPECT_NE(snapshot.find("信号甲"), std::string::npos) << signal;
+    }
+}
+
+}  // namespace
+}  // namespace lc
