@@ -7,6 +7,7 @@
 #include "client/display_box_keys.h"
 #include "client/game_timer_tick.h"
 #include "client/menu_commands.h"
+#include "client/menu_view_position.h"
 #include "client/public_chat.h"
 #include "client/selection_list_keys.h"
 #include "client/window_close.h"
@@ -30,7 +31,16 @@ constexpr KeyRow kKeyRows[] = {
     {Control::InputBox, OnInputBoxKeyPressed},
 };
 
-constexpr int kChatLogKey = vk::kF1 + 5;  // F6
+// Function keys that the game's texts name, each the shortcut of a menu item: F5 refreshes the
+// player's own cell ("请按F5刷新"), F6 reads the public chat log ("按F6查看公屏聊天记录").
+struct FunctionKey {
+    int keyCode;
+    const char* menu;
+};
+constexpr FunctionKey kFunctionKeys[] = {
+    {vk::kF1 + 4, kMenuViewPosition},
+    {vk::kF1 + 5, kMenuChatLog},
+};
 
 }  // namespace
 
@@ -45,11 +55,12 @@ void ConnectClientShell(Game& game, std::function<void()> quit, std::function<vo
     platform.client.SetEvents(std::move(client));
 
     platform.window.events.keyPressed = [&game](Control control, int keyCode, int modifiers) {
-        // F6 reads the public chat log from any box, wherever its menu item may be chosen.
-        if (keyCode == kChatLogKey && modifiers == 0) {
-            game.platform.window.ChooseMenu(kMenuChatLog);
-            return;
-        }
+        // From any box, wherever the menu item may be chosen.
+        for (const FunctionKey& key : kFunctionKeys)
+            if (keyCode == key.keyCode && modifiers == 0) {
+                game.platform.window.ChooseMenu(key.menu);
+                return;
+            }
         for (const KeyRow& row : kKeyRows)
             if (row.control == control) row.handle(game, keyCode, modifiers);
     };

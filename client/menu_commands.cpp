@@ -35,7 +35,7 @@ constexpr MenuRow kMenuRows[] = {
     {kMenuFirstConnect, OnMenuFirstConnect},
     {kMenuReconnect, OnMenuReconnect},
     {"操作说明(&O)", OnMenuManual},
-    {"查看/移动位置(&M)", OnMenuViewPosition},
+    {kMenuViewPosition, OnMenuViewPosition},
     {"查看玩家列表(&P)", OnMenuPlayerList},
     {"查看将士列表(&J)", OnMenuGeneralsList},
     {"查看本次战绩(&H)", OnMenuBattleRecord},

@@ -1,4 +1,4 @@
-// What the client says before it has joined a server, and F6.
+// What the client says before it has joined a server, and the function keys F5 and F6.
 #include "client/public_chat.h"
 #include "connected_client.h"
 #include "core/list_mode.h"
@@ -33,25 +33,34 @@ TEST_F(BeforeJoining, CommandsThatAskTheServerSayHowToJoin) {
     EXPECT_EQ(W().localPlayer.busy, 0);
 }
 
-class ChatLogKey : public ConnectedClient {};
+class FunctionKeys : public ConnectedClient {};
 
-// F6 reads the chat log from any box, as its menu item does, and only where that item may be
-// chosen.
-TEST_F(ChatLogKey, F6ShowsTheChatLogWhereverItsMenuItemWorks) {
-    constexpr int kF6 = vk::kF1 + 5;
-    W().logPage = 2;
-    ASSERT_TRUE(Window().PressKey(Control::DisplayBox, kF6));
-    EXPECT_EQ(Sent(), "ffll0");
-    EXPECT_EQ(W().listMode, ListMode::ChatPages);
-    W().localPlayer.busy = 0;
-    Window().SetEnabled(Control::SelectionList, true);
-    ASSERT_TRUE(Window().PressKey(Control::SelectionList, kF6));
-    EXPECT_EQ(Sent(), "ffll0");
-    W().localPlayer.busy = 0;
-    Window().PressKey(Control::DisplayBox, kF6, kModCtrl);  // another key
-    Window().SetMenuEnabled("查看(&V)", false);            // the item cannot be chosen
-    Window().PressKey(Control::DisplayBox, kF6);
-    EXPECT_TRUE(NothingSent());
+// F5 and F6, which game texts name, work from any box as their menu items do (F5 refreshes the
+// own cell, F6 reads the chat log), and only where that item may be chosen.
+TEST_F(FunctionKeys, WorkFromAnyBoxWhereverTheirMenuItemWorks) {
+    struct Case {
+        int key;
+        const char* sent;
+        int listMode;
+    };
+    for (const Case& c : {Case{vk::kF1 + 4, "ffcc", ListMode::MapView}, Case{vk::kF1 + 5, "ffll0", ListMode::ChatPages}}) {
+        SCOPED_TRACE(c.sent);
+        Window().SetMenuEnabled("查看(&V)", true);
+        W().logPage = 2;
+        W().localPlayer.busy = 0;
+        ASSERT_TRUE(Window().PressKey(Control::DisplayBox, c.key));
+        EXPECT_TRUE(Sent().starts_with(c.sent));
+        EXPECT_EQ(W().listMode, c.listMode);
+        W().localPlayer.busy = 0;
+        Window().SetEnabled(Control::SelectionList, true);
+        ASSERT_TRUE(Window().PressKey(Control::SelectionList, c.key));
+        EXPECT_TRUE(Sent().starts_with(c.sent));
+        W().localPlayer.busy = 0;
+        Window().PressKey(Control::DisplayBox, c.key, kModCtrl);  // another key
+        Window().SetMenuEnabled("查看(&V)", false);             // the item cannot be chosen
+        Window().PressKey(Control::DisplayBox, c.key);
+        EXPECT_TRUE(NothingSent());
+    }
 }
 
 }  // namespace
