@@ -1,22 +1,12 @@
 #pragma once
 // ServerState: this instance's server. hostName is empty exactly when this instance is not a
 // server.
-#include <cstdint>
-#include <map>
 #include <string>
 
+#include "core/attempt_log.h"
 #include "platform/array1.h"
 
 namespace lc {
-
-// Failed resumes under one nickname or from one address.
-struct LoginFailures {
-    int count = 0;
-    int64_t lastFailureMs = 0;
-    int64_t blockedUntilMs = 0;
-
-    bool operator==(const LoginFailures&) const = default;
-};
 
 struct ServerState {
     std::string hostName;
@@ -29,8 +19,8 @@ struct ServerState {
     Array1<std::string> chatLog = Array1<std::string>(1);
     int spare = 0;
     int finalStage = 0;
-    // Keyed "n" + nickname and "a" + IP address.
-    std::map<std::string, LoginFailures> loginFailures;
+    // What clients tried lately, for the server's limits.
+    AttemptLog loginFailures;    // failed resumes: "n" + nickname, "a" + address
 
     bool operator==(const ServerState&) const = default;
 };

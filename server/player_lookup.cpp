@@ -1,5 +1,10 @@
 #include "server/player_lookup.h"
 
+#include <arpa/inet.h>
+
+#include <algorithm>
+
+#include "platform/text.h"
 #include "protocol/wire_codec.h"
 #include "server/world_query.h"
 
@@ -34,6 +39,17 @@ std::optional<int> CheckedSenderIndex(const World& world, std::string_view messa
 std::string IpAddressOf(const std::string& address) {
     const size_t colon = address.rfind(':');
     return colon == std::string::npos ? address : address.substr(0, colon);
+}
+
+std::string AddressGroupOf(const std::string& address) {
+    std::string ip = IpAddressOf(address);
+    ip = ip.substr(0, ip.find('%'));  // a link-local scope
+    in6_addr v6{};
+    if (ip.find(':') == std::string::npos || ::inet_pton(AF_INET6, ip.c_str(), &v6) != 1) return ip;
+    std::fill(v6.s6_addr + 8, v6.s6_addr + 16, 0);
+    char text[INET6_ADDRSTRLEN] = {};
+    ::inet_ntop(AF_INET6, &v6, text, sizeof text);
+    return std::string(text) + "/64";
 }
 
 }  // namespace lc

@@ -21,5 +21,8 @@ int LastRecordOf(const World& world, const std::string& address);
 std::optional<int> CheckedSenderIndex(const World& world, std::string_view message, const std::string& sender);
 // The IP address part of "ip:port".
 std::string IpAddressOf(const std::string& address);
+// The network a client's address stands for when counting per address: an IPv4 address, or
+// the /64 prefix of an IPv6 address (a single machine is given a whole /64).
+std::string AddressGroupOf(const std::string& address);
 
 }  // namespace lc

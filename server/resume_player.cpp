@@ -66,42 +66,12 @@ ResumeState StateOf(const World& world, int n) {
 
 const char* const kNotFound = "没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。";
 const char* const kWrongPassword = "密码错误，请重新尝试连接！";
-const char* const kTooManyFailures = "密码错误次数太多，请一分钟后再试！";
+const char* const kTooManyFailures = "密码错误次数太多，请十分钟后再试！";
 const char* const kNoPasswordElsewhere =
     "此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！";
 
-// Failed resumes: this many in a row under one nickname or from one address, and further tries
-// wait; failures older than the memory are forgotten.
-constexpr int kFailuresBeforeWait = 5;
-constexpr int64_t kWaitMs = 60'000;
-constexpr int64_t kFailureMemoryMs = 10 * 60'000;
-constexpr size_t kMaxTrackedFailures = 4096;
-
 std::string NicknameKey(const std::string& nicknameField) { return "n" + Trim(nicknameField); }
-std::string AddressKey(const std::string& sender) { return "a" + IpAddressOf(sender); }
-
-bool IsWaiting(const World& world, const std::string& key, int64_t now) {
-    const auto& failures = world.serverState.loginFailures;
-    const auto found = failures.find(key);
-    return found != failures.end() && now < found->second.blockedUntilMs;
-}
-
-void CountFailure(World& world, const std::string& key, int64_t now) {
-    auto& failures = world.serverState.loginFailures;
-    if (!failures.contains(key) && failures.size() >= kMaxTrackedFailures) {
-        std::erase_if(failures, [&](const auto& entry) {
-            return now >= entry.second.blockedUntilMs && now - entry.second.lastFailureMs >= kFailureMemoryMs;
-        });
-        if (failures.size() >= kMaxTrackedFailures) return;
-    }
-    LoginFailures& entry = failures[key];
-    if (now - entry.lastFailureMs >= kFailureMemoryMs) entry.count = 0;
-    entry.lastFailureMs = now;
-    if (++entry.count >= kFailuresBeforeWait) {
-        entry.count = 0;
-        entry.blockedUntilMs = now + kWaitMs;
-    }
-}
+std::string AddressKey(const std::string& sender) { return "a" + AddressGroupOf(sender); }
 
 // The placeholder of a continuing contact made by this very connection: the one record a
 // resume may land on. A new-game record (it has an identity) or a named one would pass its
@@ -122,15 +92,16 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
     const std::string& password = login->password;
     const int n = login->playerIndex;
     World& world = game.world;
+    AttemptLog& failures = world.serverState.loginFailures;
     const int64_t now = game.platform.clock.SteadyMs();
     auto fail = [&](const char* text, bool countNickname) {
-        CountFailure(world, AddressKey(sender), now);
-        if (countNickname) CountFailure(world, NicknameKey(nicknameField), now);
+        failures.Count(kResumeFailureLimit, AddressKey(sender), now);
+        if (countNickname) failures.Count(kResumeFailureLimit, NicknameKey(nicknameField), now);
         RefuseAndClose(game, sender, DisplayText{text});
     };
     auto resume = [&](int f) {
-        world.serverState.loginFailures.erase(AddressKey(sender));
-        world.serverState.loginFailures.erase(NicknameKey(nicknameField));
+        // The address keeps its count: a login to one's own game does not clear guesses at others.
+        failures.Forget(NicknameKey(nicknameField));
         MoveRecord(world, f, n);
         AppendNews(world, nicknameField + "再次回到了战场！");
         SendTo(game, sender, StateOf(world, n));
@@ -139,28 +110,27 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
     {
         std::lock_guard lock(world.worldMutex);
         if (!IsContinuingContact(world, n, sender)) return;
-        if (IsWaiting(world, AddressKey(sender), now)) {
-            RefuseAndClose(game, sender, DisplayText{kTooManyFailures});
-            return;
-        }
         const int f = SavedRecordOf(world, nicknameField);
-        if (f == 0) {
-            fail(kNotFound, false);
-            return;
-        }
-        const PlayerRecord& saved = world.playerTable[f];
-        if (saved.identity.empty()) {
+        if (f != 0 && world.playerTable[f].identity.empty()) {
+            const PlayerRecord& saved = world.playerTable[f];
             RefuseAndClose(game, sender,
                            DisplayText{LastOfflineEvent(saved) +
                                        "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！"});
             return;
         }
-        // Guesses under his name do not keep the owner's own machine waiting.
-        const bool ownMachine = world.playerTable[n].contactIdentity == saved.identity;
-        if (!ownMachine && IsWaiting(world, NicknameKey(nicknameField), now)) {
+        // The owner on his own machine is never kept waiting, whoever guesses under his name or
+        // from his address.
+        const bool ownMachine = f != 0 && world.playerTable[n].contactIdentity == world.playerTable[f].identity;
+        if (!ownMachine && (failures.Exhausted(kResumeFailureLimit, AddressKey(sender), now) ||
+                            (f != 0 && failures.Exhausted(kResumeFailureLimit, NicknameKey(nicknameField), now)))) {
             RefuseAndClose(game, sender, DisplayText{kTooManyFailures});
             return;
         }
+        if (f == 0) {
+            fail(kNotFound, false);
+            return;
+        }
+        const PlayerRecord& saved = world.playerTable[f];
         if (saved.password.empty()) {
             if (!password.empty()) fail(kWrongPassword, true);
             else if (!ownMachine) fail(kNoPasswordElsewhere, true);

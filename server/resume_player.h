@@ -4,9 +4,16 @@
 #include <string>
 #include <string_view>
 
+#include "core/attempt_log.h"
+
 namespace lc {
 
 struct Game;
+
+// Failed resumes: this many within the window under one nickname (from wherever they come) or
+// from one address, and further tries wait. Once the table of failures is full, everyone but an
+// owner on his own machine waits, rather than guesses going through uncounted.
+inline constexpr AttemptLimit kResumeFailureLimit{.most = 5, .windowMs = 10 * 60'000};
 
 // message: a whole ResumeLogin "nn" text; its index must be the record of this very connection
 // (the placeholder of its continue contact), else it is ignored. Answers ResumeState, or

@@ -1,0 +1,44 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/attempt_log.h"
+
+namespace lc {
+namespace {
+
+constexpr AttemptLimit kThreeAMinute{.most = 3, .windowMs = 60'000, .maxKeys = 4};
+
+TEST(AttemptLog, AKeyTakesItsAttemptsWithinTheWindowAndAgainOnceTheyAge) {
+    AttemptLog log;
+    for (const int64_t at : {0, 10'000, 20'000}) EXPECT_TRUE(log.Take(kThreeAMinute, "a", at)) << at;
+    EXPECT_FALSE(log.Take(kThreeAMinute, "a", 59'999));
+    EXPECT_TRUE(log.Take(kThreeAMinute, "b", 59'999));  // another key is counted apart
+    // The first attempt leaves the window at 60 s: one more is allowed, and no other.
+    EXPECT_TRUE(log.Take(kThreeAMinute, "a", 60'000));
+    EXPECT_FALSE(log.Take(kThreeAMinute, "a", 69'999));
+    log.Forget("a");
+    EXPECT_FALSE(log.Exhausted(kThreeAMinute, "a", 69'999));
+}
+
+TEST(AttemptLog, CountingWithoutAskingKeepsOnlyTheNewestTimes) {
+    AttemptLog log;
+    for (int i = 0; i < 1000; ++i) log.Count(kThreeAMinute, "a", 0);
+    EXPECT_TRUE(log.Exhausted(kThreeAMinute, "a", 59'999));
+    EXPECT_FALSE(log.Exhausted(kThreeAMinute, "a", 60'000));
+}
+
+// Past its keys a new key is refused, not let through uncounted, until old keys age out.
+TEST(AttemptLog, AFullLogFailsClosedUntilItsKeysAge) {
+    AttemptLog log;
+    for (const char* key : {"a", "b", "c", "d"}) EXPECT_TRUE(log.Take(kThreeAMinute, key, 0));
+    EXPECT_TRUE(log.Exhausted(kThreeAMinute, "e", 30'000));
+    log.Count(kThreeAMinute, "e", 30'000);
+    EXPECT_EQ(log.KeyCount(), 4u);
+    EXPECT_TRUE(log.Take(kThreeAMinute, "a", 30'000));  // a tracked key goes on as before
+    EXPECT_TRUE(log.Take(kThreeAMinute, "e", 60'000));  // b, c and d have aged out
+    EXPECT_EQ(log.KeyCount(), 2u);
+}
+
+}  // namespace
+}  // namespace lc

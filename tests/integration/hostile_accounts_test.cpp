@@ -1,0 +1,203 @@
+// A stranger with one machine against the server's admission, accounts and fights, speaking
+// the real protocol on loopback: each case runs the attack as a client would send it, then
+// checks that honest players still get in, keep what is theirs and are not cut off.
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <map>
+
+#include "core/vocabulary.h"
+#include "data/map_grid.h"
+#include "platform/text.h"
+#include "server/login_server.h"
+#include "server/opponent_timeout.h"
+#include "server/password_check.h"
+#include "server/periodic_jobs.h"
+#include "server/player_reports.h"
+#include "server/resume_player.h"
+#include "server/server_snapshot.h"
+
+namespace lc {
+namespace {
+
+using testing::LoginServer;
+using testing::RunUntil;
+using testing::WireClient;
+
+const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
+const std::string kTooManyFailures = "cc密码错误次数太多，请十分钟后再试！";
+const std::string kTooManyNewGames =
+    "aa您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+constexpr int64_t kHourMs = 60 * 60'000;
+
+// A client on a loopback address of its own (127.0.0.2, ...): another machine, as the server
+// sees it.
+class ClientFrom {
+public:
+    ClientFrom(const char* localAddress, uint16_t port) {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, localAddress, &local.sin_addr);
+        sockaddr_in server{};
+        server.sin_family = AF_INET;
+        server.sin_port = htons(port);
+        server.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local), 0) << localAddress;
+        EXPECT_EQ(::connect(fd_, reinterpret_cast<sockaddr*>(&server), sizeof server), 0);
+        ::fcntl(fd_, F_SETFL, O_NONBLOCK);
+        EXPECT_EQ(Next(), "bb");
+    }
+    ~ClientFrom() { ::close(fd_); }
+    ClientFrom(const ClientFrom&) = delete;
+    ClientFrom& operator=(const ClientFrom&) = delete;
+
+    void Send(const std::string& message) {
+        const std::string framed = message + '\0';
+        EXPECT_EQ(::send(fd_, framed.data(), framed.size(), MSG_NOSIGNAL), static_cast<ssize_t>(framed.size()));
+    }
+    // The next whole message, waiting for it while the server runs; "" when none came.
+    std::string Next() {
+        std::string message;
+        RunUntil([&] {
+            char buffer[4096];
+            for (ssize_t got; (got = ::recv(fd_, buffer, sizeof buffer, 0)) > 0;) pending_.append(buffer, got);
+            const size_t end = pending_.find('\0');
+            if (end == std::string::npos) return false;
+            message = pending_.substr(0, end);
+            pending_.erase(0, end + 1);
+            return true;
+        });
+        return message;
+    }
+
+private:
+    int fd_ = -1;
+    std::string pending_;
+};
+
+// A continuing contact from that machine, then the login; the answer.
+template <class Client>
+std::string ResumeOn(Client& client, const std::string& identity, const std::string& nickname,
+                     const std::string& password) {
+    client.Send(LoginServer::Identification(2, identity));
+    const auto assigned = ReadMessage<IndexAssigned>(client.Next());
+    if (!assigned) return {};
+    client.Send(WriteMessage(ResumeLogin{nickname, password, assigned->playerIndex}));
+    return client.Next();
+}
+
+// A server for 15 players; players join it from 127.0.0.1 unless a case says otherwise.
+class HostileAccounts : public ::testing::Test {
+protected:
+    HostileAccounts() { FillVocabulary(server.game.world); }
+
+    // A new game up to the lord, on a machine of its own; the client.
+    WireClient& Join(const std::string& nickname) {
+        WireClient& client = server.Connect();
+        index[nickname] = server.NewPlayer(client, nickname, "DISK-" + nickname);
+        return client;
+    }
+    // Waits until the server has handled everything the client sent.
+    static void Handled(WireClient& client) { EXPECT_FALSE(LoginServer::Sync(client).empty()); }
+    // Everything the client has been sent so far.
+    static std::vector<std::string> Inbox(WireClient& client) {
+        Handled(client);
+        std::vector<std::string> messages(client.inbox.begin(), client.inbox.end());
+        client.inbox.clear();
+        return messages;
+    }
+    void Leave(WireClient& client, int player) {
+        client.control->Close();
+        EXPECT_TRUE(RunUntil([&] { return server.Record(player).clientAddress.empty(); }));
+    }
+    std::string Resume(const std::string& identity, const std::string& nickname, const std::string& password) {
+        return ResumeOn(server.Connect(), identity, nickname, password);
+    }
+    void SetPassword(WireClient& client, int player, const std::string& password, const std::string& answer) {
+        client.Send(WriteMessage(SetPasswordReport{player, password}));
+        EXPECT_EQ(client.Next(), answer) << password;
+    }
+
+    template <class F>
+    auto With(F&& f) {
+        return server.WithWorld(std::forward<F>(f));
+    }
+    GameEntity General(int id) {
+        return With([&](World& w) { return w.roster[id]; });
+    }
+    int LordOf(int player) {
+        return With([&](World& w) {
+            for (const GameEntity& g : w.roster)
+                if (g.GetOwner() == player) return g.GetId();
+            return 0;
+        });
+    }
+    // Ordinary generals of the roster, given to the player as if he had recruited them.
+    std::vector<int> GiveGenerals(int player, std::vector<int> ids) {
+        With([&](World& w) {
+            for (const int id : ids) {
+                w.roster[id].SetOwner(player);
+                w.roster[id].SetCategory(0);
+                w.roster[id].SetMapX(0);
+                w.roster[id].SetMapY(0);
+            }
+        });
+        return ids;
+    }
+    void StandAt(int player, int x, int y) {
+        With([&](World& w) {
+            w.playerTable[player].mapX = x;
+            w.playerTable[player].mapY = y;
+        });
+    }
+
+    LoginServer server{15};
+    std::map<std::string, int> index;
+};
+
+// ---- accounts ----
+
+// Guesses at a password: five within ten minutes under one name, from wherever they come;
+// the owner on his own machine is never kept out, not even behind an address that waits.
+TEST_F(HostileAccounts, GuessingAPasswordTakesTenMinutesForFiveTries) {
+    WireClient& owner = Join("甲");
+    SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
+    Leave(owner, index["甲"]);
+    for (int guess = 1; guess <= 5; ++guess) EXPECT_EQ(Resume("DISK-X", "甲", "wrong" + Dec(guess)), kWrongPassword);
+    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
+    server.host.clock.AdvanceMs(61'000);
+    EXPECT_EQ(Resume("DISK-X", "甲", "wrong6"), kTooManyFailures);
+    ClientFrom elsewhere("127.0.0.3", server.host.server->Port());
+    EXPECT_EQ(ResumeOn(elsewhere, "DISK-Y", "甲", "wrong7"), kTooManyFailures);
+    server.host.clock.AdvanceMs(10 * 60'000);
+    EXPECT_EQ(Resume("DISK-X", "甲", "wrong8"), kWrongPassword);
+
+    // Guesses at names that do not exist make 127.0.0.1 wait; the owner there still gets in.
+    for (int guess = 1; guess <= 5; ++guess) Resume("DISK-X", "无人" + Dec(guess), "x");
+    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
+    EXPECT_EQ(MessageKey(Resume("DISK-甲", "甲", "right1")), "iiff");
+}
+
+// Failures from a great many machines fill the table: a guess that can no longer be counted
+// waits rather than goes through.
+TEST_F(HostileAccounts, AFullTableOfFailuresMakesGuessesWait) {
+    WireClient& owner = Join("甲");
+    SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
+    Leave(owner, index["甲"]);
+    With([&](World& w) {
+        const int64_t now = server.host.clock.SteadyMs();
+        for (size_t k = 0; k < kResumeFailureLimit.maxKeys; ++k)
+            w.serverState.loginFailures.Count(kResumeFailureLimit, "a10.0." + Dec(k / 256) + "." + Dec(k % 256), now);
+    });
+    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
+    EXPECT_EQ(MessageKey(Resume("DISK-甲", "甲", "right1")), "iiff");
+}
+
+}  // namespace
+}  // namespace lc
