@@ -52,4 +52,6 @@ std::string AddressGroupOf(const std::string& address) {
     return std::string(text) + "/64";
 }
 
+bool SameNickname(std::string_view a, std::string_view b) { return Trim(a) == Trim(b); }
+
 }  // namespace lc

@@ -25,4 +25,7 @@ std::string IpAddressOf(const std::string& address);
 // the /64 prefix of an IPv6 address (a single machine is given a whole /64).
 std::string AddressGroupOf(const std::string& address);
 
+// The one rule for nicknames: spaces at the ends do not tell two names apart.
+bool SameNickname(std::string_view a, std::string_view b);
+
 }  // namespace lc

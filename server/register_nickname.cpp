@@ -11,11 +11,9 @@
 namespace lc {
 namespace {
 
-// Leading spaces do not tell two names apart, and an empty name matches a record without one.
 bool IsNicknameTaken(const World& world, const std::string& nickname) {
-    const std::string padded = FixedText(nickname, 10);
     for (const PlayerRecord& record : world.playerTable)
-        if (FixedText(record.nickname, 10) == padded) return true;
+        if (SameNickname(record.nickname, nickname)) return true;
     return false;
 }
 
@@ -23,6 +21,8 @@ bool IsNicknameTaken(const World& world, const std::string& nickname) {
 
 bool IsUsableNickname(std::string_view nickname) {
     if (nickname.size() < 2 || nickname.size() > 10) return false;
+    // The ten-byte fields pad names with spaces, and a snapshot keeps them trimmed.
+    if (nickname.front() == ' ' || nickname.back() == ' ') return false;
     for (size_t at = 0; at < nickname.size();) {
         if (IsControlByte(nickname[at])) return false;
         if (IsGbkLead(static_cast<unsigned char>(nickname[at])) && at + 1 >= nickname.size()) return false;

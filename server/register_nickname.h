@@ -12,8 +12,9 @@ struct Game;
 // else registers and assigns the lord. Takes the world lock itself, across check and set.
 void RegisterNickname(Game& game, std::string_view message, const std::string& sender);
 
-// 2-10 bytes of printable text without a broken character: what fits the "%10s" fields that
-// carry it and the one-line lists that show it.
+// 2-10 bytes of printable text without a broken character or a space at either end: what fits
+// the "%10s" fields that carry it and the one-line lists that show it, and what a snapshot
+// brings back as it was.
 bool IsUsableNickname(std::string_view nickname);
 
 }  // namespace lc

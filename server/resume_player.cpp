@@ -18,7 +18,7 @@ int SavedRecordOf(const World& world, const std::string& nicknameField) {
     if (Trim(nicknameField).empty()) return 0;
     for (int k = 1; k <= world.playerTable.Count(); ++k) {
         const PlayerRecord& record = world.playerTable[k];
-        if (record.clientAddress.empty() && FixedText(record.nickname, 10) == nicknameField) return k;
+        if (record.clientAddress.empty() && SameNickname(record.nickname, nicknameField)) return k;
     }
     return 0;
 }

@@ -177,13 +177,15 @@ struct SavedPlayer {
     int index = 0;
     std::string nickname, password, identity;
     int lastSeenTime = 0, gold = 0, score = 0, mapX = 0, mapY = 0, generalCount = 0;
+    bool nameHadSpaces = false;  // the file held the name with a space at its end
 };
 
 // The entry's fields; nullopt for an unusable entry. The table's size is checked when applied.
 std::optional<SavedPlayer> ReadPlayerEntry(std::string_view entry) {
     FieldCutter cut(entry);
     const auto index = cut.Number(6);
-    const std::string nickname = Trim(cut.Text(10));
+    const std::string nicknameField = WithoutLeftPadding(cut.Text(10));
+    const std::string nickname = Trim(nicknameField);
     // Only the field's left padding: a password is compared exactly.
     const std::string password = WithoutLeftPadding(cut.Text(10));
     const auto lastSeenTime = cut.Number(8), gold = cut.Number(8), score = cut.Number(8);
@@ -192,7 +194,9 @@ std::optional<SavedPlayer> ReadPlayerEntry(std::string_view entry) {
     if (!index || nickname.empty()) return std::nullopt;
     if (!AtLeast(lastSeenTime, 0) || !AtLeast(gold, 0) || !score || !AtLeast(generalCount, 0)) return std::nullopt;
     if (!mapX || !mapY || !UsablePlace(*mapX, *mapY)) return std::nullopt;
-    return SavedPlayer{*index, nickname, password, identity, *lastSeenTime, *gold, *score, *mapX, *mapY, *generalCount};
+    SavedPlayer saved{*index, nickname, password, identity, *lastSeenTime, *gold, *score, *mapX, *mapY, *generalCount};
+    saved.nameHadSpaces = nickname != nicknameField;
+    return saved;
 }
 
 // Fills the record the entry names; false, and nothing changed, when the table has no such record.
@@ -209,6 +213,27 @@ bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table) {
     record.mapY = saved.mapY;
     record.generalCount = saved.generalCount;
     return true;
+}
+
+// A name belongs to one record, spaces at its ends aside. A file from before that rule may hold
+// one name twice ("同名" and "同名 "): the entry saved as the bare name keeps it (the other was
+// registered beside it later), else the first; the others are left out, so that no login lands
+// on another player's record.
+void KeepNamesUnique(std::vector<SavedPlayer>& players, int& skipped) {
+    std::unordered_map<std::string, size_t> holder;  // name -> position in players
+    std::vector<bool> dropped(players.size(), false);
+    for (size_t k = 0; k < players.size(); ++k) {
+        const auto [found, first] = holder.emplace(players[k].nickname, k);
+        if (first) continue;
+        size_t loser = k;
+        if (players[found->second].nameHadSpaces && !players[k].nameHadSpaces) std::swap(loser, found->second);
+        dropped[loser] = true;
+        ++skipped;
+    }
+    std::vector<SavedPlayer> kept;
+    for (size_t k = 0; k < players.size(); ++k)
+        if (!dropped[k]) kept.push_back(std::move(players[k]));
+    players = std::move(kept);
 }
 
 std::string FormatCellEntry(const MapCell& cell) {
@@ -318,6 +343,7 @@ std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& ski
             players.push_back(std::move(*saved));
         }
     }
+    KeepNamesUnique(players, skipped);
     return players;
 }
 

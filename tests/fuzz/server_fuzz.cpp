@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -122,6 +123,13 @@ void ResetWorld(Game& game, const Game& base) {
     game.random.Seed(7);
 }
 
+// A name belongs to one record, spaces at its ends aside, in a running world and in a restored one.
+void CheckNamesUnique(const World& world) {
+    std::set<std::string> names;
+    for (const PlayerRecord& record : world.playerTable)
+        if (!record.nickname.empty()) Require(names.insert(Trim(record.nickname)).second, "a nickname held by two records");
+}
+
 // Every owner names a real record or none; gold and the other saved numbers stay in range.
 void CheckWorld(World& world) {
     std::lock_guard lock(world.worldMutex);
@@ -136,12 +144,12 @@ void CheckWorld(World& world) {
     }
     Require(world.serverState.newsLog.Count() >= 1 && world.serverState.newsLog.Count() <= 1000, "news log size");
     Require(world.serverState.chatLog.Count() <= 1000, "chat log size");
+    CheckNamesUnique(world);
 }
 
 // Saves, restores into a second server and saves that: the two snapshots must agree.
-// The snapshot with the texts of its player entries (nickname, password, identity) as a
-// restore reads them: spaces at either end go, so a name sent with a space at its end comes
-// back without it. Everything else must come back byte for byte.
+// The snapshot with the password and identity fields of its player entries as a restore reads
+// them (spaces at either end go). Names and everything else must come back byte for byte.
 std::string AsRestored(const std::string& snapshot) {
     std::string out;
     for (size_t at = 0; at < snapshot.size();) {
@@ -152,7 +160,7 @@ std::string AsRestored(const std::string& snapshot) {
         const size_t equals = line.find('=');
         if (line.size() > 1 && line[0] == 'p' && equals != std::string::npos && line.compare(0, 7, "player=") != 0) {
             for (size_t entry = equals + 1; entry + 105 <= line.size(); entry += 105) {
-                for (const auto [offset, width] : {std::pair{6, 10}, {16, 10}, {55, 50}})
+                for (const auto [offset, width] : {std::pair{16, 10}, {55, 50}})
                     line.replace(entry + offset, width, FixedText(Trim(line.substr(entry + offset, width)), width));
             }
         }
@@ -175,6 +183,7 @@ void RoundTrip(Game& game, Game& restored, const Game& base) {
     const RestoreResult result = RestoreSnapshotText(restored.world, saved);
     Require(result.status != RestoreStatus::Unreadable, "own snapshot refused");
     Require(result.skipped == 0, "own snapshot entries skipped");
+    CheckNamesUnique(restored.world);
     if (!players) return;
     const std::string again = SnapshotText(restored.world);
     saved = AsRestored(saved);

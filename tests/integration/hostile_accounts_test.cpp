@@ -199,5 +199,37 @@ TEST_F(HostileAccounts, AFullTableOfFailuresMakesGuessesWait) {
     EXPECT_EQ(MessageKey(Resume("DISK-甲", "甲", "right1")), "iiff");
 }
 
+// "同名 " beside "同名": refused at registration, and a snapshot that holds both (as an older
+// server wrote it) brings back one 同名, the player who registered the bare name.
+TEST_F(HostileAccounts, ASpaceAtTheEndMakesNoSecondName) {
+    WireClient& attacker = Join("别名");
+    WireClient& victim = Join("同名");
+    const int a = index["别名"], v = index["同名"];
+    SetPassword(victim, v, "right1", "cc密码设置成功！");
+    WireClient& another = server.Connect();
+    server.Identify(another, 1, "DISK-ANOTHER");
+    for (const char* name : {"同名 ", " 同名", "新名 "}) {
+        another.Send(WriteMessage(NicknameRegistration{name}));
+        EXPECT_EQ(another.Next(), "ddname") << name;
+    }
+
+    With([&](World& w) {
+        w.playerTable[a].nickname = "同名 ";
+        w.playerTable[a].password = HashPassword("evil1");
+    });
+    Leave(attacker, a);
+    Leave(victim, v);
+    ASSERT_TRUE(SaveServerState(server.game, "ini"));
+    With([](World& w) {
+        w.playerTable = Array1<PlayerRecord>();
+        for (GameEntity& g : w.roster) g.SetOwner(0);
+    });
+    const RestoreResult restored = RestoreServerState(server.game);
+    ASSERT_EQ(restored.status, RestoreStatus::Restored);
+    EXPECT_EQ(restored.skipped, 1);
+    EXPECT_EQ(Resume("DISK-X", "同名", "evil1"), kWrongPassword);
+    EXPECT_EQ(MessageKey(Resume("DISK-X", "同名", "right1")), "iiff");
+}
+
 }  // namespace
 }  // namespace lc

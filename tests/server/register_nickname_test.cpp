@@ -41,12 +41,16 @@ struct NicknameCase {
     const char* answer;  // key of the answer
 };
 
-// "abc" is registered. Leading spaces do not make a name differ; an unusable name is answered
-// like a taken one, so the client asks for another.
+// "abc" is registered. Spaces at the ends do not make a name differ and are not part of any
+// name; an unusable name is answered like a taken one, so the client asks for another.
 const NicknameCase kNicknameCases[] = {
     {"SameName", "abc", "ddname"},
     {"LeadingSpace", " abc", "ddname"},
+    {"TrailingSpace", "abc ", "ddname"},
     {"PaddedToTen", "       abc", "ddname"},
+    {"NewNameWithTrailingSpace", "xyz ", "ddname"},
+    {"NewNameWithLeadingSpace", " xyz", "ddname"},
+    {"InnerSpace", "x yz", "iigg"},
     {"OneByte", "a", "ddname"},
     {"ElevenBytes", "abcdefghijk", "ddname"},
     {"LineBreak", "a\r\nb", "ddname"},
