@@ -274,6 +274,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     Settings settings;
     settings.snapshotPassword = "Bench123";
+    settings.newGamesPerHour = kPlayers;  // every player joins from this machine
     HeadlessPlatform host(folder, settings);
     Game game(host.platform);
     testing::SetUpServerWorld(game.world, "bench", kPlayers);

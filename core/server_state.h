@@ -21,6 +21,9 @@ struct ServerState {
     int finalStage = 0;
     // What clients tried lately, for the server's limits.
     AttemptLog loginFailures;    // failed resumes: "n" + nickname, "a" + address
+    AttemptLog newGames;         // by address
+    AttemptLog passwordChanges;  // by player
+    AttemptLog courtings;        // by player
 
     bool operator==(const ServerState&) const = default;
 };

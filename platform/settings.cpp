@@ -48,6 +48,8 @@ Settings LoadSettings(const std::filesystem::path& file) {
     settings.port = port && *port > 0 && *port < 65536 ? *port : 19820;
     std::optional<int> hostPlayers = ParseNumber(IniRead(file, kSection, "hostPlayers", ""));
     settings.hostPlayers = hostPlayers && *hostPlayers >= 15 && *hostPlayers <= 44 ? *hostPlayers : 0;
+    const std::optional<int> newGames = ParseNumber(IniRead(file, kSection, "newGamesPerHour", ""));
+    if (newGames && *newGames >= 1) settings.newGamesPerHour = *newGames;
     return settings;
 }
 

@@ -13,6 +13,13 @@ namespace lc {
 namespace {
 
 constexpr int kNewGame = 1;
+constexpr int64_t kNewGameWindowMs = 60 * 60'000;
+
+// Machine identities are whatever a client says, so new games are counted by address too: one
+// machine cannot take every lord by making up identities.
+AttemptLimit NewGameLimit(const Game& game) {
+    return {.most = game.platform.settings.newGamesPerHour, .windowMs = kNewGameWindowMs};
+}
 
 // Whether anything in the world still names index k as its player.
 bool Referenced(const World& world, int k) {
@@ -45,7 +52,9 @@ bool IdentityKnown(const World& world, const std::string& identity) {
 }
 
 // The refusal text for this contact, or empty when it is let in.
-std::string Refusal(const World& world, const ClientIdentification& contact, const std::string& identity) {
+std::string Refusal(Game& game, const ClientIdentification& contact, const std::string& identity,
+                    const std::string& sender) {
+    World& world = game.world;
     const std::string title = world.profile.GetTitle();
     const std::string version = world.profile.GetVersion();
     if (Trim(contact.title) != title) return "您的游戏种类与服务器不匹配，请到声弈网下载" + title + version + "！";
@@ -58,6 +67,8 @@ std::string Refusal(const World& world, const ClientIdentification& contact, con
     if (world.serverState.finalStage == 1)
         return "此服务器的战场已经到了最终的决战阶段，新人无法加入了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
     if (!AnyFreeLordInPlay(world) || tableFull) return noLord;
+    if (!world.serverState.newGames.Take(NewGameLimit(game), AddressGroupOf(sender), game.platform.clock.SteadyMs()))
+        return "您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
     return {};
 }
 
@@ -72,7 +83,7 @@ void HandleFirstContact(Game& game, std::string_view message, const std::string&
     if (FirstRecordOf(world, sender) != 0) return;
     // Kept as a hash whatever the client sent, so that it still compares after a restore.
     const std::string identity = KeptIdentity(contact->identity);
-    const std::string refusal = Refusal(world, *contact, identity);
+    const std::string refusal = Refusal(game, *contact, identity, sender);
     if (!refusal.empty()) {
         RefuseAndClose(game, sender, ErrorNotice{refusal});
         return;

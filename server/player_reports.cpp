@@ -91,10 +91,16 @@ void GeneralFell(World& world, PlayerRecord& player, GameEntity& general) {
     }
 }
 
+// Where a general can fall: a duel against a present opponent (not a challenge waiting for an
+// answer), or a task or beast battle.
+bool IsFighting(const PlayerRecord& player) {
+    return (player.state == 1 && player.opponentId > 0) || player.state == kTaskOrBeastBattle;
+}
+
 void DuelResult(Game& game, const std::string& message) {
     Apply<DuelResultReport>(game, message, [&](World& world, PlayerRecord& player, const DuelResultReport& report) {
         if (!IsAmount(report.gold) || !IsAmount(report.score) || report.troops < 0 ||
-            !world.roster.Contains(report.general))
+            !world.roster.Contains(report.general) || (report.stamina <= 0 && !IsFighting(player)))
             return;
         const int index = report.senderIndex;
         GameEntity& general = world.roster[report.general];

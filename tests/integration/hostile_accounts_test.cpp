@@ -231,5 +231,57 @@ TEST_F(HostileAccounts, ASpaceAtTheEndMakesNoSecondName) {
     EXPECT_EQ(MessageKey(Resume("DISK-X", "同名", "right1")), "iiff");
 }
 
+// ---- admission ----
+
+// Made-up machine identities, the own lord reported fallen, and off again: one machine cannot
+// use the lords up. New games from one address are bounded within an hour, and a general falls
+// only in a battle.
+TEST_F(HostileAccounts, OneMachineCannotUseUpTheLords) {
+    server.host.platform.settings.newGamesPerHour = Settings{}.newGamesPerHour;
+    int admitted = 0;
+    std::string refusal;
+    for (int round = 1; round <= 300 && refusal.empty(); ++round) {
+        SCOPED_TRACE(round);
+        WireClient& attacker = server.Connect();
+        attacker.Send(LoginServer::Identification(1, "FAKE-" + Dec(round)));
+        const std::string answer = attacker.Next();
+        const auto assigned = ReadMessage<IndexAssigned>(answer);
+        if (!assigned) {
+            refusal = answer;
+            break;
+        }
+        const int player = assigned->playerIndex;
+        attacker.Send(WriteMessage(NicknameRegistration{"替身" + Dec(round)}));
+        if (MessageKey(attacker.Next()) != "iigg") {
+            refusal = "no lord";
+            break;
+        }
+        ++admitted;
+        const int lord = LordOf(player);
+        // Fallen as he stands: no battle, no fall.
+        attacker.Send(WriteMessage(DuelResultReport{player, lord, 0, 0, 500, 0, 0}));
+        Handled(attacker);
+        EXPECT_EQ(General(lord).GetOwner(), player);
+        // In a task battle of his own saying the fall counts, as an honest one would.
+        attacker.Send(WriteMessage(StanceReport{player, 5}));
+        attacker.Send(WriteMessage(DuelResultReport{player, lord, 0, 0, 500, 0, 0}));
+        Handled(attacker);
+        Leave(attacker, player);
+    }
+    EXPECT_EQ(admitted, Settings{}.newGamesPerHour);
+    EXPECT_EQ(refusal, kTooManyNewGames);
+
+    // A newcomer on another machine gets his lord.
+    ClientFrom honest("127.0.0.2", server.host.server->Port());
+    honest.Send(LoginServer::Identification(1, "DISK-HONEST"));
+    EXPECT_EQ(MessageKey(honest.Next()), "iidd");
+    honest.Send(WriteMessage(NicknameRegistration{"新人"}));
+    EXPECT_EQ(MessageKey(honest.Next()), "iigg");
+    // An hour later the first machine may start a new game again.
+    server.host.clock.AdvanceMs(kHourMs);
+    WireClient& later = server.Connect();
+    EXPECT_NE(server.NewPlayer(later, "后来者", "DISK-LATER"), 0);
+}
+
 }  // namespace
 }  // namespace lc

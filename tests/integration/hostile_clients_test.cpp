@@ -270,8 +270,9 @@ void FallenForGoodStaysFallen(Players& p) {
     p.Send(p.S(), WriteMessage(DuelResultReport{p.s(), fallen, 100, 3000, 500, 0, 0}));
     EXPECT_EQ(p.General(fallen).GetHp(), 0);
     EXPECT_EQ(p.General(fallen).GetOwner(), 0);
-    // His own general's death is still recorded.
+    // His own general's death in a battle is still recorded.
     const int lordA = p.LordOf(p.a());
+    p.With([&](World& w) { w.playerTable[p.a()].state = 5; });
     p.Send(p.A(), WriteMessage(DuelResultReport{p.a(), lordA, 0, 0, 400, 0, 0}));
     EXPECT_EQ(p.General(lordA).GetOwner(), 0);
 }

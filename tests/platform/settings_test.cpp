@@ -38,6 +38,17 @@ TEST(Settings, HostPlayersIsALimitOfFifteenToFortyFourOrNothing) {
     }
 }
 
+// A host may let more new games in from one address; no number, or none at all, keeps the default.
+TEST(Settings, NewGamesPerHourIsACountOfOneOrMore) {
+    testing::TempFolder folder;
+    const auto file = folder / "settings.ini";
+    EXPECT_EQ(LoadSettings(file).newGamesPerHour, 6);
+    for (const auto& [text, read] : std::vector<std::pair<std::string, int>>{{"20", 20}, {"1", 1}, {"0", 6}, {"many", 6}}) {
+        ASSERT_TRUE(SaveSetting(file, "newGamesPerHour", text));
+        EXPECT_EQ(LoadSettings(file).newGamesPerHour, read) << text;
+    }
+}
+
 TEST(SystemInfo, IdentityIsNeverEmptyAndStable) {
     DiskIdentity first = ReadDiskIdentity();
     EXPECT_FALSE(first.serial.empty());

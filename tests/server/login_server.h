@@ -40,6 +40,8 @@ struct WireClient {
 class LoginServer {
 public:
     explicit LoginServer(int maxPlayers = 44) {
+        // Every test player joins from 127.0.0.1; the limit per address has tests of its own.
+        host.platform.settings.newGamesPerHour = 10'000;
         SetUpServerWorld(game.world, "host", maxPlayers);
         EXPECT_TRUE(ConnectServerControl(game));
     }

@@ -28,6 +28,22 @@ protected:
             w.mapGrid[5][3].SetOwner(player);  // his city 襄阳, where his generals may guard
         });
     }
+    // His general at his post in (2, 3), about to be reported fallen; the player in that stance.
+    void ReadyToFall(int state, int opponent, int rank = 5, int deathsBefore = 0) {
+        ws.With([&](World& w) {
+            GameEntity& g = w.roster[kGeneral];
+            g.SetOwner(player);
+            g.SetHp(60);
+            g.SetLevel(rank);
+            g.SetDeathCount(deathsBefore);
+            g.SetMapX(2);
+            g.SetMapY(3);
+            w.playerTable[player].state = state;
+            w.playerTable[player].opponentId = opponent;
+            w.playerTable[player].gold = 500;
+            w.playerTable[player].cellX = 0;  // nowhere to drop anything
+        });
+    }
     // message is a whole "mm" text; it is applied as the player's own report.
     void Report(const std::string& message) { ApplyPlayerReport(ws.game(), player, message.substr(8)); }
 
@@ -120,17 +136,7 @@ TEST_F(PlayerReports, AFallenGeneralLeavesAndMaySurvive) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ws.With([&](World& w) {
-            GameEntity& g = w.roster[kGeneral];
-            g.SetOwner(player);
-            g.SetHp(60);
-            g.SetLevel(c.rank);
-            g.SetDeathCount(c.deathsBefore);
-            g.SetMapX(2);
-            g.SetMapY(3);
-            w.playerTable[player].state = c.state;
-            w.playerTable[player].cellX = 0;  // nowhere to drop anything
-        });
+        ReadyToFall(c.state, c.state == 1 ? other : 0, c.rank, c.deathsBefore);
         const int newsBefore = static_cast<int>(ws.News().size());
         Report(WriteMessage(DuelResultReport{player, kGeneral, 0, 0, 800, 900, 0}));
         const GameEntity g = ws.General(kGeneral);
@@ -164,6 +170,38 @@ TEST_F(PlayerReports, ALostCityIsFreedOnlyWhenItWasTheReporters) {
     Report(WriteMessage(DuelResultReport{player, kGeneral, 60, 3000, 500, 0, 53}));
     EXPECT_EQ(ws.Cell(5, 3).GetOwner(), 0);
     EXPECT_EQ(ws.Cell(5, 3).GetDefence(), 70);
+}
+
+// A general falls only where his player can be fighting: in a duel against a present opponent,
+// or in a task or beast battle. Elsewhere a fall is no report at all.
+TEST_F(PlayerReports, AFallIsTakenOnlyInABattle) {
+    struct Case {
+        const char* name;
+        int state, opponent;
+        bool falls;
+    };
+    const Case cases[] = {
+        {"Idle", 0, 0, false},
+        {"TruceSign", 2, 0, false},
+        {"ChallengeAwaitingHisAnswer", 1, -2, false},
+        {"InADuel", 1, 2, true},
+        {"OnATask", 5, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReadyToFall(c.state, c.opponent);
+        Report(WriteMessage(DuelResultReport{player, kGeneral, 0, 0, 800, 900, 0}));
+        EXPECT_EQ(ws.General(kGeneral).GetOwner(), c.falls ? 0 : player);
+        EXPECT_EQ(ws.General(kGeneral).GetDeathCount(), c.falls ? 1 : 0);
+        EXPECT_EQ(ws.Player(player).gold, c.falls ? 800 : 500);
+    }
+    // A general who comes out of a battle standing is reported whatever the stance.
+    ws.With([&](World& w) {
+        w.playerTable[player].state = 0;
+        w.roster[kGeneral].SetOwner(player);
+    });
+    Report(WriteMessage(DuelResultReport{player, kGeneral, 40, 2000, 700, 900, 0}));
+    EXPECT_EQ(ws.General(kGeneral).GetHp(), 40);
 }
 
 TEST_F(PlayerReports, CityWorksOnlyOnHisOwnOrGuardedCities) {
@@ -202,6 +240,10 @@ TEST_F(PlayerReports, AGeneralFallenForGoodIsNotBroughtBack) {
 }
 
 TEST_F(PlayerReports, ADuelResultForAnotherPlayersGeneralStoresOnlyGoldAndScore) {
+    ws.With([&](World& w) {
+        w.playerTable[player].state = 1;
+        w.playerTable[player].opponentId = other;
+    });
     Report(WriteMessage(DuelResultReport{player, 31, 0, 0, 321, 654, 0}));
     EXPECT_EQ(ws.General(31).GetOwner(), other);
     EXPECT_GT(ws.General(31).GetHp(), 0);
