@@ -23,6 +23,9 @@ constexpr int kTaskOrBeastBattle = 5;
 constexpr int kRiddleNewsReward = 10;
 constexpr int kBeastKilled = 1;
 constexpr size_t kReportBodyAt = 10;  // "mm" + index "%6d" + sub-code
+// Each hash takes a noticeable time and much memory: a player sets his password a few times
+// at most, not in a stream.
+constexpr AttemptLimit kPasswordChangeLimit{.most = 3, .windowMs = 60'000};
 
 bool IsAmount(long long value) { return value >= 0 && value <= kMaxAmount; }
 bool IsOwnGeneral(const WorldState& world, int general, int playerIndex) {
@@ -51,12 +54,18 @@ void SetPassword(Game& game, const std::string& message) {
     std::string address;
     {
         std::lock_guard lock(world.worldMutex);
-        if (!world.playerTable.Contains(index)) return;
+        // A connection that has not named a game has nothing to protect yet.
+        if (!world.playerTable.Contains(index) || world.playerTable[index].nickname.empty()) return;
         address = world.playerTable[index].clientAddress;
-    }
-    if (!IsUsablePassword(report->password)) {
-        SendTo(game, address, DisplayText{"密码设置失败：密码须为1-10个字符，且两端不能有空格。"});
-        return;
+        if (!IsUsablePassword(report->password)) {
+            SendTo(game, address, DisplayText{"密码设置失败：密码须为1-10个字符，且两端不能有空格。"});
+            return;
+        }
+        if (!world.serverState.passwordChanges.Take(kPasswordChangeLimit, "p" + Dec(index),
+                                                    game.platform.clock.SteadyMs())) {
+            SendTo(game, address, DisplayText{"密码设置失败：设置得太频繁了，请一分钟后再试！"});
+            return;
+        }
     }
     const std::string hash = HashPassword(report->password);
     if (hash.empty()) return;

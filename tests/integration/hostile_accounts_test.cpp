@@ -283,5 +283,24 @@ TEST_F(HostileAccounts, OneMachineCannotUseUpTheLords) {
     EXPECT_NE(server.NewPlayer(later, "后来者", "DISK-LATER"), 0);
 }
 
+// ---- reports ----
+
+TEST_F(HostileAccounts, PasswordsAreSetByPlayersOnlyAndNotInAStream) {
+    // A continuing contact that never resumed has nothing to protect: nothing is hashed or said.
+    WireClient& stranger = server.Connect();
+    const int placeholder = server.Identify(stranger, 2, "DISK-X");
+    for (int i = 0; i < 3; ++i) stranger.Send(WriteMessage(SetPasswordReport{placeholder, "abcd1"}));
+    EXPECT_EQ(Inbox(stranger), std::vector<std::string>{});
+    EXPECT_EQ(server.Record(placeholder).password, "");
+
+    WireClient& player = Join("甲");
+    const int p = index["甲"];
+    for (const char* password : {"abc1", "abc2", "abc3"}) SetPassword(player, p, password, "cc密码设置成功！");
+    SetPassword(player, p, "abc4", "cc密码设置失败：设置得太频繁了，请一分钟后再试！");
+    EXPECT_TRUE(PasswordMatches(server.Record(p).password, "abc3"));
+    server.host.clock.AdvanceMs(60'000);
+    SetPassword(player, p, "abc5", "cc密码设置成功！");
+}
+
 }  // namespace
 }  // namespace lc
