@@ -20,6 +20,9 @@ constexpr int kCompanionBonus = 50;
 constexpr int kMaxStaminaBlow = 10;
 constexpr int kMaxTroopBlow = 1000;
 constexpr int kOutOfTheGame = -1;
+// The client pays for each attempt on its own side; the server still takes no more than a
+// player could honestly make, so that a stream of attempts cannot flood an absent owner.
+constexpr AttemptLimit kCourtingLimit{.most = 12, .windowMs = 60'000};
 
 bool HasLivingGeneral(const WorldState& world, int owner, bool ordinaryOnly) {
     return std::any_of(world.roster.begin(), world.roster.end(), [&](const GameEntity& general) {
@@ -40,6 +43,10 @@ void Court(Game& game, int s, int aId, int bId) {
     GameEntity& b = world.roster[bId];
     if (a.GetOwner() != s) return;
     PlayerRecord& sender = world.playerTable[s];
+    if (!world.serverState.courtings.Take(kCourtingLimit, "c" + Dec(s), game.platform.clock.SteadyMs())) {
+        SendTo(game, sender.clientAddress, DisplayText{"你拢络得太频繁了，请一分钟后再试！"});
+        return;
+    }
     const int o = b.GetOwner();
     if (o < 1 || !world.playerTable.Contains(o) || world.playerTable[o].nickname.empty() ||
         !world.playerTable[o].clientAddress.empty() || b.GetMapX() > 0) {

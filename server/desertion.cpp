@@ -5,6 +5,7 @@
 
 #include "core/game.h"
 #include "data/map_grid.h"
+#include "server/offline_events.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 
@@ -30,7 +31,7 @@ const PlayerRecord* AbsentOwner(const World& world, const GameEntity& general) {
 
 void Tell(World& world, PlayerRecord& owner, const std::string& text) {
     AppendNews(world, text);
-    owner.offlineEvents.Append(text);
+    AppendOfflineEvent(owner, text);
 }
 
 // The general goes free with full stamina and troops.

@@ -37,10 +37,14 @@ void Replay(Game& game, const std::string& replyAddress, int playerIndex) {
 }  // namespace
 
 void AppendOfflineEvent(PlayerRecord& player, std::string line) {
-    if (player.offlineEvents.Count() == 1 && player.offlineEvents[1].empty())
-        player.offlineEvents[1] = std::move(line);
-    else
-        player.offlineEvents.Append(std::move(line));
+    Array1<std::string>& events = player.offlineEvents;
+    if (events.Count() == 1 && events[1].empty()) {
+        events[1] = std::move(line);
+        return;
+    }
+    // Only the newest lines are ever replayed: older ones need not be kept.
+    if (events.Count() >= static_cast<int>(kReplayedLines)) events.RemoveAt(1);
+    events.Append(std::move(line));
 }
 
 void SendOfflineEvents(Game& game, const std::string& replyAddress, int playerIndex) {

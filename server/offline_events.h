@@ -8,7 +8,8 @@ namespace lc {
 struct Game;
 struct PlayerRecord;
 
-// Adds one line at the end; a blank record's lone empty line is taken by the first event.
+// Adds one line at the end, keeping only the lines that a replay shows (the oldest goes); a
+// blank record's lone empty line is taken by the first event.
 void AppendOfflineEvent(PlayerRecord& player, std::string line);
 
 // Sends the player's last 20 offline lines, oldest first, to replyAddress as DisplayText and

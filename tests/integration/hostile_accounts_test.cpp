@@ -302,5 +302,31 @@ TEST_F(HostileAccounts, PasswordsAreSetByPlayersOnlyAndNotInAStream) {
     SetPassword(player, p, "abc5", "cc密码设置成功！");
 }
 
+// A million courting attempts at an absent player: only a few a minute are taken, and he
+// finds only the newest events when he comes back.
+TEST_F(HostileAccounts, CourtingAnAbsentPlayerCannotFloodHim) {
+    WireClient& suitor = Join("甲");
+    WireClient& absent = Join("乙");
+    const int s = index["甲"], o = index["乙"];
+    const int courtier = LordOf(s);
+    const int courted = GiveGenerals(o, {200})[0];
+    With([&](World& w) {
+        w.roster[courtier].SetPrestige(0);  // he never wins anyone over
+        w.roster[courted].SetLoyalty(100);
+        w.gameClock += 7201;  // past the new-player protection
+    });
+    Leave(absent, o);
+    constexpr int kAttempts = 200;
+    for (int i = 0; i < kAttempts; ++i) suitor.Send(WriteMessage(CourtingRequest{s, courtier, courted}));
+    const std::vector<std::string> answers = Inbox(suitor);
+    const std::string tooOften = "cc你拢络得太频繁了，请一分钟后再试！";
+    EXPECT_EQ(answers.size(), static_cast<size_t>(kAttempts));
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), tooOften), kAttempts - 12);
+    EXPECT_LE(server.Record(o).offlineEvents.Count(), 20);
+    server.host.clock.AdvanceMs(60'000);
+    suitor.Send(WriteMessage(CourtingRequest{s, courtier, courted}));
+    EXPECT_NE(suitor.Next(), tooOften);
+}
+
 }  // namespace
 }  // namespace lc
