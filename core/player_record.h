@@ -1,6 +1,7 @@
 #pragma once
 // PlayerRecord: one player, one layout on both sides (the client's own record, every record of
 // the server's player table, and the blank template). Copies are deep.
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,8 @@ struct PlayerRecord {
     int lastDamage = 0;
     int matchup = 0;
     int lastActionTime = 0;
+    // On the server: when (steady clock, ms) his duel began or he last relayed to his opponent.
+    int64_t duelHeardMs = 0;
     int joinTime = 0;
     int lastSeenTime = 0;
     std::string spareText;

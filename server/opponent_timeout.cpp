@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 #include "server/player_lookup.h"
+#include "server/server_send.h"
 #include "server/world_query.h"
 #include "protocol/wire_messages.h"
 
@@ -19,8 +20,31 @@ void HandleOpponentTimeout(Game& game, std::string_view message, const std::stri
     if (!IsSendersIndex(world, s, sender)) return;
     PlayerRecord& record = world.playerTable[s];
     record.state = 0;
-    if (IsPlayerIndex(world, o) && o == record.opponentId && !world.playerTable[o].clientAddress.empty())
-        game.platform.server.Disconnect(world.playerTable[o].clientAddress);
+    if (!IsPlayerIndex(world, o) || o == s || o != record.opponentId) return;
+    PlayerRecord& opponent = world.playerTable[o];
+    if (opponent.clientAddress.empty()) return;
+    if (game.platform.clock.SteadyMs() - opponent.duelHeardMs >= kDuelSilenceMs) {
+        game.platform.server.Disconnect(opponent.clientAddress);
+        return;
+    }
+    // He is there and has spoken: the one who gave up has left the duel, which ends for the
+    // other as when an opponent goes, without cost to him. A tournament match frees both seats.
+    const bool mutual = opponent.opponentId == s;
+    if (mutual)
+        for (const int general : {record.opponentGeneral, opponent.opponentGeneral})
+            if (world.roster.Contains(general)) world.roster[general].SetEngagement(0);
+    record.opponentId = 0;
+    record.opponentGeneral = 0;
+    if (!mutual) return;
+    opponent.state = 0;
+    opponent.opponentId = 0;
+    opponent.opponentGeneral = 0;
+    SendTo(game, opponent.clientAddress, OpponentGone{});
+}
+
+void HeardFromDuellist(Game& game, int playerIndex) {
+    if (IsPlayerIndex(game.world, playerIndex))
+        game.world.playerTable[playerIndex].duelHeardMs = game.platform.clock.SteadyMs();
 }
 
 }  // namespace lc

@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "server/battle_results.h"
+#include "server/opponent_timeout.h"
 #include "server/player_lookup.h"
 #include "server/world_query.h"
 #include "server/server_send.h"
@@ -81,6 +82,7 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
         return;
     }
     if (!MayRelay(world, MessageKey(message), s, p)) return;
+    if (AreCurrentOpponents(world, s, p)) HeardFromDuellist(game, s);
     // Forwarded before it is recorded: the peer may act on it meanwhile.
     if (const std::optional<std::string> relayed = RelayPeerMessage(message))
         game.platform.server.Send(peer.clientAddress, *relayed);

@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
+#include "server/opponent_timeout.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 
@@ -39,6 +40,8 @@ void StartDuel(Game& game, int senderIndex, int namedIndex, int city) {
     named.state = 1;
     sender.opponentId = namedIndex;
     named.opponentId = senderIndex;
+    HeardFromDuellist(game, senderIndex);
+    HeardFromDuellist(game, namedIndex);
     const PlayerRecord& challenged = city >= 1 ? named : sender;
     const int x = challenged.mapX;
     const int y = challenged.mapY;

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "roster/roster_id.h"
 #include "server/arena_sites.h"
+#include "server/opponent_timeout.h"
 #include "server/server_send.h"
 #include "server/world_query.h"
 
@@ -120,6 +121,8 @@ void ChallengeArenaChampion(Game& game, const std::string& message, const std::s
     champion.SetEngagement(1);
     player.opponentId = o;
     owner.opponentId = p;
+    HeardFromDuellist(game, p);
+    HeardFromDuellist(game, o);
     player.opponentGeneral = h;
     owner.opponentGeneral = g;
     player.cellX = owner.cellX = site->x;

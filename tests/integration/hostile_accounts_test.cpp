@@ -328,5 +328,47 @@ TEST_F(HostileAccounts, CourtingAnAbsentPlayerCannotFloodHim) {
     EXPECT_NE(suitor.Next(), tooOften);
 }
 
+// ---- fights ----
+
+// "qq" says the sender waited in vain for his opponent: the opponent is cut off (and pays for
+// leaving) only when the server itself has heard nothing from him in the duel for 45 seconds.
+TEST_F(HostileAccounts, AnOpponentIsCutOffOnlyAfterTheServerHeardHimSilent) {
+    WireClient& a = Join("甲");
+    WireClient& b = Join("乙");
+    const int ia = index["甲"], ib = index["乙"];
+    auto duel = [&] {
+        a.Send(WriteMessage(ChallengeRequest{60, "乙"}));
+        EXPECT_EQ(MessageKey(b.Next()), "hh");
+        b.Send(WriteMessage(ChallengeAccept{"甲"}));
+        EXPECT_EQ(MessageKey(b.Next()), "iiee");
+        EXPECT_EQ(MessageKey(a.Next()), "iiee");
+    };
+    auto timeOut = [&] {
+        a.Send(WriteMessage(OpponentTimeout{ia, ib}));
+        Handled(a);
+    };
+    // At once: 乙 stays, pays nothing, and his duel ends as when an opponent goes.
+    duel();
+    timeOut();
+    EXPECT_EQ(Inbox(b), std::vector<std::string>{"ddoff"});
+    EXPECT_EQ(server.Record(ib).state, 0);
+    EXPECT_EQ(server.Record(ib).gold, 500);
+    // 乙 sends his general out half a minute in; half a minute later he has been quiet for 30 s.
+    duel();
+    server.host.clock.AdvanceMs(30'000);
+    b.Send(WriteMessage(FieldGeneral{ib, ia, LordOf(ib)}));
+    EXPECT_EQ(a.Next(), "kk" + Fixed(ib, 6) + "ff" + Dec(LordOf(ib)));
+    server.host.clock.AdvanceMs(30'000);
+    timeOut();
+    EXPECT_EQ(Inbox(b), std::vector<std::string>{"ddoff"});
+    // Silent for the whole wait: cut off, and he pays for leaving the duel.
+    duel();
+    server.host.clock.AdvanceMs(kDuelSilenceMs);
+    timeOut();
+    EXPECT_TRUE(b.WaitClosed());
+    EXPECT_TRUE(RunUntil([&] { return server.Record(ib).clientAddress.empty(); }));
+    EXPECT_EQ(server.Record(ib).gold, 200);
+}
+
 }  // namespace
 }  // namespace lc

@@ -2,6 +2,7 @@
 
 #include "server/dispatch_client_message.h"
 #include "server/login_server.h"
+#include "server/opponent_timeout.h"
 #include "server/player_lookup.h"
 
 namespace lc {
@@ -115,6 +116,7 @@ TEST_F(Dispatch, OpponentTimeoutCutsOffOnlyTheCurrentOpponent) {
     EXPECT_EQ(server.Record(2).state, 1);
     EXPECT_FALSE(client(2).closed);
 
+    server.host.clock.AdvanceMs(kDuelSilenceMs);  // 乙 has said nothing in the duel all this time
     SendFrom(1, WriteMessage(OpponentTimeout{1, 2}));
     EXPECT_TRUE(client(2).WaitClosed());
     ASSERT_TRUE(testing::RunUntil([&] { return server.Record(2).clientAddress.empty(); }));
