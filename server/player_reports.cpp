@@ -165,8 +165,9 @@ void CityOwnership(Game& game, const std::string& message) {
 
 void CityDefence(Game& game, const std::string& message) {
     Apply<CityDefenceReport>(game, message, [](World& world, PlayerRecord& player, const CityDefenceReport& report) {
+        // Only the owner: a general left guarding a city that was lost does not keep it.
         MapCell* city = CellAt(world.mapGrid, report.x, report.y);
-        if (!IsCityOfPlayer(world, report.x, report.y, report.senderIndex) || report.defence < 0 ||
+        if (city == nullptr || city->GetOwner() != report.senderIndex || report.defence < 0 ||
             report.defence > kMaxCityDefence || !IsAmount(report.gold))
             return;
         city->SetDefence(report.defence);

@@ -370,5 +370,26 @@ TEST_F(HostileAccounts, AnOpponentIsCutOffOnlyAfterTheServerHeardHimSilent) {
     EXPECT_EQ(server.Record(ib).gold, 200);
 }
 
+// A city lost keeps the garrison of its former owner; its walls are still the new owner's.
+TEST_F(HostileAccounts, TheWallsOfALostCityAreItsNewOwners) {
+    WireClient& former = Join("甲");
+    WireClient& owner = Join("乙");
+    const int f = index["甲"], o = index["乙"];
+    const int guard = GiveGenerals(f, {120})[0];
+    With([&](World& w) {
+        w.mapGrid[3][3].SetOwner(o);
+        w.mapGrid[3][3].SetDefence(300);
+        w.roster[guard].SetMapX(3);
+        w.roster[guard].SetMapY(3);
+    });
+    former.Send(WriteMessage(CityDefenceReport{f, 3, 3, 0, 400}));
+    Handled(former);
+    EXPECT_EQ(With([](World& w) { return w.mapGrid[3][3].GetDefence(); }), 300);
+    EXPECT_EQ(server.Record(f).gold, 500);
+    owner.Send(WriteMessage(CityDefenceReport{o, 3, 3, 310, 490}));
+    Handled(owner);
+    EXPECT_EQ(With([](World& w) { return w.mapGrid[3][3].GetDefence(); }), 310);
+}
+
 }  // namespace
 }  // namespace lc

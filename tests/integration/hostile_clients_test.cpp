@@ -233,7 +233,7 @@ void PasswordsWithSpacesAtAnEndAreRefused(Players& p) {
 
 // ---- reports and relays that act on others ----
 
-void CityDefenceOnlyForOwnOrGuardedCities(Players& p) {
+void CityDefenceOnlyForOwnCities(Players& p) {
     const int guard = 120;
     const int lordS = p.LordOf(p.s());
     p.With([&](World& w) {
@@ -249,11 +249,11 @@ void CityDefenceOnlyForOwnOrGuardedCities(Players& p) {
     p.Send(p.S(), WriteMessage(GarrisonReport{p.s(), lordS, 3, 3, 495}));
     EXPECT_EQ(p.With([](World& w) { return w.mapGrid[3][3].GetDefence(); }), 300);
     EXPECT_EQ(p.General(lordS).GetMapX(), 0);
-    // His own guarded city, and the owner's: both go through.
+    // A city his general guards but nobody owns is not his to build; the owner's goes through.
     p.Send(p.S(), WriteMessage(CityDefenceReport{p.s(), 5, 5, 45, 450}));
     p.Send(p.B(), WriteMessage(CityDefenceReport{p.b(), kRunan / 10, kRunan % 10, 310, 450}));
     p.Send(p.S(), WriteMessage(GarrisonReport{p.s(), lordS, 5, 5, 445}));
-    EXPECT_EQ(p.With([](World& w) { return w.mapGrid[5][5].GetDefence(); }), 45);
+    EXPECT_EQ(p.With([](World& w) { return w.mapGrid[5][5].GetDefence(); }), 40);
     EXPECT_EQ(p.With([](World& w) { return w.mapGrid[3][3].GetDefence(); }), 310);
     EXPECT_EQ(p.General(lordS).GetMapX(), 5);
 }
@@ -388,7 +388,7 @@ const HostileCase kCases[] = {
     {"ResumeFailuresAreThrottled", ResumeFailuresAreThrottled},
     {"WithoutPasswordOnlyTheOwnMachineResumes", WithoutPasswordOnlyTheOwnMachineResumes},
     {"PasswordsWithSpacesAtAnEndAreRefused", PasswordsWithSpacesAtAnEndAreRefused},
-    {"CityDefenceOnlyForOwnOrGuardedCities", CityDefenceOnlyForOwnOrGuardedCities},
+    {"CityDefenceOnlyForOwnCities", CityDefenceOnlyForOwnCities},
     {"FallenForGoodStaysFallen", FallenForGoodStaysFallen},
     {"OpponentRelaysOnlyBetweenOpponents", OpponentRelaysOnlyBetweenOpponents},
     {"PendingChallengeCostsNothingOnLeaving", PendingChallengeCostsNothingOnLeaving},

@@ -204,7 +204,7 @@ TEST_F(PlayerReports, AFallIsTakenOnlyInABattle) {
     EXPECT_EQ(ws.General(kGeneral).GetHp(), 40);
 }
 
-TEST_F(PlayerReports, CityWorksOnlyOnHisOwnOrGuardedCities) {
+TEST_F(PlayerReports, CityWorksOnlyOnHisOwnCities) {
     ws.With([&](World& w) {
         w.mapGrid[2][3].SetOwner(other);
         w.mapGrid[2][3].SetDefence(300);
@@ -217,13 +217,17 @@ TEST_F(PlayerReports, CityWorksOnlyOnHisOwnOrGuardedCities) {
     EXPECT_EQ(ws.Cell(4, 4).GetDefence(), 50);
     EXPECT_EQ(ws.General(kGeneral).GetMapX(), 0);
     EXPECT_EQ(ws.Player(player).gold, 500);
-    // Where a general of his stands guard, he works on the walls, whoever owns the city.
+    // A general of his still on guard in a city that is not his does not make its walls his.
     ws.With([&](World& w) {
         w.roster[kGeneral].SetMapX(2);
         w.roster[kGeneral].SetMapY(3);
     });
     Report(WriteMessage(CityDefenceReport{player, 2, 3, 310, 450}));
+    EXPECT_EQ(ws.Cell(2, 3).GetDefence(), 300);
+    ws.With([&](World& w) { w.mapGrid[2][3].SetOwner(player); });
+    Report(WriteMessage(CityDefenceReport{player, 2, 3, 310, 450}));
     EXPECT_EQ(ws.Cell(2, 3).GetDefence(), 310);
+    EXPECT_EQ(ws.Player(player).gold, 450);
 }
 
 TEST_F(PlayerReports, AGeneralFallenForGoodIsNotBroughtBack) {
