@@ -81,7 +81,8 @@ void StartHunt(Game& game, World& world, int hunterIndex, int x, int y) {
 void HuntBeast(Game& game, const std::string& sender, int playerIndex, int x, int y) {
     World& world = game.world;
     std::lock_guard lock(world.worldMutex);
-    if (!IsSendersIndex(world, playerIndex, sender)) return;
+    // Only a player in the game hunts: a bare connection cannot hold beasts away from others.
+    if (!IsSendersIndex(world, playerIndex, sender) || !IsPlayingRecord(world, playerIndex)) return;
     if (x == 0 && y == 0) SendBeastList(game, world, world.playerTable[playerIndex]);
     else StartHunt(game, world, playerIndex, x, y);
 }

@@ -65,7 +65,9 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
                        bool request, int city) {
     World& world = game.world;
     std::lock_guard lock(world.worldMutex);
-    const int senderIndex = FirstRecordOf(world, sender);
+    // Only a player in the game fights: a bare connection is nobody to challenge with.
+    int senderIndex = FirstRecordOf(world, sender);
+    if (!IsPlayingRecord(world, senderIndex)) senderIndex = 0;
     int namedIndex = FindByNickname(world, nickname);
     if (request && senderIndex != 0 && world.playerTable[senderIndex].state == 1) {
         SendTo(game, sender, DisplayText{"你已在战斗中，不能再挑战别人了！"});

@@ -54,4 +54,10 @@ std::string AddressGroupOf(const std::string& address) {
 
 bool SameNickname(std::string_view a, std::string_view b) { return Trim(a) == Trim(b); }
 
+bool IsPlayingRecord(const World& world, int index) {
+    if (!IsPlayerIndex(world, index) || world.playerTable[index].nickname.empty()) return false;
+    return std::any_of(world.roster.begin(), world.roster.end(),
+                       [&](const GameEntity& general) { return general.GetOwner() == index; });
+}
+
 }  // namespace lc

@@ -27,5 +27,7 @@ std::string AddressGroupOf(const std::string& address);
 
 // The one rule for nicknames: spaces at the ends do not tell two names apart.
 bool SameNickname(std::string_view a, std::string_view b);
+// A record that plays: named, and holding a general of the roster.
+bool IsPlayingRecord(const World& world, int index);
 
 }  // namespace lc

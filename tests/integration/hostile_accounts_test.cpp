@@ -391,5 +391,29 @@ TEST_F(HostileAccounts, TheWallsOfALostCityAreItsNewOwners) {
     EXPECT_EQ(With([](World& w) { return w.mapGrid[3][3].GetDefence(); }), 310);
 }
 
+// A continuing contact that never resumed holds no beast and challenges nobody.
+TEST_F(HostileAccounts, ABareConnectionNeitherHuntsNorChallenges) {
+    WireClient& player = Join("甲");
+    With([](World& w) {
+        GameEntity beast = w.banditKindTable[20].Clone();
+        beast.SetMapX(2);
+        beast.SetMapY(2);
+        beast.SetEngagement(0);
+        w.beasts.Append(beast);
+    });
+    WireClient& stranger = server.Connect();
+    const int placeholder = server.Identify(stranger, 2, "DISK-X");
+    stranger.Send(WriteMessage(BeastHuntRequest{placeholder, 2, 2}));
+    stranger.Send(WriteMessage(BeastHuntRequest{placeholder, 0, 0}));
+    stranger.Send(WriteMessage(ChallengeRequest{60, "甲"}));
+    EXPECT_EQ(Inbox(stranger), std::vector<std::string>{"aa没有找到对方！"});
+    EXPECT_EQ(With([](World& w) { return w.beasts[1].GetEngagement(); }), 0);
+    EXPECT_EQ(server.Record(index["甲"]).state, 0);
+    EXPECT_EQ(Inbox(player), std::vector<std::string>{});
+    // The player in the game hunts it.
+    player.Send(WriteMessage(BeastHuntRequest{index["甲"], 2, 2}));
+    EXPECT_EQ(Inbox(player), std::vector<std::string>{"iioo200"});
+}
+
 }  // namespace
 }  // namespace lc

@@ -20,7 +20,11 @@ const std::string kTaken = "cc已经有别的玩家捕杀了这里的怪兽，�
 
 class BeastHunt : public testing::BeastsOnMap {
 protected:
-    int Hunter(const std::string& nickname) { return server.AddPlayer(nickname, 500); }
+    int Hunter(const std::string& nickname) {
+        const int index = server.AddPlayer(nickname, 500);
+        server.GiveGeneral(index);
+        return index;
+    }
     void Hunt(int index, int x, int y) { HuntBeast(game(), server.AddressOf(index), index, x, y); }
     std::string Name(int kind) { return world().banditKindTable[kind].GetName(); }
     static std::string Encounter(int kind, int damage) { return "iioo" + Fixed(kind, 2) + Dec(damage); }

@@ -19,11 +19,17 @@ using Messages = std::vector<std::string>;
 class PlayerBattle : public ::testing::Test {
 protected:
     void SetUp() override {
-        a = server.AddPlayer("甲", 100, true, 1, 2);
-        b = server.AddPlayer("乙", 100, true, 5, 2);
+        a = Add("甲", 100, true, 1, 2);
+        b = Add("乙", 100, true, 5, 2);
         server.AddPlayer("", 0, false);  // a free slot: no nickname
     }
     Game& game() { return server.game; }
+    // A player in the game, with a general of his own.
+    int Add(const std::string& nickname, int gold, bool online = true, int x = 1, int y = 2) {
+        const int index = server.AddPlayer(nickname, gold, online, x, y);
+        server.GiveGeneral(index);
+        return index;
+    }
     PlayerRecord Player(int index) {
         std::lock_guard lock(game().world.worldMutex);
         return game().world.playerTable[index];
@@ -53,7 +59,7 @@ protected:
 };
 
 TEST_F(PlayerBattle, ChallengeEngagesTheTargetAndBlocksASecondChallenger) {
-    const int c = server.AddPlayer("丙", 100);
+    const int c = Add("丙", 100);
     Challenge(a, "乙", 120);
     EXPECT_EQ(server.ReceivedBy(b), Messages{"hh12     120甲"});
     EXPECT_EQ(server.ReceivedBy(a), Messages{});
@@ -125,8 +131,8 @@ const RefusalCase kRefusals[] = {
 TEST_F(PlayerBattle, RefusalsChangeOnlyTheSendersStance) {
     for (const RefusalCase& c : kRefusals) {
         SCOPED_TRACE(c.name);
-        const int sender = server.AddPlayer("甲", 100);
-        const int target = server.AddPlayer("乙", 100, c.targetOnline);
+        const int sender = Add("甲", 100);
+        const int target = Add("乙", 100, c.targetOnline);
         // Earlier rounds' records carry the same nicknames: make this round's the first found.
         {
             std::lock_guard lock(game().world.worldMutex);
@@ -149,7 +155,7 @@ TEST_F(PlayerBattle, RefusalsChangeOnlyTheSendersStance) {
 }
 
 TEST_F(PlayerBattle, OnlyTheChallengedPlayerCanAccept) {
-    const int c = server.AddPlayer("丙", 100);
+    const int c = Add("丙", 100);
     Challenge(a, "乙");
     server.ReceivedBy(b);
     Accept(c, "甲");  // 甲 never challenged 丙
@@ -180,7 +186,7 @@ TEST_F(PlayerBattle, UnreadableRequestsAreDropped) {
 TEST_F(PlayerBattle, TwoChallengesOfOneTargetAtOnceLetOnlyOneThrough) {
     for (int round = 0; round < 20; ++round) {
         SetState(b, 0);
-        const int c = server.AddPlayer("丙" + std::to_string(round), 100);
+        const int c = Add("丙" + std::to_string(round), 100);
         std::thread first([&] { Challenge(a, "乙"); });
         std::thread second([&] { Challenge(c, "乙"); });
         first.join();

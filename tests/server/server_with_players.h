@@ -49,6 +49,12 @@ public:
         return index;
     }
 
+    // Gives the player a general of his own (roster id 400 + index), as a player in the game has.
+    void GiveGeneral(int index) {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.roster[400 + index].SetOwner(index);
+    }
+
     // A connection that belongs to no player record.
     std::string Connect() {
         auto connection = std::make_unique<Connection>();
