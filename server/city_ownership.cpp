@@ -10,20 +10,25 @@
 #include "core/game.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "server/city_garrison.h"
 #include "server/server_send.h"
 
 namespace lc {
 namespace {
 
-// The garrison of an occupation: 3 to 10 different generals, every one the player's own.
+// The garrison of an occupation: 3 to 10 different generals, every one the player's own, none
+// a lord in play and none guarding another city.
 std::optional<std::vector<int>> OwnGarrison(const WorldState& world, int playerIndex, std::string_view list) {
     std::optional<std::vector<int>> garrison = ReadGarrison(list);
     if (!garrison) return std::nullopt;
     const std::set<int> distinct(garrison->begin(), garrison->end());
     if (distinct.size() != garrison->size()) return std::nullopt;
-    for (const int id : *garrison)
-        if (!world.roster.Contains(id) || world.roster[id].GetOwner() != playerIndex) return std::nullopt;
+    for (const int id : *garrison) {
+        if (!world.roster.Contains(id)) return std::nullopt;
+        const GameEntity& general = world.roster[id];
+        if (general.GetOwner() != playerIndex || IsLordInPlay(general) || general.GetMapX() > 0) return std::nullopt;
+    }
     return garrison;
 }
 
@@ -48,6 +53,8 @@ void OccupyOrAbandon(Game& game, int playerIndex, std::string_view body) {
         AppendNews(world, std::string(rest));
         return;
     }
+    // A city is taken where the player stands, and a wilderness corner is no city.
+    if (player.mapX != *x || player.mapY != *y || IsWilderness(*cell)) return;
     const std::optional<std::vector<int>> garrison = OwnGarrison(world, playerIndex, rest);
     if (!garrison) return;
     // An occupation the player cannot pay for is refused, as his client refuses it.

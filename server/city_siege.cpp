@@ -19,6 +19,13 @@ namespace lc {
 namespace {
 
 constexpr int kSiegeCost = 10;
+constexpr int kAttackMinStamina = 30;  // the client's rule: a weaker general cannot attack
+
+// The attack as the client's rules allow it: from the city itself, by a general of his who is
+// fit to fight and guards no city.
+bool MayAttackFrom(const PlayerRecord& attacker, const GameEntity& general, int x, int y) {
+    return attacker.mapX == x && attacker.mapY == y && general.GetMapX() <= 0 && general.GetHp() >= kAttackMinStamina;
+}
 
 // What the siege does to the attacker A, the defender D and the city, from the values before.
 struct SiegeLosses {
@@ -69,8 +76,8 @@ std::optional<CityDuel> Besiege(Game& game, int playerIndex, int x, int y, int g
     MapCell* cell = CellAt(world.mapGrid, x, y);
     if (cell == nullptr || !IsRosterId(generalId) || !world.playerTable.Contains(playerIndex)) return std::nullopt;
     GameEntity& a = world.roster[generalId];
-    if (a.GetOwner() != playerIndex) return std::nullopt;
     PlayerRecord& attacker = world.playerTable[playerIndex];
+    if (a.GetOwner() != playerIndex || !MayAttackFrom(attacker, a, x, y)) return std::nullopt;
     const std::string& cellName = cell->GetName();
     const int ownerIndex = cell->GetOwner();
     if (ownerIndex < 1 || !world.playerTable.Contains(ownerIndex)) {

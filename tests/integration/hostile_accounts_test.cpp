@@ -415,5 +415,51 @@ TEST_F(HostileAccounts, ABareConnectionNeitherHuntsNorChallenges) {
     EXPECT_EQ(Inbox(player), std::vector<std::string>{"iioo200"});
 }
 
+// Occupations and attacks are made where the player stands, on cities, with the generals the
+// rules allow.
+TEST_F(HostileAccounts, CitiesAreTakenAndStormedOnlyWhereThePlayerStands) {
+    WireClient& a = Join("甲");
+    WireClient& b = Join("乙");
+    const int ia = index["甲"], ib = index["乙"];
+    const int lord = LordOf(ia);
+    const std::vector<int> garrison = GiveGenerals(ia, {101, 102, 103});
+    const int attackerGeneral = GiveGenerals(ia, {104})[0];
+    const int defender = GiveGenerals(ib, {110})[0];
+    std::string ids;
+    for (const int id : garrison) ids += Fixed(id, 3);
+    With([&](World& w) {
+        w.playerTable[ia].gold = 5000;
+        w.mapGrid[6][4].SetOwner(ib);
+        w.roster[defender].SetMapX(6);
+        w.roster[defender].SetMapY(4);
+        w.roster[attackerGeneral].SetHp(100);
+    });
+    // From (1, 6): a city seven steps away, and one of 乙's; standing on a corner, the corner.
+    StandAt(ia, 1, 6);
+    a.Send(WriteMessage(CityOwnershipReport{ia, 5, 3, ids}));
+    a.Send(WriteMessage(CityAttackRequest{ia, 6, 4, attackerGeneral}));
+    StandAt(ia, 1, 1);
+    Handled(a);
+    a.Send(WriteMessage(CityOwnershipReport{ia, 1, 1, ids}));
+    EXPECT_EQ(Inbox(a), std::vector<std::string>{});
+    EXPECT_EQ(Inbox(b), std::vector<std::string>{});
+    With([&](World& w) {
+        EXPECT_EQ(w.mapGrid[5][3].GetOwner(), 0);
+        EXPECT_EQ(w.mapGrid[1][1].GetOwner(), 0);
+        EXPECT_EQ(w.playerTable[ia].gold, 5000);
+        EXPECT_EQ(w.roster[garrison[0]].GetMapX(), 0);
+    });
+    // With the lord in the garrison, from the city itself: refused too.
+    StandAt(ia, 5, 3);
+    a.Send(WriteMessage(CityOwnershipReport{ia, 5, 3, Fixed(lord, 3) + ids.substr(3)}));
+    EXPECT_EQ(Inbox(a), std::vector<std::string>{});
+    // The honest road: occupy where he stands, attack the city he stands before.
+    a.Send(WriteMessage(CityOwnershipReport{ia, 5, 3, ids}));
+    EXPECT_EQ(Inbox(a), std::vector<std::string>{"iihh53" + ids});
+    StandAt(ia, 6, 4);
+    a.Send(WriteMessage(CityAttackRequest{ia, 6, 4, attackerGeneral}));
+    EXPECT_EQ(MessageKey(Inbox(a).at(0)), "iiee");
+}
+
 }  // namespace
 }  // namespace lc

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "server/city_ownership.h"
 #include "server/player_reports.h"
 #include "protocol/wire_messages.h"
@@ -18,10 +19,12 @@ using testing::Messages;
 class CityOwnership : public ::testing::Test {
 protected:
     void SetUp() override {
-        first = server.AddPlayer("甲", 1000);
-        second = server.AddPlayer("乙", 1000);
+        // Both stand in 成都, where an occupation is made.
+        first = server.AddPlayer("甲", 1000, true, 1, 3);
+        second = server.AddPlayer("乙", 1000, true, 1, 3);
         ws.FreeAll();
         ws.With([&](World& w) {
+            for (GameEntity& g : w.roster) g.SetCategory(0);  // no lord among them
             for (int id = 1; id <= 20; ++id) w.roster[id].SetOwner(first);
             for (int id = 21; id <= 40; ++id) w.roster[id].SetOwner(second);
             w.roster[402].SetOwner(first);
@@ -92,6 +95,46 @@ TEST_F(CityOwnership, AGarrisonIsThreeToTenOfTheOccupiersOwnGenerals) {
         EXPECT_EQ(ws.Cell(1, 3).GetOwner(), c.occupies ? first : 0);
         EXPECT_EQ(ws.Player(first).gold, c.occupies ? 200 : 1000);
         EXPECT_EQ(ws.General(1).GetMapX(), c.occupies ? 1 : 0);
+    }
+}
+
+// What the client's rules ask of an occupation holds on the server too: the player stands in
+// the city, a city and not a wilderness corner, and garrisons it with generals who are free to go.
+TEST_F(CityOwnership, AnOccupationFollowsTheRulesOfTheClient) {
+    struct Case {
+        const char* name;
+        int playerX, playerY;
+        std::string body;
+        int lordInPlay;  // a roster id made a lord in play, 0 none
+        int guarding;    // a roster id posted to another city, 0 none
+    };
+    const Case cases[] = {
+        {"FromAnotherCell", 1, 6, Body("13", {1, 2, 3}), 0, 0},
+        {"AWildernessCorner", 1, 1, Body("11", {1, 2, 3}), 0, 0},
+        {"WithALordInPlay", 1, 3, Body("13", {1, 2, 3}), 2, 0},
+        {"WithAGeneralGuardingAnotherCity", 1, 3, Body("13", {1, 2, 3}), 0, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.With([&](World& w) {
+            w.playerTable[first].mapX = c.playerX;
+            w.playerTable[first].mapY = c.playerY;
+            w.roster[2].SetCategory(0);
+            if (c.lordInPlay != 0) w.roster[c.lordInPlay].SetCategory(kCategoryLordInPlay);
+            if (c.guarding != 0) {
+                w.roster[c.guarding].SetMapX(5);
+                w.roster[c.guarding].SetMapY(5);
+            }
+        });
+        Report(first, c.body);
+        EXPECT_EQ(server.ReceivedBy(first), Messages{});
+        EXPECT_EQ(ws.Cell(1, 3).GetOwner(), 0);
+        EXPECT_EQ(ws.Cell(1, 1).GetOwner(), 0);
+        EXPECT_EQ(ws.Player(first).gold, 1000);
+        EXPECT_EQ(ws.General(1).GetMapX(), 0);
+        ws.With([&](World& w) {
+            for (GameEntity& g : w.roster) g.SetMapX(0);
+        });
     }
 }
 

@@ -20,7 +20,7 @@ constexpr int kAttacker = 30, kFirst = 40, kSecond = 41;
 class CitySiege : public ::testing::Test {
 protected:
     void SetUp() override {
-        attacker = server.AddPlayer("攻者", 100);
+        attacker = server.AddPlayer("攻者", 100, true, kX, kY);  // before the walls
         owner = server.AddPlayer("守者", 100);
         ws.FreeAll();
         ws.With([&](World& w) {
@@ -107,7 +107,9 @@ TEST_F(CitySiege, WorkedSiegeBeforeAndInTheFinalStage) {
 }
 
 TEST_F(CitySiege, AWeakAttackerKeepsOneStaminaAndNoTroops) {
-    Attacker(2, 100);
+    // Against a garrison so strong that the stamina loss would reach the weakest attacker's 30.
+    Defender(kFirst, 80, 300000, 80, 60, 70);
+    Attacker(30, 100);
     Attack(attacker, kAttacker);
     EXPECT_EQ(ws.General(kAttacker).GetHp(), 1);
     EXPECT_EQ(ws.General(kAttacker).GetTroops(), 0);
@@ -178,6 +180,32 @@ TEST_F(CitySiege, RefusedOrRedirectedAttacks) {
     ws.With([&](World& w) { w.mapGrid[kX][kY].SetOwner(0); });
     Attack(attacker, kAttacker);
     EXPECT_EQ(server.ReceivedBy(attacker), Messages{"cc成都无人守卫，如果你符合条件，请按F5刷新后再占领城池。"});
+}
+
+// What the client's rules ask of an attack holds on the server too: the attacker stands before
+// the walls, and his general is fit to fight and guards no city.
+TEST_F(CitySiege, AnAttackFollowsTheRulesOfTheClient) {
+    struct Case {
+        const char* name;
+        int attackerX, attackerY, hp, garrisonX;
+    };
+    for (const Case& c : {Case{"FromAnotherCell", 1, 6, 100, 0}, Case{"TooWeak", kX, kY, 29, 0},
+                          Case{"GuardingACity", kX, kY, 100, 5}}) {
+        SCOPED_TRACE(c.name);
+        ws.With([&](World& w) {
+            w.playerTable[attacker].mapX = c.attackerX;
+            w.playerTable[attacker].mapY = c.attackerY;
+            w.roster[kAttacker].SetHp(c.hp);
+            w.roster[kAttacker].SetMapX(c.garrisonX);
+            w.roster[kAttacker].SetMapY(c.garrisonX);
+        });
+        Attack(attacker, kAttacker);
+        EXPECT_EQ(server.ReceivedBy(attacker), Messages{});
+        EXPECT_EQ(server.ReceivedBy(owner), Messages{});
+        EXPECT_EQ(ws.General(kFirst).GetHp(), 80);
+        EXPECT_EQ(ws.Cell(kX, kY).GetDefence(), 40);
+        EXPECT_EQ(ws.Player(attacker).gold, 100);
+    }
 }
 
 TEST_F(CitySiege, AnOwnedCityWithoutGarrisonFallsFree) {
