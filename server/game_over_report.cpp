@@ -10,10 +10,26 @@
 namespace lc {
 namespace {
 
+// Whatever the record still held goes free at once: a blank slot keeps nothing from others.
+void ReleaseHoldings(World& world, int s) {
+    for (GameEntity& general : world.roster) {
+        if (general.GetOwner() != s) continue;
+        general.SetOwner(0);
+        general.SetMapX(0);
+        general.SetMapY(0);
+    }
+    for (auto& column : world.mapGrid)
+        for (MapCell& cell : column)
+            if (cell.GetOwner() == s) cell.SetOwner(0);
+    for (GameEntity& beast : world.beasts)
+        if (beast.GetEngagement() == s) beast.SetEngagement(0);
+}
+
 void EndGameOf(Game& game, int s, std::optional<int> opponent) {
     World& world = game.world;
     PlayerRecord& record = world.playerTable[s];
     AppendNews(world, record.nickname + "一败涂地，退出" + world.profile.GetTitle() + "战场 。");
+    ReleaseHoldings(world, s);
     // The slot counts as free from now on; the client-left handling finds nothing to do.
     record.clientAddress.clear();
     record.nickname.clear();

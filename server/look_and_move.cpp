@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "server/player_reports.h"
 #include "server/server_logs.h"
 #include "data/map_grid.h"
 #include "protocol/wire_messages.h"
@@ -64,7 +65,7 @@ void LookOrMoveToSquare(Game& game, const std::string& replyAddress, int playerI
                     const bool cheapToll = taskFlag != 0;
                     const int toll = TollDue(*cell, armyPower, cheapToll, mover.gold);
                     mover.gold -= toll;
-                    owner->gold += toll;
+                    CreditGold(*owner, toll);
                     const std::string prefix = ArrivalPrefix(cheapToll, armyPower);
                     if (!owner->clientAddress.empty())
                         sends.emplace_back(owner->clientAddress,

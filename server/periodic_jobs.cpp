@@ -9,6 +9,7 @@
 #include "platform/text.h"
 #include "server/free_generals.h"
 #include "server/player_lookup.h"
+#include "server/player_reports.h"
 #include "server/server_send.h"
 #include "server/server_logs.h"
 #include "server/server_snapshot.h"
@@ -69,7 +70,7 @@ void CollectTaxes(Game& game) {
             if (!cell || cell->GetOwner() < 1 || !TakesToll(*cell) || !IsPlayerIndex(world, cell->GetOwner())) continue;
             const int owner = cell->GetOwner();
             const int tax = CityTax(*cell);
-            world.playerTable[owner].gold += tax;
+            CreditGold(world.playerTable[owner], tax);
             ++cities;
             total += tax;
             auto it = std::find_if(owners.begin(), owners.end(), [&](const OwnerTaxes& o) { return o.owner == owner; });

@@ -3,8 +3,11 @@
 // cures, riddles, city works, garrisons, shopping, tasks, hunts), stored in the world the
 // server keeps. Only the password report is answered; the city report and the courting
 // request are handed on.
+#include <algorithm>
 #include <string>
 #include <string_view>
+
+#include "core/player_record.h"
 
 namespace lc {
 
@@ -12,6 +15,11 @@ struct Game;
 
 // Gold and score travel as "%8d"; a stored value stays within 0..this.
 inline constexpr int kMaxAmount = 99999999;
+
+// Gold that comes to a player from the world (taxes, tolls) stops at the bound.
+inline void CreditGold(PlayerRecord& player, int amount) {
+    player.gold = static_cast<int>(std::clamp(static_cast<long long>(player.gold) + amount, 0LL, 0LL + kMaxAmount));
+}
 
 // playerIndex is the sender's own index, already checked against the connection; report is
 // the sub-code and its body. A report that does not read, names something outside its table,

@@ -461,5 +461,48 @@ TEST_F(HostileAccounts, CitiesAreTakenAndStormedOnlyWhereThePlayerStands) {
     EXPECT_EQ(MessageKey(Inbox(a).at(0)), "iiee");
 }
 
+// ---- gold and leaving ----
+
+TEST_F(HostileAccounts, TollsAndTaxesStopAtTheGoldBound) {
+    WireClient& mover = Join("甲");
+    Join("乙");
+    const int im = index["甲"], io = index["乙"];
+    With([&](World& w) {
+        MapCell& city = w.mapGrid[3][3];
+        city.SetOwner(io);
+        city.SetDefence(kTollDefence);
+        city.SetToll(90);
+        w.playerTable[io].gold = kMaxAmount - 10;
+    });
+    mover.Send(WriteMessage(MoveRequest{im, 3, 3, 0, 200}));
+    EXPECT_EQ(MessageKey(mover.Next()), "ss");
+    EXPECT_EQ(server.Record(io).gold, kMaxAmount);
+    EXPECT_EQ(server.Record(im).gold, 410);
+    CollectTaxes(server.game);
+    EXPECT_EQ(server.Record(io).gold, kMaxAmount);
+}
+
+// A player who reports his game over while the server still counts generals and cities as his
+// leaves them free at once, not locked in a blank record.
+TEST_F(HostileAccounts, AGameOverFreesWhatThePlayerHeld) {
+    WireClient& player = Join("甲");
+    const int p = index["甲"];
+    const int lord = LordOf(p);
+    const int guard = GiveGenerals(p, {150})[0];
+    With([&](World& w) {
+        w.mapGrid[3][3].SetOwner(p);
+        w.roster[guard].SetMapX(3);
+        w.roster[guard].SetMapY(3);
+    });
+    player.Send(WriteMessage(GameOverReport{p, std::nullopt}));
+    EXPECT_TRUE(player.WaitClosed());
+    With([&](World& w) {
+        EXPECT_EQ(w.roster[lord].GetOwner(), 0);
+        EXPECT_EQ(w.roster[guard].GetOwner(), 0);
+        EXPECT_EQ(w.roster[guard].GetMapX(), 0);
+        EXPECT_EQ(w.mapGrid[3][3].GetOwner(), 0);
+    });
+}
+
 }  // namespace
 }  // namespace lc
