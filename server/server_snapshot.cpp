@@ -231,44 +231,68 @@ bool RestoreCellEntry(std::string_view entry, int playerCount, MapCell& cell) {
 
 // ---- the snapshot text ----
 
-// Writes every key in its order into an empty file; runs under the world lock.
-void WriteSnapshot(World& world, ProtectedFile& file) {
-    auto put = [&](const std::string& key, const std::string& value) {
-        WriteProtectedIniValue(file, kSnapshotSection, key, value);
-    };
-    put("time", Dec(world.gameClock));
-    put("validtime", Dec(world.daytimeClock));
-    put("end", world.serverState.finalStage != 0 ? "真" : "假");
-    put("player", Dec(world.playerTable.Count()));
+// A value that a key line can hold: not blank, and on one line.
+bool UsableIniValue(std::string_view value) {
+    return !Trim(value).empty() && value.find_first_of("\r\n") == std::string_view::npos;
+}
+
+// The text of one section written from nothing, each key once: appended line by line, so a
+// snapshot of any number of players takes one pass. What WriteProtectedIniValue refuses is left
+// out here too.
+class SectionText {
+public:
+    SectionText(std::string_view section, size_t expectedSize) {
+        text_.reserve(expectedSize);
+        text_.append("[").append(section).append("]\r\n");
+    }
+    void Put(std::string_view key, std::string_view value) {
+        if (UsableIniValue(value)) text_.append(key).append("=").append(value).append("\r\n");
+    }
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+// Every key in its order; runs under the world lock, so it only formats.
+std::string FormatSnapshot(World& world) {
+    const int players = world.playerTable.Count();
+    SectionText out(kSnapshotSection, 1024 + static_cast<size_t>(world.roster.Count()) * 24 +
+                                          static_cast<size_t>(players) * (kPlayerEntryWidth + 140));
+    out.Put("time", Dec(world.gameClock));
+    out.Put("validtime", Dec(world.daytimeClock));
+    out.Put("end", world.serverState.finalStage != 0 ? "真" : "假");
+    out.Put("player", Dec(players));
     for (int k = 1; k <= SnapshotKeyCount(world.roster.Count()); ++k)
-        put(SnapshotKeyName(k), FormatSnapshotKey(world.roster, k));
+        out.Put(SnapshotKeyName(k), FormatSnapshotKey(world.roster, k));
 
     std::string entries;
     int counted = 0;
-    for (int index = 1; index <= world.playerTable.Count(); ++index) {
+    for (int index = 1; index <= players; ++index) {
         PlayerRecord& record = world.playerTable[index];
         if (record.nickname.empty()) continue;
         if (!record.clientAddress.empty()) record.lastSeenTime = world.gameClock;
         entries += FormatPlayerEntry(index, record);
         if (++counted % kPlayersPerKey == 0) {
-            put("p" + Dec(counted / kPlayersPerKey), entries);
+            out.Put("p" + Dec(counted / kPlayersPerKey), entries);
             entries.clear();
         }
     }
-    if (!entries.empty()) put("p" + Dec(counted / kPlayersPerKey + 1), entries);
+    if (!entries.empty()) out.Put("p" + Dec(counted / kPlayersPerKey + 1), entries);
 
     if (FullGrid(world)) {
         for (int y = 1; y <= kMapHeight; ++y) {
             std::string row;
             for (int x = 1; x <= kMapWidth; ++x) row += FormatCellEntry(world.mapGrid[x][y]);
-            put("d" + Dec(y), row);
+            out.Put("d" + Dec(y), row);
         }
     }
 
-    for (int index = 1; index <= world.playerTable.Count(); ++index) {
+    for (int index = 1; index <= players; ++index) {
         const PlayerRecord& record = world.playerTable[index];
-        if (!record.nickname.empty() && !record.password.empty()) put(PasswordKey(index), record.password);
+        if (!record.nickname.empty() && !record.password.empty()) out.Put(PasswordKey(index), record.password);
     }
+    return out.Take();
 }
 
 using SnapshotValues = std::unordered_map<std::string, std::string>;
@@ -467,8 +491,7 @@ std::string ReadProtectedIniValue(ProtectedFile& file, std::string_view section,
 
 bool WriteProtectedIniValue(ProtectedFile& file, std::string_view section, std::string_view key,
                             std::string_view value) {
-    if (Trim(section).empty() || Trim(key).empty() || Trim(value).empty()) return false;
-    if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+    if (Trim(section).empty() || Trim(key).empty() || !UsableIniValue(value)) return false;
     bool replaced = false;
     const bool found = VisitKeyLines(file, section, [&](const std::string& line, std::string_view keyPart) {
         if (Trim(keyPart) != key) return false;
@@ -514,15 +537,16 @@ bool SaveServerState(Game& game, const std::string& extension) {
     std::lock_guard writer(SnapshotFileMutex());
     const std::string password = SnapshotPassword(game, true);
     if (password.empty()) return false;
-    // Rewritten whole: a fresh text, never the keys of an older file.
-    ProtectedFile file(SnapshotFile(game, extension), password);
+    // Rewritten whole: a fresh text, never the keys of an older file. The world is locked only
+    // while the text is formatted; enciphering and writing wait for nobody.
+    std::string text;
     {
         std::lock_guard lock(game.world.worldMutex);
         // Never a file that a restore would refuse.
         if (game.world.playerTable.Count() > game.world.maxPlayerRecords) return false;
-        WriteSnapshot(game.world, file);
+        text = FormatSnapshot(game.world);
     }
-    return file.Save() == ProtectedFileStatus::Ok;
+    return WriteProtectedText(SnapshotFile(game, extension), password, text) == ProtectedFileStatus::Ok;
 }
 
 RestoreResult RestoreServerState(Game& game) {
@@ -549,11 +573,7 @@ RestoreResult RestoreServerState(Game& game) {
     return result;
 }
 
-std::string SnapshotText(World& world) {
-    ProtectedFile file({}, {});
-    WriteSnapshot(world, file);
-    return file.Text();
-}
+std::string SnapshotText(World& world) { return FormatSnapshot(world); }
 
 RestoreResult RestoreSnapshotText(World& world, const std::string& text) {
     ProtectedFile file({}, {});
