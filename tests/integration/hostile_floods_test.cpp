@@ -8,6 +8,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "platform/text.h"
 #include "server/login_server.h"
@@ -60,6 +61,103 @@ protected:
 
     LoginServer server;
 };
+
+// ---- connections ----
+
+TEST_F(Floods, IdleContactsFromOneMachineLeaveRoomForEveryoneElse) {
+    // As many continuing contacts as the server takes connections, none of them reading.
+    constexpr int kIdle = 4 * 44;
+    std::vector<std::unique_ptr<RawPeer>> idle;
+    auto settled = [&] {  // each one held, or closed by the server
+        int ended = 0;
+        for (auto& peer : idle) ended += peer->Ended();
+        return server.host.server->ConnectionCount() + ended == static_cast<int>(idle.size());
+    };
+    for (int i = 0; i < kIdle; ++i) {
+        idle.push_back(std::make_unique<RawPeer>(Port(), Machine(0), 1024));
+        idle.back()->Send(LoginServer::Identification(2, ""));
+        ASSERT_TRUE(RunUntil(settled));
+    }
+    EXPECT_LE(server.host.server->ConnectionCount(), TcpServerControl::Limits{}.maxConnectionsPerAddress);
+    // A player from another machine comes in and plays.
+    auto player = Connect(1);
+    const int index = LogIn(*player, "甲");
+    EXPECT_TRUE(Online(index));
+}
+
+TEST_F(Floods, AContactThatNeverLogsInIsClosed) {
+    TcpServerControl::Limits limits;
+    limits.loginTimeoutMs = 1500;
+    server.host.server->SetLimits(limits);
+    auto player = Connect(1);
+    const int playing = LogIn(*player, "甲");
+    // A continuing contact that never sends its login, and a new game that never takes a name.
+    // Neither reads: the system still acknowledges what the server sends them.
+    auto placeholder = Connect(2, 1024);
+    const int held = Identify(*placeholder, 2, "");
+    auto nameless = Connect(3, 1024);
+    const int unnamed = Identify(*nameless, 1, "DISK-无名");
+    ASSERT_GT(held, 0);
+    ASSERT_GT(unnamed, 0);
+    EXPECT_TRUE(RunUntil([&] { return !Online(held) && !Online(unnamed); }));
+    EXPECT_TRUE(placeholder->Ended());
+    EXPECT_TRUE(nameless->Ended());
+    EXPECT_EQ(player->Sync(), "aa出错！");
+    EXPECT_TRUE(Online(playing));
+}
+
+// ---- work queued per connection ----
+
+TEST_F(Floods, AFloodOfRequestsClosesTheFlooderWhileTheServerIsBusy) {
+    auto honest = Connect(1);
+    const int h = LogIn(*honest, "甲");
+    auto flooder = Connect(2);
+    const int f = LogIn(*flooder, "乙");
+    const std::string look = WriteMessage(CellLookQuery{f, 1, 1});
+    std::thread flood;
+    {
+        // The world stays locked meanwhile, as during a long save: nothing is handled.
+        std::unique_lock busy(server.game.world.worldMutex);
+        honest->Send(WriteMessage(CellLookQuery{h, 2, 2}));
+        flood = std::thread([&] {
+            for (int i = 0; i < 500'000 && flooder->Send(look); ++i) {
+            }
+        });
+        EXPECT_TRUE(RunUntil([&] { return flooder->Ended(); }));
+    }
+    flood.join();
+    EXPECT_EQ(MessageKey(honest->Next()), "tt");
+    EXPECT_TRUE(RunUntil([&] { return !Online(f); }));
+    EXPECT_EQ(honest->Sync(), "aa出错！");
+    EXPECT_TRUE(Online(h));
+}
+
+TEST_F(Floods, ConnectionsThatComeAndGoWhileTheServerIsBusyHoldFewThreads) {
+    auto honest = Connect(1);
+    const int h = LogIn(*honest, "甲");
+    constexpr int kShort = 300;
+    {
+        std::unique_lock busy(server.game.world.worldMutex);
+        for (int i = 0; i < kShort; ++i) {
+            RawPeer peer(Port(), Machine(10 + i % 40));
+            ASSERT_EQ(peer.Next(), "bb");
+            peer.Send(LoginServer::Identification(2, ""));
+            for (int k = 0; k < 20; ++k) peer.Send(WriteMessage(CellLookQuery{h, 1 + k % 8, 1}));
+        }  // and gone
+        ASSERT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() == 1; }));
+        EXPECT_LE(server.game.world.workerThreads.RunningCount(), 64);
+    }
+    // Once the server is free again, every one of them is offline.
+    EXPECT_TRUE(RunUntil([&] {
+        return server.WithWorld([&](World& w) {
+            for (int k = 1; k <= w.playerTable.Count(); ++k)
+                if (k != h && !w.playerTable[k].clientAddress.empty()) return false;
+            return true;
+        });
+    }));
+    EXPECT_EQ(honest->Sync(), "aa出错！");
+    EXPECT_TRUE(Online(h));
+}
 
 // ---- the snapshot ----
 
