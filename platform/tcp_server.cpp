@@ -118,6 +118,22 @@ public:
         QMetaObject::invokeMethod(&server_, [this, client] { Close(client); }, Qt::QueuedConnection);
     }
 
+    bool SendDroppable(const std::string& client, const std::string& message) override {
+        if (!FrameSplitter::CanFrame(message)) return false;
+        QMetaObject::invokeMethod(
+            &server_,
+            [this, client, framed = FrameSplitter::Frame(message)] {
+                auto it = clients_.find(client);
+                if (it == clients_.end()) return;
+                QTcpSocket& socket = *it->second.socket;
+                auto backlogged = [&] { return static_cast<size_t>(socket.bytesToWrite()) >= limits_.droppableBacklogBytes; };
+                if (backlogged() && (socket.flush(), backlogged())) return;
+                Write(client, framed);
+            },
+            Qt::QueuedConnection);
+        return true;
+    }
+
 private:
     struct Client {
         QTcpSocket* socket;

@@ -42,6 +42,8 @@ public:
         int loginTimeoutMs = 120000;
         // How long Disconnect lets the queued sends go out before it closes all the same.
         int closeTimeoutMs = 10000;
+        // SendDroppable sends only while the peer has left less than this unread.
+        size_t droppableBacklogBytes = 64 * 1024;
     };
 
     virtual ~TcpServerControl() = default;
@@ -68,6 +70,10 @@ public:
     // handed on.
     virtual bool Send(const std::string& client, const std::string& message) = 0;
     virtual void Disconnect(const std::string& client) = 0;
+    // Send for what others address to the client (relayed messages, public chat): dropped
+    // instead while the client has left Limits::droppableBacklogBytes unread, so that what
+    // others send never counts towards closing him.
+    virtual bool SendDroppable(const std::string& client, const std::string& message) = 0;
 
     // Set before clients connect (tests shorten them).
     virtual void SetLimits(const Limits& limits) = 0;

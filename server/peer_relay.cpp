@@ -19,21 +19,72 @@ void EndBattle(PlayerRecord& record) {
     record.opponentGeneral = 0;
 }
 
-// Only what a player may send to this peer goes through: his opponent's general and a display
-// text come from his current opponent, or a text as the answer he owes.
-bool MayRelay(World& world, std::string_view key, int sender, int peer) {
+// Who may address a peer message to whom.
+enum class Between {
+    Opponents,  // only within a duel or a tournament match under way
+    Players,    // any named player to any other
+    Answer,     // opponents, or a player to one who asked him (once per question)
+};
+
+// The longest display text a player relays: his record with every general he may own, or a
+// battle log; far below what a flood needs.
+constexpr size_t kMaxPeerText = 16 * 1024;
+
+template <class M>
+bool Fits(std::string_view message) {
+    return static_cast<bool>(ReadMessage<M>(message));
+}
+
+bool TextFits(std::string_view message) {
+    const ReadResult<PeerText> text = ReadMessage<PeerText>(message);
+    return text && text->text.size() <= kMaxPeerText;
+}
+
+struct RelayRule {
+    std::string_view key;
+    Between between;
+    bool (*fits)(std::string_view message);  // the body as its layout says
+};
+
+constexpr RelayRule kRelayRules[] = {
+    {PeerRecordQuery::kKey, Between::Players, Fits<PeerRecordQuery>},
+    {PeerTaunt::kKey, Between::Opponents, Fits<PeerTaunt>},
+    {PeerText::kKey, Between::Answer, TextFits},
+    {FieldGeneral::kKey, Between::Opponents, Fits<FieldGeneral>},
+    {BattleMove::kKey, Between::Opponents, Fits<BattleMove>},
+    {GeneralFallen::kKey, Between::Opponents, Fits<GeneralFallen>},
+    {BattleWithdrawal::kKey, Between::Opponents, Fits<BattleWithdrawal>},
+    {PeerGeneralStatusQuery::kKey, Between::Opponents, Fits<PeerGeneralStatusQuery>},
+};
+
+const RelayRule* RuleOf(std::string_view key) {
+    for (const RelayRule& rule : kRelayRules)
+        if (rule.key == key) return &rule;
+    return nullptr;
+}
+
+// Only what a player may send to this peer goes through: the messages of a duel between its two
+// opponents, a question from any player, a text from the opponent or as the answer owed; each
+// as its layout says. The caller holds the world lock.
+bool MayRelay(World& world, std::string_view message, int sender, int peer) {
+    const RelayRule* rule = RuleOf(MessageKey(message));
+    if (!rule || !rule->fits(message)) return false;
+    if (world.playerTable[sender].nickname.empty() || world.playerTable[peer].nickname.empty()) return false;
     const bool opponents = AreCurrentOpponents(world, sender, peer);
-    if (key == FieldGeneral::kKey) return opponents;
-    if (key == PeerText::kKey) {
-        std::vector<int>& askers = world.playerTable[sender].askedBy;
-        const auto owed = std::find(askers.begin(), askers.end(), peer);
-        if (owed != askers.end()) {
-            askers.erase(owed);
-            return true;
+    switch (rule->between) {
+        case Between::Opponents: return opponents;
+        case Between::Players: return sender != peer;
+        case Between::Answer: {
+            std::vector<int>& askers = world.playerTable[sender].askedBy;
+            const auto owed = std::find(askers.begin(), askers.end(), peer);
+            if (owed != askers.end()) {
+                askers.erase(owed);
+                return true;
+            }
+            return opponents;
         }
-        return opponents;
     }
-    return true;
+    return false;
 }
 
 // What the relay records besides forwarding, by sub-code.
@@ -59,6 +110,10 @@ bool AreCurrentOpponents(const World& world, int a, int b) {
     return world.playerTable[a].opponentId == b && world.playerTable[b].opponentId == a;
 }
 
+bool TakeRelayTurn(Game& game, int sender) {
+    return game.world.playerTable[sender].relayRate.Take(game.platform.clock.SteadyMs(), kRelayBurst, kRelaysPerSecond);
+}
+
 void ExpectPeerAnswer(World& world, int asker, int asked) {
     if (asker == asked || !IsPlayerIndex(world, asker) || !IsPlayerIndex(world, asked)) return;
     std::vector<int>& askers = world.playerTable[asked].askedBy;
@@ -80,10 +135,11 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
         SendTo(game, sender, OpponentGone{});
         return;
     }
-    if (!MayRelay(world, MessageKey(message), s, p)) return;
-    // Forwarded before it is recorded: the peer may act on it meanwhile.
+    if (!MayRelay(world, message, s, p) || !TakeRelayTurn(game, s)) return;
+    // Forwarded before it is recorded: the peer may act on it meanwhile. A peer who has much
+    // unread misses it, rather than be closed for what others send him.
     if (const std::optional<std::string> relayed = RelayPeerMessage(message))
-        game.platform.server.Send(peer.clientAddress, *relayed);
+        game.platform.server.SendDroppable(peer.clientAddress, *relayed);
     RecordRelayed(game, message, s, p);
 }
 

@@ -51,6 +51,7 @@ public:
     bool IsListening() const override { return true; }
     uint16_t Port() const override { return 0; }
     bool Send(const std::string&, const std::string& message) override { return message.find('\0') == std::string::npos; }
+    bool SendDroppable(const std::string& client, const std::string& message) override { return Send(client, message); }
     void Disconnect(const std::string& client) override {
         std::lock_guard lock(mutex_);
         closed_.push_back(client);

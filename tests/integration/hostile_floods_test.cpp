@@ -22,6 +22,32 @@ using testing::LoginServer;
 using testing::RawPeer;
 using testing::RunUntil;
 
+std::string I(int index) { return Fixed(index, 6); }
+
+// Sends the message count times from a thread of its own while the event loop serves the
+// server; false when the server closed the connection on the way.
+bool Flood(RawPeer& peer, const std::string& message, int count) {
+    std::atomic<bool> done{false};
+    bool sent = true;
+    std::thread sender([&] {
+        for (int i = 0; i < count && sent; ++i) sent = peer.Send(message);
+        done = true;
+    });
+    while (!done) RunUntil([&] { return done.load(); });
+    sender.join();
+    return sent;
+}
+
+// The same in bursts of `burst`, each taken in and handled before the next: a sender as fast
+// as the server. The answer of the last sync ("aa出错！" from a named player).
+std::string PacedFlood(RawPeer& peer, const std::string& message, int count, int burst) {
+    std::string answer;
+    for (int sent = 0; sent < count; sent += burst) {
+        if (!Flood(peer, message, std::min(burst, count - sent))) return {};
+        answer = peer.Sync();
+    }
+    return answer;
+}
 // The address of machine n, one of 127.0.1.1 to 127.0.1.250 and on.
 std::string Machine(int n) { return "127.0." + Dec(1 + n / 250) + "." + Dec(1 + n % 250); }
 
@@ -157,6 +183,151 @@ TEST_F(Floods, ConnectionsThatComeAndGoWhileTheServerIsBusyHoldFewThreads) {
     }));
     EXPECT_EQ(honest->Sync(), "aa出错！");
     EXPECT_TRUE(Online(h));
+}
+
+// ---- relays and chat ----
+
+TEST_F(Floods, ARelayFloodAtAPlayerCostsHimNothing) {
+    auto victim = Connect(1, 4096);  // logged in, then reads nothing more
+    const int v = LogIn(*victim, "甲");
+    auto opponent = Connect(2);
+    const int w = LogIn(*opponent, "乙");
+    Duel(v, w);
+    server.WithWorld([&](World& world) { world.playerTable[v].gold = 5000; });
+    auto stranger = Connect(3);
+    const int s = Identify(*stranger, 2, "");
+    const std::string big(60'000, 'x');
+    EXPECT_NE(PacedFlood(*stranger, "kk" + I(s) + I(v) + "bb" + big, 200, 2), "");
+    // Even his own opponent, sending what a duel carries, cannot have him closed.
+    EXPECT_EQ(PacedFlood(*opponent, WriteMessage(PeerText{w, v, std::string(8000, 'y')}), 200, 10), "aa出错！");
+    EXPECT_EQ(server.host.server->ConnectionCount(), 3);
+    const PlayerRecord record = server.Record(v);
+    EXPECT_FALSE(record.clientAddress.empty());
+    EXPECT_EQ(record.gold, 5000);
+    EXPECT_EQ(record.state, 1);
+}
+
+TEST_F(Floods, AChatFloodDropsNoListener) {
+    std::vector<std::unique_ptr<RawPeer>> listeners;
+    std::vector<int> indices;
+    for (int i = 0; i < 5; ++i) {
+        listeners.push_back(Connect(1 + i, 4096));  // none of them reads after logging in
+        indices.push_back(LogIn(*listeners.back(), "听" + Dec(i)));
+    }
+    auto reader = Connect(10);
+    const int r = LogIn(*reader, "读者");
+    auto speaker = Connect(11);
+    const int s = LogIn(*speaker, "话痨");
+    server.WithWorld([&](World& w) {
+        for (int k = 1; k <= w.playerTable.Count(); ++k) w.playerTable[k].acceptsChat = 1;
+    });
+    const std::string line = "xx话痨说：" + std::string(50, 'a');
+    ASSERT_EQ(PacedFlood(*speaker, line, 100'000, 300), "aa出错！");
+    EXPECT_EQ(server.host.server->ConnectionCount(), 7);
+    for (int index : indices) EXPECT_TRUE(Online(index));
+    // The reader takes what the server let through: a few lines, not a hundred thousand.
+    EXPECT_EQ(reader->Sync(), "aa出错！");
+    const int logged = server.WithWorld([](World& w) { return w.serverState.chatLog.Count(); });
+    EXPECT_LE(logged, 1 + 20);
+    EXPECT_TRUE(Online(r));
+    EXPECT_TRUE(Online(s));
+}
+
+// A duel between 甲 and 乙; 丙 plays beside them, and a continuing contact holds a placeholder.
+class Relays : public Floods {
+protected:
+    void SetUp() override {
+        for (const char* name : {"甲", "乙", "丙"}) {
+            peers.push_back(Connect(static_cast<int>(peers.size()) + 1));
+            indices.push_back(LogIn(*peers.back(), name));
+        }
+        peers.push_back(Connect(9));
+        indices.push_back(Identify(*peers.back(), 2, ""));
+        Duel(indices[0], indices[1]);
+    }
+    // Sends from one to another, and what the other received because of it.
+    std::vector<std::string> Relay(int from, int to, const std::string& subCodeAndBody) {
+        peers[from]->Send("kk" + I(indices[from]) + I(indices[to]) + subCodeAndBody);
+        peers[from]->Sync();
+        std::vector<std::string> got;
+        peers[to]->Send("gg\x01\x01");
+        for (std::string m = peers[to]->Next(); !m.empty() && m != "aa出错！" && m != "ddname"; m = peers[to]->Next())
+            got.push_back(m);
+        return got;
+    }
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    std::vector<int> indices;
+};
+
+enum { kA, kB, kS, kPlaceholder };
+
+struct RelayCase {
+    const char* name;
+    int from, to;
+    std::string message;  // sub-code and body
+    bool relayed;
+};
+
+const RelayCase kRelayCases[] = {
+    {"TauntBetweenOpponents", kA, kB, "bb  112", true},
+    {"TauntFromAStranger", kS, kA, "bb  112", false},
+    {"TauntOfAnotherLayout", kA, kB, "bb" + std::string(60'000, 'x'), false},
+    {"MoveBetweenOpponents", kA, kB, "gg1  1  0  0100", true},
+    {"MoveFromAStranger", kS, kA, "gg1  1  0  0100", false},
+    {"MoveOutOfItsLayout", kA, kB, "gg9999", false},
+    {"FieldGeneralOfNoGeneral", kA, kB, "ff999", false},
+    {"FallenFromAStranger", kS, kA, "hh-12", false},
+    {"WithdrawalFromAStranger", kS, kA, "ii100", false},
+    {"StatusQueryFromAStranger", kS, kA, "jj", false},
+    {"StatusQueryBetweenOpponents", kA, kB, "jj", true},
+    {"RecordQueryFromAnyPlayer", kS, kA, "aa", true},
+    {"RecordQueryWithABody", kS, kA, "aa" + std::string(1000, 'x'), false},
+    {"RecordQueryFromAPlaceholder", kPlaceholder, kA, "aa", false},
+    {"TextBetweenOpponents", kA, kB, "dd好", true},
+    {"TextNobodyAskedFor", kS, kA, "dd系统公告", false},
+    {"TextLongerThanAnyAnswer", kA, kB, "dd" + std::string(40'000, 'y'), false},
+};
+
+void PrintTo(const RelayCase& c, std::ostream* out) { *out << c.name; }
+
+class RelayRules : public Relays, public ::testing::WithParamInterface<RelayCase> {};
+
+TEST_P(RelayRules, OnlyWhatADuelOrAQuestionCarries) {
+    const RelayCase& c = GetParam();
+    const std::vector<std::string> got = Relay(c.from, c.to, c.message);
+    if (c.relayed) {
+        EXPECT_EQ(got, std::vector<std::string>{"kk" + I(indices[c.from]) + c.message});
+    } else {
+        EXPECT_EQ(got, std::vector<std::string>{});
+    }
+    EXPECT_TRUE(Online(indices[c.to]));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RelayRules, ::testing::ValuesIn(kRelayCases),
+                         [](const ::testing::TestParamInfo<RelayCase>& info) { return std::string(info.param.name); });
+
+TEST_F(Relays, EachSendersRelaysAndChatAreRateLimited) {
+    auto count = [&](int to) {
+        int got = 0;
+        peers[to]->Send("gg\x01\x01");
+        for (std::string m = peers[to]->Next(); !m.empty() && m != "aa出错！"; m = peers[to]->Next()) ++got;
+        return got;
+    };
+    const std::string taunt = "kk" + I(indices[kA]) + I(indices[kB]) + "bb  112";
+    PacedFlood(*peers[kA], taunt, 1000, 200);
+    const int first = count(kB);
+    EXPECT_GT(first, 10);
+    EXPECT_LT(first, 1000);
+    // Later he may again.
+    server.host.clock.AdvanceMs(60'000);
+    PacedFlood(*peers[kA], taunt, 50, 50);
+    EXPECT_EQ(count(kB), 50);
+
+    server.WithWorld([&](World& w) { w.playerTable[indices[kB]].acceptsChat = 1; });
+    PacedFlood(*peers[kS], "xx丙说：又一句", 1000, 200);
+    const int lines = server.WithWorld([](World& w) { return w.serverState.chatLog.Count(); });
+    EXPECT_GT(lines, 1);
+    EXPECT_LT(lines, 100);
 }
 
 // ---- the snapshot ----

@@ -314,6 +314,26 @@ TEST_F(TcpLoopback, LoginTimeIsRaisedOnceForEachConnectionStillOpen) {
     EXPECT_FALSE(stays->disconnected);  // the control only tells; closing is the server's choice
 }
 
+TEST_F(TcpLoopback, DroppableSendsGiveWayToAPeerThatDoesNotRead) {
+    server->SetLimits({.maxUnsentBytes = 256 * 1024, .droppableBacklogBytes = 32 * 1024});
+    auto reader = Connect();
+    SilentPeer silent(server->Port());
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 2; }));
+    const std::string readerName = entered[0], silentName = entered[1];
+    // Four MiB from others to the silent peer: what he cannot take is dropped, and he stays.
+    const std::string relayed(32 * 1024, 'r');
+    for (int i = 0; i < 128; ++i) EXPECT_TRUE(server->SendDroppable(silentName, relayed));
+    EXPECT_TRUE(server->SendDroppable(readerName, "xx甲说：你好"));
+    ASSERT_TRUE(RunUntil([&] { return reader->received.size() == 1; }));
+    EXPECT_EQ(reader->received[0], "xx甲说：你好");
+    EXPECT_FALSE(HasLeft(silentName));
+    EXPECT_EQ(server->ConnectionCount(), 2);
+    // Replies he asked for and does not read still cost him the connection.
+    for (int i = 0; i < 16 && !HasLeft(silentName); ++i) server->Send(silentName, relayed);
+    EXPECT_TRUE(RunUntil([&] { return HasLeft(silentName); }));
+    EXPECT_FALSE(HasLeft(readerName));
+}
+
 TEST_F(TcpLoopback, AServerCloseTakesNothingMoreAndEndsEvenIfThePeerReadsNothing) {
     server->SetLimits({.maxUnsentBytes = size_t{64} << 20, .closeTimeoutMs = 1500});
     RawPeer silent(server->Port(), "127.0.0.1", 1024);
