@@ -222,18 +222,20 @@ private:
             if (events_.loginDue && clients_.contains(name)) events_.loginDue(name);
     }
 
-    // The server's own close: what is queued goes out first, and nothing more is taken in.
+    // The server's own close: what is queued goes out first, and nothing more is read, so that a
+    // flooder being closed waits on his own full buffers rather than cost the server its reading.
     void Close(const std::string& name) {
         auto it = clients_.find(name);
         if (it == clients_.end() || it->second.closingSince >= 0) return;
         it->second.closingSince = clock_.elapsed();
         it->second.inbox->Close();
+        it->second.socket->setReadBufferSize(1);  // what the socket holds no longer grows
         it->second.socket->disconnectFromHost();  // may end it at once, Drop and all
     }
 
     void Read(const std::string& name) {
         auto it = clients_.find(name);
-        if (it == clients_.end()) return;
+        if (it == clients_.end() || it->second.closingSince >= 0) return;
         if (!TakeAndDeliver(name, it->second)) Drop(name);
     }
 
