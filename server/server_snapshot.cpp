@@ -112,21 +112,23 @@ std::unordered_map<std::string, std::string> SectionValues(ProtectedFile& file, 
 
 // ---- fixed-width fields ----
 
-// "%<width>d" of the nearest value that fits the width, so one entry never shifts the next.
-std::string FitNumber(long long value, int width) {
+// Appends "%<width>d" of the nearest value that fits the width, so one entry never shifts the
+// next. Entries are appended in place: the snapshot of many players is formatted under the
+// world lock.
+void PutFitNumber(std::string& out, long long value, int width) {
     long long limit = 1;
     for (int k = 0; k < width; ++k) limit *= 10;
-    return Fixed(std::clamp(value, 1 - limit / 10, limit - 1), width);
+    char field[24];
+    const int length = std::snprintf(field, sizeof field, "%*lld", width, std::clamp(value, 1 - limit / 10, limit - 1));
+    out.append(field, static_cast<size_t>(length));
 }
 
-// "%<width>s" of the text cut to the width at a character boundary; a line break or other
+// Appends "%<width>s" of the text cut to the width at a character boundary; a line break or other
 // control byte would split the snapshot's line, so it becomes "?".
-std::string FitText(std::string_view text, int width) {
-    std::string cut = GbkCut(text, width);
-    for (char& c : cut) {
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    }
-    return FixedText(cut, width);
+void PutFitText(std::string& out, std::string_view text, int width) {
+    const std::string cut = GbkCut(text, width);
+    out.append(static_cast<size_t>(width) - cut.size(), ' ');
+    for (const char c : cut) out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
 }
 
 class FieldCutter {
@@ -164,10 +166,15 @@ bool FullGrid(const World& world) {
 // ---- entries ----
 
 // The password field stays blank: a password is kept only as its hash, under its own key.
-std::string FormatPlayerEntry(int index, const PlayerRecord& r) {
-    return FitNumber(index, 6) + FitText(r.nickname, 10) + FixedText("", 10) + FitNumber(r.lastSeenTime, 8) +
-           FitNumber(r.gold, 8) + FitNumber(r.score, 8) + FitNumber(r.mapX, 1) + FitNumber(r.mapY, 1) +
-           FitNumber(r.generalCount, 3) + FitText(r.identity, 50);
+void PutPlayerEntry(std::string& out, int index, const PlayerRecord& r) {
+    PutFitNumber(out, index, 6);
+    PutFitText(out, r.nickname, 10);
+    out.append(10, ' ');
+    for (const long long number : {r.lastSeenTime, r.gold, r.score}) PutFitNumber(out, number, 8);
+    PutFitNumber(out, r.mapX, 1);
+    PutFitNumber(out, r.mapY, 1);
+    PutFitNumber(out, r.generalCount, 3);
+    PutFitText(out, r.identity, 50);
 }
 
 std::string PasswordKey(int index) { return "h" + Dec(index); }
@@ -211,9 +218,9 @@ bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table) {
     return true;
 }
 
-std::string FormatCellEntry(const MapCell& cell) {
-    return FitNumber(cell.GetOwner(), 6) + FitNumber(cell.GetToll(), 6) + FitNumber(cell.GetCellValue(), 6) +
-           FitNumber(cell.GetDefence(), 3);
+void PutCellEntry(std::string& out, const MapCell& cell) {
+    for (const int number : {cell.GetOwner(), cell.GetToll(), cell.GetCellValue()}) PutFitNumber(out, number, 6);
+    PutFitNumber(out, cell.GetDefence(), 3);
 }
 
 bool RestoreCellEntry(std::string_view entry, int playerCount, MapCell& cell) {
@@ -272,7 +279,7 @@ std::string FormatSnapshot(World& world) {
         PlayerRecord& record = world.playerTable[index];
         if (record.nickname.empty()) continue;
         if (!record.clientAddress.empty()) record.lastSeenTime = world.gameClock;
-        entries += FormatPlayerEntry(index, record);
+        PutPlayerEntry(entries, index, record);
         if (++counted % kPlayersPerKey == 0) {
             out.Put("p" + Dec(counted / kPlayersPerKey), entries);
             entries.clear();
@@ -283,7 +290,7 @@ std::string FormatSnapshot(World& world) {
     if (FullGrid(world)) {
         for (int y = 1; y <= kMapHeight; ++y) {
             std::string row;
-            for (int x = 1; x <= kMapWidth; ++x) row += FormatCellEntry(world.mapGrid[x][y]);
+            for (int x = 1; x <= kMapWidth; ++x) PutCellEntry(row, world.mapGrid[x][y]);
             out.Put("d" + Dec(y), row);
         }
     }
