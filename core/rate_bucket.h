@@ -10,12 +10,13 @@ struct RateBucket {
     double spent = 0;
     int64_t lastMs = 0;
 
-    // Takes one, unless the sender has none left at nowMs (a steady clock's milliseconds).
-    bool Take(int64_t nowMs, int burst, double perSecond) {
+    // Takes cost, unless the sender has not that much left at nowMs (a steady clock's
+    // milliseconds).
+    bool Take(int64_t nowMs, int burst, double perSecond, int cost = 1) {
         spent = std::max(0.0, spent - static_cast<double>(std::max<int64_t>(0, nowMs - lastMs)) * perSecond / 1000.0);
         lastMs = std::max(lastMs, nowMs);
-        if (spent + 1 > burst) return false;
-        spent += 1;
+        if (spent + cost > burst) return false;
+        spent += cost;
         return true;
     }
 

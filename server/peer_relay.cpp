@@ -26,9 +26,9 @@ enum class Between {
     Answer,     // opponents, or a player to one who asked him (once per question)
 };
 
-// The longest display text a player relays: his record with every general he may own, or a
-// battle log; far below what a flood needs.
-constexpr size_t kMaxPeerText = 16 * 1024;
+// The longest display text a player relays: his record with all the generals there are, a
+// general's card, or a battle log; far below what a flood needs.
+constexpr size_t kMaxPeerText = 32 * 1024;
 
 template <class M>
 bool Fits(std::string_view message) {
@@ -44,17 +44,18 @@ struct RelayRule {
     std::string_view key;
     Between between;
     bool (*fits)(std::string_view message);  // the body as its layout says
+    int cost;                                // of the sender's relays
 };
 
 constexpr RelayRule kRelayRules[] = {
-    {PeerRecordQuery::kKey, Between::Players, Fits<PeerRecordQuery>},
-    {PeerTaunt::kKey, Between::Opponents, Fits<PeerTaunt>},
-    {PeerText::kKey, Between::Answer, TextFits},
-    {FieldGeneral::kKey, Between::Opponents, Fits<FieldGeneral>},
-    {BattleMove::kKey, Between::Opponents, Fits<BattleMove>},
-    {GeneralFallen::kKey, Between::Opponents, Fits<GeneralFallen>},
-    {BattleWithdrawal::kKey, Between::Opponents, Fits<BattleWithdrawal>},
-    {PeerGeneralStatusQuery::kKey, Between::Opponents, Fits<PeerGeneralStatusQuery>},
+    {PeerRecordQuery::kKey, Between::Players, Fits<PeerRecordQuery>, kQuestionCost},
+    {PeerTaunt::kKey, Between::Opponents, Fits<PeerTaunt>, 1},
+    {PeerText::kKey, Between::Answer, TextFits, 1},
+    {FieldGeneral::kKey, Between::Opponents, Fits<FieldGeneral>, 1},
+    {BattleMove::kKey, Between::Opponents, Fits<BattleMove>, 1},
+    {GeneralFallen::kKey, Between::Opponents, Fits<GeneralFallen>, 1},
+    {BattleWithdrawal::kKey, Between::Opponents, Fits<BattleWithdrawal>, 1},
+    {PeerGeneralStatusQuery::kKey, Between::Opponents, Fits<PeerGeneralStatusQuery>, kQuestionCost},
 };
 
 const RelayRule* RuleOf(std::string_view key) {
@@ -65,26 +66,24 @@ const RelayRule* RuleOf(std::string_view key) {
 
 // Only what a player may send to this peer goes through: the messages of a duel between its two
 // opponents, a question from any player, a text from the opponent or as the answer owed; each
-// as its layout says. The caller holds the world lock.
-bool MayRelay(World& world, std::string_view message, int sender, int peer) {
+// as its layout says, and within the sender's allowance. The caller holds the world lock.
+bool MayRelay(Game& game, std::string_view message, int sender, int peer) {
+    World& world = game.world;
     const RelayRule* rule = RuleOf(MessageKey(message));
     if (!rule || !rule->fits(message)) return false;
     if (world.playerTable[sender].nickname.empty() || world.playerTable[peer].nickname.empty()) return false;
     const bool opponents = AreCurrentOpponents(world, sender, peer);
+    std::vector<int>& askers = world.playerTable[sender].askedBy;
+    const auto owed = rule->between == Between::Answer ? std::find(askers.begin(), askers.end(), peer) : askers.end();
+    bool may = false;
     switch (rule->between) {
-        case Between::Opponents: return opponents;
-        case Between::Players: return sender != peer;
-        case Between::Answer: {
-            std::vector<int>& askers = world.playerTable[sender].askedBy;
-            const auto owed = std::find(askers.begin(), askers.end(), peer);
-            if (owed != askers.end()) {
-                askers.erase(owed);
-                return true;
-            }
-            return opponents;
-        }
+        case Between::Opponents: may = opponents; break;
+        case Between::Players: may = sender != peer; break;
+        case Between::Answer: may = owed != askers.end() || opponents; break;
     }
-    return false;
+    if (!may || !TakeRelayTurn(game, sender, rule->cost)) return false;
+    if (owed != askers.end()) askers.erase(owed);  // one answer per question
+    return true;
 }
 
 // What the relay records besides forwarding, by sub-code.
@@ -110,8 +109,9 @@ bool AreCurrentOpponents(const World& world, int a, int b) {
     return world.playerTable[a].opponentId == b && world.playerTable[b].opponentId == a;
 }
 
-bool TakeRelayTurn(Game& game, int sender) {
-    return game.world.playerTable[sender].relayRate.Take(game.platform.clock.SteadyMs(), kRelayBurst, kRelaysPerSecond);
+bool TakeRelayTurn(Game& game, int sender, int cost) {
+    return game.world.playerTable[sender].relayRate.Take(game.platform.clock.SteadyMs(), kRelayBurst, kRelaysPerSecond,
+                                                         cost);
 }
 
 void ExpectPeerAnswer(World& world, int asker, int asked) {
@@ -135,7 +135,7 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
         SendTo(game, sender, OpponentGone{});
         return;
     }
-    if (!MayRelay(world, message, s, p) || !TakeRelayTurn(game, s)) return;
+    if (!MayRelay(game, message, s, p)) return;
     // Forwarded before it is recorded: the peer may act on it meanwhile. A peer who has much
     // unread misses it, rather than be closed for what others send him.
     if (const std::optional<std::string> relayed = RelayPeerMessage(message))

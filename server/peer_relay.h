@@ -17,9 +17,11 @@ bool AreCurrentOpponents(const World& world, int a, int b);
 // questions he asks and the answers he gives come far slower.
 inline constexpr int kRelayBurst = 100;
 inline constexpr double kRelaysPerSecond = 10;
-// Whether the sender, a player index, may have one more message relayed now; counts it when he
-// may. The caller holds the world lock.
-bool TakeRelayTurn(Game& game, int sender);
+// A question makes the asked player's program answer with a whole text: it counts as five.
+inline constexpr int kQuestionCost = 5;
+// Whether the sender, a player index, may have one more message of that cost relayed now;
+// counts it when he may. The caller holds the world lock.
+bool TakeRelayTurn(Game& game, int sender, int cost = 1);
 // asked now owes asker one display text (the answer to a record query or a watch request).
 // The caller holds the world lock.
 void ExpectPeerAnswer(World& world, int asker, int asked);

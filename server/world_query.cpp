@@ -90,7 +90,7 @@ void WatchBattle(Game& game, const std::string& text, const std::string& sender)
             return;
         targetAddress = world.playerTable[watch->watchedIndex].clientAddress;
         // A question relayed to a player, as a record query is.
-        if (targetAddress.empty() || !TakeRelayTurn(game, watch->watcherIndex)) return;
+        if (targetAddress.empty() || !TakeRelayTurn(game, watch->watcherIndex, kQuestionCost)) return;
         ExpectPeerAnswer(world, watch->watcherIndex, watch->watchedIndex);
     }
     game.platform.server.SendDroppable(targetAddress, WriteMessage(WatchRequestNotice{watch->watcherIndex}));

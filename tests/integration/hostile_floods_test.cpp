@@ -12,6 +12,7 @@
 
 #include "platform/text.h"
 #include "server/login_server.h"
+#include "server/peer_relay.h"
 #include "server/server_snapshot.h"
 #include "support/raw_peer.h"
 
@@ -322,6 +323,10 @@ TEST_F(Relays, EachSendersRelaysAndChatAreRateLimited) {
     server.host.clock.AdvanceMs(60'000);
     PacedFlood(*peers[kA], taunt, 50, 50);
     EXPECT_EQ(count(kB), 50);
+
+    // A question makes the asked player's program answer at length: it counts as several.
+    PacedFlood(*peers[kS], "kk" + I(indices[kS]) + I(indices[kA]) + "aa", 50, 50);
+    EXPECT_EQ(count(kA), kRelayBurst / kQuestionCost);
 
     server.WithWorld([&](World& w) { w.playerTable[indices[kB]].acceptsChat = 1; });
     PacedFlood(*peers[kS], "xx丙说：又一句", 1000, 200);
