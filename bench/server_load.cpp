@@ -1,7 +1,11 @@
-// The server under the load of a full game: 44 players over real loopback TCP, logged in and
-// sending looks and moves. Prints the round trip (p50, p99) beside a plain loopback echo
-// measured in the same run, the time to save the 44-player snapshot, and the process's memory
-// while one million messages go through. Built with the game, run by hand: bench_server_load.
+// The server under the load of a full game: 44 players over real loopback TCP, each from a
+// machine of his own (an address of 127.0.1.0/24), logged in and sending looks and moves. Prints
+// the round trip (p50, p99) beside a plain loopback echo measured in the same run, the time to
+// save the 44-player snapshot and to format a 30,000-player one, the process's memory while one
+// million messages go through, and then the same players under a flood: attackers from eight
+// other machines hold what connections they can and send as much as the line takes, four of the
+// players flood moves, and the round trips of the others, the memory and the threads are
+// measured meanwhile. Built with the game, run by hand: bench_server_load.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -28,6 +32,8 @@
 #include "platform/headless_platform.h"
 #include "platform/protected_file.h"
 #include "platform/thread.h"
+#include "platform/text.h"
+#include "server/connection_queues.h"
 #include "server/server_events.h"
 #include "server/server_snapshot.h"
 #include "protocol/wire_messages.h"
@@ -43,30 +49,39 @@ constexpr int kRoundTripsEach = 400;
 constexpr int kDefaultMessages = 1000000;  // after the warm-up; the first argument overrides it
 constexpr int kWarmUpMessages = 200000;
 constexpr int kBatch = 16;  // requests a client sends before it reads their answers
+constexpr int kManyPlayers = 30000;
 
-// A blocking loopback client that reads NUL-ended messages.
+// A blocking loopback client that reads NUL-ended messages, connecting from the given address
+// (any of 127.0.0.0/8: one machine of the test each).
 class Client {
 public:
-    explicit Client(uint16_t port) {
+    explicit Client(uint16_t port, const std::string& from = "127.0.0.1") {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         int one = 1;
         ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
         sockaddr_in to{};
         to.sin_family = AF_INET;
         to.sin_port = htons(port);
         to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) != 0) std::perror("connect");
+        connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
+                     ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
     }
     ~Client() { ::close(fd_); }
 
-    void Send(const std::string& message) {
+    bool Connected() const { return connected_; }
+    // False once the connection has gone.
+    bool Send(const std::string& message) {
         const std::string framed = message + '\0';
         size_t done = 0;
         while (done < framed.size()) {
             const ssize_t sent = ::send(fd_, framed.data() + done, framed.size() - done, MSG_NOSIGNAL);
-            if (sent <= 0) return;
+            if (sent <= 0) return false;
             done += static_cast<size_t>(sent);
         }
+        return true;
     }
     // The next whole message; empty when the connection ended.
     std::string Next() {
@@ -86,8 +101,11 @@ public:
 
 private:
     int fd_ = -1;
+    bool connected_ = false;
     std::string buffer_;
 };
+
+std::string Machine(int network, int n) { return "127.0." + std::to_string(network) + "." + std::to_string(n + 1); }
 
 double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
 
@@ -96,13 +114,15 @@ double Percentile(std::vector<double> values, double p) {
     return values[std::min(values.size() - 1, static_cast<size_t>(p * values.size()))];
 }
 
-long RssKib() {
+// A number of /proc/self/status: "VmRSS" in KiB, "Threads".
+long ProcessStatus(const std::string& field) {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
+        if (line.rfind(field + ":", 0) == 0) return std::stol(line.substr(field.size() + 1));
     return 0;
 }
+long RssKib() { return ProcessStatus("VmRSS"); }
 
 // Runs body in 44 threads at once, one per client, and gathers what they measured.
 template <class Body>
@@ -142,6 +162,149 @@ int LogIn(Client& client, int i, const std::string& title, const std::string& ve
     return assigned ? assigned->playerIndex : 0;
 }
 
+// ---- a flood ----
+
+constexpr int kAttackMachines = 8;
+constexpr int kAttacksPerMachine = 8;  // connections each machine tries to hold at once
+constexpr int kFloodingPlayers = 4;    // the last players, who send moves without reading
+constexpr auto kFloodTime = std::chrono::seconds(15);
+constexpr int kEchoUnderFlood = 8;
+
+// What an attacker sends without reading a reply: looks, relays at a player out of any duel,
+// chat in another's name, and long messages of no code.
+std::vector<std::string> AttackMix(int index, int victim) {
+    const std::string me = Fixed(index, 6), them = Fixed(victim, 6);
+    return {WriteMessage(CellLookQuery{index, 1, 1}), "kk" + me + them + "bb" + std::string(60'000, 'x'),
+            "kk" + me + them + "dd" + std::string(8'000, 'y'), "xx将0说：" + std::string(50, 'z'),
+            "zz" + std::string(60'000, 'w')};
+}
+
+struct FloodCounts {
+    std::atomic<long> opened{0};  // attackers' connections the server took in
+    std::atomic<long long> bytes{0};
+};
+
+// One attacker's connection, again and again: a continuing contact (a placeholder record at no
+// cost), then the mix as fast as the line takes it, until the server closes it.
+void Attack(uint16_t port, const std::string& from, int victim, const std::string& title, const std::string& version,
+            const std::atomic<bool>& stop, FloodCounts& counts) {
+    while (!stop) {
+        Client c(port, from);
+        if (!c.Connected() || c.Next() != "bb") {  // refused at accept: this machine holds its share
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        ++counts.opened;
+        if (!c.Send(WriteMessage(ClientIdentification{2, title, version, ""}))) continue;
+        const auto assigned = ReadMessage<IndexAssigned>(c.Next());
+        const std::vector<std::string> mix = AttackMix(assigned ? assigned->playerIndex : 1, victim);
+        for (size_t k = 0; !stop; ++k) {
+            const std::string& message = mix[k % mix.size()];
+            if (!c.Send(message)) break;
+            counts.bytes += static_cast<long long>(message.size());
+        }
+    }
+}
+
+void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>& players) {
+    const std::string title = game.world.profile.GetTitle(), version = game.world.profile.GetVersion();
+    const int honest = kPlayers - kFloodingPlayers;
+    std::vector<std::unique_ptr<Client>> echoClients;
+    for (int i = 0; i < kEchoUnderFlood; ++i) echoClients.push_back(std::make_unique<Client>(echoPort));
+
+    std::atomic<bool> stop{false};
+    FloodCounts counts;
+    const long before = RssKib();
+    std::vector<std::thread> threads;
+    for (int m = 0; m < kAttackMachines; ++m)
+        for (int k = 0; k < kAttacksPerMachine; ++k)
+            threads.emplace_back(Attack, gamePort, Machine(2, m), players[(m * kAttacksPerMachine + k) % honest].index,
+                                 std::cref(title), std::cref(version), std::cref(stop), std::ref(counts));
+    // Players who send moves at line rate and read nothing.
+    std::atomic<int> floodersClosed{0};
+    for (int i = honest; i < kPlayers; ++i) {
+        threads.emplace_back([&, i] {
+            for (int k = 0; !stop; ++k) {
+                if (!players[i].client->Send(Request(players[i].index, 2 * k + 1))) {
+                    ++floodersClosed;
+                    return;
+                }
+            }
+        });
+    }
+    // The others play on and measure; an echo beside them, under the same load.
+    std::mutex mutex;
+    std::vector<double> served, echoed;
+    std::atomic<int> dropped{0};
+    for (int i = 0; i < honest; ++i) {
+        threads.emplace_back([&, i] {
+            std::vector<double> rtt;
+            for (int k = 0; !stop; ++k) {
+                const auto start = Clock::now();
+                players[i].client->Send(Request(players[i].index, k));
+                if (players[i].client->Next().empty()) {
+                    ++dropped;
+                    break;
+                }
+                rtt.push_back(Micros(Clock::now() - start));
+            }
+            std::lock_guard lock(mutex);
+            served.insert(served.end(), rtt.begin(), rtt.end());
+        });
+    }
+    for (int i = 0; i < kEchoUnderFlood; ++i) {
+        threads.emplace_back([&, i] {
+            std::vector<double> rtt;
+            for (int k = 0; !stop; ++k) {
+                const auto start = Clock::now();
+                echoClients[i]->Send(Request(1, k));
+                echoClients[i]->Next();
+                rtt.push_back(Micros(Clock::now() - start));
+            }
+            std::lock_guard lock(mutex);
+            echoed.insert(echoed.end(), rtt.begin(), rtt.end());
+        });
+    }
+    long mostRss = 0, mostThreads = 0;
+    int mostWorkers = 0, mostOnline = 0;
+    for (const auto end = Clock::now() + kFloodTime; Clock::now() < end;) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        mostRss = std::max(mostRss, RssKib());
+        mostThreads = std::max(mostThreads, ProcessStatus("Threads"));
+        mostWorkers = std::max(mostWorkers, game.world.workerThreads.RunningCount());
+        std::lock_guard lock(game.world.worldMutex);
+        int online = 0;
+        for (const PlayerRecord& record : game.world.playerTable) online += !record.clientAddress.empty();
+        mostOnline = std::max(mostOnline, online);
+    }
+    stop = true;
+    for (std::thread& t : threads) t.join();  // a closing flooder's send ends with the server's close
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const long after = RssKib();
+    const int benchThreads = static_cast<int>(threads.size());
+
+    std::printf("a flood of %lld s: %d machines holding what connections they may, and %d players sending moves unread\n",
+                static_cast<long long>(kFloodTime.count()), kAttackMachines, kFloodingPlayers);
+    std::printf("  attackers' connections taken in %ld, %.0f MiB sent\n", counts.opened.load(),
+                static_cast<double>(counts.bytes.load()) / (1 << 20));
+    std::printf("  players flooding moves closed %d of %d; the other players dropped %d of %d\n", floodersClosed.load(),
+                kFloodingPlayers, dropped.load(), honest);
+    std::printf("  records online at most %d (the %d players and what the attackers may hold)\n", mostOnline, kPlayers);
+    if (!served.empty() && !echoed.empty()) {
+        const double echo50 = Percentile(echoed, 0.5), echo99 = Percentile(echoed, 0.99);
+        const double game50 = Percentile(served, 0.5), game99 = Percentile(served, 0.99);
+        std::printf("  round trip under the flood (microseconds), %zu of the players' and %zu of the echo's\n",
+                    served.size(), echoed.size());
+        std::printf("    plain echo        p50 %8.1f   p99 %8.1f\n", echo50, echo99);
+        std::printf("    server look/move  p50 %8.1f   p99 %8.1f\n", game50, game99);
+        std::printf("    ratio server/echo p50 %8.2f   p99 %8.2f   (target p99 <= 5)\n", game50 / echo50, game99 / echo99);
+    }
+    std::printf("  process memory (RSS) before %.1f MiB, at most %.1f during, %.1f after   (target: bounded)\n",
+                before / 1024.0, mostRss / 1024.0, after / 1024.0);
+    std::printf("  threads: the server's workers at most %d (bound %d); the process at most %ld, %d of them the bench's\n",
+                mostWorkers, ConnectionQueues::kMaxWorkers, mostThreads, benchThreads);
+}
+
 void Run(Game& game, uint16_t gamePort, uint16_t echoPort, int messages) {
     // The plain echo: the same framing and the same event loop, no game.
     std::vector<std::unique_ptr<Client>> echoClients;
@@ -160,7 +323,7 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort, int messages) {
     std::vector<Player> players(kPlayers);
     const std::string title = game.world.profile.GetTitle(), version = game.world.profile.GetVersion();
     for (int i = 0; i < kPlayers; ++i) {
-        players[i].client = std::make_unique<Client>(gamePort);
+        players[i].client = std::make_unique<Client>(gamePort, Machine(1, i));
         players[i].index = LogIn(*players[i].client, i, title, version);
     }
     const std::vector<double> served = InParallel([&](int i) {
@@ -210,6 +373,23 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort, int messages) {
     std::printf("  first save of the run %.2f, of which key derivation about %.2f\n", first, derive);
     std::printf("  later saves, median of 9 %.2f   (target < 50)\n", Percentile(saves, 0.5));
     std::printf("  text under the world lock %.3f\n", Percentile(texts, 0.5));
+    // A server that has seen many players over its life: the text of 30,000 named records with
+    // passwords, all of it formatted under the world lock.
+    double manyText = 0;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const Array1<PlayerRecord> kept = game.world.playerTable;
+        for (int k = 1; k <= kManyPlayers; ++k) {
+            PlayerRecord record = game.world.playerTemplate;
+            record.nickname = "将" + std::to_string(k);
+            record.password = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$" + std::string(43, 'h');
+            record.identity = "DISK-" + std::to_string(k);
+            game.world.playerTable.Append(std::move(record));
+        }
+        manyText = timed([&] { SnapshotText(game.world); });
+        game.world.playerTable = kept;
+    }
+    std::printf("  text of %d players under the world lock %.1f   (target < 100)\n", kManyPlayers, manyText);
 
     // Looks and moves from every player, kBatch at a time, count in all.
     std::atomic<int> sent{0};
@@ -260,6 +440,8 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort, int messages) {
         newsLines = game.world.serverState.newsLog.Count();
     }
     std::printf("  news log holds %d lines\n", newsLines);
+
+    Flood(game, gamePort, echoPort, players);
 }
 
 }  // namespace
@@ -278,6 +460,7 @@ int main(int argc, char** argv) {
     HeadlessPlatform host(folder, settings);
     Game game(host.platform);
     testing::SetUpServerWorld(game.world, "bench", kPlayers);
+    host.server->SetLimits(TcpServerControl::Limits{});  // the program's own: each player has a machine
     if (!ConnectServerControl(game)) return 1;
 
     QTcpServer echo;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/game_entity.h"
+#include "core/rate_bucket.h"
 #include "platform/array1.h"
 
 namespace lc {
@@ -19,6 +20,9 @@ struct PlayerRecord {
     std::string contactIdentity;
     // On the server: players who asked this one for his record or his battle, owed one answer.
     std::vector<int> askedBy;
+    // On the server: how fast this player relays messages to others and posts public chat.
+    RateBucket relayRate;
+    RateBucket chatRate;
     std::string ipAddress;
     std::string serverAddress;
     int playerId = 0;

@@ -13,7 +13,9 @@ namespace lc {
 class TcpInbox {
 public:
     // Takes the bytes of one read; false when a message grew too long (close the connection).
+    // Once closed it keeps nothing.
     bool Take(std::string_view bytes) {
+        if (closed_) return true;
         FrameSplitter::Result result = splitter_.Feed(bytes);
         for (std::string& message : result.messages) queue_.push_back(std::move(message));
         return !result.overflow;
@@ -42,8 +44,11 @@ public:
         return fits;
     }
 
-    // No more deliveries once the connection is gone.
-    void Close() { closed_ = true; }
+    // No more deliveries once the connection is gone or going, and what waits is dropped.
+    void Close() {
+        closed_ = true;
+        queue_.clear();
+    }
 
 private:
     FrameSplitter splitter_;

@@ -1,11 +1,13 @@
 #include "platform/tcp_server.h"
 
+#include <QElapsedTimer>
 #include <QHostAddress>
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <map>
+#include <vector>
 
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
@@ -25,6 +27,12 @@ std::string ClientName(const QTcpSocket& socket) {
     return address.toString().toStdString() + ":" + std::to_string(socket.peerPort());
 }
 
+// The IP address part of a client's name.
+std::string AddressOf(const std::string& name) { return name.substr(0, name.rfind(':')); }
+
+// How often the deadlines of the connections are looked at.
+constexpr int kSweepMs = 100;
+
 // Bytes the system has taken from the socket but the peer has not acknowledged yet.
 uint64_t UnacknowledgedBytes(const QTcpSocket& socket) {
     int pending = 0;
@@ -36,6 +44,9 @@ class QtTcpServer final : public TcpServerControl {
 public:
     QtTcpServer() {
         QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { AcceptAll(); });
+        sweep_.setInterval(kSweepMs);
+        QObject::connect(&sweep_, &QTimer::timeout, &server_, [this] { Sweep(); });
+        clock_.start();
     }
 
     ~QtTcpServer() override {
@@ -53,7 +64,10 @@ public:
 
     bool Listen() override {
         const QHostAddress address = address_.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(address_));
-        if (server_.listen(address, port_)) return true;
+        if (server_.listen(address, port_)) {
+            sweep_.start();
+            return true;
+        }
         listenError_ = server_.errorString().toStdString();
         return false;
     }
@@ -101,13 +115,23 @@ public:
     int ConnectionCount() const override { return static_cast<int>(clients_.size()); }
 
     void Disconnect(const std::string& client) override {
+        QMetaObject::invokeMethod(&server_, [this, client] { Close(client); }, Qt::QueuedConnection);
+    }
+
+    bool SendDroppable(const std::string& client, const std::string& message) override {
+        if (!FrameSplitter::CanFrame(message)) return false;
         QMetaObject::invokeMethod(
             &server_,
-            [this, client] {
+            [this, client, framed = FrameSplitter::Frame(message)] {
                 auto it = clients_.find(client);
-                if (it != clients_.end()) it->second.socket->disconnectFromHost();  // writes what is queued first
+                if (it == clients_.end()) return;
+                QTcpSocket& socket = *it->second.socket;
+                auto backlogged = [&] { return static_cast<size_t>(socket.bytesToWrite()) >= limits_.droppableBacklogBytes; };
+                if (backlogged() && (socket.flush(), backlogged())) return;
+                Write(client, framed);
             },
             Qt::QueuedConnection);
+        return true;
     }
 
 private:
@@ -117,7 +141,10 @@ private:
         uint64_t serial = 0;  // tells a reused "ip:port" from the connection a timer was set for
         uint64_t queued = 0;  // bytes handed to the socket in all
         uint64_t handedOn = 0;  // of them, bytes the socket has passed to the system
+        qint64 enteredAt = 0;   // ms of clock_
+        qint64 closingSince = -1;  // the server began to close it; -1 while it does not
         bool identified = false;
+        bool loginDueRaised = false;
     };
 
     Client* Find(const std::string& name, uint64_t serial) {
@@ -134,7 +161,7 @@ private:
     // or null when it has gone (or has just been closed).
     Client* Write(const std::string& name, const std::string& framed) {
         auto it = clients_.find(name);
-        if (it == clients_.end()) return nullptr;
+        if (it == clients_.end() || it->second.closingSince >= 0) return nullptr;
         Client& client = it->second;
         client.socket->write(framed.data(), static_cast<qint64>(framed.size()));
         client.queued += framed.size();
@@ -150,19 +177,21 @@ private:
 
     void AcceptAll() {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
-            if (static_cast<int>(clients_.size()) >= limits_.maxConnections) {
+            const std::string name = ClientName(*socket);
+            const std::string address = AddressOf(name);
+            if (static_cast<int>(clients_.size()) >= limits_.maxConnections ||
+                connectionsFrom_[address] >= limits_.maxConnectionsPerAddress) {
+                if (connectionsFrom_[address] == 0) connectionsFrom_.erase(address);
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
-            const std::string name = ClientName(*socket);
+            ++connectionsFrom_[address];
             const uint64_t serial = ++lastSerial_;
             clients_[name] = Client{socket, std::make_shared<TcpInbox>(), serial};
+            clients_[name].enteredAt = clock_.elapsed();
             QObject::connect(socket, &QTcpSocket::bytesWritten, &server_, [this, name, serial](qint64 bytes) {
                 if (Client* c = Find(name, serial)) c->handedOn += static_cast<uint64_t>(bytes);
-            });
-            QTimer::singleShot(limits_.identifyTimeoutMs, &server_, [this, name, serial] {
-                if (Client* c = Find(name, serial); c && !c->identified) Drop(name);
             });
             QObject::connect(socket, &QTcpSocket::readyRead, &server_, [this, name] { Read(name); });
             QObject::connect(socket, &QTcpSocket::disconnected, &server_, [this, name] { Drop(name); });
@@ -172,9 +201,41 @@ private:
         }
     }
 
+    // The deadlines: a connection that has not identified itself in time is closed, one that
+    // the server closes but whose peer takes nothing is closed all the same, and loginDue is
+    // raised once.
+    void Sweep() {
+        const qint64 now = clock_.elapsed();
+        std::vector<std::string> drop, due;
+        for (auto& [name, client] : clients_) {
+            const qint64 age = now - client.enteredAt;
+            if ((!client.identified && age >= limits_.identifyTimeoutMs) ||
+                (client.closingSince >= 0 && now - client.closingSince >= limits_.closeTimeoutMs)) {
+                drop.push_back(name);
+            } else if (!client.loginDueRaised && age >= limits_.loginTimeoutMs) {
+                client.loginDueRaised = true;
+                due.push_back(name);
+            }
+        }
+        for (const std::string& name : drop) Drop(name);
+        for (const std::string& name : due)
+            if (events_.loginDue && clients_.contains(name)) events_.loginDue(name);
+    }
+
+    // The server's own close: what is queued goes out first, and nothing more is read, so that a
+    // flooder being closed waits on his own full buffers rather than cost the server its reading.
+    void Close(const std::string& name) {
+        auto it = clients_.find(name);
+        if (it == clients_.end() || it->second.closingSince >= 0) return;
+        it->second.closingSince = clock_.elapsed();
+        it->second.inbox->Close();
+        it->second.socket->setReadBufferSize(1);  // what the socket holds no longer grows
+        it->second.socket->disconnectFromHost();  // may end it at once, Drop and all
+    }
+
     void Read(const std::string& name) {
         auto it = clients_.find(name);
-        if (it == clients_.end()) return;
+        if (it == clients_.end() || it->second.closingSince >= 0) return;
         if (!TakeAndDeliver(name, it->second)) Drop(name);
     }
 
@@ -200,12 +261,16 @@ private:
         }
         it->second.inbox->Close();
         clients_.erase(it);
+        const std::string address = AddressOf(name);
+        if (--connectionsFrom_[address] <= 0) connectionsFrom_.erase(address);
         socket->abort();
         socket->deleteLater();
         if (events_.clientLeft) events_.clientLeft(name);
     }
 
     QTcpServer server_;
+    QTimer sweep_;
+    QElapsedTimer clock_;
     Events events_;
     uint16_t port_ = kDefaultPort;
     std::string address_;
@@ -213,6 +278,7 @@ private:
     Limits limits_;
     uint64_t lastSerial_ = 0;
     std::map<std::string, Client> clients_;
+    std::map<std::string, int> connectionsFrom_;  // open connections by IP address
 };
 
 }  // namespace

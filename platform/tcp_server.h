@@ -17,6 +17,9 @@ public:
         std::function<void(const std::string& client, const std::string& message)> dataArrived;
         // Raised for every connection that ends, whichever side closed it.
         std::function<void(const std::string& client)> clientLeft;
+        // Raised once, Limits::loginTimeoutMs after the client entered, while it is still
+        // connected: the time by which a client must have logged in.
+        std::function<void(const std::string& client)> loginDue;
     };
 
     // What one hostile peer may hold of the server. A connection past a limit is closed, and
@@ -31,6 +34,16 @@ public:
         int identifyTimeoutMs = 30000;
         // How long SendConfirmed waits for the peer to take a message.
         int confirmTimeoutMs = 10000;
+        // Open connections from one IP address; one more from it is refused at accept. A few
+        // players on one machine, or behind one router, share an address; one machine alone
+        // cannot fill the server.
+        int maxConnectionsPerAddress = 8;
+        // When loginDue is raised: time for a person to type a nickname and a password.
+        int loginTimeoutMs = 120000;
+        // How long Disconnect lets the queued sends go out before it closes all the same.
+        int closeTimeoutMs = 10000;
+        // SendDroppable sends only while the peer has left less than this unread.
+        size_t droppableBacklogBytes = 64 * 1024;
     };
 
     virtual ~TcpServerControl() = default;
@@ -52,10 +65,15 @@ public:
 
     // Callable from any thread; the work is queued to the control's thread, in call order. Send
     // is false only for a message that cannot be framed; a send to a client that has gone is
-    // dropped silently. Disconnect closes after the queued sends are written, and raises
-    // clientLeft.
+    // dropped silently. Disconnect closes after the queued sends are written (or after
+    // Limits::closeTimeoutMs), and raises clientLeft; what the client sends meanwhile is not
+    // handed on.
     virtual bool Send(const std::string& client, const std::string& message) = 0;
     virtual void Disconnect(const std::string& client) = 0;
+    // Send for what others address to the client (relayed messages, public chat): dropped
+    // instead while the client has left Limits::droppableBacklogBytes unread, so that what
+    // others send never counts towards closing him.
+    virtual bool SendDroppable(const std::string& client, const std::string& message) = 0;
 
     // Set before clients connect (tests shorten them).
     virtual void SetLimits(const Limits& limits) = 0;

@@ -36,10 +36,14 @@ void BroadcastChat(Game& game, const std::string& sender, std::string_view line)
     std::lock_guard lock(world.worldMutex);
     const int k = FirstRecordOf(world, sender);
     if (k == 0 || world.playerTable[k].nickname.empty() || world.playerTable[k].nickname != name) return;
+    // A flood of lines costs the flooder his lines, and nobody else anything: what goes past his
+    // allowance is dropped, and a listener who has much unread misses a line (it stays in the
+    // log) rather than be closed.
+    if (!world.playerTable[k].chatRate.Take(game.platform.clock.SteadyMs(), kChatBurst, kChatLinesPerSecond)) return;
     AppendChat(world, std::string(line));
-    const ChatLine chatLine{std::string(line)};
+    const std::string chatLine = WriteMessage(ChatLine{std::string(line)});
     for (const PlayerRecord& record : world.playerTable)
-        if (ReceivesChat(record, sender)) SendTo(game, record.clientAddress, chatLine);
+        if (ReceivesChat(record, sender)) game.platform.server.SendDroppable(record.clientAddress, chatLine);
 }
 
 void HandOverChat(Game& game, std::string_view message, const std::string& sender) {

@@ -20,20 +20,70 @@ void EndBattle(PlayerRecord& record) {
     record.opponentGeneral = 0;
 }
 
-// Only what a player may send to this peer goes through: his opponent's general and a display
-// text come from his current opponent, or a text as the answer he owes.
-bool MayRelay(World& world, std::string_view key, int sender, int peer) {
+// Who may address a peer message to whom.
+enum class Between {
+    Opponents,  // only within a duel or a tournament match under way
+    Players,    // any named player to any other
+    Answer,     // opponents, or a player to one who asked him (once per question)
+};
+
+// The longest display text a player relays: his record with all the generals there are, a
+// general's card, or a battle log; far below what a flood needs.
+constexpr size_t kMaxPeerText = 32 * 1024;
+
+template <class M>
+bool Fits(std::string_view message) {
+    return static_cast<bool>(ReadMessage<M>(message));
+}
+
+bool TextFits(std::string_view message) {
+    const ReadResult<PeerText> text = ReadMessage<PeerText>(message);
+    return text && text->text.size() <= kMaxPeerText;
+}
+
+struct RelayRule {
+    std::string_view key;
+    Between between;
+    bool (*fits)(std::string_view message);  // the body as its layout says
+    int cost;                                // of the sender's relays
+};
+
+constexpr RelayRule kRelayRules[] = {
+    {PeerRecordQuery::kKey, Between::Players, Fits<PeerRecordQuery>, kQuestionCost},
+    {PeerTaunt::kKey, Between::Opponents, Fits<PeerTaunt>, 1},
+    {PeerText::kKey, Between::Answer, TextFits, 1},
+    {FieldGeneral::kKey, Between::Opponents, Fits<FieldGeneral>, 1},
+    {BattleMove::kKey, Between::Opponents, Fits<BattleMove>, 1},
+    {GeneralFallen::kKey, Between::Opponents, Fits<GeneralFallen>, 1},
+    {BattleWithdrawal::kKey, Between::Opponents, Fits<BattleWithdrawal>, 1},
+    {PeerGeneralStatusQuery::kKey, Between::Opponents, Fits<PeerGeneralStatusQuery>, kQuestionCost},
+};
+
+const RelayRule* RuleOf(std::string_view key) {
+    for (const RelayRule& rule : kRelayRules)
+        if (rule.key == key) return &rule;
+    return nullptr;
+}
+
+// Only what a player may send to this peer goes through: the messages of a duel between its two
+// opponents, a question from any player, a text from the opponent or as the answer owed; each
+// as its layout says, and within the sender's allowance. The caller holds the world lock.
+bool MayRelay(Game& game, std::string_view message, int sender, int peer) {
+    World& world = game.world;
+    const RelayRule* rule = RuleOf(MessageKey(message));
+    if (!rule || !rule->fits(message)) return false;
+    if (world.playerTable[sender].nickname.empty() || world.playerTable[peer].nickname.empty()) return false;
     const bool opponents = AreCurrentOpponents(world, sender, peer);
-    if (key == FieldGeneral::kKey) return opponents;
-    if (key == PeerText::kKey) {
-        std::vector<int>& askers = world.playerTable[sender].askedBy;
-        const auto owed = std::find(askers.begin(), askers.end(), peer);
-        if (owed != askers.end()) {
-            askers.erase(owed);
-            return true;
-        }
-        return opponents;
+    std::vector<int>& askers = world.playerTable[sender].askedBy;
+    const auto owed = rule->between == Between::Answer ? std::find(askers.begin(), askers.end(), peer) : askers.end();
+    bool may = false;
+    switch (rule->between) {
+        case Between::Opponents: may = opponents; break;
+        case Between::Players: may = sender != peer; break;
+        case Between::Answer: may = owed != askers.end() || opponents; break;
     }
+    if (!may || !TakeRelayTurn(game, sender, rule->cost)) return false;
+    if (owed != askers.end()) askers.erase(owed);  // one answer per question
     return true;
 }
 
@@ -60,6 +110,11 @@ bool AreCurrentOpponents(const World& world, int a, int b) {
     return world.playerTable[a].opponentId == b && world.playerTable[b].opponentId == a;
 }
 
+bool TakeRelayTurn(Game& game, int sender, int cost) {
+    return game.world.playerTable[sender].relayRate.Take(game.platform.clock.SteadyMs(), kRelayBurst, kRelaysPerSecond,
+                                                         cost);
+}
+
 void ExpectPeerAnswer(World& world, int asker, int asked) {
     if (asker == asked || !IsPlayerIndex(world, asker) || !IsPlayerIndex(world, asked)) return;
     std::vector<int>& askers = world.playerTable[asked].askedBy;
@@ -81,11 +136,12 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
         SendTo(game, sender, OpponentGone{});
         return;
     }
-    if (!MayRelay(world, MessageKey(message), s, p)) return;
+    if (!MayRelay(game, message, s, p)) return;
     if (AreCurrentOpponents(world, s, p)) HeardFromDuellist(game, s);
-    // Forwarded before it is recorded: the peer may act on it meanwhile.
+    // Forwarded before it is recorded: the peer may act on it meanwhile. A peer who has much
+    // unread misses it, rather than be closed for what others send him.
     if (const std::optional<std::string> relayed = RelayPeerMessage(message))
-        game.platform.server.Send(peer.clientAddress, *relayed);
+        game.platform.server.SendDroppable(peer.clientAddress, *relayed);
     RecordRelayed(game, message, s, p);
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The relay of peer messages: a client addresses a duel move, a text or a query to another
-// player, and the server forwards it when both are online, or ends the battle of both when one
-// has gone.
+// player, and the server forwards it when both are online and the message is one that the
+// sender may address to that peer, or ends the battle of both when one has gone.
 #include <string>
 #include <string_view>
 
@@ -13,6 +13,15 @@ struct World;
 // Both are each other's opponent in a duel or a tournament match under way. A pending
 // challenge is no such pair.
 bool AreCurrentOpponents(const World& world, int a, int b);
+// How many messages one player may have relayed to others: a duel's moves and taunts, the
+// questions he asks and the answers he gives come far slower.
+inline constexpr int kRelayBurst = 100;
+inline constexpr double kRelaysPerSecond = 10;
+// A question makes the asked player's program answer with a whole text: it counts as five.
+inline constexpr int kQuestionCost = 5;
+// Whether the sender, a player index, may have one more message of that cost relayed now;
+// counts it when he may. The caller holds the world lock.
+bool TakeRelayTurn(Game& game, int sender, int cost = 1);
 // asked now owes asker one display text (the answer to a record query or a watch request).
 // The caller holds the world lock.
 void ExpectPeerAnswer(World& world, int asker, int asked);

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <mutex>
 
 #include "core/game.h"
 #include "platform/runtime_error.h"
 #include "server/client_left.h"
 #include "server/dispatch_client_message.h"
+#include "server/player_lookup.h"
 #include "server/server_send.h"
 
 namespace lc {
@@ -22,10 +24,17 @@ bool ConnectWithQueues(Game& game, const std::shared_ptr<ConnectionQueues>& queu
     events.dataArrived = [&game, queues](const std::string& client, const std::string& message) {
         GuardEvent([&] { OnServerDataArrived(game, *queues, client, message); });
     };
-    // Behind the connection's messages, so that a message sent just before leaving is handled
-    // while its sender is still online.
+    // Right after the few messages it sent last, so that what a player sent just before leaving
+    // is handled while he is still online, and a flood left behind is not.
     events.clientLeft = [&game, queues](const std::string& client) {
-        GuardEvent([&] { queues->Post(client, [&game, client] { OnServerClientLeft(game, client); }); });
+        GuardEvent([&] { queues->PostLeave(client, [&game, client] { OnServerClientLeft(game, client); }); });
+    };
+    // Behind what the connection has sent: a login on its way still counts.
+    events.loginDue = [&game, queues](const std::string& client) {
+        GuardEvent([&] {
+            if (!queues->Post(client, [&game, client] { CloseUnlessLoggedIn(game, client); }))
+                game.platform.server.Disconnect(client);
+        });
     };
     server.SetEvents(std::move(events));
     if (server.IsListening() || server.Listen()) return true;
@@ -50,7 +59,19 @@ std::function<void()> ConnectServerControlDuringStartUp(Game& game) {
 void OnServerClientEntered(Game& game, const std::string& client) { SendTo(game, client, IdentityRequest{}); }
 
 void OnServerDataArrived(Game& game, ConnectionQueues& queues, const std::string& client, const std::string& message) {
-    queues.Post(client, [&game, client, message] { MessageThreadEntry(game, message, client); });
+    // More waiting than a player ever sends: a flood, which costs its sender the connection.
+    if (!queues.Post(client, [&game, client, message] { MessageThreadEntry(game, message, client); }, message.size()))
+        game.platform.server.Disconnect(client);
+}
+
+void CloseUnlessLoggedIn(Game& game, const std::string& client) {
+    bool loggedIn = false;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const int k = FirstRecordOf(game.world, client);
+        loggedIn = k != 0 && !game.world.playerTable[k].nickname.empty();
+    }
+    if (!loggedIn) game.platform.server.Disconnect(client);
 }
 
 void MessageThreadEntry(Game& game, const std::string& message, const std::string& sender) {

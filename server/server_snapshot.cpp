@@ -112,21 +112,23 @@ std::unordered_map<std::string, std::string> SectionValues(ProtectedFile& file, 
 
 // ---- fixed-width fields ----
 
-// "%<width>d" of the nearest value that fits the width, so one entry never shifts the next.
-std::string FitNumber(long long value, int width) {
+// Appends "%<width>d" of the nearest value that fits the width, so one entry never shifts the
+// next. Entries are appended in place: the snapshot of many players is formatted under the
+// world lock.
+void PutFitNumber(std::string& out, long long value, int width) {
     long long limit = 1;
     for (int k = 0; k < width; ++k) limit *= 10;
-    return Fixed(std::clamp(value, 1 - limit / 10, limit - 1), width);
+    char field[24];
+    const int length = std::snprintf(field, sizeof field, "%*lld", width, std::clamp(value, 1 - limit / 10, limit - 1));
+    out.append(field, static_cast<size_t>(length));
 }
 
-// "%<width>s" of the text cut to the width at a character boundary; a line break or other
+// Appends "%<width>s" of the text cut to the width at a character boundary; a line break or other
 // control byte would split the snapshot's line, so it becomes "?".
-std::string FitText(std::string_view text, int width) {
-    std::string cut = GbkCut(text, width);
-    for (char& c : cut) {
-        if (static_cast<unsigned char>(c) < 0x20) c = '?';
-    }
-    return FixedText(cut, width);
+void PutFitText(std::string& out, std::string_view text, int width) {
+    const std::string cut = GbkCut(text, width);
+    out.append(static_cast<size_t>(width) - cut.size(), ' ');
+    for (const char c : cut) out.push_back(static_cast<unsigned char>(c) < 0x20 ? '?' : c);
 }
 
 class FieldCutter {
@@ -164,10 +166,15 @@ bool FullGrid(const World& world) {
 // ---- entries ----
 
 // The password field stays blank: a password is kept only as its hash, under its own key.
-std::string FormatPlayerEntry(int index, const PlayerRecord& r) {
-    return FitNumber(index, 6) + FitText(r.nickname, 10) + FixedText("", 10) + FitNumber(r.lastSeenTime, 8) +
-           FitNumber(r.gold, 8) + FitNumber(r.score, 8) + FitNumber(r.mapX, 1) + FitNumber(r.mapY, 1) +
-           FitNumber(r.generalCount, 3) + FitText(r.identity, 50);
+void PutPlayerEntry(std::string& out, int index, const PlayerRecord& r) {
+    PutFitNumber(out, index, 6);
+    PutFitText(out, r.nickname, 10);
+    out.append(10, ' ');
+    for (const long long number : {r.lastSeenTime, r.gold, r.score}) PutFitNumber(out, number, 8);
+    PutFitNumber(out, r.mapX, 1);
+    PutFitNumber(out, r.mapY, 1);
+    PutFitNumber(out, r.generalCount, 3);
+    PutFitText(out, r.identity, 50);
 }
 
 std::string PasswordKey(int index) { return "h" + Dec(index); }
@@ -236,9 +243,9 @@ void KeepNamesUnique(std::vector<SavedPlayer>& players, int& skipped) {
     players = std::move(kept);
 }
 
-std::string FormatCellEntry(const MapCell& cell) {
-    return FitNumber(cell.GetOwner(), 6) + FitNumber(cell.GetToll(), 6) + FitNumber(cell.GetCellValue(), 6) +
-           FitNumber(cell.GetDefence(), 3);
+void PutCellEntry(std::string& out, const MapCell& cell) {
+    for (const int number : {cell.GetOwner(), cell.GetToll(), cell.GetCellValue()}) PutFitNumber(out, number, 6);
+    PutFitNumber(out, cell.GetDefence(), 3);
 }
 
 bool RestoreCellEntry(std::string_view entry, int playerCount, MapCell& cell) {
@@ -256,44 +263,68 @@ bool RestoreCellEntry(std::string_view entry, int playerCount, MapCell& cell) {
 
 // ---- the snapshot text ----
 
-// Writes every key in its order into an empty file; runs under the world lock.
-void WriteSnapshot(World& world, ProtectedFile& file) {
-    auto put = [&](const std::string& key, const std::string& value) {
-        WriteProtectedIniValue(file, kSnapshotSection, key, value);
-    };
-    put("time", Dec(world.gameClock));
-    put("validtime", Dec(world.daytimeClock));
-    put("end", world.serverState.finalStage != 0 ? "真" : "假");
-    put("player", Dec(world.playerTable.Count()));
+// A value that a key line can hold: not blank, and on one line.
+bool UsableIniValue(std::string_view value) {
+    return !Trim(value).empty() && value.find_first_of("\r\n") == std::string_view::npos;
+}
+
+// The text of one section written from nothing, each key once: appended line by line, so a
+// snapshot of any number of players takes one pass. What WriteProtectedIniValue refuses is left
+// out here too.
+class SectionText {
+public:
+    SectionText(std::string_view section, size_t expectedSize) {
+        text_.reserve(expectedSize);
+        text_.append("[").append(section).append("]\r\n");
+    }
+    void Put(std::string_view key, std::string_view value) {
+        if (UsableIniValue(value)) text_.append(key).append("=").append(value).append("\r\n");
+    }
+    std::string Take() { return std::move(text_); }
+
+private:
+    std::string text_;
+};
+
+// Every key in its order; runs under the world lock, so it only formats.
+std::string FormatSnapshot(World& world) {
+    const int players = world.playerTable.Count();
+    SectionText out(kSnapshotSection, 1024 + static_cast<size_t>(world.roster.Count()) * 24 +
+                                          static_cast<size_t>(players) * (kPlayerEntryWidth + 140));
+    out.Put("time", Dec(world.gameClock));
+    out.Put("validtime", Dec(world.daytimeClock));
+    out.Put("end", world.serverState.finalStage != 0 ? "真" : "假");
+    out.Put("player", Dec(players));
     for (int k = 1; k <= SnapshotKeyCount(world.roster.Count()); ++k)
-        put(SnapshotKeyName(k), FormatSnapshotKey(world.roster, k));
+        out.Put(SnapshotKeyName(k), FormatSnapshotKey(world.roster, k));
 
     std::string entries;
     int counted = 0;
-    for (int index = 1; index <= world.playerTable.Count(); ++index) {
+    for (int index = 1; index <= players; ++index) {
         PlayerRecord& record = world.playerTable[index];
         if (record.nickname.empty()) continue;
         if (!record.clientAddress.empty()) record.lastSeenTime = world.gameClock;
-        entries += FormatPlayerEntry(index, record);
+        PutPlayerEntry(entries, index, record);
         if (++counted % kPlayersPerKey == 0) {
-            put("p" + Dec(counted / kPlayersPerKey), entries);
+            out.Put("p" + Dec(counted / kPlayersPerKey), entries);
             entries.clear();
         }
     }
-    if (!entries.empty()) put("p" + Dec(counted / kPlayersPerKey + 1), entries);
+    if (!entries.empty()) out.Put("p" + Dec(counted / kPlayersPerKey + 1), entries);
 
     if (FullGrid(world)) {
         for (int y = 1; y <= kMapHeight; ++y) {
             std::string row;
-            for (int x = 1; x <= kMapWidth; ++x) row += FormatCellEntry(world.mapGrid[x][y]);
-            put("d" + Dec(y), row);
+            for (int x = 1; x <= kMapWidth; ++x) PutCellEntry(row, world.mapGrid[x][y]);
+            out.Put("d" + Dec(y), row);
         }
     }
 
-    for (int index = 1; index <= world.playerTable.Count(); ++index) {
+    for (int index = 1; index <= players; ++index) {
         const PlayerRecord& record = world.playerTable[index];
-        if (!record.nickname.empty() && !record.password.empty()) put(PasswordKey(index), record.password);
+        if (!record.nickname.empty() && !record.password.empty()) out.Put(PasswordKey(index), record.password);
     }
+    return out.Take();
 }
 
 using SnapshotValues = std::unordered_map<std::string, std::string>;
@@ -493,8 +524,7 @@ std::string ReadProtectedIniValue(ProtectedFile& file, std::string_view section,
 
 bool WriteProtectedIniValue(ProtectedFile& file, std::string_view section, std::string_view key,
                             std::string_view value) {
-    if (Trim(section).empty() || Trim(key).empty() || Trim(value).empty()) return false;
-    if (value.find_first_of("\r\n") != std::string_view::npos) return false;
+    if (Trim(section).empty() || Trim(key).empty() || !UsableIniValue(value)) return false;
     bool replaced = false;
     const bool found = VisitKeyLines(file, section, [&](const std::string& line, std::string_view keyPart) {
         if (Trim(keyPart) != key) return false;
@@ -540,15 +570,16 @@ bool SaveServerState(Game& game, const std::string& extension) {
     std::lock_guard writer(SnapshotFileMutex());
     const std::string password = SnapshotPassword(game, true);
     if (password.empty()) return false;
-    // Rewritten whole: a fresh text, never the keys of an older file.
-    ProtectedFile file(SnapshotFile(game, extension), password);
+    // Rewritten whole: a fresh text, never the keys of an older file. The world is locked only
+    // while the text is formatted; enciphering and writing wait for nobody.
+    std::string text;
     {
         std::lock_guard lock(game.world.worldMutex);
         // Never a file that a restore would refuse.
         if (game.world.playerTable.Count() > game.world.maxPlayerRecords) return false;
-        WriteSnapshot(game.world, file);
+        text = FormatSnapshot(game.world);
     }
-    return file.Save() == ProtectedFileStatus::Ok;
+    return WriteProtectedText(SnapshotFile(game, extension), password, text) == ProtectedFileStatus::Ok;
 }
 
 RestoreResult RestoreServerState(Game& game) {
@@ -575,11 +606,7 @@ RestoreResult RestoreServerState(Game& game) {
     return result;
 }
 
-std::string SnapshotText(World& world) {
-    ProtectedFile file({}, {});
-    WriteSnapshot(world, file);
-    return file.Text();
-}
+std::string SnapshotText(World& world) { return FormatSnapshot(world); }
 
 RestoreResult RestoreSnapshotText(World& world, const std::string& text) {
     ProtectedFile file({}, {});

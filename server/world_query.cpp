@@ -89,10 +89,11 @@ void WatchBattle(Game& game, const std::string& text, const std::string& sender)
         if (!IsSendersIndex(world, watch->watcherIndex, sender) || !world.playerTable.Contains(watch->watchedIndex))
             return;
         targetAddress = world.playerTable[watch->watchedIndex].clientAddress;
-        if (!targetAddress.empty()) ExpectPeerAnswer(world, watch->watcherIndex, watch->watchedIndex);
+        // A question relayed to a player, as a record query is.
+        if (targetAddress.empty() || !TakeRelayTurn(game, watch->watcherIndex, kQuestionCost)) return;
+        ExpectPeerAnswer(world, watch->watcherIndex, watch->watchedIndex);
     }
-    if (!targetAddress.empty())
-        game.platform.server.Send(targetAddress, WriteMessage(WatchRequestNotice{watch->watcherIndex}));
+    game.platform.server.SendDroppable(targetAddress, WriteMessage(WatchRequestNotice{watch->watcherIndex}));
 }
 
 struct Route {

@@ -1,18 +1,24 @@
-// libFuzzer target for the whole server: many connections send what they like to
-// DispatchClientMessage, interleaved with leaving, the periodic jobs and a snapshot round trip.
-// After every step the world must still hold together. Built and run by scripts/fuzz (target
+// libFuzzer target for the whole server: many connections send what they like, through the
+// connections' work queues to DispatchClientMessage as the server takes it, interleaved with
+// leaving, the periodic jobs and a snapshot round trip. After every step the world must still
+// hold together, no connection may have more work waiting than its bound, and neither the
+// world's state nor the process may grow past theirs. Built and run by scripts/fuzz (target
 // "server"), not by the test suite.
 //
 // Input: steps separated by NUL bytes, each one selector byte and a body. The selector's low
 // three bits pick the connection (eight of them), the rest the kind of step:
-//   0-9   the body is a message from that connection (most steps, so that mutated catalogue
+//   0-8   the body is a message from that connection (most steps, so that mutated catalogue
 //         messages dominate);
+//   9     a burst: the body after its first byte, sent 16 times (first byte + 1) at once;
 //   10    that connection leaves (client-left), and a new one with its own port comes;
 //   11    one periodic job, the body's first byte choosing which, after the clock moves on;
 //   12    save and restore: the snapshot text must bring back the very same snapshot.
+// Messages wait in their queues until a job, a save or the end of the input lets the one worker
+// handle them, in an order that the input alone decides.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -22,14 +28,18 @@
 #include <utility>
 #include <vector>
 
+#include <unistd.h>
+
 #include "core/game.h"
 #include "platform/headless_platform.h"
 #include "server/beasts.h"
 #include "server/client_left.h"
+#include "server/connection_queues.h"
 #include "server/desertion.h"
 #include "server/dispatch_client_message.h"
 #include "server/periodic_jobs.h"
 #include "server/player_reports.h"
+#include "server/server_events.h"
 #include "server/server_snapshot.h"
 #include "platform/text.h"
 #include "support/server_world.h"
@@ -52,6 +62,7 @@ public:
     bool IsListening() const override { return true; }
     uint16_t Port() const override { return 0; }
     bool Send(const std::string&, const std::string& message) override { return message.find('\0') == std::string::npos; }
+    bool SendDroppable(const std::string& client, const std::string& message) override { return Send(client, message); }
     void Disconnect(const std::string& client) override {
         std::lock_guard lock(mutex_);
         closed_.push_back(client);
@@ -196,6 +207,41 @@ void RoundTrip(Game& game, Game& restored, const Game& base) {
     Require(again == saved, "snapshot does not restore to the same world");
 }
 
+// What the world's texts and lists hold, roughly: what clients can make it keep.
+size_t WorldBytes(const World& world) {
+    auto lines = [](const Array1<std::string>& texts) {
+        size_t bytes = 0;
+        for (const std::string& text : texts) bytes += text.size() + sizeof(std::string);
+        return bytes;
+    };
+    size_t bytes = lines(world.serverState.newsLog) + lines(world.serverState.chatLog);
+    for (const PlayerRecord& record : world.playerTable) {
+        bytes += sizeof(PlayerRecord) + record.nickname.size() + record.password.size() + record.clientAddress.size() +
+                 record.identity.size() + record.contactIdentity.size() + record.ipAddress.size() +
+                 record.askedBy.size() * sizeof(int) + lines(record.offlineEvents) + lines(record.history) +
+                 lines(record.battleLog);
+    }
+    return bytes + world.serverState.loginFailures.size() * 128;
+}
+
+long RssMib() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return resident * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
+}
+
+// No connection has had more waiting than its bound lets in; the world and the process stay
+// within theirs. The process is measured after the first input: the tables, the fuzzer's own
+// buffers and the sanitizer's quarantine are in by then.
+void CheckBounds(const ConnectionQueues& queues, const World& world) {
+    constexpr int kMostWaiting = static_cast<int>(ConnectionQueues::kMaxWaitingBytes / ConnectionQueues::kItemCost);
+    Require(queues.MostWaiting() <= kMostWaiting, "a connection's waiting work past its bound");
+    Require(WorldBytes(world) <= size_t{16} << 20, "world state past 16 MiB");
+    static const long firstRss = RssMib();
+    Require(RssMib() <= firstRss + 512, "process memory grew by 512 MiB");
+}
+
 void RunJob(Game& game, unsigned char which) {
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -232,9 +278,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static Game* restored = built(*spare);
     static Game* server = built(*instance);
     Game& game = *server;
+    // One worker, so that the input alone decides the order in which the work is done.
+    static auto queues = std::make_shared<ConnectionQueues>(game.world.workerThreads, 1);
     ResetWorld(game, *base);
     instance->server.TakeClosed();
     int generation[kConnections] = {};
+    auto leave = [&](const std::string& address) {
+        queues->PostLeave(address, [&game, address] { OnServerClientLeft(game, address); });
+        for (int c = 0; c < kConnections; ++c)
+            if (Address(c, generation[c]) == address) ++generation[c];
+    };
+    // Connections the server closed leave, as the control would have them leave.
+    auto leaveClosed = [&] {
+        bool any = false;
+        for (const std::string& closed : instance->server.TakeClosed()) {
+            leave(closed);
+            any = true;
+        }
+        return any;
+    };
+    // Lets the worker handle everything waiting, the leaving of what it closes included.
+    auto drain = [&] {
+        do {
+            queues->Release();
+            game.world.workerThreads.StopAndJoin();  // the worker ends once nothing is ready
+            game.world.workerThreads.Restart();
+        } while (leaveClosed());
+        queues->Hold();
+    };
+    queues->Hold();
 
     const std::string_view input(reinterpret_cast<const char*>(data), size);
     size_t at = 0;
@@ -249,26 +321,31 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int kind = (selector / kConnections) % 13;
         const std::string_view body = frame.substr(1);
         const std::string sender = Address(connection, generation[connection]);
-        if (kind <= 9) {
-            DispatchClientMessage(game, body, sender);
+        if (kind <= 8) {
+            OnServerDataArrived(game, *queues, sender, std::string(body));
+        } else if (kind == 9) {
+            const int copies = body.empty() ? 16 : 16 * (static_cast<unsigned char>(body[0]) + 1);
+            const std::string message(body.empty() ? body : body.substr(1));
+            for (int k = 0; k < copies && Address(connection, generation[connection]) == sender; ++k) {
+                OnServerDataArrived(game, *queues, sender, message);
+                leaveClosed();  // a connection closed for its flood sends nothing more
+            }
         } else if (kind == 10) {
-            OnServerClientLeft(game, sender);
-            ++generation[connection];
+            leave(sender);
         } else if (kind == 11) {
+            drain();
             RunJob(game, body.empty() ? 0 : static_cast<unsigned char>(body[0]));
         } else {
+            drain();
             RoundTrip(game, *restored, *base);
         }
-        // Work handed to other threads (the chat broadcast) finishes inside its step.
-        game.world.workerThreads.StopAndJoin();
-        game.world.workerThreads.Restart();
-        for (const std::string& closed : instance->server.TakeClosed()) {
-            OnServerClientLeft(game, closed);
-            for (int c = 0; c < kConnections; ++c)
-                if (Address(c, generation[c]) == closed) ++generation[c];
-        }
+        leaveClosed();
+        CheckBounds(*queues, game.world);
         CheckWorld(game.world);
     }
+    drain();
+    CheckBounds(*queues, game.world);
+    CheckWorld(game.world);
     RoundTrip(game, *restored, *base);
     return 0;
 }

@@ -12,11 +12,13 @@
 #include "platform/frame_splitter.h"
 #include "platform/tcp_client.h"
 #include "platform/tcp_server.h"
+#include "support/raw_peer.h"
 #include "support/silent_peer.h"
 
 namespace lc {
 namespace {
 
+using testing::RawPeer;
 using testing::SilentPeer;
 
 // Runs the event loop until done() holds. The deadline only keeps a broken build from hanging;
@@ -51,6 +53,7 @@ protected:
             .clientEntered = [this](const std::string& c) { entered.push_back(c); },
             .dataArrived = [this](const std::string& c, const std::string& m) { received[c].push_back(m); },
             .clientLeft = [this](const std::string& c) { left.push_back(c); },
+            .loginDue = [this](const std::string& c) { due.push_back(c); },
         });
         ASSERT_TRUE(server->Listen()) << server->ListenError();
         ASSERT_NE(server->Port(), 0);
@@ -92,6 +95,7 @@ protected:
     std::unique_ptr<TcpServerControl> server;
     std::vector<std::string> entered;
     std::vector<std::string> left;
+    std::vector<std::string> due;
     std::map<std::string, std::vector<std::string>> received;
 };
 
@@ -266,6 +270,85 @@ TEST_F(TcpLoopback, ConnectionsPastTheCapAreRefusedAtAccept) {
     clients.push_back(Connect());
     EXPECT_EQ(entered.size(), 4u);
     EXPECT_EQ(server->ConnectionCount(), 3);
+}
+
+TEST_F(TcpLoopback, OneAddressHoldsAFewConnectionsAndLeavesTheRestToOthers) {
+    server->SetLimits({.maxConnectionsPerAddress = 2});
+    std::vector<std::unique_ptr<RawPeer>> peers;
+    auto settled = [&] {
+        int ended = 0;
+        for (auto& peer : peers) ended += peer->Ended();
+        return server->ConnectionCount() + ended == static_cast<int>(peers.size());
+    };
+    for (int i = 0; i < 4; ++i) {
+        peers.push_back(std::make_unique<RawPeer>(server->Port(), "127.0.0.2"));
+        ASSERT_TRUE(RunUntil(settled));
+    }
+    EXPECT_EQ(server->ConnectionCount(), 2);
+    EXPECT_FALSE(peers[0]->Ended());
+    EXPECT_FALSE(peers[1]->Ended());
+    EXPECT_TRUE(peers[2]->Ended());
+    // Another machine, and this one (127.0.0.1), still come in.
+    RawPeer other(server->Port(), "127.0.0.3");
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 3; }));
+    auto local = Connect();
+    EXPECT_EQ(server->ConnectionCount(), 4);
+    EXPECT_EQ(entered.size(), 4u);
+    // Once one of its two has gone, the address has room again.
+    peers[0].reset();
+    ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
+    RawPeer again(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 5; }));
+    EXPECT_FALSE(again.Ended());
+}
+
+TEST_F(TcpLoopback, LoginTimeIsRaisedOnceForEachConnectionStillOpen) {
+    server->SetLimits({.loginTimeoutMs = 300});
+    auto stays = Connect();
+    auto goes = Connect();
+    goes->control->Close();
+    ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
+    ASSERT_TRUE(RunUntil([&] { return !due.empty(); }));
+    RunFor(600);
+    EXPECT_EQ(due, std::vector<std::string>{entered[0]});
+    EXPECT_FALSE(stays->disconnected);  // the control only tells; closing is the server's choice
+}
+
+TEST_F(TcpLoopback, DroppableSendsGiveWayToAPeerThatDoesNotRead) {
+    server->SetLimits({.maxUnsentBytes = 256 * 1024, .droppableBacklogBytes = 32 * 1024});
+    auto reader = Connect();
+    SilentPeer silent(server->Port());
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 2; }));
+    const std::string readerName = entered[0], silentName = entered[1];
+    // Four MiB from others to the silent peer: what he cannot take is dropped, and he stays.
+    const std::string relayed(32 * 1024, 'r');
+    for (int i = 0; i < 128; ++i) EXPECT_TRUE(server->SendDroppable(silentName, relayed));
+    EXPECT_TRUE(server->SendDroppable(readerName, "xx甲说：你好"));
+    ASSERT_TRUE(RunUntil([&] { return reader->received.size() == 1; }));
+    EXPECT_EQ(reader->received[0], "xx甲说：你好");
+    EXPECT_FALSE(HasLeft(silentName));
+    EXPECT_EQ(server->ConnectionCount(), 2);
+    // Replies he asked for and does not read still cost him the connection.
+    for (int i = 0; i < 16 && !HasLeft(silentName); ++i) server->Send(silentName, relayed);
+    EXPECT_TRUE(RunUntil([&] { return HasLeft(silentName); }));
+    EXPECT_FALSE(HasLeft(readerName));
+}
+
+TEST_F(TcpLoopback, AServerCloseTakesNothingMoreAndEndsEvenIfThePeerReadsNothing) {
+    server->SetLimits({.maxUnsentBytes = size_t{64} << 20, .closeTimeoutMs = 1500});
+    RawPeer silent(server->Port(), "127.0.0.1", 1024);
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 1; }));
+    const std::string name = entered[0];
+    // More replies than the system takes for a peer that reads nothing: the close cannot finish
+    // writing them.
+    for (int i = 0; i < 256; ++i) server->Send(name, std::string(64 * 1024, 'n'));
+    server->Disconnect(name);
+    RunFor(300);
+    EXPECT_TRUE(left.empty());
+    EXPECT_TRUE(silent.Send("ffhh"));
+    EXPECT_TRUE(RunUntil([&] { return HasLeft(name); }));
+    EXPECT_TRUE(received[name].empty());
+    EXPECT_EQ(server->ConnectionCount(), 0);
 }
 
 TEST_F(TcpLoopback, AConnectionThatDoesNotIdentifyInTimeIsClosed) {

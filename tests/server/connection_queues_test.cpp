@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <future>
 #include <map>
 #include <thread>
@@ -97,6 +98,97 @@ TEST(ConnectionQueues, TeardownWakesWaitingWorkersAndLaterWorkIsDropped) {
     std::promise<void> again;
     queues->Post("again", [&] { again.set_value(); });
     EXPECT_EQ(again.get_future().wait_for(5s), std::future_status::ready);
+    threads.StopAndJoin();
+}
+
+// A connection whose worker is held up by its first item, so that what follows waits.
+struct Blocked {
+    std::promise<void> unblock;
+    std::shared_future<void> go = unblock.get_future().share();
+    std::atomic<int> started{0};
+    std::function<void()> Item() {
+        return [this, go = go] {
+            ++started;
+            go.wait();
+        };
+    }
+};
+
+TEST(ConnectionQueues, WaitingWorkPastItsBoundIsRefusedForThatConnectionAlone) {
+    ThreadTracker threads;
+    auto queues = std::make_shared<ConnectionQueues>(threads);
+    Blocked blocked;
+    ASSERT_TRUE(queues->Post("flood", blocked.Item()));
+    ASSERT_TRUE(queues->Post("big", blocked.Item()));
+    ASSERT_TRUE(Eventually([&] { return blocked.started == 2; }));
+    std::atomic<int> ran{0};
+    // Short messages, as many as their weight allows.
+    constexpr size_t kShort = 10;
+    const int fit = static_cast<int>(ConnectionQueues::kMaxWaitingBytes / (ConnectionQueues::kItemCost + kShort));
+    for (int k = 0; k < fit; ++k) ASSERT_TRUE(queues->Post("flood", [&] { ++ran; }, kShort)) << k;
+    EXPECT_FALSE(queues->Post("flood", [&] { ++ran; }, kShort));
+    EXPECT_EQ(queues->WaitingCount("flood"), fit);
+    // Long ones: two halves, and nothing more.
+    const size_t half = ConnectionQueues::kMaxWaitingBytes / 2 - ConnectionQueues::kItemCost;
+    EXPECT_TRUE(queues->Post("big", [&] { ++ran; }, half));
+    EXPECT_TRUE(queues->Post("big", [&] { ++ran; }, half));
+    EXPECT_FALSE(queues->Post("big", [&] { ++ran; }, 0));
+    // Another connection is not touched.
+    std::promise<void> other;
+    EXPECT_TRUE(queues->Post("other", [&] { other.set_value(); }));
+    EXPECT_EQ(other.get_future().wait_for(5s), std::future_status::ready);
+    // Once it has caught up, the connection may send again.
+    blocked.unblock.set_value();
+    ASSERT_TRUE(Eventually([&] { return queues->BusyCount() == 0; }));
+    EXPECT_EQ(ran.load(), fit + 2);
+    EXPECT_TRUE(queues->Post("flood", [&] { ++ran; }, kShort));
+    threads.StopAndJoin();
+}
+
+TEST(ConnectionQueues, ALeavingConnectionKeepsItsOldestWorkAndLeavesRightAfter) {
+    ThreadTracker threads;
+    auto queues = std::make_shared<ConnectionQueues>(threads);
+    Blocked blocked;
+    std::mutex mutex;
+    std::vector<std::string> order;
+    auto note = [&](std::string what) {
+        return [&, what] {
+            std::lock_guard lock(mutex);
+            order.push_back(what);
+        };
+    };
+    ASSERT_TRUE(queues->Post("p", blocked.Item()));
+    ASSERT_TRUE(Eventually([&] { return blocked.started == 1; }));
+    for (int k = 0; k < 100; ++k) ASSERT_TRUE(queues->Post("p", note("m" + std::to_string(k)), 20));
+    queues->PostLeave("p", note("left"));
+    EXPECT_EQ(queues->WaitingCount("p"), ConnectionQueues::kKeptAtLeave + 1);
+    // The same name again: a new connection, after the old one's leaving.
+    ASSERT_TRUE(queues->Post("p", note("new")));
+    blocked.unblock.set_value();
+    ASSERT_TRUE(Eventually([&] { return queues->BusyCount() == 0; }));
+    std::vector<std::string> expected;
+    for (int k = 0; k < ConnectionQueues::kKeptAtLeave; ++k) expected.push_back("m" + std::to_string(k));
+    expected.push_back("left");
+    expected.push_back("new");
+    EXPECT_EQ(order, expected);
+    threads.StopAndJoin();
+}
+
+TEST(ConnectionQueues, WorkersAreBoundedAndReadyConnectionsWaitTheirTurn) {
+    ThreadTracker threads;
+    auto queues = std::make_shared<ConnectionQueues>(threads, 3);
+    Blocked blocked;
+    std::atomic<int> ran{0};
+    for (int c = 0; c < 20; ++c) {
+        ASSERT_TRUE(queues->Post("c" + std::to_string(c), blocked.Item()));
+        ASSERT_TRUE(queues->Post("c" + std::to_string(c), [&] { ++ran; }));
+    }
+    EXPECT_EQ(queues->WorkerCount(), 3);
+    EXPECT_LE(threads.RunningCount(), 3);
+    blocked.unblock.set_value();
+    ASSERT_TRUE(Eventually([&] { return queues->BusyCount() == 0; }));
+    EXPECT_EQ(ran.load(), 20);
+    EXPECT_LE(queues->WorkerCount(), 3);
     threads.StopAndJoin();
 }
 

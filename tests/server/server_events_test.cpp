@@ -12,7 +12,7 @@ namespace {
 using testing::LoginServer;
 using testing::WireClient;
 
-// A burst from one player reaches its peer in the order it was sent, while another player's
+// A burst from one player reaches his opponent in the order it was sent, while another duel's
 // burst is served beside it.
 TEST(ServerEvents, MessagesOfOneConnectionAreHandledInArrivalOrder) {
     constexpr int kBurst = 60;
@@ -20,20 +20,33 @@ TEST(ServerEvents, MessagesOfOneConnectionAreHandledInArrivalOrder) {
     WireClient& a = server.Connect();
     WireClient& b = server.Connect();
     WireClient& c = server.Connect();
+    WireClient& d = server.Connect();
     server.NewPlayer(a, "甲", "DISK-A");
     server.NewPlayer(b, "乙", "DISK-B");
     server.NewPlayer(c, "丙", "DISK-C");
+    server.NewPlayer(d, "丁", "DISK-D");
+    server.WithWorld([](World& w) {
+        for (const auto& [x, y] : {std::pair{1, 3}, {2, 4}}) {
+            w.playerTable[x].opponentId = y;
+            w.playerTable[y].opponentId = x;
+            w.playerTable[x].state = w.playerTable[y].state = 1;
+        }
+    });
     for (int i = 1; i <= kBurst; ++i) {
-        a.Send("kk     1     3bb" + std::to_string(i));
-        b.Send("kk     2     3bb" + std::to_string(i));
+        a.Send("kk     1     3dd" + std::to_string(i));
+        b.Send("kk     2     4dd" + std::to_string(i));
     }
-    std::vector<int> fromA, fromB;
-    ASSERT_TRUE(testing::RunUntil([&] { return c.inbox.size() == 2 * kBurst; }));
-    for (const std::string& m : c.inbox) (m.substr(0, 8) == "kk     1" ? fromA : fromB).push_back(std::stoi(m.substr(10)));
+    ASSERT_TRUE(testing::RunUntil([&] { return c.inbox.size() == kBurst && d.inbox.size() == kBurst; }));
     std::vector<int> expected(kBurst);
     for (int i = 0; i < kBurst; ++i) expected[i] = i + 1;
-    EXPECT_EQ(fromA, expected);
-    EXPECT_EQ(fromB, expected);
+    for (const auto& [to, from] : {std::pair{&c, "kk     1dd"}, {&d, "kk     2dd"}}) {
+        std::vector<int> got;
+        for (const std::string& m : to->inbox) {
+            EXPECT_EQ(m.substr(0, 10), from);
+            got.push_back(std::stoi(m.substr(10)));
+        }
+        EXPECT_EQ(got, expected);
+    }
 }
 
 // The leaving of a connection queues behind its messages: what it sent just before closing is
@@ -55,9 +68,13 @@ TEST(ServerEvents, MessageSentJustBeforeClosingIsStillHandled) {
     ASSERT_TRUE(testing::RunUntil([&] {
         return server.WithWorld([](World& w) { return w.playerTable.Count() == 2 && w.playerTable[2].generalCount == 1; });
     }));
-    send("kk     2     1bb再见");
+    server.WithWorld([](World& w) {
+        w.playerTable[1].opponentId = 2;
+        w.playerTable[2].opponentId = 1;
+    });
+    send("kk     2     1dd再见");
     raw.disconnectFromHost();
-    EXPECT_EQ(b.Next(), "kk     2bb再见");
+    EXPECT_EQ(b.Next(), "kk     2dd再见");
     ASSERT_TRUE(testing::RunUntil([&] { return server.Record(2).clientAddress.empty(); }));
 }
 
