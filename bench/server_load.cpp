@@ -37,6 +37,7 @@
 #include "server/server_events.h"
 #include "server/server_snapshot.h"
 #include "protocol/wire_messages.h"
+#include "support/loopback_connect.h"
 #include "support/server_world.h"
 
 namespace lc {
@@ -56,18 +57,10 @@ constexpr int kManyPlayers = 30000;
 class Client {
 public:
     explicit Client(uint16_t port, const std::string& from = "127.0.0.1") {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        int one = 1;
-        ::setsockopt(fd_, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
-                     ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+        fd_ = testing::ConnectFrom(port, from, connected_, [](int fd) {
+            int one = 1;
+            ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        });
     }
     ~Client() { ::close(fd_); }
 

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "support/event_loop.h"
+#include "support/loopback_connect.h"
 
 namespace lc::testing {
 
@@ -22,17 +23,9 @@ class RawPeer {
 public:
     // receiveBuffer 0 keeps the system's default; a small one makes an unread peer fill at once.
     explicit RawPeer(uint16_t port, const std::string& from = "127.0.0.1", int receiveBuffer = 0) {
-        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-        if (receiveBuffer > 0) ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
-        sockaddr_in local{};
-        local.sin_family = AF_INET;
-        ::inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-        sockaddr_in to{};
-        to.sin_family = AF_INET;
-        to.sin_port = htons(port);
-        to.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        connected_ = ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local) == 0 &&
-                     ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+        fd_ = ConnectFrom(port, from, connected_, [receiveBuffer](int fd) {
+            if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        });
     }
     ~RawPeer() { ::close(fd_); }
     RawPeer(const RawPeer&) = delete;
