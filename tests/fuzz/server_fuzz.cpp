@@ -221,7 +221,10 @@ size_t WorldBytes(const World& world) {
                  record.askedBy.size() * sizeof(int) + lines(record.offlineEvents) + lines(record.history) +
                  lines(record.battleLog);
     }
-    return bytes + world.serverState.loginFailures.size() * 128;
+    const ServerState& state = world.serverState;
+    for (const AttemptLog* log : {&state.loginFailures, &state.newGames, &state.passwordChanges, &state.courtings})
+        bytes += log->KeyCount() * 128;
+    return bytes;
 }
 
 long RssMib() {
