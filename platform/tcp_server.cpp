@@ -12,6 +12,7 @@
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 
+#include "platform/client_address.h"
 #include "platform/frame_splitter.h"
 #include "platform/tcp_inbox.h"
 
@@ -26,9 +27,6 @@ std::string ClientName(const QTcpSocket& socket) {
     if (isV4) address = QHostAddress(v4);
     return address.toString().toStdString() + ":" + std::to_string(socket.peerPort());
 }
-
-// The IP address part of a client's name.
-std::string AddressOf(const std::string& name) { return name.substr(0, name.rfind(':')); }
 
 // How often the deadlines of the connections are looked at.
 constexpr int kSweepMs = 100;
@@ -178,7 +176,7 @@ private:
     void AcceptAll() {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             const std::string name = ClientName(*socket);
-            const std::string address = AddressOf(name);
+            const std::string address = AddressGroupOf(name);
             if (static_cast<int>(clients_.size()) >= limits_.maxConnections ||
                 connectionsFrom_[address] >= limits_.maxConnectionsPerAddress) {
                 if (connectionsFrom_[address] == 0) connectionsFrom_.erase(address);
@@ -261,7 +259,7 @@ private:
         }
         it->second.inbox->Close();
         clients_.erase(it);
-        const std::string address = AddressOf(name);
+        const std::string address = AddressGroupOf(name);
         if (--connectionsFrom_[address] <= 0) connectionsFrom_.erase(address);
         socket->abort();
         socket->deleteLater();
@@ -278,7 +276,7 @@ private:
     Limits limits_;
     uint64_t lastSerial_ = 0;
     std::map<std::string, Client> clients_;
-    std::map<std::string, int> connectionsFrom_;  // open connections by IP address
+    std::map<std::string, int> connectionsFrom_;  // open connections by address (an IPv6 /64)
 };
 
 }  // namespace

@@ -34,9 +34,9 @@ public:
         int identifyTimeoutMs = 30000;
         // How long SendConfirmed waits for the peer to take a message.
         int confirmTimeoutMs = 10000;
-        // Open connections from one IP address; one more from it is refused at accept. A few
-        // players on one machine, or behind one router, share an address; one machine alone
-        // cannot fill the server.
+        // Open connections from one IP address (an IPv6 /64 counts as one); one more from it is
+        // refused at accept. A few players on one machine, or behind one router, share an
+        // address; one machine alone cannot fill the server.
         int maxConnectionsPerAddress = 8;
         // When loginDue is raised: time for a person to type a nickname and a password.
         int loginTimeoutMs = 120000;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "core/world.h"
+#include "platform/client_address.h"
 
 namespace lc {
 
@@ -19,12 +20,6 @@ int LastRecordOf(const World& world, const std::string& address);
 // The sender's own index of a "qq", "pp", "kk" or "mm" message ("%6d" at bytes 3-8) when it
 // passes the sender check; nullopt when the field is no index or belongs to someone else.
 std::optional<int> CheckedSenderIndex(const World& world, std::string_view message, const std::string& sender);
-// The IP address part of "ip:port".
-std::string IpAddressOf(const std::string& address);
-// The network a client's address stands for when counting per address: an IPv4 address, or
-// the /64 prefix of an IPv6 address (a single machine is given a whole /64).
-std::string AddressGroupOf(const std::string& address);
-
 // The one rule for nicknames: spaces at the ends do not tell two names apart.
 bool SameNickname(std::string_view a, std::string_view b);
 // A record that plays: named, and holding a general of the roster.
