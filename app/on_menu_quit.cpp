@@ -26,14 +26,13 @@ void WritePlayerConfig(Game& game) {
 }
 
 void OnMenuQuit(Game& game) {
-    bool inBattle, isServer, hasPlayers;
+    bool inBattle, isServer;
     {
         std::lock_guard lock(game.world.worldMutex);
         const World& world = game.world;
         const int state = world.localPlayer.state;
         inBattle = (state == 1 || state == 5) && !world.ownFighter.GetName().empty();
         isServer = !world.serverState.hostName.empty();
-        hasPlayers = !world.playerTable.Empty();
     }
     if (inBattle) {
         PlaySoundEffect(game, "warn");
@@ -42,23 +41,22 @@ void OnMenuQuit(Game& game) {
     Platform& platform = game.platform;
     platform.timer.SetPeriod(0);
     WritePlayerConfig(game);
-    if (isServer && !SaveServerBeforeLeaving(game, hasPlayers)) return;
+    if (isServer && !SaveServerBeforeLeaving(game)) return;
     platform.window.Destroy();
 }
 
 int QuitOnSignal(Game& game, int signal) {
-    bool isServer, hasPlayers;
+    bool isServer;
     {
         std::lock_guard lock(game.world.worldMutex);
         isServer = !game.world.serverState.hostName.empty();
-        hasPlayers = !game.world.playerTable.Empty();
     }
     game.platform.timer.SetPeriod(0);
     WritePlayerConfig(game);
     int exitCode = 0;
     if (isServer) {
         const std::string file = SnapshotFile(game).string();
-        if (SaveServerNow(game, hasPlayers)) {
+        if (SaveServerNow(game)) {
             std::fprintf(stderr, "liecheng: SIG%s: the server's snapshot is saved in %s\n", sigabbrev_np(signal), file.c_str());
         } else {
             std::fprintf(stderr, "liecheng: SIG%s: the server's snapshot could not be written to %s\n", sigabbrev_np(signal),

@@ -170,7 +170,7 @@ void SendGeneralToBattle(Game& game, int position) {
         if (!world.ownGenerals.Contains(position)) return;
         const GameEntity& general = world.ownGenerals[position];
         name = general.GetName();
-        voice = "p" + Dec(general.GetKindCode());
+        voice = GeneralVoice(general.GetKindCode(), "hurt");
         tooWeak = general.GetHp() < kWeakestFighterHp;
         if (!tooWeak) {
             PlayerRecord& self = world.localPlayer;
@@ -185,7 +185,7 @@ void SendGeneralToBattle(Game& game, int position) {
         }
     }
     if (tooWeak) {
-        PlaySoundEffect(game, voice + "_hurt");
+        PlaySoundEffect(game, voice);
         window.SetText(Control::DisplayBox, name + "已经奄奄一息，无法出战了！");
         window.SetFocus(Control::DisplayBox);
         PlaySoundEffect(game, "ban");

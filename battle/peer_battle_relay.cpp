@@ -100,12 +100,12 @@ std::optional<SeenMove> BoundPeerMove(const WorldState& world, const BattleMove&
     const GameEntity& general = world.enemyFighter;
     const bool equipmentHeld = CanHoldWeapon(world, general, *seen.weapon) && CanWearArmour(general, *seen.armour);
     if (!equipmentHeld) {
-        seen.weapon = FindById(world.weaponTable, general.GetWeaponAt(1));
-        seen.armour = FindById(world.armourTable, general.GetArmourAt(1));
+        seen = {&world.moveTable[1], FindById(world.weaponTable, general.GetWeaponAt(1)),
+                FindById(world.armourTable, general.GetArmourAt(1)), 0};
         if (!seen.weapon || !seen.armour) return std::nullopt;
+        return seen;
     }
-    const bool withinReach = equipmentHeld &&
-                             CanBeOffered(world, general, *seen.weapon, *seen.armour, move.actionKind, *seen.action) &&
+    const bool withinReach = CanBeOffered(world, general, *seen.weapon, *seen.armour, move.actionKind, *seen.action) &&
                              seen.power <= PeakActionPower(world, general, seen.weapon, *seen.action) &&
                              seen.power >= LowestActionPower(world, general, seen.weapon, *seen.action);
     if (!withinReach) {

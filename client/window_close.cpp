@@ -9,13 +9,12 @@
 namespace lc {
 
 bool OnWindowCanClose(Game& game, const std::function<void(Game&)>& writePlayerConfig) {
-    bool fighting, isServer, hasPlayers;
+    bool fighting, isServer;
     {
         std::lock_guard lock(game.world.worldMutex);
         const World& world = game.world;
         fighting = IsInFight(world.localPlayer.state) && !world.ownFighter.GetName().empty();
         isServer = !world.serverState.hostName.empty();
-        hasPlayers = !world.playerTable.Empty();
     }
     if (fighting) {
         PlaySoundEffect(game, "warn");
@@ -32,26 +31,26 @@ bool OnWindowCanClose(Game& game, const std::function<void(Game&)>& writePlayerC
     if (choice == DialogButton::Yes) {
         game.platform.timer.SetPeriod(0);
         // A save still writing would bring the records back after the file is emptied.
-        if (hasPlayers) WaitForSaveThread(game.world, 1000);
+        WaitForSaveThread(game.world, 1000);
         // An emptied snapshot restores nothing when a server is built here again.
         WriteFileAtomically(SnapshotFile(game), "");
         return true;
     }
     if (choice == DialogButton::No) {
         game.platform.timer.SetPeriod(0);
-        return SaveServerBeforeLeaving(game, hasPlayers);
+        return SaveServerBeforeLeaving(game);
     }
     return false;
 }
 
-bool SaveServerNow(Game& game, bool hasPlayers) {
+bool SaveServerNow(Game& game) {
     // A periodic save may still be writing; a late one does not hold the program back.
-    if (hasPlayers) WaitForSaveThread(game.world, 1000);
+    WaitForSaveThread(game.world, 1000);
     return SaveServerState(game);
 }
 
-bool SaveServerBeforeLeaving(Game& game, bool hasPlayers) {
-    if (SaveServerNow(game, hasPlayers)) return true;
+bool SaveServerBeforeLeaving(Game& game) {
+    if (SaveServerNow(game)) return true;
     // The world lives only in memory: ending on a failed save loses what was played since the
     // last good one, so the host decides, and may mend the file and try again.
     if (game.platform.dialogs.AskYesNo("服务器存档无法写入" + SnapshotFile(game).filename().string() +

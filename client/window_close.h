@@ -14,11 +14,10 @@ struct Game;
 bool OnWindowCanClose(Game& game, const std::function<void(Game&)>& writePlayerConfig);
 
 // The server's last save as the program ends: waits up to 1000 ms for a periodic save that may
-// still be writing (hasPlayers: only a server with players runs them), then writes
-// serverlog.ini. True when it was written.
-bool SaveServerNow(Game& game, bool hasPlayers);
+// still be writing, then writes serverlog.ini. True when it was written.
+bool SaveServerNow(Game& game);
 // The same, and when it fails the host is asked whether to end all the same: false when he
 // stays, and then the game timer runs again. The timer is stopped by the caller.
-bool SaveServerBeforeLeaving(Game& game, bool hasPlayers);
+bool SaveServerBeforeLeaving(Game& game);
 
 }  // namespace lc

@@ -6,13 +6,11 @@
 namespace lc {
 namespace {
 
-constexpr const char* kSite = "声弈网的地址";
-constexpr const char* kSiteSetting = "communitySiteAddress";
-
-// An address opens in the browser; an address that is not set says which setting is empty.
-void OpenOrRefuse(Game& game, const std::string& address, const char* thing, const char* setting, const char* cannot) {
+// A page of the community site opens in the browser; without the site's address, the player is
+// told which setting is empty.
+void OpenSiteOrRefuse(Game& game, const std::string& address, const char* cannot) {
     if (address.empty())
-        RefuseUnset(game, thing, setting, cannot);
+        RefuseWithoutSite(game, cannot);
     else
         OpenAddress(game, address);
 }
@@ -22,21 +20,23 @@ std::string SitePage(const Game& game, const char* path) { return SitePageAddres
 }  // namespace
 
 void OnMenuSiteUpdates(Game& game) {
-    OpenOrRefuse(game, SitePage(game, "forum.php?mod=viewthread&tid=275&extra=page%3D1"), kSite, kSiteSetting,
-                 "无法查看声弈网最新更新");
+    OpenSiteOrRefuse(game, SitePage(game, "forum.php?mod=viewthread&tid=275&extra=page%3D1"), "无法查看声弈网最新更新");
 }
 
 void OnMenuSiteForum(Game& game) {
-    OpenOrRefuse(game, SitePage(game, "forum.php?mod=viewthread&tid=276&extra=page%3D1"), kSite, kSiteSetting,
-                 "无法进入声弈网畅谈区");
+    OpenSiteOrRefuse(game, SitePage(game, "forum.php?mod=viewthread&tid=276&extra=page%3D1"), "无法进入声弈网畅谈区");
 }
 
 void OnMenuSiteHome(Game& game) {
-    OpenOrRefuse(game, game.platform.settings.communitySiteBaseAddress, kSite, kSiteSetting, "无法打开声弈网首页");
+    OpenSiteOrRefuse(game, game.platform.settings.communitySiteBaseAddress, "无法打开声弈网首页");
 }
 
 void OnMenuWebShop(Game& game) {
-    OpenOrRefuse(game, game.platform.settings.webShopAddress, "声弈网商店的地址", "webShopAddress", "无法打开商店");
+    const std::string& address = game.platform.settings.webShopAddress;
+    if (address.empty())
+        RefuseUnset(game, "声弈网商店的地址", "webShopAddress", "无法打开商店");
+    else
+        OpenAddress(game, address);
 }
 
 }  // namespace lc

@@ -123,10 +123,7 @@ public:
             [this, client, framed = FrameSplitter::Frame(message)] {
                 auto it = clients_.find(client);
                 if (it == clients_.end()) return;
-                QTcpSocket& socket = *it->second.socket;
-                auto backlogged = [&] { return static_cast<size_t>(socket.bytesToWrite()) >= limits_.droppableBacklogBytes; };
-                if (backlogged() && (socket.flush(), backlogged())) return;
-                Write(client, framed);
+                if (!StillQueued(*it->second.socket, limits_.droppableBacklogBytes)) Write(client, framed);
             },
             Qt::QueuedConnection);
         return true;
@@ -150,6 +147,14 @@ private:
         return it != clients_.end() && it->second.serial == serial ? &it->second : nullptr;
     }
 
+    // More than limit bytes queued on the socket once the system has taken what it will. Writes
+    // queue until the loop flushes them, so a burst first goes to the system: only what the peer
+    // leaves unread counts.
+    static bool StillQueued(QTcpSocket& socket, uint64_t limit) {
+        auto over = [&] { return static_cast<uint64_t>(socket.bytesToWrite()) > limit; };
+        return over() && (socket.flush(), over());
+    }
+
     static uint64_t Acknowledged(const Client& client) {
         const uint64_t unacknowledged = UnacknowledgedBytes(*client.socket);
         return client.handedOn > unacknowledged ? client.handedOn - unacknowledged : 0;
@@ -163,10 +168,7 @@ private:
         Client& client = it->second;
         client.socket->write(framed.data(), static_cast<qint64>(framed.size()));
         client.queued += framed.size();
-        // Writes queue until the loop flushes them, so a burst first goes to the system: only
-        // what the peer leaves unread counts.
-        auto over = [&] { return static_cast<uint64_t>(client.socket->bytesToWrite()) > limits_.maxUnsentBytes; };
-        if (over() && (client.socket->flush(), over())) {
+        if (StillQueued(*client.socket, limits_.maxUnsentBytes)) {
             Drop(name);
             return nullptr;
         }
@@ -177,17 +179,17 @@ private:
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             const std::string name = ClientName(*socket);
             const std::string address = AddressGroupOf(name);
-            if (static_cast<int>(clients_.size()) >= limits_.maxConnections ||
-                connectionsFrom_[address] >= limits_.maxConnectionsPerAddress) {
-                if (connectionsFrom_[address] == 0) connectionsFrom_.erase(address);
+            const auto from = connectionsFrom_.find(address);
+            const int open = from == connectionsFrom_.end() ? 0 : from->second;
+            if (static_cast<int>(clients_.size()) >= limits_.maxConnections || open >= limits_.maxConnectionsPerAddress) {
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
             ++connectionsFrom_[address];
             const uint64_t serial = ++lastSerial_;
-            clients_[name] = Client{socket, std::make_shared<TcpInbox>(), serial};
-            clients_[name].enteredAt = clock_.elapsed();
+            clients_[name] = Client{.socket = socket, .inbox = std::make_shared<TcpInbox>(), .serial = serial,
+                                    .enteredAt = clock_.elapsed()};
             QObject::connect(socket, &QTcpSocket::bytesWritten, &server_, [this, name, serial](qint64 bytes) {
                 if (Client* c = Find(name, serial)) c->handedOn += static_cast<uint64_t>(bytes);
             });
@@ -252,7 +254,8 @@ private:
         if (it == clients_.end()) return;
         QTcpSocket* socket = it->second.socket;
         socket->disconnect(&server_);
-        if (socket->bytesAvailable() > 0) {  // what the peer sent just before it closed
+        // What the peer sent just before it closed; nothing once the server began to close it.
+        if (it->second.closingSince < 0 && socket->bytesAvailable() > 0) {
             TakeAndDeliver(name, it->second);
             it = clients_.find(name);
             if (it == clients_.end()) return;

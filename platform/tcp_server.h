@@ -42,7 +42,7 @@ public:
         int loginTimeoutMs = 120000;
         // How long Disconnect lets the queued sends go out before it closes all the same.
         int closeTimeoutMs = 10000;
-        // SendDroppable sends only while the peer has left less than this unread.
+        // SendDroppable sends only while the peer has left no more than this unread.
         size_t droppableBacklogBytes = 64 * 1024;
     };
 
@@ -71,7 +71,7 @@ public:
     virtual bool Send(const std::string& client, const std::string& message) = 0;
     virtual void Disconnect(const std::string& client) = 0;
     // Send for what others address to the client (relayed messages, public chat): dropped
-    // instead while the client has left Limits::droppableBacklogBytes unread, so that what
+    // instead while the client has left more than Limits::droppableBacklogBytes unread, so that what
     // others send never counts towards closing him.
     virtual bool SendDroppable(const std::string& client, const std::string& message) = 0;
 

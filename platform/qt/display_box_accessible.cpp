@@ -1,9 +1,8 @@
 #include "platform/qt/display_box_accessible.h"
 
 #include <QAccessibleWidget>
-#include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
+#include <algorithm>
 
 namespace lc {
 namespace {

@@ -15,7 +15,8 @@ public:
     using QTextEdit::QTextEdit;
 };
 
-// Makes every DisplayBoxEdit show itself as described; once per program, after QApplication.
+// Makes every DisplayBoxEdit show itself as described; after QApplication. Calling it again
+// (each view does) installs nothing twice.
 void InstallDisplayBoxAccessible();
 
 }  // namespace lc
