@@ -12,6 +12,7 @@
 #include <tuple>
 #include <vector>
 
+#include "biography_killer.h"
 #include "data/skill_table.h"
 #include "platform/array1.h"
 #include "platform/text.h"
@@ -480,19 +481,20 @@ TEST(RosterRules, NemesesFollowTheirCountsAndFormNoLoop) {
     EXPECT_EQ(tally.rowsPerTarget.begin()->first, 14);
 
     // Rows the design names, and where the links sit. The killers as the histories and the novel
-    // tell them: 文丑 killed 关纯, 韩当 焦触, 司马懿 took 孟达, 诸葛亮 had 郑文 seized and beheaded,
-    // 司马昭 had 黄皓 sliced, 魏延 lured 兀突骨 into the burning valley, 庞德 cut down 陈武, 许褚
-    // 尹楷, 丁奉's arrow killed 张辽, and 曹操 put 蔡瑁, 张允 and 荀彧 to death. Two banes are sworn
-    // foes: 甘宁, whose arrow struck 乐进, and 徐晃, who meant to kill 王平 before he went over.
+    // tell them: 文丑 killed 关纯, 韩当 焦触, 司马懿 took 孟达, 诸葛亮 saw through 郑文 and beheaded
+    // him, 司马昭 had 黄皓 sliced, 魏延 lured 兀突骨 into the burning valley, 庞德 cut down 陈武,
+    // 许褚 尹楷, 丁奉's arrow killed 张辽, 曹操 put 蔡瑁 and 张允 to death and drove 荀彧 to poison,
+    // 甘宁 killed 马延 at 赤壁 and 朱光 at 皖城, 徐晃 took 陈宫, and 乐进's arrow killed 郭图.
     const std::map<int, int> links = {{216, 375}, {60, 357}, {218, 352}, {341, 77}, {199, 208}, {262, 154}, {64, 14},
                                       {242, 324}, {329, 90}, {333, 90}, {112, 341}, {83, 167}, {279, 391}, {151, 401},
                                       {101, 199}, {7, 165}, {52, 165}, {61, 165}, {252, 165}, {293, 165}, {395, 165},
                                       {97, 268}, {202, 238}, {140, 108}, {369, 391}, {126, 239}, {77, 337}, {340, 337},
                                       {172, 298}, {193, 298}, {278, 267}, {40, 216}, {322, 303}, {347, 62}, {6, 14},
-                                      {360, 14}, {309, 14}, {150, 84}, {260, 298}};
+                                      {360, 14}, {309, 14}, {198, 84}, {382, 84}, {37, 298}, {106, 150}};
     for (const auto& [id, nemesis] : links) EXPECT_EQ(G(id).GetNemesis(), nemesis) << id;
-    // Rows without a bane, among them lives that name the man they fell to.
-    for (int id : {186, 247, 256, 208, 425, 406, 407, 428, 249, 307, 364, 411, 417, 116, 106, 240, 310, 130, 69, 373})
+    // Rows without a bane: lives that name the man they fell to, and men who fell to no man's hand
+    // (乐进 and 王平 died in their beds; 甘宁's arrow only wounded 乐进, 徐晃 only suspected 王平).
+    for (int id : {186, 247, 256, 208, 425, 406, 407, 428, 249, 307, 364, 411, 417, 116, 240, 310, 130, 69, 373, 150, 260})
         EXPECT_EQ(G(id).GetNemesis(), 0) << id;
     EXPECT_EQ(IdsWhere([](int id) { return id >= 400 && id <= 433 && G(id).GetNemesis() != 0; }), (std::set<int>{415, 424}));
     EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetNemesis() != 0; }), (std::set<int>{63, 145, 228, 242, 262}));
@@ -792,58 +794,56 @@ TEST(RosterRules, EveryGeneralHasABiographyOfTheRightShape) {
     EXPECT_EQ(Right(G(59).GetDescription(), 3), "， ");  // 邓忠's breaks off with a trailing space
 }
 
-// How a biography says its general died, in the order the words decide it.
-std::string MannerOfDeath(const std::string& bio) {
-    if (GbkContains(bio, "剐")) return "sliced";
-    // Taken by the nemesis ("为…擒") and then put to death.
-    const int taken = GbkFind(bio, "擒");
-    if (taken) {
-        const std::string before = Left(bio, taken - 1);
-        const int mark = std::max(GbkFindLast(before, "，"), GbkFindLast(before, "。"));
-        const int start = mark ? mark + 2 : 1;
-        const std::string after = Mid(bio, taken + 2);
-        if (GbkContains(Mid(bio, start, taken - start), "为") && (GbkContains(after, "斩") || GbkContains(after, "杀")))
-            return "captured and executed";
-    }
-    if (GbkContains(bio, "射杀") || GbkContains(bio, "射死")) return "shot dead";
-    for (const char* word : {"气死", "骂死", "一喝", "吓死", "惊死", "烧死", "挟死", "忧愤而死"})
-        if (GbkContains(bio, word)) return "to death by anger, curse, shout, fire or crush";
-    if (GbkContains(bio, "斩")) return "beheaded";
-    return "killed";
-}
+// The women: voices 13 to 18, and the spirits 吕雉 and 虞姬.
+bool IsWoman(int id) { return (G(id).GetKindCode() >= 13 && G(id).GetKindCode() <= 18) || id == 442 || id == 443; }
 
-TEST(RosterRules, BiographiesNameTheNemesis) {
-    // A nemesis is the man the general's own biography names as his killer (or, for 乐进 and 王平,
-    // as the foe who shot him or meant his death): by full name, or for 曹操 by his given name
-    // alone; four rows name him elsewhere, and the women fall to 刘安. The tally of the manners
-    // counts the two foes among the killed.
-    const std::set<int> toldElsewhere = {242, 329, 333, 112, 7, 52, 61, 252, 293, 395};
-    int named = 0;
-    std::map<std::string, int> manners;
-    for (int id = 1; id <= kRosterSize; ++id) {
-        const int nemesis = G(id).GetNemesis();
-        if (nemesis == 0 || toldElsewhere.count(id)) continue;
+TEST(RosterRules, EveryBaneIsTheManByWhoseHandHeDied) {
+    // Four banes are told in another row's biography: 于吉 "气死孙策", 公孙康 "斩二袁", and of "关、张杀"
+    // the second man, 张飞. Every woman of rows 1 to 399 falls to 刘安, whatever her own life says.
+    const std::map<int, int> toldElsewhere = {{242, 324}, {329, 90}, {333, 90}, {112, 341}};
+    int byFullName = 0, byGivenName = 0;
+    std::map<Manner, int> manners;
+    std::map<int, int> killedWithoutBane;  // row -> the man his biography names
+    for (int id = 1; id < kFirstSpiritId; ++id) {
         const std::string bio = G(id).GetDescription();
-        const bool full = GbkContains(bio, G(nemesis).GetName());
-        const bool givenName = nemesis == 14 && GbkContains(bio, "操");
-        EXPECT_TRUE(full || givenName) << id << " " << GbkToUtf8(bio);
-        ++named;
-        ++manners[MannerOfDeath(bio)];
+        const int nemesis = G(id).GetNemesis();
+        const KillerReading killer = ReadKiller(bio, NamesOfTheAge());
+        SCOPED_TRACE(testing::Message() << id << " " << GbkToUtf8(bio));
+        if (toldElsewhere.count(id)) {
+            EXPECT_EQ(nemesis, toldElsewhere.at(id));
+            EXPECT_FALSE(GbkContains(bio, G(nemesis).GetName()));
+        } else if (IsWoman(id)) {
+            EXPECT_EQ(nemesis, id <= 399 ? 165 : 0);
+        } else if (nemesis != 0) {
+            EXPECT_EQ(killer.id, nemesis);
+            if (killer.id != nemesis) continue;
+            (killer.byGivenName ? byGivenName : byFullName)++;
+            ++manners[killer.manner];
+        } else if (killer.id != 0) {
+            killedWithoutBane[id] = killer.id;
+        }
     }
-    EXPECT_EQ(named, 165);
-    EXPECT_EQ(manners, (std::map<std::string, int>{{"beheaded", 31}, {"captured and executed", 7}, {"killed", 107},
-                                                  {"shot dead", 8}, {"sliced", 4}, {"to death by anger, curse, shout, fire or crush", 8}}));
-    EXPECT_TRUE(GbkContains(G(216).GetDescription(), "为周仓擒，关羽斩。"));
-    EXPECT_TRUE(GbkContains(G(60).GetDescription(), "张绣军杀。"));
-    EXPECT_TRUE(GbkContains(G(218).GetDescription(), "为张任军射杀。"));
-    EXPECT_TRUE(GbkContains(G(341).GetDescription(), "为范疆、张达刺杀。"));
+    EXPECT_EQ(byFullName, 157);
+    EXPECT_EQ(byGivenName, 8);
+    EXPECT_EQ(manners, (std::map<Manner, int>{{Manner::Killed, 107}, {Manner::Beheaded, 31}, {Manner::ShotDead, 8},
+                                              {Manner::CapturedAndExecuted, 7}, {Manner::Sliced, 4},
+                                              {Manner::ByAngerCurseShoutFireOrCrush, 8}}));
+    EXPECT_TRUE(GbkContains(G(324).GetDescription(), "气死孙策"));
     EXPECT_TRUE(GbkContains(G(90).GetDescription(), "斩二袁归曹"));
     EXPECT_TRUE(GbkContains(G(112).GetDescription(), "关、张杀。"));
-    EXPECT_TRUE(GbkContains(G(186).GetDescription(), "为宋宪、魏续擒，操杀。"));
-    EXPECT_TRUE(GbkContains(G(247).GetDescription(), "为刘表乱箭射杀。"));
-    EXPECT_TRUE(GbkContains(G(256).GetDescription(), "为张辽军射杀。"));
-    EXPECT_TRUE(GbkContains(G(83).GetDescription(), "归蜀为刘备剐。"));
-    EXPECT_TRUE(GbkContains(G(208).GetDescription(), "归蜀为刘备剐。"));
+    EXPECT_EQ(G(165).GetDescription(), "猎户，杀妻食刘备。");
+    // The link is set where the data sets it: 23 rows name the man they fell to and carry no bane.
+    EXPECT_EQ(killedWithoutBane, (std::map<int, int>{{1, 203}, {70, 186}, {78, 186}, {98, 215}, {116, 238}, {157, 186},
+                                                     {170, 325}, {186, 241}, {196, 14}, {197, 289}, {208, 167}, {240, 152},
+                                                     {247, 168}, {255, 347}, {256, 347}, {310, 67}, {346, 124}, {373, 14},
+                                                     {380, 391}, {401, 391}, {409, 345}, {425, 391}, {429, 14}}));
+    // The rows that show the rules, and rows of one story that differ.
+    for (const auto& [id, words] : std::map<int, const char*>{
+             {216, "为周仓擒，关羽斩。"}, {60, "张绣军杀。"}, {218, "为张任军射杀。"}, {341, "为范疆、张达刺杀。"},
+             {64, "为操杀。"}, {186, "为宋宪、魏续擒，操杀。"}, {247, "为刘表乱箭射杀。"}, {256, "为张辽军射杀。"},
+             {83, "归蜀为刘备剐。"}, {208, "归蜀为刘备剐。"}})
+        EXPECT_TRUE(GbkContains(G(id).GetDescription(), words)) << id;
+    EXPECT_EQ(G(279).GetDescription(), G(425).GetDescription());
 }
 
 TEST(RosterRules, BiographiesTellTheLivesAsTheHistoriesAndTheNovelDo) {
@@ -864,6 +864,16 @@ TEST(RosterRules, BiographiesTellTheLivesAsTheHistoriesAndTheNovelDo) {
         {40, "庞德", "合肥"},             // 陈武 fell to 庞德 at 濡须
         {322, "许褚", "张辽"},            // 许褚 cut down 尹楷; 张辽 shot 沮鹄
         {347, "丁奉", "病"},              // 张辽 died of 丁奉's arrow
+        {37, "为徐晃擒", "曹操擒"},       // 徐晃 took 陈宫 at 下邳; 曹操 had him put to death
+        {198, "甘宁", "袁谭"},            // 袁尚's man, cut down by 甘宁 at 赤壁
+        {382, "为甘宁所杀", "擒"},        // 甘宁 struck 朱光 down on the wall of 皖城
+        {309, "服毒", "忧郁"},            // 荀彧 took poison when 曹操 sent him the empty box
+        {275, "为董卓所杀", "未成被杀"},  // 董卓 had 伍孚 put to death
+        {69, "董太后", "董贵人"},         // 董太后's nephew, who cut his throat when 何进's men came
+        {130, "撞阶", "为操杀"},          // 吉平 dashed his head on the steps under torture
+        {405, "自刎", "为袁绍"},          // 田丰 took his own life in prison
+        {48, "杖死", "赐死"},             // 崔琰 was beaten to death in prison
+        {416, "乱箭", "曹操"},            // 马铁 fell to the arrows at 许都
     };
     for (const Case& c : cases) {
         const std::string bio = G(c.id).GetDescription();
