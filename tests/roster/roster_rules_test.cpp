@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "biography_killer.h"
+#include "biography_kin.h"
+#include "data/bandit_kind_table.h"
 #include "data/skill_table.h"
 #include "platform/array1.h"
 #include "platform/text.h"
@@ -466,6 +468,7 @@ TEST(RosterRules, NemesesFollowTheirCountsAndFormNoLoop) {
     EXPECT_EQ(ChainLength(218, &GameEntity::GetNemesis), 4);  // 庞统 → 张任 → 张飞 → 范疆 → 张苞
     LinkTally tally = Tally(&GameEntity::GetNemesis);
     EXPECT_EQ(tally.rows, 175);
+    EXPECT_EQ(CountWhere([](int id) { return id <= 399 && G(id).GetNemesis() != 0; }), 173);
     EXPECT_EQ(tally.rowsPerTarget.size(), 65u);
     EXPECT_EQ(tally.targetsPerCount, (std::map<int, int>{{1, 32}, {2, 10}, {3, 7}, {4, 4}, {5, 4}, {6, 4}, {8, 1}, {9, 1}, {11, 1}, {14, 1}}));
     // Every target named with its count; the 32 targets of one row each make up the rest.
@@ -547,10 +550,85 @@ TEST(RosterRules, CompanionsFollowTheirCountsAndPairs) {
     // Companions across factions: exactly these seven.
     EXPECT_EQ(IdsWhere([](int id) { return G(id).GetCompanion() != 0 && G(G(id).GetCompanion()).GetFaction() != G(id).GetFaction(); }),
               (std::set<int>{36, 70, 186, 191, 192, 280, 389}));
+    EXPECT_EQ(tally.rowsPerTarget.begin()->first, 14);
+    EXPECT_EQ(CountWhere([](int id) { return id <= 399 && G(id).GetCompanion() != 0; }), 77);
+    // Rows by the links they carry: both, a bane only, a companion only, neither.
+    const auto carries = [](int id) { return std::make_pair(G(id).GetNemesis() != 0, G(id).GetCompanion() != 0); };
+    std::map<std::pair<bool, bool>, int> byLinks;
+    for (int id = 1; id <= kRosterSize; ++id) ++byLinks[carries(id)];
+    EXPECT_EQ(byLinks, (std::map<std::pair<bool, bool>, int>{{{true, true}, 24}, {{true, false}, 151}, {{false, true}, 61},
+                                                             {{false, false}, 207}}));
     // The rows that carry both links.
     EXPECT_EQ(IdsWhere([](int id) { return G(id).GetNemesis() != 0 && G(id).GetCompanion() != 0; }),
               (std::set<int>{11, 12, 24, 52, 61, 101, 142, 149, 195, 213, 242, 252, 293, 305, 312, 329, 332, 333, 341, 354, 371,
                              376, 390, 395}));
+}
+
+// A copy of a general carries both links; the bandit and beast kinds, which share the record,
+// carry neither.
+TEST(RosterRules, LinksTravelWithACopyAndNeverReachTheKinds) {
+    for (int id : {101, 293, 380}) {
+        const GameEntity copy = G(id).Clone();
+        EXPECT_EQ(copy.GetNemesis(), G(id).GetNemesis()) << id;
+        EXPECT_EQ(copy.GetCompanion(), G(id).GetCompanion()) << id;
+    }
+    Array1<GameEntity> kinds(kBanditKindCount);
+    BuildBanditKindTable(kinds);
+    for (int kind = 1; kind <= kBanditKindCount; ++kind) {
+        EXPECT_EQ(kinds[kind].GetNemesis(), 0) << kind;
+        EXPECT_EQ(kinds[kind].GetCompanion(), 0) << kind;
+    }
+}
+
+// What each companion is to his general, as the biographies tell it: in the general's own words
+// ("曹操长子", "孟获妻"), in the companion's ("陈登父", "周瑜妻", "马谡兄"), or in neither.
+TEST(RosterRules, EachCompanionIsAnElderKinsmanSpouseOrLord) {
+    enum Told { Own, Companions, Nowhere };
+    std::map<std::pair<Kin, Told>, std::set<int>> told;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int companion = G(id).GetCompanion();
+        if (companion == 0) continue;
+        const std::string& own = G(id).GetDescription();
+        const std::string& theirs = G(companion).GetDescription();
+        SCOPED_TRACE(testing::Message() << id << " " << GbkToUtf8(own));
+        // No companion is a son, a daughter or a nephew of his general.
+        for (Kin kin : {Kin::Father, Kin::AdoptiveFather, Kin::Uncle}) {
+            EXPECT_NE(KinOfNamed(theirs, G(id).GetName()), kin);
+            EXPECT_NE(KinToNamed(own, G(companion).GetName()), kin);
+        }
+        if (const Kin kin = KinOfNamed(own, G(companion).GetName()); kin != Kin::None)
+            told[{kin, Own}].insert(id);
+        else if (const Kin other = KinToNamed(theirs, G(id).GetName()); other != Kin::None)
+            told[{other, Companions}].insert(id);
+        else
+            told[{Kin::None, Nowhere}].insert(id);
+    }
+    EXPECT_EQ((told[{Kin::Father, Own}].size()), 44u);
+    told.erase({Kin::Father, Own});
+    EXPECT_EQ(told, (std::map<std::pair<Kin, Told>, std::set<int>>{
+                        {{Kin::AdoptiveFather, Own}, {17, 98}},
+                        {{Kin::Father, Companions}, {36, 180}},
+                        {{Kin::Mother, Own}, {252}},
+                        {{Kin::Husband, Own}, {52, 293, 395, 428}},
+                        {{Kin::Wife, Companions}, {186, 380, 391}},
+                        {{Kin::ElderBrother, Own}, {206, 312, 354, 371, 376, 389}},
+                        {{Kin::ElderBrother, Companions}, {195}},
+                        {{Kin::Brother, Own}, {229, 230}},
+                        {{Kin::Uncle, Own}, {11, 192, 308}},
+                        {{Kin::GreatGrandfather, Own}, {249}},
+                        {{Kin::FatherInLaw, Own}, {213}},
+                        {{Kin::Lord, Own}, {61, 375}},
+                        // Sons of 卞氏 and 曹熊 under 曹操, 曹睿 under 曹丕, 马超 under 马腾, 黄月英
+                        // under 黄承彦; 董卓 bound to 貂婵; 张宝 and 张梁 to 张角; 关羽 and 张飞 to
+                        // their lord 刘备; 孙皓 to 孙河 of his clan.
+                        {{Kin::None, Nowhere}, {21, 23, 26, 29, 31, 191, 407, 70, 338, 346, 101, 341, 244}},
+                    }));
+    // By what the companion is: parent 56 (55 fathers, one mother), husband 4, woman 4, brother 11,
+    // uncle 3, great-grandfather 1, father-in-law 1, lord 4, clansman 1.
+    EXPECT_EQ(G(26).GetDescription(), "卞氏四子，曹操死不奔丧，惧罪自尽。");
+    EXPECT_EQ(G(407).GetCompanion(), 412);
+    EXPECT_TRUE(GbkContains(G(412).GetDescription(), "诸葛亮岳父"));
+    EXPECT_TRUE(GbkContains(G(245).GetDescription(), "亦系吴王宗族"));
 }
 
 // ---------------------------------------------------------------- equipment and skills
@@ -589,11 +667,27 @@ TEST(RosterRules, StartingWeaponsFollowTheirCountsAndBent) {
     for (int id = 1; id <= kRosterSize; ++id)
         classesOfPair[{G(id).GetForce(), G(id).GetStrategy()}].insert(WeaponClass(G(id).GetWeaponAt(1)));
     EXPECT_EQ(std::count_if(classesOfPair.begin(), classesOfPair.end(), [](const auto& entry) { return entry.second.size() > 1; }), 27);
-    // Weapons named by the biographies and the favoured generals' classes.
-    const std::map<int, int> classOf = {{3, 6}, {41, 4}, {73, 4}, {108, 2}, {109, 5}, {131, 2}, {277, 6}, {283, 1}, {398, 2},
-                                        {43, 4}, {125, 2}, {363, 5}, {391, 7}, {185, 7}, {380, 1}, {14, 1}, {218, 1}, {104, 1},
-                                        {101, 2}, {84, 2}, {128, 2}, {341, 3}, {367, 3}, {347, 3}, {242, 3}, {191, 3}, {282, 3},
-                                        {186, 4}, {60, 4}, {298, 5}, {203, 5}, {228, 6}};
+    // By class and by form (the product of 2 short, 3 long, 5 light and 7 heavy).
+    std::map<int, int> perClass, perForm;
+    const std::map<int, int> formOf = {{1, 5}, {2, 5}, {3, 3}, {4, 5}, {5, 2}, {6, 2}, {7, 5},
+                                       {11, 2}, {14, 5}, {15, 3}, {19, 7}, {28, 2}};
+    for (const auto& [weapon, generals] : perWeapon) perClass[WeaponClass(weapon)] += generals, perForm[formOf.at(weapon)] += generals;
+    EXPECT_EQ(perClass, (std::map<int, int>{{1, 101}, {2, 102}, {3, 91}, {4, 41}, {5, 19}, {6, 18}, {7, 71}}));
+    EXPECT_EQ(perForm, (std::map<int, int>{{5, 314}, {3, 91}, {2, 37}, {7, 1}}));
+    // Twelve biographies name a weapon of the general's own; nine start with its class, three with
+    // a class the biography does not name (the whip has no starting weapon).
+    struct Named { int id; const char* words; int weaponClass; };
+    const Named named[] = {{3, "流星锤", 6},   {41, "飞叉", 4},     {73, "方天戟", 4}, {108, "大刀", 2},
+                           {109, "开山大斧", 5}, {131, "三尖刀", 2}, {277, "使锤", 6},  {283, "背剑", 1},
+                           {398, "双刀", 2},   {43, "铁脊蛇矛", 4}, {125, "铁鞭", 2},   {363, "槊", 5}};
+    for (const Named& n : named) {
+        EXPECT_TRUE(GbkContains(G(n.id).GetDescription(), n.words)) << n.id;
+        EXPECT_EQ(WeaponClass(G(n.id).GetWeaponAt(1)), n.weaponClass) << n.id;
+    }
+    // The favoured generals of the twenty special weapons start with their weapon's class.
+    const std::map<int, int> classOf = {{391, 7}, {185, 7}, {380, 1}, {14, 1}, {218, 1}, {104, 1}, {101, 2}, {84, 2}, {128, 2},
+                                        {341, 3}, {367, 3}, {347, 3}, {242, 3}, {191, 3}, {282, 3}, {186, 4}, {60, 4}, {298, 5},
+                                        {203, 5}, {228, 6}};
     for (const auto& [id, weaponClass] : classOf) EXPECT_EQ(WeaponClass(G(id).GetWeaponAt(1)), weaponClass) << id;
 }
 
@@ -649,6 +743,37 @@ TEST(RosterRules, ArmourAndSkillsAtBuildAndAfterTheDerivation) {
     }
     EXPECT_EQ(byKind, (std::map<std::pair<int, bool>, int>{
                           {{1, true}, 38}, {{1, false}, 3}, {{2, true}, 7}, {{2, false}, 45}, {{3, true}, 11}, {{3, false}, 9}}));
+}
+
+TEST(RosterRules, EverySpecialSkillHasItsHolders) {
+    std::map<int, std::set<int>> holders;
+    for (int id = 1; id <= kRosterSize; ++id)
+        for (int k = 1; k <= G(id).GetSkillCount(); ++k) holders[G(id).GetSkillAt(k)].insert(id);
+    EXPECT_EQ(holders, (std::map<int, std::set<int>>{
+        {1, {5, 43, 84, 108, 125, 299, 360, 380}}, {2, {7}}, {3, {14, 21}}, {4, {29}}, {5, {31}}, {6, {52, 293}},
+        {7, {55, 238}}, {8, {60}}, {9, {61}}, {10, {70}}, {11, {72, 210}}, {12, {84}}, {13, {100, 101}}, {14, {101}},
+        {15, {101}}, {16, {104, 309, 380}}, {17, {120, 130}}, {18, {120}}, {19, {120}}, {20, {125}}, {21, {126}},
+        {22, {128}}, {23, {135}}, {24, {135, 391}}, {25, {167}}, {26, {169}}, {27, {178, 296}}, {28, {181, 204, 396}},
+        {29, {183, 388}}, {30, {185}}, {31, {101}}, {32, {189}}, {33, {191, 196}}, {34, {203}}, {35, {207}},
+        {36, {216}}, {37, {218}}, {38, {222, 324, 328}}, {39, {225}}, {40, {228}}, {41, {185, 238}}, {42, {242}},
+        {43, {251}}, {44, {252, 406}}, {45, {256}}, {46, {278}}, {47, {282}}, {48, {186}}, {49, {303}},
+        {50, {128, 311}}, {51, {319}}, {52, {337, 341}}, {53, {338, 344, 346, 418}}, {54, {341}}, {55, {347}},
+        {56, {353}}, {57, {357}}, {58, {367}}, {59, {375}}, {60, {399}}, {61, {395}}, {62, {391}}, {63, {391}},
+        {64, {391}}, {65, {391}}, {66, {380}}, {67, {367}}, {68, {22, 25, 128, 150, 186, 267}}, {69, {434}},
+        {70, {435}}, {71, {436}}, {72, {437}}, {73, {438}}, {74, {439}}, {75, {440}}, {76, {441}}, {77, {442}},
+        {78, {443}}}));
+    // 58 skills belong to one general; 20 are shared, skill 1 by eight, 68 by six, 53 by four.
+    std::map<size_t, int> skillsPerHolderCount;
+    for (const auto& [skill, ids] : holders) ++skillsPerHolderCount[ids.size()];
+    EXPECT_EQ(skillsPerHolderCount, (std::map<size_t, int>{{1, 58}, {2, 14}, {3, 3}, {4, 1}, {6, 1}, {8, 1}}));
+    // Twelve lords hold one skill each.
+    EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetSkillCount() != 0; }),
+              (std::set<int>{14, 21, 70, 167, 169, 196, 203, 228, 242, 251, 344, 357}));
+    EXPECT_EQ(CountWhere([](int id) { return IsLord(id) && G(id).GetSkillCount() > 1; }), 0);
+    // Armour at build: 37 of the 44 lords, and no other general.
+    EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && GeneralRowAt(id).armour == 0; }),
+              (std::set<int>{14, 21, 167, 196, 242, 247, 251}));
+    EXPECT_EQ(CountWhere([](int id) { return !IsLord(id) && GeneralRowAt(id).armour != 0; }), 0);
 }
 
 // ---------------------------------------------------------------- voices and movement sounds
@@ -1029,14 +1154,20 @@ TEST(RosterRules, ColumnsFollowTheirTendencies) {
 }
 
 TEST(RosterRules, LinksFollowTheirFigures) {
-    int crossNemesis = 0, higherNemesis = 0, chained = 0, higherCompanion = 0, crossCompanion = 0;
+    int crossNemesis = 0, withinNemesis = 0, higherNemesis = 0, chained = 0;
+    int higherCompanion = 0, crossCompanion = 0, withinCompanion = 0;
     for (int id = 1; id <= kRosterSize; ++id) {
         const int n = G(id).GetNemesis(), c = G(id).GetCompanion();
-        if (n) crossNemesis += G(n).GetFaction() != G(id).GetFaction(), higherNemesis += n > id, chained += G(n).GetNemesis() != 0;
-        if (c) higherCompanion += c > id, crossCompanion += G(c).GetFaction() != G(id).GetFaction();
+        if (n) {
+            (G(n).GetFaction() != G(id).GetFaction() ? crossNemesis : withinNemesis)++;
+            higherNemesis += n > id, chained += G(n).GetNemesis() != 0;
+        }
+        if (c) higherCompanion += c > id, (G(c).GetFaction() != G(id).GetFaction() ? crossCompanion : withinCompanion)++;
     }
     EXPECT_EQ(higherNemesis, 96);
     EXPECT_EQ(crossNemesis, 142);
+    EXPECT_EQ(withinNemesis, 33);
+    EXPECT_EQ(withinCompanion, 78);
     EXPECT_EQ(chained, 61);
     EXPECT_EQ(higherCompanion, 41);
     EXPECT_EQ(crossCompanion, 7);
