@@ -65,6 +65,7 @@ const char* KinName(Kin kin) {
         case Kin::GreatGrandfather: return "great-grandfather";
         case Kin::FatherInLaw: return "father-in-law";
         case Kin::Lord: return "lord";
+        case Kin::Clansman: return "clansman";
     }
     return "";
 }

@@ -6,8 +6,9 @@
 
 namespace lc {
 
+// Clansman: a general of his clan, a tie no word beside a name tells.
 enum class Kin { None, Father, Mother, AdoptiveFather, Husband, Wife, ElderBrother, Brother, Uncle, GreatGrandfather,
-                 FatherInLaw, Lord };
+                 FatherInLaw, Lord, Clansman };
 
 const char* KinName(Kin kin);
 

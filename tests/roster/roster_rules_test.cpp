@@ -593,8 +593,8 @@ TEST(RosterRules, EachCompanionIsAnElderKinsmanSpouseOrLord) {
         SCOPED_TRACE(testing::Message() << id << " " << GbkToUtf8(own));
         // No companion is a son, a daughter or a nephew of his general.
         for (Kin kin : {Kin::Father, Kin::AdoptiveFather, Kin::Uncle}) {
-            EXPECT_NE(KinOfNamed(theirs, G(id).GetName()), kin);
-            EXPECT_NE(KinToNamed(own, G(companion).GetName()), kin);
+            EXPECT_NE(KinOfNamed(theirs, G(id).GetName()), kin) << KinName(kin);
+            EXPECT_NE(KinToNamed(own, G(companion).GetName()), kin) << KinName(kin);
         }
         if (const Kin kin = KinOfNamed(own, G(companion).GetName()); kin != Kin::None)
             told[{kin, Own}].insert(id);
@@ -603,6 +603,25 @@ TEST(RosterRules, EachCompanionIsAnElderKinsmanSpouseOrLord) {
         else
             told[{Kin::None, Nowhere}].insert(id);
     }
+    // What each companion is, the rows that no biography tells by the design's word.
+    const std::map<int, Kin> untold = {{21, Kin::Father}, {23, Kin::Father}, {26, Kin::Father}, {29, Kin::Father},
+                                       {31, Kin::Father}, {191, Kin::Father}, {407, Kin::Father}, {70, Kin::Wife},
+                                       {338, Kin::Brother}, {346, Kin::Brother}, {101, Kin::Lord}, {341, Kin::Lord},
+                                       {244, Kin::Clansman}};
+    std::map<Kin, int> byKin;
+    for (const auto& [kinAndTold, ids] : told)
+        for (int id : ids) ++byKin[kinAndTold.second == Nowhere ? untold.at(id) : kinAndTold.first];
+    EXPECT_EQ(byKin[Kin::Father] + byKin[Kin::AdoptiveFather], 55);
+    EXPECT_EQ(byKin[Kin::Mother], 1);
+    EXPECT_EQ(byKin[Kin::Husband], 4);
+    EXPECT_EQ(byKin[Kin::Wife], 4);
+    EXPECT_EQ(byKin[Kin::ElderBrother] + byKin[Kin::Brother], 11);
+    EXPECT_EQ(byKin[Kin::Uncle], 3);
+    EXPECT_EQ(byKin[Kin::GreatGrandfather], 1);
+    EXPECT_EQ(byKin[Kin::FatherInLaw], 1);
+    EXPECT_EQ(byKin[Kin::Lord], 4);
+    EXPECT_EQ(byKin[Kin::Clansman], 1);
+
     EXPECT_EQ((told[{Kin::Father, Own}].size()), 44u);
     told.erase({Kin::Father, Own});
     EXPECT_EQ(told, (std::map<std::pair<Kin, Told>, std::set<int>>{
@@ -618,13 +637,8 @@ TEST(RosterRules, EachCompanionIsAnElderKinsmanSpouseOrLord) {
                         {{Kin::GreatGrandfather, Own}, {249}},
                         {{Kin::FatherInLaw, Own}, {213}},
                         {{Kin::Lord, Own}, {61, 375}},
-                        // Sons of 卞氏 and 曹熊 under 曹操, 曹睿 under 曹丕, 马超 under 马腾, 黄月英
-                        // under 黄承彦; 董卓 bound to 貂婵; 张宝 and 张梁 to 张角; 关羽 and 张飞 to
-                        // their lord 刘备; 孙皓 to 孙河 of his clan.
                         {{Kin::None, Nowhere}, {21, 23, 26, 29, 31, 191, 407, 70, 338, 346, 101, 341, 244}},
                     }));
-    // By what the companion is: parent 56 (55 fathers, one mother), husband 4, woman 4, brother 11,
-    // uncle 3, great-grandfather 1, father-in-law 1, lord 4, clansman 1.
     EXPECT_EQ(G(26).GetDescription(), "卞氏四子，曹操死不奔丧，惧罪自尽。");
     EXPECT_EQ(G(407).GetCompanion(), 412);
     EXPECT_TRUE(GbkContains(G(412).GetDescription(), "诸葛亮岳父"));
