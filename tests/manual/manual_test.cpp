@@ -4,14 +4,19 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/fill_game_info.h"
+#include "client/display_box_keys.h"
 #include "client/menu_commands.h"
 #include "client/on_menu_manual.h"
+#include "core/game.h"
+#include "platform/headless_platform.h"
 #include "platform/settings.h"
 #include "platform/text.h"
 #include "platform/window_model.h"
@@ -52,6 +57,16 @@ std::vector<MenuEntry> VisibleMenuEntries() {
     return entries;
 }
 
+// The words a text marks as <code>: the settings keys the manual names.
+std::vector<std::string> CodesIn(const std::string& text) {
+    std::vector<std::string> codes;
+    for (size_t at = text.find("<code>"); at != std::string::npos; at = text.find("<code>", at + 1)) {
+        const size_t from = at + 6;
+        codes.push_back(text.substr(from, text.find("</code>", from) - from));
+    }
+    return codes;
+}
+
 class ManualTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -67,6 +82,16 @@ protected:
     }
     static const std::string& Page() { return *page_; }
     static bool Contains(const std::string& what) { return Page().find(what) != std::string::npos; }
+    // The rows of the table with this caption, each from "<tr>" to its "</tr>".
+    static std::vector<std::string> TableRows(const std::string& caption) {
+        std::vector<std::string> rows;
+        const size_t table = Page().find("<caption>" + caption + "</caption>");
+        if (table == std::string::npos) return rows;
+        const size_t end = Page().find("</table>", table);
+        for (size_t row = Page().find("<tr>", table); row < end; row = Page().find("<tr>", row + 1))
+            rows.push_back(Page().substr(row, Page().find("</tr>", row) - row));
+        return rows;
+    }
 
     static std::filesystem::path* path_;
     static std::string* page_;
@@ -152,12 +177,7 @@ std::vector<std::pair<std::string, std::string>> SettingValues(const Settings& s
 TEST_F(ManualTest, NamesEverySettingsKeyTheProgramReadsAndNoOther) {
     const size_t row = Page().find("<tr><td>settings.ini</td>");
     ASSERT_NE(row, std::string::npos);
-    const std::string text = Page().substr(row, Page().find("</tr>", row) - row);
-    std::vector<std::string> keys;
-    for (size_t at = text.find("<code>"); at != std::string::npos; at = text.find("<code>", at + 1)) {
-        const size_t from = at + 6;
-        keys.push_back(text.substr(from, text.find("</code>", from) - from));
-    }
+    const std::vector<std::string> keys = CodesIn(Page().substr(row, Page().find("</tr>", row) - row));
     ASSERT_GE(keys.size(), 10u);
 
     testing::TempFolder folder;
@@ -177,6 +197,76 @@ TEST_F(ManualTest, NamesEverySettingsKeyTheProgramReadsAndNoOther) {
     const auto named = SettingValues(LoadSettings(file));
     for (size_t i = 0; i < named.size(); ++i)
         EXPECT_NE(named[i].second, defaults[i].second) << "the manual names no key for " << named[i].first;
+}
+
+// The paging keys of the display box: the table lists exactly the keys and modifiers that turn
+// a page of the news or the chat log, and no other combination of them.
+TEST_F(ManualTest, ListsThePagingKeysThatTurnAPageAndNoOther) {
+    const std::vector<std::string> rows = TableRows(Utf8("显示编辑框的按键"));
+    ASSERT_GE(rows.size(), 5u);
+    const std::pair<int, const char*> keys[] = {{vk::kPrior, "PageUp"}, {vk::kNext, "PageDown"}, {vk::kEnd, "End"}, {vk::kHome, "Home"}};
+    int listed = 0;
+    for (const auto& [code, key] : keys) {
+        for (int modifiers = 0; modifiers <= (kModCtrl | kModShift | kModAlt); ++modifiers) {
+            const std::string name = std::string(modifiers & kModCtrl ? "Ctrl+" : "") + (modifiers & kModShift ? "Shift+" : "") +
+                                     (modifiers & kModAlt ? "Alt+" : "") + key;
+            bool inTable = false;
+            for (const std::string& row : rows) inTable = inTable || row.rfind("<tr><td><kbd>" + name + "</kbd></td>", 0) == 0;
+            EXPECT_EQ(inTable, TurnedLogPage(3, code, modifiers).has_value()) << name;
+            listed += inTable;
+        }
+    }
+    EXPECT_EQ(listed, 4);
+}
+
+// Each item of the help menu that opens a page of the web names, in its row, the settings it
+// opens by: with those alone set it opens a page, whatever else is empty; with those empty it
+// opens nothing, whatever else is set, and says which setting is empty.
+TEST_F(ManualTest, EachHelpItemNeedsJustTheSettingsItsRowNames) {
+    struct Item {
+        std::string command;
+        std::vector<std::string> keys;
+    };
+    std::vector<Item> items;
+    std::vector<std::string> allKeys;
+    for (const std::string& row : TableRows(Utf8("帮助(H) 菜单"))) {
+        std::string command;
+        for (const std::string& caption : MenuCommandCaptions())
+            if (row.rfind("<tr><td>" + ShownCaption(caption) + "</td>", 0) == 0) command = caption;
+        if (command.empty()) continue;  // the heading row
+        const std::vector<std::string> keys = CodesIn(row);
+        const std::string shown = ShownCaption(command);
+        EXPECT_EQ(keys.empty(), shown == Utf8("操作说明(O)") || shown == Utf8("关于(A)")) << shown;
+        if (keys.empty()) continue;
+        items.push_back({command, keys});
+        allKeys.insert(allKeys.end(), keys.begin(), keys.end());
+    }
+    ASSERT_EQ(items.size(), 5u);
+
+    // Runs the item on a fresh client whose settings.ini sets these keys; the pages it opens.
+    const auto run = [](const std::string& command, const std::vector<std::string>& set, std::string* display) {
+        testing::TempFolder folder;
+        for (const std::string& key : set) EXPECT_TRUE(SaveSetting(folder / "settings.ini", key, "http://" + key + ".example/"));
+        HeadlessPlatform headless(folder.Path(), LoadSettings(folder / "settings.ini"));
+        Game game(headless.platform);
+        FillGameInfo(game);
+        EXPECT_TRUE(RunMenuCommand(game, command));
+        *display = Utf8(headless.window.Text(Control::DisplayBox));
+        if (headless.links.Opened().empty()) {
+            EXPECT_EQ(headless.audio.effects.back().stem(), "ban");
+        }
+        return headless.links.Opened();
+    };
+    for (const Item& item : items) {
+        SCOPED_TRACE(ShownCaption(item.command));
+        std::string display;
+        EXPECT_EQ(run(item.command, item.keys, &display).size(), 1u);
+        std::vector<std::string> others;
+        for (const std::string& key : allKeys)
+            if (std::find(item.keys.begin(), item.keys.end(), key) == item.keys.end()) others.push_back(key);
+        EXPECT_TRUE(run(item.command, others, &display).empty());
+        EXPECT_NE(display.find(item.keys.front()), std::string::npos) << display;
+    }
 }
 
 }  // namespace

@@ -12,6 +12,9 @@
 #include <tuple>
 #include <vector>
 
+#include "biography_killer.h"
+#include "biography_kin.h"
+#include "data/bandit_kind_table.h"
 #include "data/skill_table.h"
 #include "platform/array1.h"
 #include "platform/text.h"
@@ -465,6 +468,7 @@ TEST(RosterRules, NemesesFollowTheirCountsAndFormNoLoop) {
     EXPECT_EQ(ChainLength(218, &GameEntity::GetNemesis), 4);  // 庞统 → 张任 → 张飞 → 范疆 → 张苞
     LinkTally tally = Tally(&GameEntity::GetNemesis);
     EXPECT_EQ(tally.rows, 175);
+    EXPECT_EQ(CountWhere([](int id) { return id <= 399 && G(id).GetNemesis() != 0; }), 173);
     EXPECT_EQ(tally.rowsPerTarget.size(), 65u);
     EXPECT_EQ(tally.targetsPerCount, (std::map<int, int>{{1, 32}, {2, 10}, {3, 7}, {4, 4}, {5, 4}, {6, 4}, {8, 1}, {9, 1}, {11, 1}, {14, 1}}));
     // Every target named with its count; the 32 targets of one row each make up the rest.
@@ -480,19 +484,20 @@ TEST(RosterRules, NemesesFollowTheirCountsAndFormNoLoop) {
     EXPECT_EQ(tally.rowsPerTarget.begin()->first, 14);
 
     // Rows the design names, and where the links sit. The killers as the histories and the novel
-    // tell them: 文丑 killed 关纯, 韩当 焦触, 司马懿 took 孟达, 诸葛亮 had 郑文 seized and beheaded,
-    // 司马昭 had 黄皓 sliced, 魏延 lured 兀突骨 into the burning valley, 庞德 cut down 陈武, 许褚
-    // 尹楷, 丁奉's arrow killed 张辽, and 曹操 put 蔡瑁, 张允 and 荀彧 to death. Two banes are sworn
-    // foes: 甘宁, whose arrow struck 乐进, and 徐晃, who meant to kill 王平 before he went over.
+    // tell them: 文丑 killed 关纯, 韩当 焦触, 司马懿 took 孟达, 诸葛亮 saw through 郑文 and beheaded
+    // him, 司马昭 had 黄皓 sliced, 魏延 lured 兀突骨 into the burning valley, 庞德 cut down 陈武,
+    // 许褚 尹楷, 丁奉's arrow killed 张辽, 曹操 put 蔡瑁 and 张允 to death and drove 荀彧 to poison,
+    // 甘宁 killed 马延 at 赤壁 and 朱光 at 皖城, 徐晃 took 陈宫, and 乐进's arrow killed 郭图.
     const std::map<int, int> links = {{216, 375}, {60, 357}, {218, 352}, {341, 77}, {199, 208}, {262, 154}, {64, 14},
                                       {242, 324}, {329, 90}, {333, 90}, {112, 341}, {83, 167}, {279, 391}, {151, 401},
                                       {101, 199}, {7, 165}, {52, 165}, {61, 165}, {252, 165}, {293, 165}, {395, 165},
                                       {97, 268}, {202, 238}, {140, 108}, {369, 391}, {126, 239}, {77, 337}, {340, 337},
                                       {172, 298}, {193, 298}, {278, 267}, {40, 216}, {322, 303}, {347, 62}, {6, 14},
-                                      {360, 14}, {309, 14}, {150, 84}, {260, 298}};
+                                      {360, 14}, {309, 14}, {198, 84}, {382, 84}, {37, 298}, {106, 150}};
     for (const auto& [id, nemesis] : links) EXPECT_EQ(G(id).GetNemesis(), nemesis) << id;
-    // Rows without a bane, among them lives that name the man they fell to.
-    for (int id : {186, 247, 256, 208, 425, 406, 407, 428, 249, 307, 364, 411, 417, 116, 106, 240, 310, 130, 69, 373})
+    // Rows without a bane: lives that name the man they fell to, and men who fell to no man's hand
+    // (乐进 and 王平 died in their beds; 甘宁's arrow only wounded 乐进, 徐晃 only suspected 王平).
+    for (int id : {186, 247, 256, 208, 425, 406, 407, 428, 249, 307, 364, 411, 417, 116, 240, 310, 130, 69, 373, 150, 260})
         EXPECT_EQ(G(id).GetNemesis(), 0) << id;
     EXPECT_EQ(IdsWhere([](int id) { return id >= 400 && id <= 433 && G(id).GetNemesis() != 0; }), (std::set<int>{415, 424}));
     EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetNemesis() != 0; }), (std::set<int>{63, 145, 228, 242, 262}));
@@ -545,10 +550,99 @@ TEST(RosterRules, CompanionsFollowTheirCountsAndPairs) {
     // Companions across factions: exactly these seven.
     EXPECT_EQ(IdsWhere([](int id) { return G(id).GetCompanion() != 0 && G(G(id).GetCompanion()).GetFaction() != G(id).GetFaction(); }),
               (std::set<int>{36, 70, 186, 191, 192, 280, 389}));
+    EXPECT_EQ(tally.rowsPerTarget.begin()->first, 14);
+    EXPECT_EQ(CountWhere([](int id) { return id <= 399 && G(id).GetCompanion() != 0; }), 77);
+    // Rows by the links they carry: both, a bane only, a companion only, neither.
+    const auto carries = [](int id) { return std::make_pair(G(id).GetNemesis() != 0, G(id).GetCompanion() != 0); };
+    std::map<std::pair<bool, bool>, int> byLinks;
+    for (int id = 1; id <= kRosterSize; ++id) ++byLinks[carries(id)];
+    EXPECT_EQ(byLinks, (std::map<std::pair<bool, bool>, int>{{{true, true}, 24}, {{true, false}, 151}, {{false, true}, 61},
+                                                             {{false, false}, 207}}));
     // The rows that carry both links.
     EXPECT_EQ(IdsWhere([](int id) { return G(id).GetNemesis() != 0 && G(id).GetCompanion() != 0; }),
               (std::set<int>{11, 12, 24, 52, 61, 101, 142, 149, 195, 213, 242, 252, 293, 305, 312, 329, 332, 333, 341, 354, 371,
                              376, 390, 395}));
+}
+
+// A copy of a general carries both links; the bandit and beast kinds, which share the record,
+// carry neither.
+TEST(RosterRules, LinksTravelWithACopyAndNeverReachTheKinds) {
+    for (int id : {101, 293, 380}) {
+        const GameEntity copy = G(id).Clone();
+        EXPECT_EQ(copy.GetNemesis(), G(id).GetNemesis()) << id;
+        EXPECT_EQ(copy.GetCompanion(), G(id).GetCompanion()) << id;
+    }
+    Array1<GameEntity> kinds(kBanditKindCount);
+    BuildBanditKindTable(kinds);
+    for (int kind = 1; kind <= kBanditKindCount; ++kind) {
+        EXPECT_EQ(kinds[kind].GetNemesis(), 0) << kind;
+        EXPECT_EQ(kinds[kind].GetCompanion(), 0) << kind;
+    }
+}
+
+// What each companion is to his general, as the biographies tell it: in the general's own words
+// ("曹操长子", "孟获妻"), in the companion's ("陈登父", "周瑜妻", "马谡兄"), or in neither.
+TEST(RosterRules, EachCompanionIsAnElderKinsmanSpouseOrLord) {
+    enum Told { Own, Companions, Nowhere };
+    std::map<std::pair<Kin, Told>, std::set<int>> told;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        const int companion = G(id).GetCompanion();
+        if (companion == 0) continue;
+        const std::string& own = G(id).GetDescription();
+        const std::string& theirs = G(companion).GetDescription();
+        SCOPED_TRACE(testing::Message() << id << " " << GbkToUtf8(own));
+        // No companion is a son, a daughter or a nephew of his general.
+        for (Kin kin : {Kin::Father, Kin::AdoptiveFather, Kin::Uncle}) {
+            EXPECT_NE(KinOfNamed(theirs, G(id).GetName()), kin) << KinName(kin);
+            EXPECT_NE(KinToNamed(own, G(companion).GetName()), kin) << KinName(kin);
+        }
+        if (const Kin kin = KinOfNamed(own, G(companion).GetName()); kin != Kin::None)
+            told[{kin, Own}].insert(id);
+        else if (const Kin other = KinToNamed(theirs, G(id).GetName()); other != Kin::None)
+            told[{other, Companions}].insert(id);
+        else
+            told[{Kin::None, Nowhere}].insert(id);
+    }
+    // What each companion is, the rows that no biography tells by the design's word.
+    const std::map<int, Kin> untold = {{21, Kin::Father}, {23, Kin::Father}, {26, Kin::Father}, {29, Kin::Father},
+                                       {31, Kin::Father}, {191, Kin::Father}, {407, Kin::Father}, {70, Kin::Wife},
+                                       {338, Kin::Brother}, {346, Kin::Brother}, {101, Kin::Lord}, {341, Kin::Lord},
+                                       {244, Kin::Clansman}};
+    std::map<Kin, int> byKin;
+    for (const auto& [kinAndTold, ids] : told)
+        for (int id : ids) ++byKin[kinAndTold.second == Nowhere ? untold.at(id) : kinAndTold.first];
+    EXPECT_EQ(byKin[Kin::Father] + byKin[Kin::AdoptiveFather], 55);
+    EXPECT_EQ(byKin[Kin::Mother], 1);
+    EXPECT_EQ(byKin[Kin::Husband], 4);
+    EXPECT_EQ(byKin[Kin::Wife], 4);
+    EXPECT_EQ(byKin[Kin::ElderBrother] + byKin[Kin::Brother], 11);
+    EXPECT_EQ(byKin[Kin::Uncle], 3);
+    EXPECT_EQ(byKin[Kin::GreatGrandfather], 1);
+    EXPECT_EQ(byKin[Kin::FatherInLaw], 1);
+    EXPECT_EQ(byKin[Kin::Lord], 4);
+    EXPECT_EQ(byKin[Kin::Clansman], 1);
+
+    EXPECT_EQ((told[{Kin::Father, Own}].size()), 44u);
+    told.erase({Kin::Father, Own});
+    EXPECT_EQ(told, (std::map<std::pair<Kin, Told>, std::set<int>>{
+                        {{Kin::AdoptiveFather, Own}, {17, 98}},
+                        {{Kin::Father, Companions}, {36, 180}},
+                        {{Kin::Mother, Own}, {252}},
+                        {{Kin::Husband, Own}, {52, 293, 395, 428}},
+                        {{Kin::Wife, Companions}, {186, 380, 391}},
+                        {{Kin::ElderBrother, Own}, {206, 312, 354, 371, 376, 389}},
+                        {{Kin::ElderBrother, Companions}, {195}},
+                        {{Kin::Brother, Own}, {229, 230}},
+                        {{Kin::Uncle, Own}, {11, 192, 308}},
+                        {{Kin::GreatGrandfather, Own}, {249}},
+                        {{Kin::FatherInLaw, Own}, {213}},
+                        {{Kin::Lord, Own}, {61, 375}},
+                        {{Kin::None, Nowhere}, {21, 23, 26, 29, 31, 191, 407, 70, 338, 346, 101, 341, 244}},
+                    }));
+    EXPECT_EQ(G(26).GetDescription(), "卞氏四子，曹操死不奔丧，惧罪自尽。");
+    EXPECT_EQ(G(407).GetCompanion(), 412);
+    EXPECT_TRUE(GbkContains(G(412).GetDescription(), "诸葛亮岳父"));
+    EXPECT_TRUE(GbkContains(G(245).GetDescription(), "亦系吴王宗族"));
 }
 
 // ---------------------------------------------------------------- equipment and skills
@@ -587,11 +681,27 @@ TEST(RosterRules, StartingWeaponsFollowTheirCountsAndBent) {
     for (int id = 1; id <= kRosterSize; ++id)
         classesOfPair[{G(id).GetForce(), G(id).GetStrategy()}].insert(WeaponClass(G(id).GetWeaponAt(1)));
     EXPECT_EQ(std::count_if(classesOfPair.begin(), classesOfPair.end(), [](const auto& entry) { return entry.second.size() > 1; }), 27);
-    // Weapons named by the biographies and the favoured generals' classes.
-    const std::map<int, int> classOf = {{3, 6}, {41, 4}, {73, 4}, {108, 2}, {109, 5}, {131, 2}, {277, 6}, {283, 1}, {398, 2},
-                                        {43, 4}, {125, 2}, {363, 5}, {391, 7}, {185, 7}, {380, 1}, {14, 1}, {218, 1}, {104, 1},
-                                        {101, 2}, {84, 2}, {128, 2}, {341, 3}, {367, 3}, {347, 3}, {242, 3}, {191, 3}, {282, 3},
-                                        {186, 4}, {60, 4}, {298, 5}, {203, 5}, {228, 6}};
+    // By class and by form (the product of 2 short, 3 long, 5 light and 7 heavy).
+    std::map<int, int> perClass, perForm;
+    const std::map<int, int> formOf = {{1, 5}, {2, 5}, {3, 3}, {4, 5}, {5, 2}, {6, 2}, {7, 5},
+                                       {11, 2}, {14, 5}, {15, 3}, {19, 7}, {28, 2}};
+    for (const auto& [weapon, generals] : perWeapon) perClass[WeaponClass(weapon)] += generals, perForm[formOf.at(weapon)] += generals;
+    EXPECT_EQ(perClass, (std::map<int, int>{{1, 101}, {2, 102}, {3, 91}, {4, 41}, {5, 19}, {6, 18}, {7, 71}}));
+    EXPECT_EQ(perForm, (std::map<int, int>{{5, 314}, {3, 91}, {2, 37}, {7, 1}}));
+    // Twelve biographies name a weapon of the general's own; nine start with its class, three with
+    // a class the biography does not name (the whip has no starting weapon).
+    struct Named { int id; const char* words; int weaponClass; };
+    const Named named[] = {{3, "流星锤", 6},   {41, "飞叉", 4},     {73, "方天戟", 4}, {108, "大刀", 2},
+                           {109, "开山大斧", 5}, {131, "三尖刀", 2}, {277, "使锤", 6},  {283, "背剑", 1},
+                           {398, "双刀", 2},   {43, "铁脊蛇矛", 4}, {125, "铁鞭", 2},   {363, "槊", 5}};
+    for (const Named& n : named) {
+        EXPECT_TRUE(GbkContains(G(n.id).GetDescription(), n.words)) << n.id;
+        EXPECT_EQ(WeaponClass(G(n.id).GetWeaponAt(1)), n.weaponClass) << n.id;
+    }
+    // The favoured generals of the twenty special weapons start with their weapon's class.
+    const std::map<int, int> classOf = {{391, 7}, {185, 7}, {380, 1}, {14, 1}, {218, 1}, {104, 1}, {101, 2}, {84, 2}, {128, 2},
+                                        {341, 3}, {367, 3}, {347, 3}, {242, 3}, {191, 3}, {282, 3}, {186, 4}, {60, 4}, {298, 5},
+                                        {203, 5}, {228, 6}};
     for (const auto& [id, weaponClass] : classOf) EXPECT_EQ(WeaponClass(G(id).GetWeaponAt(1)), weaponClass) << id;
 }
 
@@ -647,6 +757,37 @@ TEST(RosterRules, ArmourAndSkillsAtBuildAndAfterTheDerivation) {
     }
     EXPECT_EQ(byKind, (std::map<std::pair<int, bool>, int>{
                           {{1, true}, 38}, {{1, false}, 3}, {{2, true}, 7}, {{2, false}, 45}, {{3, true}, 11}, {{3, false}, 9}}));
+}
+
+TEST(RosterRules, EverySpecialSkillHasItsHolders) {
+    std::map<int, std::set<int>> holders;
+    for (int id = 1; id <= kRosterSize; ++id)
+        for (int k = 1; k <= G(id).GetSkillCount(); ++k) holders[G(id).GetSkillAt(k)].insert(id);
+    EXPECT_EQ(holders, (std::map<int, std::set<int>>{
+        {1, {5, 43, 84, 108, 125, 299, 360, 380}}, {2, {7}}, {3, {14, 21}}, {4, {29}}, {5, {31}}, {6, {52, 293}},
+        {7, {55, 238}}, {8, {60}}, {9, {61}}, {10, {70}}, {11, {72, 210}}, {12, {84}}, {13, {100, 101}}, {14, {101}},
+        {15, {101}}, {16, {104, 309, 380}}, {17, {120, 130}}, {18, {120}}, {19, {120}}, {20, {125}}, {21, {126}},
+        {22, {128}}, {23, {135}}, {24, {135, 391}}, {25, {167}}, {26, {169}}, {27, {178, 296}}, {28, {181, 204, 396}},
+        {29, {183, 388}}, {30, {185}}, {31, {101}}, {32, {189}}, {33, {191, 196}}, {34, {203}}, {35, {207}},
+        {36, {216}}, {37, {218}}, {38, {222, 324, 328}}, {39, {225}}, {40, {228}}, {41, {185, 238}}, {42, {242}},
+        {43, {251}}, {44, {252, 406}}, {45, {256}}, {46, {278}}, {47, {282}}, {48, {186}}, {49, {303}},
+        {50, {128, 311}}, {51, {319}}, {52, {337, 341}}, {53, {338, 344, 346, 418}}, {54, {341}}, {55, {347}},
+        {56, {353}}, {57, {357}}, {58, {367}}, {59, {375}}, {60, {399}}, {61, {395}}, {62, {391}}, {63, {391}},
+        {64, {391}}, {65, {391}}, {66, {380}}, {67, {367}}, {68, {22, 25, 128, 150, 186, 267}}, {69, {434}},
+        {70, {435}}, {71, {436}}, {72, {437}}, {73, {438}}, {74, {439}}, {75, {440}}, {76, {441}}, {77, {442}},
+        {78, {443}}}));
+    // 58 skills belong to one general; 20 are shared, skill 1 by eight, 68 by six, 53 by four.
+    std::map<size_t, int> skillsPerHolderCount;
+    for (const auto& [skill, ids] : holders) ++skillsPerHolderCount[ids.size()];
+    EXPECT_EQ(skillsPerHolderCount, (std::map<size_t, int>{{1, 58}, {2, 14}, {3, 3}, {4, 1}, {6, 1}, {8, 1}}));
+    // Twelve lords hold one skill each.
+    EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && G(id).GetSkillCount() != 0; }),
+              (std::set<int>{14, 21, 70, 167, 169, 196, 203, 228, 242, 251, 344, 357}));
+    EXPECT_EQ(CountWhere([](int id) { return IsLord(id) && G(id).GetSkillCount() > 1; }), 0);
+    // Armour at build: 37 of the 44 lords, and no other general.
+    EXPECT_EQ(IdsWhere([](int id) { return IsLord(id) && GeneralRowAt(id).armour == 0; }),
+              (std::set<int>{14, 21, 167, 196, 242, 247, 251}));
+    EXPECT_EQ(CountWhere([](int id) { return !IsLord(id) && GeneralRowAt(id).armour != 0; }), 0);
 }
 
 // ---------------------------------------------------------------- voices and movement sounds
@@ -792,58 +933,56 @@ TEST(RosterRules, EveryGeneralHasABiographyOfTheRightShape) {
     EXPECT_EQ(Right(G(59).GetDescription(), 3), "， ");  // 邓忠's breaks off with a trailing space
 }
 
-// How a biography says its general died, in the order the words decide it.
-std::string MannerOfDeath(const std::string& bio) {
-    if (GbkContains(bio, "剐")) return "sliced";
-    // Taken by the nemesis ("为…擒") and then put to death.
-    const int taken = GbkFind(bio, "擒");
-    if (taken) {
-        const std::string before = Left(bio, taken - 1);
-        const int mark = std::max(GbkFindLast(before, "，"), GbkFindLast(before, "。"));
-        const int start = mark ? mark + 2 : 1;
-        const std::string after = Mid(bio, taken + 2);
-        if (GbkContains(Mid(bio, start, taken - start), "为") && (GbkContains(after, "斩") || GbkContains(after, "杀")))
-            return "captured and executed";
-    }
-    if (GbkContains(bio, "射杀") || GbkContains(bio, "射死")) return "shot dead";
-    for (const char* word : {"气死", "骂死", "一喝", "吓死", "惊死", "烧死", "挟死", "忧愤而死"})
-        if (GbkContains(bio, word)) return "to death by anger, curse, shout, fire or crush";
-    if (GbkContains(bio, "斩")) return "beheaded";
-    return "killed";
-}
+// The women: voices 13 to 18, and the spirits 吕雉 and 虞姬.
+bool IsWoman(int id) { return (G(id).GetKindCode() >= 13 && G(id).GetKindCode() <= 18) || id == 442 || id == 443; }
 
-TEST(RosterRules, BiographiesNameTheNemesis) {
-    // A nemesis is the man the general's own biography names as his killer (or, for 乐进 and 王平,
-    // as the foe who shot him or meant his death): by full name, or for 曹操 by his given name
-    // alone; four rows name him elsewhere, and the women fall to 刘安. The tally of the manners
-    // counts the two foes among the killed.
-    const std::set<int> toldElsewhere = {242, 329, 333, 112, 7, 52, 61, 252, 293, 395};
-    int named = 0;
-    std::map<std::string, int> manners;
-    for (int id = 1; id <= kRosterSize; ++id) {
-        const int nemesis = G(id).GetNemesis();
-        if (nemesis == 0 || toldElsewhere.count(id)) continue;
+TEST(RosterRules, EveryBaneIsTheManByWhoseHandHeDied) {
+    // Four banes are told in another row's biography: 于吉 "气死孙策", 公孙康 "斩二袁", and of "关、张杀"
+    // the second man, 张飞. Every woman of rows 1 to 399 falls to 刘安, whatever her own life says.
+    const std::map<int, int> toldElsewhere = {{242, 324}, {329, 90}, {333, 90}, {112, 341}};
+    int byFullName = 0, byGivenName = 0;
+    std::map<Manner, int> manners;
+    std::map<int, int> killedWithoutBane;  // row -> the man his biography names
+    for (int id = 1; id < kFirstSpiritId; ++id) {
         const std::string bio = G(id).GetDescription();
-        const bool full = GbkContains(bio, G(nemesis).GetName());
-        const bool givenName = nemesis == 14 && GbkContains(bio, "操");
-        EXPECT_TRUE(full || givenName) << id << " " << GbkToUtf8(bio);
-        ++named;
-        ++manners[MannerOfDeath(bio)];
+        const int nemesis = G(id).GetNemesis();
+        const KillerReading killer = ReadKiller(bio, NamesOfTheAge());
+        SCOPED_TRACE(testing::Message() << id << " " << GbkToUtf8(bio));
+        if (toldElsewhere.count(id)) {
+            EXPECT_EQ(nemesis, toldElsewhere.at(id));
+            EXPECT_FALSE(GbkContains(bio, G(nemesis).GetName()));
+        } else if (IsWoman(id)) {
+            EXPECT_EQ(nemesis, id <= 399 ? 165 : 0);
+        } else if (nemesis != 0) {
+            EXPECT_EQ(killer.id, nemesis);
+            if (killer.id != nemesis) continue;
+            (killer.byGivenName ? byGivenName : byFullName)++;
+            ++manners[killer.manner];
+        } else if (killer.id != 0) {
+            killedWithoutBane[id] = killer.id;
+        }
     }
-    EXPECT_EQ(named, 165);
-    EXPECT_EQ(manners, (std::map<std::string, int>{{"beheaded", 31}, {"captured and executed", 7}, {"killed", 107},
-                                                  {"shot dead", 8}, {"sliced", 4}, {"to death by anger, curse, shout, fire or crush", 8}}));
-    EXPECT_TRUE(GbkContains(G(216).GetDescription(), "为周仓擒，关羽斩。"));
-    EXPECT_TRUE(GbkContains(G(60).GetDescription(), "张绣军杀。"));
-    EXPECT_TRUE(GbkContains(G(218).GetDescription(), "为张任军射杀。"));
-    EXPECT_TRUE(GbkContains(G(341).GetDescription(), "为范疆、张达刺杀。"));
+    EXPECT_EQ(byFullName, 157);
+    EXPECT_EQ(byGivenName, 8);
+    EXPECT_EQ(manners, (std::map<Manner, int>{{Manner::Killed, 107}, {Manner::Beheaded, 31}, {Manner::ShotDead, 8},
+                                              {Manner::CapturedAndExecuted, 7}, {Manner::Sliced, 4},
+                                              {Manner::ByAngerCurseShoutFireOrCrush, 8}}));
+    EXPECT_TRUE(GbkContains(G(324).GetDescription(), "气死孙策"));
     EXPECT_TRUE(GbkContains(G(90).GetDescription(), "斩二袁归曹"));
     EXPECT_TRUE(GbkContains(G(112).GetDescription(), "关、张杀。"));
-    EXPECT_TRUE(GbkContains(G(186).GetDescription(), "为宋宪、魏续擒，操杀。"));
-    EXPECT_TRUE(GbkContains(G(247).GetDescription(), "为刘表乱箭射杀。"));
-    EXPECT_TRUE(GbkContains(G(256).GetDescription(), "为张辽军射杀。"));
-    EXPECT_TRUE(GbkContains(G(83).GetDescription(), "归蜀为刘备剐。"));
-    EXPECT_TRUE(GbkContains(G(208).GetDescription(), "归蜀为刘备剐。"));
+    EXPECT_EQ(G(165).GetDescription(), "猎户，杀妻食刘备。");
+    // The link is set where the data sets it: 23 rows name the man they fell to and carry no bane.
+    EXPECT_EQ(killedWithoutBane, (std::map<int, int>{{1, 203}, {70, 186}, {78, 186}, {98, 215}, {116, 238}, {157, 186},
+                                                     {170, 325}, {186, 241}, {196, 14}, {197, 289}, {208, 167}, {240, 152},
+                                                     {247, 168}, {255, 347}, {256, 347}, {310, 67}, {346, 124}, {373, 14},
+                                                     {380, 391}, {401, 391}, {409, 345}, {425, 391}, {429, 14}}));
+    // The rows that show the rules, and rows of one story that differ.
+    for (const auto& [id, words] : std::map<int, const char*>{
+             {216, "为周仓擒，关羽斩。"}, {60, "张绣军杀。"}, {218, "为张任军射杀。"}, {341, "为范疆、张达刺杀。"},
+             {64, "为操杀。"}, {186, "为宋宪、魏续擒，操杀。"}, {247, "为刘表乱箭射杀。"}, {256, "为张辽军射杀。"},
+             {83, "归蜀为刘备剐。"}, {208, "归蜀为刘备剐。"}})
+        EXPECT_TRUE(GbkContains(G(id).GetDescription(), words)) << id;
+    EXPECT_EQ(G(279).GetDescription(), G(425).GetDescription());
 }
 
 TEST(RosterRules, BiographiesTellTheLivesAsTheHistoriesAndTheNovelDo) {
@@ -864,6 +1003,16 @@ TEST(RosterRules, BiographiesTellTheLivesAsTheHistoriesAndTheNovelDo) {
         {40, "庞德", "合肥"},             // 陈武 fell to 庞德 at 濡须
         {322, "许褚", "张辽"},            // 许褚 cut down 尹楷; 张辽 shot 沮鹄
         {347, "丁奉", "病"},              // 张辽 died of 丁奉's arrow
+        {37, "为徐晃擒", "曹操擒"},       // 徐晃 took 陈宫 at 下邳; 曹操 had him put to death
+        {198, "甘宁", "袁谭"},            // 袁尚's man, cut down by 甘宁 at 赤壁
+        {382, "为甘宁所杀", "擒"},        // 甘宁 struck 朱光 down on the wall of 皖城
+        {309, "服毒", "忧郁"},            // 荀彧 took poison when 曹操 sent him the empty box
+        {275, "为董卓所杀", "未成被杀"},  // 董卓 had 伍孚 put to death
+        {69, "董太后", "董贵人"},         // 董太后's nephew, who cut his throat when 何进's men came
+        {130, "撞阶", "为操杀"},          // 吉平 dashed his head on the steps under torture
+        {405, "自刎", "为袁绍"},          // 田丰 took his own life in prison
+        {48, "杖死", "赐死"},             // 崔琰 was beaten to death in prison
+        {416, "乱箭", "曹操"},            // 马铁 fell to the arrows at 许都
     };
     for (const Case& c : cases) {
         const std::string bio = G(c.id).GetDescription();
@@ -1019,14 +1168,20 @@ TEST(RosterRules, ColumnsFollowTheirTendencies) {
 }
 
 TEST(RosterRules, LinksFollowTheirFigures) {
-    int crossNemesis = 0, higherNemesis = 0, chained = 0, higherCompanion = 0, crossCompanion = 0;
+    int crossNemesis = 0, withinNemesis = 0, higherNemesis = 0, chained = 0;
+    int higherCompanion = 0, crossCompanion = 0, withinCompanion = 0;
     for (int id = 1; id <= kRosterSize; ++id) {
         const int n = G(id).GetNemesis(), c = G(id).GetCompanion();
-        if (n) crossNemesis += G(n).GetFaction() != G(id).GetFaction(), higherNemesis += n > id, chained += G(n).GetNemesis() != 0;
-        if (c) higherCompanion += c > id, crossCompanion += G(c).GetFaction() != G(id).GetFaction();
+        if (n) {
+            (G(n).GetFaction() != G(id).GetFaction() ? crossNemesis : withinNemesis)++;
+            higherNemesis += n > id, chained += G(n).GetNemesis() != 0;
+        }
+        if (c) higherCompanion += c > id, (G(c).GetFaction() != G(id).GetFaction() ? crossCompanion : withinCompanion)++;
     }
     EXPECT_EQ(higherNemesis, 96);
     EXPECT_EQ(crossNemesis, 142);
+    EXPECT_EQ(withinNemesis, 33);
+    EXPECT_EQ(withinCompanion, 78);
     EXPECT_EQ(chained, 61);
     EXPECT_EQ(higherCompanion, 41);
     EXPECT_EQ(crossCompanion, 7);
