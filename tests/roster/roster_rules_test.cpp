@@ -830,6 +830,34 @@ TEST(RosterRules, EverySpecialSkillHasItsHolders) {
     EXPECT_EQ(CountWhere([](int id) { return !IsLord(id) && GeneralRowAt(id).armour != 0; }), 0);
 }
 
+// The skills are personal: the text of 32 special skills names one of its holders by his roster
+// name; the others name him by another name or a trait ("孔明特技", "乔氏美女特技", "神医之计") or
+// tell the effect alone. A skill that several generals share names all of them or none.
+TEST(RosterRules, SkillTextsNameTheirHolders) {
+    Array1<GameEntity> skillTable(kSkillCount);
+    BuildSkillTable(skillTable);
+    std::map<int, std::set<int>> holders;
+    for (int id = 1; id <= kRosterSize; ++id)
+        for (int k = 1; k <= G(id).GetSkillCount(); ++k) holders[G(id).GetSkillAt(k)].insert(id);
+    std::set<int> naming;
+    for (int skill = 1; skill <= kLastSpecialSkill; ++skill) {
+        const std::string text = skillTable[skill].GetDescription();
+        std::set<int> named;
+        for (int id : holders[skill])
+            if (GbkContains(text, G(id).GetName())) named.insert(id);
+        if (!named.empty()) naming.insert(skill);
+        if (holders[skill].size() > 1) { EXPECT_TRUE(named.empty() || named == holders[skill]) << skill; }
+    }
+    EXPECT_EQ(naming, (std::set<int>{5, 10, 12, 14, 15, 18, 19, 20, 23, 25, 26, 29, 32, 35, 36, 37,
+                                     47, 48, 49, 51, 54, 55, 56, 57, 58, 60, 66, 69, 71, 72, 73, 78}));
+    EXPECT_EQ(naming.size(), 32u);
+    for (const auto& [skill, words] : std::map<int, const char*>{{65, "孔明特技"}, {6, "乔氏美女特技"}, {17, "神医之计"}})
+        EXPECT_TRUE(GbkContains(skillTable[skill].GetDescription(), words)) << skill;
+    EXPECT_EQ(holders[65], std::set<int>{391});
+    EXPECT_EQ(holders[6], (std::set<int>{52, 293}));
+    EXPECT_EQ(holders[17], (std::set<int>{120, 130}));
+}
+
 // ---------------------------------------------------------------- voices and movement sounds
 
 TEST(RosterRules, VoicesFollowTheirGroups) {
