@@ -15,13 +15,15 @@ struct KinWords {
 
 const std::vector<KinWords>& WordsAfterTheNamed() {
     static const std::vector<KinWords> words = {
-        {Kin::AdoptiveFather, {"乞养之子", "义子"}},
+        {Kin::AdoptiveFather, {"乞养之子", "养子", "义子"}},
         {Kin::Father, {"长子", "次子", "三子", "四子", "五子", "六子", "少子", "之子", "子", "之女", "长女", "次女", "女"}},
         {Kin::Mother, {"生"}},
+        {Kin::BrotherInLaw, {"妻弟", "妻兄"}},  // before "妻": "刘备妻弟" is her brother, not his wife
         {Kin::Husband, {"次妻", "之妻", "妻"}},
         {Kin::Brother, {"兄弟"}},
         {Kin::ElderBrother, {"之弟", "弟"}},
-        {Kin::Uncle, {"侄"}},
+        {Kin::ElderClansman, {"族弟", "从弟"}},
+        {Kin::Uncle, {"之侄", "侄", "从子", "族子", "甥"}},
         {Kin::GreatGrandfather, {"曾孙"}},
         {Kin::FatherInLaw, {"婿"}},
         {Kin::Lord, {"歌伎"}},
@@ -61,9 +63,11 @@ const char* KinName(Kin kin) {
         case Kin::Wife: return "wife";
         case Kin::ElderBrother: return "elder brother";
         case Kin::Brother: return "brother";
+        case Kin::ElderClansman: return "elder clansman";
         case Kin::Uncle: return "uncle";
         case Kin::GreatGrandfather: return "great-grandfather";
         case Kin::FatherInLaw: return "father-in-law";
+        case Kin::BrotherInLaw: return "brother-in-law";
         case Kin::Lord: return "lord";
         case Kin::Clansman: return "clansman";
     }

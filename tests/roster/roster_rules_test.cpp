@@ -415,6 +415,9 @@ TEST(RosterRules, KnownLivesKeepPlausibleValues) {
 
 // ---------------------------------------------------------------- nemeses and companions
 
+// The women: voices 13 to 18, and the spirits 吕雉 and 虞姬.
+bool IsWoman(int id) { return (G(id).GetKindCode() >= 13 && G(id).GetKindCode() <= 18) || id == 442 || id == 443; }
+
 int ChainLength(int id, int (GameEntity::*link)() const) {
     int length = 0;
     std::set<int> seen{id};
@@ -645,6 +648,43 @@ TEST(RosterRules, EachCompanionIsAnElderKinsmanSpouseOrLord) {
     EXPECT_TRUE(GbkContains(G(245).GetDescription(), "亦系吴王宗族"));
 }
 
+// The companion is set where the data sets it: these rows name in their own biography a general
+// of the roster who is their father, adoptive father, elder brother or elder clansman, uncle,
+// father-in-law or brother-in-law, and carry no companion. An elder sister ("吴国太之弟") is none
+// of these, nor is a grandfather ("何进孙") or a younger brother ("诸葛亮之兄").
+TEST(RosterRules, KinsmenNamedWithoutACompanion) {
+    const std::set<Kin> kinds = {Kin::Father,      Kin::AdoptiveFather, Kin::ElderBrother, Kin::ElderClansman,
+                                 Kin::Uncle,       Kin::FatherInLaw,    Kin::BrotherInLaw};
+    std::map<Kin, std::set<int>> named;
+    std::set<int> rows;
+    for (int id = 1; id <= kRosterSize; ++id) {
+        if (G(id).GetCompanion() != 0) continue;
+        const std::string bio = G(id).GetDescription();
+        for (int other = 1; other <= kRosterSize; ++other) {
+            if (other == id) continue;
+            const Kin kin = KinOfNamed(bio, G(other).GetName());
+            if (!kinds.count(kin) || (kin == Kin::ElderBrother && IsWoman(other))) continue;
+            named[kin].insert(id);
+            rows.insert(id);
+        }
+    }
+    EXPECT_EQ(named, (std::map<Kin, std::set<int>>{
+                         {Kin::Father, {91, 319}},                          // 公孙渊, 杨修
+                         {Kin::AdoptiveFather, {171}},                      // 刘封
+                         {Kin::ElderBrother, {16, 148, 248, 295, 331, 339}},  // 曹纯, 蒯越, 孙静, 辛毗, 袁术, 张超
+                         {Kin::ElderClansman, {5, 10, 18, 22, 243, 272}},     // 蔡和, 蔡中, 曹洪, 曹仁, 孙綝, 吴班
+                         {Kin::Uncle, {27, 85, 287}},                         // 曹休, 高干, 夏侯尚
+                         {Kin::FatherInLaw, {116, 156}},                      // 何晏, 李儒
+                         {Kin::BrotherInLaw, {208}},                          // 糜芳
+                     }));
+    EXPECT_EQ(rows.size(), 21u);
+    EXPECT_EQ(named[Kin::ElderBrother].size() + named[Kin::ElderClansman].size(), 12u);
+    for (const auto& [id, words] : std::map<int, const char*>{
+             {91, "公孙康次子"}, {319, "杨彪子"}, {171, "刘备义子"}, {295, "辛评之弟"}, {156, "董卓婿"}, {213, "董卓婿"}})
+        EXPECT_TRUE(GbkContains(G(id).GetDescription(), words)) << id;
+    EXPECT_EQ(G(213).GetCompanion(), 70);  // 牛辅, also 董卓's son-in-law, carries him
+}
+
 // ---------------------------------------------------------------- equipment and skills
 
 int WeaponClass(int weapon) {
@@ -790,6 +830,34 @@ TEST(RosterRules, EverySpecialSkillHasItsHolders) {
     EXPECT_EQ(CountWhere([](int id) { return !IsLord(id) && GeneralRowAt(id).armour != 0; }), 0);
 }
 
+// The skills are personal: the text of 32 special skills names one of its holders by his roster
+// name; the others name him by another name or a trait ("孔明特技", "乔氏美女特技", "神医之计") or
+// tell the effect alone. A skill that several generals share names all of them or none.
+TEST(RosterRules, SkillTextsNameTheirHolders) {
+    Array1<GameEntity> skillTable(kSkillCount);
+    BuildSkillTable(skillTable);
+    std::map<int, std::set<int>> holders;
+    for (int id = 1; id <= kRosterSize; ++id)
+        for (int k = 1; k <= G(id).GetSkillCount(); ++k) holders[G(id).GetSkillAt(k)].insert(id);
+    std::set<int> naming;
+    for (int skill = 1; skill <= kLastSpecialSkill; ++skill) {
+        const std::string text = skillTable[skill].GetDescription();
+        std::set<int> named;
+        for (int id : holders[skill])
+            if (GbkContains(text, G(id).GetName())) named.insert(id);
+        if (!named.empty()) naming.insert(skill);
+        if (holders[skill].size() > 1) { EXPECT_TRUE(named.empty() || named == holders[skill]) << skill; }
+    }
+    EXPECT_EQ(naming, (std::set<int>{5, 10, 12, 14, 15, 18, 19, 20, 23, 25, 26, 29, 32, 35, 36, 37,
+                                     47, 48, 49, 51, 54, 55, 56, 57, 58, 60, 66, 69, 71, 72, 73, 78}));
+    EXPECT_EQ(naming.size(), 32u);
+    for (const auto& [skill, words] : std::map<int, const char*>{{65, "孔明特技"}, {6, "乔氏美女特技"}, {17, "神医之计"}})
+        EXPECT_TRUE(GbkContains(skillTable[skill].GetDescription(), words)) << skill;
+    EXPECT_EQ(holders[65], std::set<int>{391});
+    EXPECT_EQ(holders[6], (std::set<int>{52, 293}));
+    EXPECT_EQ(holders[17], (std::set<int>{120, 130}));
+}
+
 // ---------------------------------------------------------------- voices and movement sounds
 
 TEST(RosterRules, VoicesFollowTheirGroups) {
@@ -932,9 +1000,6 @@ TEST(RosterRules, EveryGeneralHasABiographyOfTheRightShape) {
     EXPECT_EQ(G(279).GetDescription(), "乌戈国领兵俘长。为诸葛亮烧死。");
     EXPECT_EQ(Right(G(59).GetDescription(), 3), "， ");  // 邓忠's breaks off with a trailing space
 }
-
-// The women: voices 13 to 18, and the spirits 吕雉 and 虞姬.
-bool IsWoman(int id) { return (G(id).GetKindCode() >= 13 && G(id).GetKindCode() <= 18) || id == 442 || id == 443; }
 
 TEST(RosterRules, EveryBaneIsTheManByWhoseHandHeDied) {
     // Four banes are told in another row's biography: 于吉 "气死孙策", 公孙康 "斩二袁", and of "关、张杀"
