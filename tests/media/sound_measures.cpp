@@ -43,6 +43,20 @@ std::vector<double> PowerSpectrum(const std::vector<float>& samples, size_t firs
     return power;
 }
 
+// One second-order section, b0 b1 b2 over a0 a1 a2 as the bilinear transform gives them.
+struct Biquad {
+    double b0, b1, b2, a0, a1, a2;
+};
+
+void Filter(std::vector<float>& samples, const Biquad& f) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& sample : samples) {
+        const double x = sample, y = (f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a1 * y1 - f.a2 * y2) / f.a0;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        sample = static_cast<float>(y);
+    }
+}
+
 }  // namespace
 
 Clip ReadClip(const std::filesystem::path& path) {
@@ -85,6 +99,36 @@ double GatedLevel(const Clip& clip) {
         if (p >= loudest / 10) sum += p, ++counted;
     // A square wave of full scale has a mean square of 1 (0 dB).
     return Decibels(counted ? sum / counted : 0);
+}
+
+Clip EarWeighted(const Clip& clip) {
+    Clip weighted = clip;
+    if (clip.rate <= 0) return weighted;
+    // The two stages of BS.1770's pre-filter, from their analogue prototypes (f0, gain, Q) by
+    // the bilinear transform, so they hold at 22.05 kHz as at 48 kHz.
+    double k = std::tan(std::numbers::pi * 1681.974450955533 / clip.rate), q = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+    Filter(weighted.samples, Biquad{vh + vb * k / q + k * k, 2 * (k * k - vh), vh - vb * k / q + k * k,
+                                    1 + k / q + k * k, 2 * (k * k - 1), 1 - k / q + k * k});
+    k = std::tan(std::numbers::pi * 38.13547087602444 / clip.rate), q = 0.5003270373238773;
+    Filter(weighted.samples, Biquad{1, -2, 1, 1 + k / q + k * k, 2 * (k * k - 1), 1 - k / q + k * k});
+    return weighted;
+}
+
+double EarLevel(const Clip& clip) { return GatedLevel(EarWeighted(clip)); }
+
+double EnergyShareBelow(const Clip& clip, double hz) {
+    if (clip.rate <= 0 || clip.samples.empty()) return 0;
+    // An eighth-order Butterworth low-pass (four sections): 16 dB down at 1.25 hz, 28 dB at
+    // 1.5 hz, so what lies just above counts a little, never less than what lies below.
+    std::vector<float> low = clip.samples;
+    const double k = std::tan(std::numbers::pi * hz / clip.rate);
+    for (const double q : {0.50979558, 0.60134489, 0.89997622, 2.56291545})
+        Filter(low, Biquad{k * k, 2 * k * k, k * k, 1 + k / q + k * k, 2 * (k * k - 1), 1 - k / q + k * k});
+    double below = 0, total = 0;
+    for (size_t i = 0; i < low.size(); ++i)
+        below += double(low[i]) * low[i], total += double(clip.samples[i]) * clip.samples[i];
+    return total > 0 ? below / total : 0;
 }
 
 double LevelOver(const Clip& clip, double from, double to) {

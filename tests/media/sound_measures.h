@@ -30,6 +30,17 @@ double Decibels(double meanSquare);
 // cry and a long sentence said as loudly measure the same.
 double GatedLevel(const Clip& clip);
 
+// The clip as the ear weighs it: through the K-weighting of ITU-R BS.1770 (a shelf that lifts
+// what lies above 1.5 kHz by 4 dB, a high-pass at 38 Hz), designed for the clip's own rate.
+Clip EarWeighted(const Clip& clip);
+
+// The loudness of a clip as a listener hears it: GatedLevel of the ear-weighted clip. Rumble
+// below hearing counts for nothing here, so a sound whose power lies there measures quiet.
+double EarLevel(const Clip& clip);
+
+// The share (0 to 1) of a clip's energy that lies below hz.
+double EnergyShareBelow(const Clip& clip, double hz);
+
 // The mean power of the stretch from..to (seconds), in dB of full scale.
 double LevelOver(const Clip& clip, double from, double to);
 
