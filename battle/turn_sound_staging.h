@@ -14,7 +14,7 @@ inline constexpr int kLastStagingStep = 80;
 // also his taunt). While such a sound carries an action across the field it is sounded again
 // every kCueRepeatSteps, where every other travelling sound lasts the whole trip.
 bool RepeatsWhileTravelling(std::string_view soundName);
-inline constexpr int kCueRepeatSteps = 12;
+inline constexpr int kCueRepeatSteps = 10;
 
 // Plays what the turn's timeline holds for step (0, 1, 2, ...); step 80 begins the next turn.
 // Steps above 80 play nothing. NarrateTurn calls step 0; the game timer calls the later steps

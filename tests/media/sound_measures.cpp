@@ -147,23 +147,58 @@ double PeakOver(const Clip& clip, size_t first, size_t count) {
     return Decibels(peak * peak);
 }
 
-double PitchOver(const std::vector<float>& samples, int rate, size_t first, size_t count) {
+std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size_t first, size_t count) {
     const size_t end = count > samples.size() - std::min(first, samples.size()) ? samples.size() : first + count;
-    const int window = rate / 25, shortest = rate / 400, longest = rate / 80;
-    std::vector<double> pitches;
-    for (size_t start = first; start + window + longest < end; start += window / 2) {
+    const size_t window = rate / 40, hop = rate / 100, shortest = rate / 500, longest = rate / 50;
+    constexpr double kThreshold = 0.3, kLoosest = 0.6, kQuietest = 1e-4;  // -40 dB
+    std::vector<double> track;
+    std::vector<double> d(longest + 2);
+    for (size_t start = first; start + window + longest + 1 < end; start += hop) {
         double energy = 0;
-        for (int i = 0; i < window; ++i) energy += samples[start + i] * samples[start + i];
-        if (energy / window < 1e-3) continue;
-        int best = 0;
-        double bestMatch = 0.5;  // below half the energy it is no pitch
-        for (int lag = shortest; lag <= longest; ++lag) {
-            double match = 0;
-            for (int i = 0; i < window; ++i) match += samples[start + i] * samples[start + i + lag];
-            if (match / energy > bestMatch) bestMatch = match / energy, best = lag;
+        for (size_t i = 0; i < window; ++i) energy += double(samples[start + i]) * samples[start + i];
+        if (energy / double(window) < kQuietest) {
+            track.push_back(0);
+            continue;
         }
-        if (best > 0) pitches.push_back(double(rate) / best);
+        // d'(lag): the squared difference of the window and its copy lag later, over its mean
+        // for the lags up to there.
+        double running = 0;
+        for (size_t lag = 1; lag <= longest + 1; ++lag) {
+            double diff = 0;
+            for (size_t i = 0; i < window; ++i) {
+                const double x = double(samples[start + i]) - samples[start + i + lag];
+                diff += x * x;
+            }
+            running += diff;
+            d[lag] = running > 0 ? diff * double(lag) / running : 1;
+        }
+        // The first dip under the threshold; else (a voice that glides fast or croaks) the
+        // deepest, when it is deep enough.
+        size_t best = 0, deepest = shortest;
+        for (size_t lag = shortest; lag <= longest; ++lag) {
+            if (d[lag] < d[deepest]) deepest = lag;
+            if (d[lag] < kThreshold) {
+                while (lag + 1 <= longest && d[lag + 1] < d[lag]) ++lag;
+                best = lag;
+                break;
+            }
+        }
+        if (best == 0 && d[deepest] < kLoosest) best = deepest;
+        if (best == 0) {
+            track.push_back(0);
+            continue;
+        }
+        const double a = d[best - 1], b = d[best], c = d[best + 1], bend = a - 2 * b + c;
+        const double lag = double(best) + (bend > 0 ? 0.5 * (a - c) / bend : 0);
+        track.push_back(rate / lag);
     }
+    return track;
+}
+
+double PitchOver(const std::vector<float>& samples, int rate, size_t first, size_t count) {
+    std::vector<double> pitches;
+    for (double pitch : PitchTrack(samples, rate, first, count))
+        if (pitch > 0) pitches.push_back(pitch);
     if (pitches.empty()) return 0;
     std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
     return pitches[pitches.size() / 2];
