@@ -29,6 +29,7 @@ struct Side {
     SoundBank& actions;
     SoundBank& hits;
     int edge;              // where the side starts: full left or full right
+    int setOffStep;        // 0 own, 1 enemy
 
     int category() const { return action.GetCategory(); }
     int series() const { return action.GetSeries(); }
@@ -36,11 +37,15 @@ struct Side {
     // An attack without an effect sound of its own travels as its general's footsteps.
     bool walks() const { return category() == kActionCategoryAttack && action.GetMoveSoundName() == "move"; }
     int movementPan() const { return GetSoundSlotPan(voices, fighter.GetMoveSoundSlot()); }
-    void SetCarrierPan(int pan) const {
-        if (walks())
+    // The carrier one step further on its way; a short cue sounds again as it goes.
+    void Travel(int step, int pan) const {
+        if (walks()) {
             SetSoundSlotPan(voices, fighter.GetMoveSoundSlot(), pan);
-        else
-            SetSoundSlotPan(actions, action.GetMoveSoundSlot(), pan);
+            return;
+        }
+        SetSoundSlotPan(actions, action.GetMoveSoundSlot(), pan);
+        if ((step - setOffStep) % kCueRepeatSteps == 0 && RepeatsWhileTravelling(action.GetMoveSoundName()))
+            PlaySoundSlot(actions, action.GetMoveSoundSlot(), pan);
     }
     // The weapon drawn (light, heavy, all-out attacks): pull grades 1 to 3.
     bool drawsWeapon() const {
@@ -140,10 +145,11 @@ void PlayStep(WorldState& world, int step) {
                    world.voiceBankA,
                    world.actionBankA,
                    world.hitBankA,
-                   kFullLeft};
+                   kFullLeft,
+                   0};
     const Side enemy{world.enemyFighter, world.enemyAction,  world.enemyWeapon.GetCategory(),
                      world.enemyWeapon.GetStrategy(), world.enemyArmour.GetSeries(), world.voiceBankB,
-                     world.actionBankB,  world.hitBankB,  kFullRight};
+                     world.actionBankB,  world.hitBankB,  kFullRight, 1};
     const PlayerRecord& me = world.localPlayer;
 
     if (step == 0) {
@@ -155,8 +161,8 @@ void PlayStep(WorldState& world, int step) {
         return;
     }
     // The carriers travel toward the other side, each as far as its hit work.
-    if (step <= own.action.GetHitWork()) own.SetCarrierPan(step * kPanPerStep + kFullLeft);
-    if (step >= 3 && step <= enemy.action.GetHitWork()) enemy.SetCarrierPan(kFullRight - step * kPanPerStep);
+    if (step <= own.action.GetHitWork()) own.Travel(step, step * kPanPerStep + kFullLeft);
+    if (step >= 3 && step <= enemy.action.GetHitWork()) enemy.Travel(step, kFullRight - step * kPanPerStep);
 
     switch (step) {
         case 30:
@@ -205,6 +211,14 @@ void PlayStep(WorldState& world, int step) {
 }
 
 }  // namespace
+
+bool RepeatsWhileTravelling(std::string_view soundName) {
+    if (soundName == "move") return true;
+    // "p" + voice number + "_" + mood
+    size_t digits = 1;
+    while (digits < soundName.size() && soundName[digits] >= '0' && soundName[digits] <= '9') ++digits;
+    return soundName.size() > digits + 1 && soundName[0] == 'p' && digits > 1 && soundName[digits] == '_';
+}
 
 void StageTurnSounds(Game& game, int step) {
     if (step < 0 || step > kLastStagingStep) return;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -24,16 +23,6 @@ using testing::kSourceDir;
 // to 4 (a voice, a tone); "ban" and "no" score 17, two voices a step apart on the voices' grid
 // of pitch and pace 4 and more.
 constexpr double kNearIdentical = 4.0;
-
-// What a sound is, as its name says: a voice's clip is its mood ("p12_hey" and "p40_hey" are
-// both "hey"); any other name is its name without the number that ends it ("cast12" is a
-// "cast", "hit3_2" a "hit", "hit_7" a "hit_", "heal01" a "heal0", "swing0" a "swing0").
-std::string KindOf(const std::string& name) {
-    static const std::regex voice("p[0-9]+_([a-z]+)"), number("[1-9][0-9]*(_[0-9]+)?$");
-    std::smatch m;
-    if (std::regex_match(name, m, voice)) return m[1];
-    return std::regex_replace(name, number, "");
-}
 
 // One sound played under two names on purpose: the twin hit banks differ only in the names of
 // the arrow hits, one name for each side.
@@ -72,20 +61,17 @@ TEST(DistinctSounds, BanFallsAndIsNeitherNoNorBusy) {
     }
 }
 
-// Sounds that the game names differently are told apart: no two sounds of different kinds (a
-// curse and a heal, fire and its blaze, a shout and a laugh of one beast) are near-identical,
-// and no two voices say a mood alike.
+// Sounds that the game names differently are told apart, all at one threshold: no two of them
+// are near-identical, whatever their kind (a curse and a heal, fire and its blaze, a hard and a
+// light blow on one armour, two weapon classes drawn, two swings, two voices saying one mood).
 TEST(DistinctSounds, DifferentlyNamedSoundsAreToldApart) {
     const std::vector<Printed> all = FingerprintAll();
     ASSERT_GT(all.size(), 1000u);
-    static const std::regex voice("p([0-9]+)_[a-z]+");
     int alike = 0;
     std::ostringstream report;
     for (size_t i = 0; i < all.size(); ++i)
         for (size_t j = i + 1; j < all.size(); ++j) {
             const Printed &a = all[i], &b = all[j];
-            const bool voices = std::regex_match(a.name, voice) && std::regex_match(b.name, voice);
-            if (KindOf(a.name) == KindOf(b.name) && !voices) continue;  // variants of one kind
             if (kOneSoundTwoNames.contains({a.name, b.name}) || kOneSoundTwoNames.contains({b.name, a.name})) continue;
             const double distance = testing::FingerprintDistance(a.print, b.print);
             if (distance < kNearIdentical && ++alike <= 40)

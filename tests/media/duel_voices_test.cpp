@@ -109,22 +109,39 @@ TEST_F(DuelTurnHeard, BothGeneralsAreHeardEachFromHisSide) {
     EXPECT_GT(cry.right, 100 * cry.left);
 }
 
-// The player's fire stratagem wins the exchange and travels its longest way (hit work 49): it
-// is heard all the way, crossing the centre into the opponent's half and arriving on the right.
+// The player's stratagem wins the exchange and travels its longest way (hit work 49): it is
+// heard all the way, with no gap, crossing the centre into the opponent's half and arriving on
+// the right. So it is with a travelling sound that lasts the trip (fire), and with a short cue
+// that the staging says again on its way: the footsteps of a stratagem that names no travelling
+// sound, a general's laugh that carries a skill.
 TEST_F(DuelTurnHeard, AStratagemIsHeardAllTheWayToTheFarSide) {
     WorldState& w = game.world;
     for (SoundBank* bank : {&w.voiceBankA, &w.voiceBankB, &w.actionBankB, &w.hitBankA, &w.hitBankB})
         *bank = MakeSoundBank(*w.soundDevice, bank->Count());
-    w.ownAction.SetHitWork(49);
-    w.localPlayer.lastDamage = 0;
-    w.localPlayer.matchup = -1;  // countered: its own sound stays silent as the two meet
-    const std::vector<Energy> steps = Stage();
+    struct Case {
+        const Array1<GameEntity>& table;
+        int id;
+        const char* carrier;
+    };
+    for (const Case& c : {Case{w.moveTable, 18, "fire1"}, Case{w.moveTable, 37, "move"}, Case{w.skillTable, 3, "p3_giggle"}}) {
+        SCOPED_TRACE(c.carrier);
+        w.ownAction = c.table[c.id].Clone();
+        ASSERT_EQ(w.ownAction.GetMoveSoundName(), c.carrier);
+        w.ownAction.SetHitWork(49);
+        w.localPlayer.lastDamage = 0;
+        w.localPlayer.matchup = -1;  // countered: its own sound stays silent as the two meet
+        mix.RenderSeconds(5);        // the case before dies away
+        const std::vector<Energy> steps = Stage();
 
-    const Energy setOff = Sum(steps, 0, 4), arriving = Sum(steps, 45, 48);
-    EXPECT_GT(setOff.left, 10 * setOff.right);
-    // Still sounding at the end of its trip, within 20 dB of how it set off, and on the right.
-    EXPECT_GT(arriving.Total(), setOff.Total() / 100) << "it dies on the way";
-    EXPECT_GT(arriving.right, 3 * arriving.left);
+        const Energy setOff = Sum(steps, 0, 4), arriving = Sum(steps, 45, 48);
+        EXPECT_GT(setOff.left, 10 * setOff.right);
+        // Still sounding at the end of its trip, within 20 dB of how it set off, and on the right.
+        EXPECT_GT(arriving.Total(), setOff.Total() / 100) << "it dies on the way";
+        EXPECT_GT(arriving.right, 3 * arriving.left);
+        // Never silent on the way: every 0.32 s within 30 dB of how it set off.
+        for (int step = 0; step + 3 <= 48; step += 4)
+            EXPECT_GT(Sum(steps, step, step + 3).Total(), setOff.Total() / 1000) << "silent at step " << step;
+    }
 }
 
 }  // namespace

@@ -43,6 +43,20 @@ std::vector<double> PowerSpectrum(const std::vector<float>& samples, size_t firs
     return power;
 }
 
+// One second-order section, b0 b1 b2 over a0 a1 a2 as the bilinear transform gives them.
+struct Biquad {
+    double b0, b1, b2, a0, a1, a2;
+};
+
+void Filter(std::vector<float>& samples, const Biquad& f) {
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    for (float& sample : samples) {
+        const double x = sample, y = (f.b0 * x + f.b1 * x1 + f.b2 * x2 - f.a1 * y1 - f.a2 * y2) / f.a0;
+        x2 = x1, x1 = x, y2 = y1, y1 = y;
+        sample = static_cast<float>(y);
+    }
+}
+
 }  // namespace
 
 Clip ReadClip(const std::filesystem::path& path) {
@@ -87,6 +101,36 @@ double GatedLevel(const Clip& clip) {
     return Decibels(counted ? sum / counted : 0);
 }
 
+Clip EarWeighted(const Clip& clip) {
+    Clip weighted = clip;
+    if (clip.rate <= 0) return weighted;
+    // The two stages of BS.1770's pre-filter, from their analogue prototypes (f0, gain, Q) by
+    // the bilinear transform, so they hold at 22.05 kHz as at 48 kHz.
+    double k = std::tan(std::numbers::pi * 1681.974450955533 / clip.rate), q = 0.7071752369554196;
+    const double vh = std::pow(10.0, 3.999843853973347 / 20), vb = std::pow(vh, 0.4996667741545416);
+    Filter(weighted.samples, Biquad{vh + vb * k / q + k * k, 2 * (k * k - vh), vh - vb * k / q + k * k,
+                                    1 + k / q + k * k, 2 * (k * k - 1), 1 - k / q + k * k});
+    k = std::tan(std::numbers::pi * 38.13547087602444 / clip.rate), q = 0.5003270373238773;
+    Filter(weighted.samples, Biquad{1, -2, 1, 1 + k / q + k * k, 2 * (k * k - 1), 1 - k / q + k * k});
+    return weighted;
+}
+
+double EarLevel(const Clip& clip) { return GatedLevel(EarWeighted(clip)); }
+
+double EnergyShareBelow(const Clip& clip, double hz) {
+    if (clip.rate <= 0 || clip.samples.empty()) return 0;
+    // An eighth-order Butterworth low-pass (four sections): 16 dB down at 1.25 hz, 28 dB at
+    // 1.5 hz, so what lies just above counts a little, never less than what lies below.
+    std::vector<float> low = clip.samples;
+    const double k = std::tan(std::numbers::pi * hz / clip.rate);
+    for (const double q : {0.50979558, 0.60134489, 0.89997622, 2.56291545})
+        Filter(low, Biquad{k * k, 2 * k * k, k * k, 1 + k / q + k * k, 2 * (k * k - 1), 1 - k / q + k * k});
+    double below = 0, total = 0;
+    for (size_t i = 0; i < low.size(); ++i)
+        below += double(low[i]) * low[i], total += double(clip.samples[i]) * clip.samples[i];
+    return total > 0 ? below / total : 0;
+}
+
 double LevelOver(const Clip& clip, double from, double to) {
     const size_t first = static_cast<size_t>(std::max(0.0, from) * clip.rate);
     const size_t end = std::min(clip.samples.size(), static_cast<size_t>(std::max(0.0, to) * clip.rate));
@@ -103,23 +147,58 @@ double PeakOver(const Clip& clip, size_t first, size_t count) {
     return Decibels(peak * peak);
 }
 
-double PitchOver(const std::vector<float>& samples, int rate, size_t first, size_t count) {
+std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size_t first, size_t count) {
     const size_t end = count > samples.size() - std::min(first, samples.size()) ? samples.size() : first + count;
-    const int window = rate / 25, shortest = rate / 400, longest = rate / 80;
-    std::vector<double> pitches;
-    for (size_t start = first; start + window + longest < end; start += window / 2) {
+    const size_t window = rate / 40, hop = rate / 100, shortest = rate / 500, longest = rate / 50;
+    constexpr double kThreshold = 0.3, kLoosest = 0.6, kQuietest = 1e-4;  // -40 dB
+    std::vector<double> track;
+    std::vector<double> d(longest + 2);
+    for (size_t start = first; start + window + longest + 1 < end; start += hop) {
         double energy = 0;
-        for (int i = 0; i < window; ++i) energy += samples[start + i] * samples[start + i];
-        if (energy / window < 1e-3) continue;
-        int best = 0;
-        double bestMatch = 0.5;  // below half the energy it is no pitch
-        for (int lag = shortest; lag <= longest; ++lag) {
-            double match = 0;
-            for (int i = 0; i < window; ++i) match += samples[start + i] * samples[start + i + lag];
-            if (match / energy > bestMatch) bestMatch = match / energy, best = lag;
+        for (size_t i = 0; i < window; ++i) energy += double(samples[start + i]) * samples[start + i];
+        if (energy / double(window) < kQuietest) {
+            track.push_back(0);
+            continue;
         }
-        if (best > 0) pitches.push_back(double(rate) / best);
+        // d'(lag): the squared difference of the window and its copy lag later, over its mean
+        // for the lags up to there.
+        double running = 0;
+        for (size_t lag = 1; lag <= longest + 1; ++lag) {
+            double diff = 0;
+            for (size_t i = 0; i < window; ++i) {
+                const double x = double(samples[start + i]) - samples[start + i + lag];
+                diff += x * x;
+            }
+            running += diff;
+            d[lag] = running > 0 ? diff * double(lag) / running : 1;
+        }
+        // The first dip under the threshold; else (a voice that glides fast or croaks) the
+        // deepest, when it is deep enough.
+        size_t best = 0, deepest = shortest;
+        for (size_t lag = shortest; lag <= longest; ++lag) {
+            if (d[lag] < d[deepest]) deepest = lag;
+            if (d[lag] < kThreshold) {
+                while (lag + 1 <= longest && d[lag + 1] < d[lag]) ++lag;
+                best = lag;
+                break;
+            }
+        }
+        if (best == 0 && d[deepest] < kLoosest) best = deepest;
+        if (best == 0) {
+            track.push_back(0);
+            continue;
+        }
+        const double a = d[best - 1], b = d[best], c = d[best + 1], bend = a - 2 * b + c;
+        const double lag = double(best) + (bend > 0 ? 0.5 * (a - c) / bend : 0);
+        track.push_back(rate / lag);
     }
+    return track;
+}
+
+double PitchOver(const std::vector<float>& samples, int rate, size_t first, size_t count) {
+    std::vector<double> pitches;
+    for (double pitch : PitchTrack(samples, rate, first, count))
+        if (pitch > 0) pitches.push_back(pitch);
     if (pitches.empty()) return 0;
     std::nth_element(pitches.begin(), pitches.begin() + pitches.size() / 2, pitches.end());
     return pitches[pitches.size() / 2];

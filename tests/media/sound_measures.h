@@ -30,15 +30,30 @@ double Decibels(double meanSquare);
 // cry and a long sentence said as loudly measure the same.
 double GatedLevel(const Clip& clip);
 
+// The clip as the ear weighs it: through the K-weighting of ITU-R BS.1770 (a shelf that lifts
+// what lies above 1.5 kHz by 4 dB, a high-pass at 38 Hz), designed for the clip's own rate.
+Clip EarWeighted(const Clip& clip);
+
+// The loudness of a clip as a listener hears it: GatedLevel of the ear-weighted clip. Rumble
+// below hearing counts for nothing here, so a sound whose power lies there measures quiet.
+double EarLevel(const Clip& clip);
+
+// The share (0 to 1) of a clip's energy that lies below hz.
+double EnergyShareBelow(const Clip& clip, double hz);
+
 // The mean power of the stretch from..to (seconds), in dB of full scale.
 double LevelOver(const Clip& clip, double from, double to);
 
 // The largest absolute sample of a stretch of samples, in dB of full scale.
 double PeakOver(const Clip& clip, size_t first, size_t count);
 
-// The pitch of a stretch (Hz): the median, over its voiced 40 ms windows, of the lag at which
-// the signal best matches itself (at least half its energy), between 2.5 and 12.5 ms
-// (80 to 400 Hz); 0 when nothing in the stretch is voiced.
+// The pitch (Hz) of each 10 ms hop of a stretch of samples, 0 where it is not voiced: YIN's
+// cumulative mean normalised difference over a 25 ms window, its first dip below 0.3 (else its
+// deepest, below 0.6) between 50 and 500 Hz, refined between its neighbours. Frames under -40 dB
+// of full scale are unvoiced.
+std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size_t first = 0, size_t count = SIZE_MAX);
+
+// The pitch of a stretch (Hz): the median of its voiced frames; 0 when nothing in it is voiced.
 double PitchOver(const std::vector<float>& samples, int rate, size_t first = 0, size_t count = SIZE_MAX);
 
 // The strongest frequency (Hz) of a stretch: the peak of its magnitude spectrum.

@@ -255,19 +255,30 @@ WrittenNames ScanSources(const fs::path& sourceRoot) {
 std::map<std::string, double> TravellingSounds(const WorldState& world) {
     // A turn is staged in steps of 80 ms; an action travels one step further to each step up to
     // its hit work: its hit value, or, for the winner of the exchange, up to 49 (an archer keeps
-    // its hit value). The own side sets off at step 0.
+    // its hit value). The own side sets off at step 0. A support or defence stratagem prevails
+    // by its kind over nothing: it wins only an exchange with an action that it counters.
     constexpr double kStepSeconds = 0.08;
-    constexpr int kLongestHitWork = 49, kSeriesArchers = 7;
+    constexpr int kLongestHitWork = 49, kSeriesArchers = 7, kSeriesSupport = 14;
+    const std::vector<const Array1<GameEntity>*> tables = {&world.moveTable, &world.skillTable, &world.itemTable,
+                                                           &world.beastAttackTable};
+    auto canWin = [&](const GameEntity& action) {
+        if (action.GetCategory() != kActionCategoryStratagem ||
+            (action.GetSeries() != kSeriesSupport && action.GetSeries() != kSeriesDefence))
+            return true;
+        for (const Array1<GameEntity>* table : tables)
+            for (const GameEntity& other : *table)
+                if (Counters(action, other)) return true;
+        return false;
+    };
     std::map<std::string, double> trips;
     auto reach = [&](const std::string& name, int steps) {
+        if (steps <= 0) return;  // it never leaves its edge
         double& trip = trips[name];
         trip = std::max(trip, steps * kStepSeconds);
     };
-    for (const Array1<GameEntity>* table :
-         {&world.moveTable, &world.skillTable, &world.itemTable, &world.beastAttackTable})
-        for (int n = 1; n <= table->Count(); ++n) {
-            const GameEntity& action = (*table)[n];
-            const int steps = action.GetSeries() == kSeriesArchers ? action.GetHitValue() : kLongestHitWork;
+    for (const Array1<GameEntity>* table : tables)
+        for (const GameEntity& action : *table) {
+            const int steps = action.GetSeries() != kSeriesArchers && canWin(action) ? kLongestHitWork : action.GetHitValue();
             // An attack without a travelling sound of its own walks: its general's movement
             // sound carries it, whichever of the ten that is.
             if (action.GetCategory() == kActionCategoryAttack && action.GetMoveSoundName() == "move") {
@@ -281,13 +292,10 @@ std::map<std::string, double> TravellingSounds(const WorldState& world) {
 
 SoundNames AllSoundNames(const fs::path& sourceRoot) {
     SoundNames all;
-    // A name that several rules give keeps its strictest length rule; a travelling sound is
-    // held to its trip whatever else plays it.
+    // A name with several uses takes the first in the order of SoundKind.
     auto add = [&](const std::string& name, SoundKind kind) {
         auto [it, fresh] = all.sounds.try_emplace(name, kind);
-        if (!fresh && it->second != SoundKind::Travel &&
-            (kind == SoundKind::Travel || static_cast<int>(kind) < static_cast<int>(it->second)))
-            it->second = kind;
+        if (!fresh && static_cast<int>(kind) < static_cast<int>(it->second)) it->second = kind;
     };
     auto isVoice = [](const std::string& name) {
         static const std::regex voice("p[0-9]+_[a-z]+");

@@ -17,9 +17,11 @@ namespace lc::testing {
 inline const std::filesystem::path kProgramDir = LC_PROGRAM_DIR;
 inline const std::filesystem::path kSourceDir = LC_SOURCE_DIR;
 
-// How long a file may be, by what it is. A travelling sound crosses the field in a duel turn
-// (an action's travelling sound, the movement sounds of an attack that walks).
-enum class SoundKind { Effect, Voice, Emoticon, Bank, Travel, Music };
+// How long a file may be, by what it is. A travelling sound crosses the field in a duel turn (an
+// action's travelling sound, the movement sounds of an attack that walks). A name with several
+// uses takes the first of them in this order: a cue played alone stays short even where it
+// travels, a bank's sound that travels lasts its trip.
+enum class SoundKind { Effect, Voice, Emoticon, Travel, Bank, Music };
 
 struct SoundNames {
     std::map<std::string, SoundKind> sounds;  // sounds/NAME.wav
@@ -42,7 +44,8 @@ WrittenNames ScanSources(const std::filesystem::path& sourceRoot);
 SoundNames AllSoundNames(const std::filesystem::path& sourceRoot);
 
 // The sounds that carry an action across the field in a duel turn, each with the longest trip
-// (seconds from its start) it can make: from its own edge to the last step of its travel.
+// (seconds from its start) it can make: from its own edge to the last step of its travel. A
+// sound whose action never leaves its edge is none of them.
 std::map<std::string, double> TravellingSounds(const WorldState& world);
 
 }  // namespace lc::testing
