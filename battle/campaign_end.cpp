@@ -70,6 +70,7 @@ void ResetBattleObjects(WorldState& world) {
     world.enemyAction = world.blankEntity.Clone();
     world.comboTracker = world.blankEntity.Clone();
     ForgetPeerMove(world);
+    world.reportedFall.reset();
 }
 
 void BringFighterBack(WorldState& world) {

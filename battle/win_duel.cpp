@@ -135,11 +135,12 @@ void HandleGeneralFallen(Game& game, std::string_view text) {
     if (!fallen) return;
     {
         // Only the opponent of the running duel reports his general's fall, and only while a
-        // turn is chosen or told.
+        // turn is chosen or told. Once the own general's fall is reported, the server settles
+        // that one: both generals left the field, and neither wins the duel.
         std::lock_guard lock(game.world.worldMutex);
         const WorldState& world = game.world;
         const PlayerRecord& me = world.localPlayer;
-        if (me.state != 1 || fallen->senderIndex != me.opponentId ||
+        if (me.state != 1 || fallen->senderIndex != me.opponentId || world.reportedFall ||
             (world.listMode != ListMode::BattleActions && world.listMode != ListMode::TurnRunning))
             return;
     }

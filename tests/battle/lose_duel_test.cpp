@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "battle/lose_duel.h"
+#include "battle/turn_begin.h"
 #include "battle_client_fixture.h"
 #include "platform/text.h"
 
@@ -169,13 +170,24 @@ TEST_F(LoseDuelTest, WantedManRecoversBeforeTheNextGeneral) {
     Sent();
 }
 
-TEST_F(LoseDuelTest, ConfirmedFallWithoutADuelChangesNothing) {
+// A confirmation answers the own report of a fall, and only that.
+TEST_F(LoseDuelTest, AConfirmedFallCountsOnlyAfterTheOwnReport) {
     HandleFallenConfirmation(game, "ddbb-10");
     EXPECT_EQ(W().listMode, 0);
     EXPECT_TRUE(Sent().empty());
     FieldDuel(10, Enemy(5), 1);
     AddGeneral(11, 0, 0);
+    HandleFallenConfirmation(game, "ddbb-10");  // nothing was reported
+    EXPECT_EQ(Me().losses, 0);
+    EXPECT_EQ(W().listMode, ListMode::TurnRunning);
+    W().ownFighter.SetHp(0);
+    W().ownFighter.SetLoyalty(200);  // not taken alive
+    ResolveOwnGeneralFall(game, 0);
+    EXPECT_EQ(Sent(), Messages{WriteMessage(GeneralFallen{kSelf, kPeer, -10})});
+    EXPECT_EQ(Me().losses, 0);
     HandleFallenConfirmation(game, "ddbb-10");
+    EXPECT_EQ(Me().losses, 1);
+    HandleFallenConfirmation(game, "ddbb-10");  // a second answer to the one report
     EXPECT_EQ(Me().losses, 1);
 }
 
