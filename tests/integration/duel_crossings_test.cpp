@@ -110,5 +110,18 @@ TEST_F(FallCrossing, WhenBothGeneralsLeaveInOneTurnTheFirstReportWinsTheOther) {
 }
 
 
+// 李四 leaves the game before 张三's report of his lord's fall reaches the server, which answers
+// that the opponent is gone: the lord's duel is lost as he fell, then the campaign ends.
+TEST_F(FallCrossing, AFallReportThatCrossesTheOpponentsDisconnectIsSettled) {
+    ASSERT_NO_FATAL_FAILURE(StrikeDownTheLord());
+    b->headless.client->Close();
+    ASSERT_TRUE(RunUntil([&] { return ServerPlayer(ib).clientAddress.empty(); }));
+    Stage(*a);
+    ASSERT_TRUE(RunUntil([&] { return StateOf(*a) == 0; }));
+    ExpectTheLordCarriedOff();
+    EXPECT_NE(DisplayOf(*a).find("很抱歉，对方断线了！"), std::string::npos) << DisplayOf(*a);
+    EXPECT_TRUE(RunUntil([&] { return ServerPlayer(ia).state == 0; }));
+}
+
 }  // namespace
 }  // namespace lc
