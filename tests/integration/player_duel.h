@@ -58,6 +58,7 @@ protected:
         toA = holding.get();
         a = std::make_unique<Instance>(SettingsOfA(port), 0, std::move(holding));
         b = std::make_unique<Instance>(OnPort(port));
+        BeforeJoining();
         ASSERT_TRUE(JoinWithNewGame(*a, "张三"));
         ASSERT_TRUE(JoinWithNewGame(*b, "李四"));
         ia = a->Locked([](World& w) { return w.localPlayer.playerId; });
@@ -66,16 +67,22 @@ protected:
 
     // 张三's settings: the server's port, and what a test adds.
     virtual Settings SettingsOfA(int port) { return OnPort(port); }
+    // What a test does on the server before the players join.
+    virtual void BeforeJoining() {}
 
-    // 张三 challenges 李四 from the player list; 李四 accepts in the box that asks him.
-    void Challenge() {
-        WaitOutBusy(*a);
-        ASSERT_TRUE(a->headless.window.ChooseMenu("查看玩家列表(&P)"));
-        ASSERT_TRUE(RunUntil([&] { return ListModeOf(*a) == ListMode::Players && RowStartingWith(a->headless.window, "李四@") > 0; }));
-        WaitOutBusy(*a);
-        b->headless.dialogs.QueueButton(DialogButton::Ok);
-        PressEnterOnRow(*a, RowStartingWith(a->headless.window, "李四@"));
-        ASSERT_TRUE(RunUntil([&] { return StateOf(*a) == 1 && StateOf(*b) == 1; }));
+    // 张三 challenges 李四 from the player list (or the other way round); the challenged player
+    // accepts in the box that asks him.
+    void Challenge() { Challenge(*a, *b); }
+    void Challenge(Instance& challenger, Instance& target) {
+        const std::string row = &target == a.get() ? "张三@" : "李四@";
+        WindowModel& window = challenger.headless.window;
+        WaitOutBusy(challenger);
+        ASSERT_TRUE(window.ChooseMenu("查看玩家列表(&P)"));
+        ASSERT_TRUE(RunUntil([&] { return ListModeOf(challenger) == ListMode::Players && RowStartingWith(window, row) > 0; }));
+        WaitOutBusy(challenger);
+        target.headless.dialogs.QueueButton(DialogButton::Ok);
+        PressEnterOnRow(challenger, RowStartingWith(window, row));
+        ASSERT_TRUE(RunUntil([&] { return StateOf(*a) == 1 && StateOf(*b) == 1; })) << DisplayOf(target);
         ASSERT_TRUE(BothIn(ListMode::Generals));
         EXPECT_EQ(a->Locked([](World& w) { return w.localPlayer.opponentId; }), ib);
         EXPECT_EQ(b->Locked([](World& w) { return w.localPlayer.opponentId; }), ia);
