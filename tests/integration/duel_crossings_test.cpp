@@ -9,6 +9,7 @@ namespace {
 using testing::DisplayOf;
 using testing::Instance;
 using testing::ListModeOf;
+using testing::PressEnterOnRow;
 using testing::RunUntil;
 using testing::StateOf;
 
@@ -51,6 +52,18 @@ protected:
         EXPECT_EQ(ServerGeneral(lordA).GetTroops(), 0);
     }
 
+    // Both generals left the field in the turn: 李四 reports his general's fall first, and his
+    // report reaches 张三 after 张三 reported his own, before the server's answer to it.
+    void CrossTheReports() {
+        toA->Hold(std::string(GeneralFallen::kKey));
+        toA->Hold(std::string(FallenConfirmation::kKey));
+        Stage(*b);
+        ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals && toA->HeldCount() == 1; }));
+        Stage(*a);
+        ASSERT_TRUE(RunUntil([&] { return toA->HeldCount() == 2; }));  // his answer came after
+        toA->Release();
+    }
+
     // In the same turn 李四's general flees and gets away. His report reaches the server first;
     // it reaches 张三 after 张三 reported his own lord's fall (ownReportFirst), or while 张三 still
     // watches the turn.
@@ -59,16 +72,10 @@ protected:
         ASSERT_TRUE(b->headless.window.SetFocus(Control::DisplayBox));
         ASSERT_TRUE(b->headless.window.PressKey(Control::DisplayBox, vk::kEscape));  // 李四's general flees
         if (ownReportFirst) {
-            toA->Hold(std::string(GeneralFallen::kKey));
-            toA->Hold(std::string(FallenConfirmation::kKey));
-        }
-        Stage(*b);
-        ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals; }));
-        if (ownReportFirst) {
-            ASSERT_TRUE(RunUntil([&] { return toA->HeldCount() == 1; }));
-            Stage(*a);
-            ASSERT_TRUE(RunUntil([&] { return toA->HeldCount() == 2; }));  // his confirmation came after
-            toA->Release();
+            ASSERT_NO_FATAL_FAILURE(CrossTheReports());
+        } else {
+            Stage(*b);
+            ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals; }));
         }
         ASSERT_TRUE(RunUntil([&] { return ListModeOf(*a) == ListMode::Generals; }));
         EXPECT_EQ(b->Locked([](World& w) { return w.localPlayer.escapes; }), 1);
@@ -109,6 +116,43 @@ TEST_F(FallCrossing, WhenBothGeneralsLeaveInOneTurnTheFirstReportWinsTheOther) {
     EXPECT_EQ(ServerGeneral(lordA).GetHp(), 1);
 }
 
+
+// 李四's officer, without loyalty and with 1 HP left, is struck down by 张三's lord and taken alive,
+// while 张三's lord flees in the same turn: 张三 wins no duel, but the officer joins him as the
+// server has him join.
+TEST_F(FallCrossing, WhenBothGeneralsLeaveInOneTurnAGeneralTakenAliveJoinsAllTheSame) {
+    constexpr int kOfficer = 6;  // 蔡瑁, no lord
+    ASSERT_EQ(ServerGeneral(kOfficer).GetOwner(), 0);
+    host.Locked([&](World& w) { return w.roster[kOfficer].SetOwner(ib), 0; });
+    b->Locked([&](World& w) { return w.ownGenerals.Append(w.roster[kOfficer].Clone()), 0; });
+    ASSERT_NO_FATAL_FAILURE(Challenge());
+    PressEnterOnRow(*a, 1);
+    PressEnterOnRow(*b, 2);
+    ASSERT_TRUE(BothIn(ListMode::BattleActions));
+    ASSERT_EQ(b->Locked([](World& w) { return w.ownFighter.GetId(); }), kOfficer);
+    a->Locked([](World& w) { return w.ownFighter.SetHp(900), w.ownFighter.SetSpeed(250), 0; });
+    b->Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetLoyalty(-100), 0; });
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(*a, *b, 1));
+    ASSERT_EQ(HpOf(*b), 0);
+    ASSERT_TRUE(a->headless.window.SetFocus(Control::DisplayBox));
+    ASSERT_TRUE(a->headless.window.PressKey(Control::DisplayBox, vk::kEscape));  // 张三's lord flees
+    ASSERT_NO_FATAL_FAILURE(CrossTheReports());
+    ASSERT_TRUE(RunUntil([&] { return ListModeOf(*a) == ListMode::Generals; }));
+
+    EXPECT_EQ(b->Locked([](World& w) { return w.localPlayer.surrenders; }), 1);
+    EXPECT_EQ(b->Locked([](World& w) { return w.ownGenerals.Count(); }), 1);
+    EXPECT_EQ(a->Locked([](World& w) { return w.localPlayer.escapes; }), 1);
+    EXPECT_EQ(a->Locked([](World& w) { return w.localPlayer.wins; }), 0);
+    ASSERT_EQ(a->Locked([](World& w) { return w.ownGenerals.Count(); }), 2);
+    const GameEntity joined = OwnGeneral(*a, 2);
+    EXPECT_EQ(joined.GetId(), kOfficer);
+    EXPECT_EQ(joined.GetHp(), 1);
+    EXPECT_EQ(joined.GetTroops(), 0);
+    const GameEntity onServer = ServerGeneral(kOfficer);
+    EXPECT_EQ(onServer.GetOwner(), ia);
+    EXPECT_EQ(onServer.GetHp(), joined.GetHp());
+    EXPECT_EQ(onServer.GetTroops(), joined.GetTroops());
+}
 
 // 李四 leaves the game before 张三's report of his lord's fall reaches the server, which answers
 // that the opponent is gone: the lord's duel is lost as he fell, then the campaign ends.
