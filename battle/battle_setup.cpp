@@ -5,6 +5,7 @@
 #include "actions/action_feedback.h"
 #include "actions/chosen_general.h"
 #include "audio/sound_effects.h"
+#include "battle/campaign_end.h"
 #include "battle/peer_battle_relay.h"
 #include "battle/skill_menus.h"
 #include "battle/turn_upkeep.h"
@@ -54,7 +55,10 @@ void EnterBattle(Game& game, int cityCode, int opponentIndex, const std::string&
         world.profile.SetCampaignBattles(0);
         self.battleLog.Clear();
         ResetOwnItemUses(world);
-        ForgetPeerMove(world);
+        // Nobody of an earlier battle is in the field: each side sends out his own general.
+        ResetBattleObjects(world);
+        self.fighterIndex = 0;
+        self.opponentGeneral = 0;
     }
     window.SetText(Control::DisplayBox, "开始战斗！");
     ShowOwnGeneralsList(game);
@@ -67,19 +71,15 @@ void EnterBattle(Game& game, int cityCode, int opponentIndex, const std::string&
     {
         std::lock_guard lock(world.worldMutex);
         PlayerRecord& self = world.localPlayer;
-        // A general who is not ours does not fight: no stale fighter of an earlier battle.
+        // A general who is not ours does not fight: the field stays empty.
         self.fighterIndex = OwnGeneralPosition(world, ownGeneral);
-        if (self.fighterIndex == 0) {
-            world.ownFighter = world.blankEntity.Clone();
-        } else {
+        if (self.fighterIndex != 0) {
             world.ownFighter = world.ownGenerals[self.fighterIndex].Clone();
             world.ownFighter.SetEngagement(1);
         }
         self.opponentGeneral = enemyGeneral;
-        world.ownAction = world.blankEntity.Clone();
         world.profile.SetBattleRound(0);
-        const GameEntity* enemy = FindById(world.roster, enemyGeneral);
-        world.enemyFighter = enemy ? enemy->Clone() : world.blankEntity.Clone();
+        if (const GameEntity* enemy = FindById(world.roster, enemyGeneral)) world.enemyFighter = enemy->Clone();
         warCry = WarCry(world.enemyFighter);
         self.lastActionTime = world.gameClock;
         fighterReady = world.ownFighter.GetId() != 0;

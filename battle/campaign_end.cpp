@@ -6,6 +6,7 @@
 #include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
 #include "battle/duel_end.h"
+#include "battle/lose_duel.h"
 #include "battle/peer_battle_relay.h"
 #include "core/game.h"
 #include "core/list_mode.h"
@@ -70,6 +71,7 @@ void ResetBattleObjects(WorldState& world) {
     world.enemyAction = world.blankEntity.Clone();
     world.comboTracker = world.blankEntity.Clone();
     ForgetPeerMove(world);
+    world.reportedFall.reset();
 }
 
 void BringFighterBack(WorldState& world) {
@@ -181,9 +183,18 @@ void HandleOpponentGone(Game& game, std::string_view text) {
     if (!ReadMessage<OpponentGone>(text)) return;
     // The server says so too to a player whose message found its addressee gone offline, in a
     // duel or not: only the opponent of a running duel wins the campaign by it.
+    std::optional<int> fall;
     {
         std::lock_guard lock(game.world.worldMutex);
         if (game.world.localPlayer.state != 1) return;
+        fall = game.world.reportedFall;
+    }
+    // The own general's fall that went out as the opponent left stands as reported: that duel
+    // is lost before the campaign ends, unless it was the last general.
+    if (fall) {
+        LoseDuel(game, *fall);
+        std::lock_guard lock(game.world.worldMutex);
+        if (game.world.ownGenerals.Empty()) return;
     }
     WinCampaign(game, true);
 }

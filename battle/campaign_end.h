@@ -32,7 +32,8 @@ void DrawNextEnemy(Game& game);
 // silent, false when he withdrew or a task battle has no enemy left. Call without the lock.
 void WinCampaign(Game& game, bool opponentGone);
 
-// OpponentGone "ddoff": WinCampaign(true) while in a duel against a player; else nothing.
+// OpponentGone "ddoff": WinCampaign(true) while in a duel against a player, after the duel of an
+// own general whose fall was reported is lost; else nothing.
 void HandleOpponentGone(Game& game, std::string_view text);
 // BattleWithdrawal "kkii" as relayed: WinCampaign(false).
 void HandleBattleWithdrawal(Game& game, std::string_view text);

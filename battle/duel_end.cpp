@@ -48,6 +48,8 @@ void EndTournamentFight(Game& game, const std::string& sound) {
     {
         std::lock_guard lock(game.world.worldMutex);
         LeaveBattle(game.world.localPlayer);
+        // Nobody stays in the ring: the next battle starts with the field empty.
+        ResetBattleObjects(game.world);
         prestige = game.world.profile.GetCommunityPrestige();
     }
     window.ClearItems(Control::SelectionList);

@@ -21,7 +21,8 @@ void ShowDuelEnd(Game& game, const std::string& narration);
 // One more duel fought in this campaign.
 void CountCampaignDuel(Game& game);
 
-// A tournament match ends the fight at once: out of battle, sound, main music, chat open again.
+// A tournament match ends the fight at once: out of battle with the field cleared, sound, main
+// music, chat open again.
 void EndTournamentFight(Game& game, const std::string& sound);
 
 // The duel's battle objects are cleared and the campaign goes on: in a player duel the next

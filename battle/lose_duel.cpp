@@ -112,6 +112,7 @@ void LoseDuel(Game& game, int outcome) {
         PlayerRecord& me = world.localPlayer;
         // Only a duel with an own general out can be lost.
         if (!world.ownGenerals.Contains(me.fighterIndex) || world.ownFighter.GetName().empty()) return;
+        world.reportedFall.reset();
         const int hpBefore = world.ownGenerals[me.fighterIndex].GetHp();
         world.listMode = ListMode::AfterBattle;
         GameEntity& own = world.ownFighter;
@@ -172,7 +173,13 @@ void LoseDuel(Game& game, int outcome) {
 
 void HandleFallenConfirmation(Game& game, std::string_view text) {
     const ReadResult<FallenConfirmation> confirmation = ReadMessage<FallenConfirmation>(text);
-    if (confirmation) LoseDuel(game, confirmation->outcome);
+    if (!confirmation) return;
+    {
+        // Only the answer to this client's own report counts.
+        std::lock_guard lock(game.world.worldMutex);
+        if (!game.world.reportedFall) return;
+    }
+    LoseDuel(game, confirmation->outcome);
 }
 
 }  // namespace lc

@@ -11,7 +11,8 @@ struct Game;
 // call without the lock.
 void LoseDuel(Game& game, int outcome);
 
-// FallenConfirmation "ddbb": LoseDuel with the confirmed outcome.
+// FallenConfirmation "ddbb": LoseDuel with the confirmed outcome, while the own general's fall
+// waits for it.
 void HandleFallenConfirmation(Game& game, std::string_view text);
 
 }  // namespace lc

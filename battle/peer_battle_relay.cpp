@@ -1,5 +1,6 @@
 #include "battle/peer_battle_relay.h"
 
+#include <limits>
 #include <optional>
 
 #include "audio/sound_effects.h"
@@ -80,6 +81,15 @@ bool CanBeOffered(const WorldState& world, const GameEntity& general, const Game
     }
 }
 
+// The peer's general as his moves are judged here: his roster record, but with no bar of
+// prestige. His own client raises his prestige (a claim of the community site's, the test
+// purse), and no message tells this one by how much.
+GameEntity AsJudged(const GameEntity& general) {
+    GameEntity judged = general.Clone();
+    judged.SetPrestige(std::numeric_limits<int>::max());
+    return judged;
+}
+
 // The peer's move as this client takes it.
 struct SeenMove {
     const GameEntity* action;
@@ -97,7 +107,7 @@ std::optional<SeenMove> BoundPeerMove(const WorldState& world, const BattleMove&
     SeenMove seen{FindAction(tables, move.actionKind, move.actionId), FindById(world.weaponTable, move.weapon),
                   FindById(world.armourTable, move.armour), move.power};
     if (!seen.action || !seen.weapon || !seen.armour || !world.moveTable.Contains(1)) return std::nullopt;
-    const GameEntity& general = world.enemyFighter;
+    const GameEntity general = AsJudged(world.enemyFighter);
     const bool equipmentHeld = CanHoldWeapon(world, general, *seen.weapon) && CanWearArmour(general, *seen.armour);
     if (!equipmentHeld) {
         seen = {&world.moveTable[1], FindById(world.weaponTable, general.GetWeaponAt(1)),

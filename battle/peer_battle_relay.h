@@ -15,7 +15,7 @@ void ReceiveFieldGeneral(Game& game, std::string_view text);
 // is held until the next turn opens (ReplayHeldPeerMove). An action, weapon or armour that the
 // peer's general cannot have, or a power beyond what he can reach with that action and weapon,
 // counts as an ordinary attack with no power behind it (with the equipment he came with, when
-// the equipment was the claim).
+// the equipment was the claim). His prestige bars none of his moves: only his client knows it.
 void ReceiveBattleMove(Game& game, std::string_view text);
 
 // No move of the peer is known or held: a duel ended, or a general went out and a duel begins.

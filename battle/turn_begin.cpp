@@ -115,7 +115,10 @@ void ResolveOwnGeneralFall(Game& game, int forced) {
             outcome = -id;
         }
         // In a player duel the server settles the fall with both sides.
-        if (me.state == 1) fallen = GeneralFallen{me.playerId, me.opponentId, outcome};
+        if (me.state == 1) {
+            fallen = GeneralFallen{me.playerId, me.opponentId, outcome};
+            world.reportedFall = outcome;
+        }
     }
     if (fallen) {
         SendToServer(game, WriteMessage(*fallen));

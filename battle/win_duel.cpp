@@ -13,6 +13,19 @@
 namespace lc {
 namespace {
 
+// The enemy general surrendered: a fresh copy of his roster record joins, exhausted, without
+// troops or garrison.
+void TakeCaptive(WorldState& world) {
+    const GameEntity* record = FindById(world.roster, world.enemyFighter.GetId());
+    if (!record) return;
+    GameEntity captive = record->Clone();
+    captive.SetMapX(0);
+    captive.SetMapY(0);
+    captive.SetHp(1);
+    captive.SetTroops(0);
+    world.ownGenerals.Append(std::move(captive));
+}
+
 struct Reward {
     int score = 0;
     int gold = 0;
@@ -66,15 +79,7 @@ Reward SettleVictory(Game& game, WorldState& world, int outcome, int hpBefore, s
         return reward;
     }
 
-    // Captured: he joins exhausted, without troops or garrison.
-    if (const GameEntity* record = FindById(world.roster, enemy.GetId())) {
-        GameEntity captive = record->Clone();
-        captive.SetMapX(0);
-        captive.SetMapY(0);
-        captive.SetHp(1);
-        captive.SetTroops(0);
-        world.ownGenerals.Append(std::move(captive));
-    }
+    TakeCaptive(world);
     if (enemy.GetCompanion() == own.GetId())
         narration = enemyName + "对" + ownName + "本就顾念旧情，此战实属无奈，打不数合，终于难以自持，滚鞍下马，拜倒在地，归顺了" +
                     ownName + "！";
@@ -137,11 +142,17 @@ void HandleGeneralFallen(Game& game, std::string_view text) {
         // Only the opponent of the running duel reports his general's fall, and only while a
         // turn is chosen or told.
         std::lock_guard lock(game.world.worldMutex);
-        const WorldState& world = game.world;
+        WorldState& world = game.world;
         const PlayerRecord& me = world.localPlayer;
         if (me.state != 1 || fallen->senderIndex != me.opponentId ||
             (world.listMode != ListMode::BattleActions && world.listMode != ListMode::TurnRunning))
             return;
+        // Once the own general's fall is reported, both generals left the field and neither wins
+        // the duel; a general who surrendered joins all the same, as the server has him join.
+        if (world.reportedFall) {
+            if (fallen->outcome > 0 && !world.enemyFighter.GetName().empty()) TakeCaptive(world);
+            return;
+        }
     }
     WinDuel(game, fallen->outcome);
 }

@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 #include "core/disk_info.h"
@@ -92,6 +93,8 @@ struct WorldState {
     GameEntity enemyArmour;
     // The opponent's move of the next turn when it came while this client still staged the last.
     std::string heldPeerMove;
+    // The outcome of the own general's fall, reported in a player duel and not yet settled.
+    std::optional<int> reportedFall;
     int arenaGeneral = 0;
     EntityArray ownActionMenu;
     EntityArray enemyActionMenu;

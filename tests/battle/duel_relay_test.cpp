@@ -14,6 +14,7 @@
 #include "core/list_mode.h"
 #include "data/action_rules.h"
 #include "data/item_table.h"
+#include "data/weapon_table.h"
 #include "platform/text.h"
 
 namespace lc::testing {
@@ -288,6 +289,74 @@ TEST_F(DuelRelay, AClaimOfAnActionOrEquipmentHisGeneralCannotHaveCountsAsTheWeak
         EXPECT_EQ(W().enemyArmour.GetId(), c.equipmentKept ? c.armour : ownArmour);
         EXPECT_TRUE(W().localPlayer.battleLog[turns + 1].ends_with(Dec(c.actionKept ? power : 0) + "。"))
             << W().localPlayer.battleLog[turns + 1];
+        StageToTheEnd();
+        ASSERT_EQ(W().listMode, ListMode::BattleActions);
+    }
+}
+
+// A lord's prestige rises on his own client alone (a claim of the community site's prestige, the
+// test purse). A move, or a combination art of moves, that only his raised prestige opens counts
+// as he sent it; what else it asks of him still holds.
+TEST_F(DuelRelay, AMoveThatOnlyRaisedPrestigeOpensCountsAsSent) {
+    StartDuel();
+    constexpr int kMove = 1, kSkill = 2;
+    constexpr int kLiuBiao = 168, kSunLiang = 250, kYuanShu = 331, kKongRong = 145;
+    struct Case {
+        const char* what;
+        int lord, kind, action;
+        bool kept;
+    } cases[] = {
+        {"刘表's 大愈合", kLiuBiao, kMove, 30, true},
+        {"孙亮's 大愈合", kSunLiang, kMove, 30, true},
+        {"袁术's 中愈合", kYuanShu, kMove, 29, true},
+        {"刘表's 仁者无敌", kLiuBiao, kSkill, 79, true},
+        {"孔融's 仁义无疆", kKongRong, kSkill, 84, true},
+        {"刘表's 天地无用", kLiuBiao, kSkill, 104, true},
+        {"袁术's 大愈合, beyond his learning", kYuanShu, kMove, 30, false},
+    };
+    const ActionTables tables{W().moveTable, W().skillTable, W().itemTable, W().beastAttackTable};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PeerSendsOut(c.lord);
+        PeerMarker();
+        ASSERT_EQ(W().listMode, ListMode::BattleActions);
+        const GameEntity& lord = W().roster[c.lord];
+        const GameEntity& action = *FindAction(tables, c.kind, c.action);
+        // An art asks for a weapon and armour of its level: the first of his weapon's class and
+        // the first armour that a shop sells.
+        const GameEntity& own = W().weaponTable[lord.GetWeaponAt(1)];
+        const int level = c.kind == kSkill ? action.GetWeaponAt(1) : 0;
+        int weapon = own.GetId(), armour = lord.GetArmourAt(1);
+        if (own.GetLevel() < level)
+            for (const GameEntity& w : W().weaponTable)
+                if (weapon == own.GetId() && CanBuyWeapon(own, w) && w.GetLevel() >= level && w.GetLevel() <= 5) weapon = w.GetId();
+        if (W().armourTable[armour].GetLevel() < level)
+            for (const GameEntity& a : W().armourTable)
+                if (armour == lord.GetArmourAt(1) && a.GetLevel() >= level && a.GetLevel() <= 5) armour = a.GetId();
+        ASSERT_GE(W().weaponTable[weapon].GetLevel(), level);
+        ASSERT_GE(W().armourTable[armour].GetLevel(), level);
+        // Only raised prestige opens it, if anything does.
+        GameEntity raised = lord.Clone();
+        raised.SetPrestige(100);
+        const int form = W().weaponTable[weapon].GetSeries();
+        bool asRostered = true, asRaised = true;
+        for (int i = 1; i <= (c.kind == kSkill ? action.GetSkillCount() : 1); ++i) {
+            const GameEntity& move = W().moveTable[c.kind == kSkill ? action.GetSkillAt(i) : c.action];
+            asRostered = asRostered && MeetsActionRequirements(lord, form, move);
+            asRaised = asRaised && MeetsActionRequirements(raised, form, move);
+        }
+        EXPECT_FALSE(asRostered);
+        EXPECT_EQ(asRaised, c.kept);
+
+        const int power = std::max(1, ComputeActionPower(lord, &W().weaponTable[weapon], action, {}));
+        W().ownFighter.SetHp(900);
+        OwnPlays();
+        const int turns = Turns();
+        PeerPlays(BattleMove{.senderIndex = kPeer, .peerIndex = 7, .actionKind = c.kind, .actionId = c.action,
+                             .weapon = weapon, .armour = armour, .power = power});
+        ASSERT_EQ(Turns(), turns + 1);
+        EXPECT_EQ(W().enemyAction.GetKindCode(), c.kept ? c.kind : kMove);
+        EXPECT_EQ(W().enemyAction.GetId(), c.kept ? c.action : 1);
         StageToTheEnd();
         ASSERT_EQ(W().listMode, ListMode::BattleActions);
     }

@@ -1,6 +1,8 @@
 #include <algorithm>
 
+#include "battle/campaign_end.h"
 #include "battle/lose_duel.h"
+#include "battle/turn_begin.h"
 #include "battle_client_fixture.h"
 #include "platform/text.h"
 
@@ -169,14 +171,57 @@ TEST_F(LoseDuelTest, WantedManRecoversBeforeTheNextGeneral) {
     Sent();
 }
 
-TEST_F(LoseDuelTest, ConfirmedFallWithoutADuelChangesNothing) {
+// A confirmation answers the own report of a fall, and only that.
+TEST_F(LoseDuelTest, AConfirmedFallCountsOnlyAfterTheOwnReport) {
     HandleFallenConfirmation(game, "ddbb-10");
     EXPECT_EQ(W().listMode, 0);
     EXPECT_TRUE(Sent().empty());
     FieldDuel(10, Enemy(5), 1);
     AddGeneral(11, 0, 0);
+    HandleFallenConfirmation(game, "ddbb-10");  // nothing was reported
+    EXPECT_EQ(Me().losses, 0);
+    EXPECT_EQ(W().listMode, ListMode::TurnRunning);
+    W().ownFighter.SetHp(0);
+    W().ownFighter.SetLoyalty(200);  // not taken alive
+    ResolveOwnGeneralFall(game, 0);
+    EXPECT_EQ(Sent(), Messages{WriteMessage(GeneralFallen{kSelf, kPeer, -10})});
+    EXPECT_EQ(Me().losses, 0);
     HandleFallenConfirmation(game, "ddbb-10");
     EXPECT_EQ(Me().losses, 1);
+    HandleFallenConfirmation(game, "ddbb-10");  // a second answer to the one report
+    EXPECT_EQ(Me().losses, 1);
+}
+
+// The opponent left while the report of the own general's fall was on its way: the server never
+// settled it, and the fall stands as reported. Then the campaign ends as won, unless that was the
+// last general and the game is over.
+TEST_F(LoseDuelTest, AReportedFallStandsWhenTheOpponentIsGone) {
+    struct Case {
+        const char* what;
+        bool anotherGeneral;
+    } cases[] = {{"another general left", true}, {"the last general", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldDuel(10, Enemy(5), 1);
+        if (c.anotherGeneral) AddGeneral(11, 0, 0);
+        host.timer.SetPeriod(80);
+        W().ownFighter.SetHp(0);
+        W().ownFighter.SetLoyalty(200);  // not taken alive
+        ResolveOwnGeneralFall(game, 0);
+        Sent();
+        const int losses = Me().losses, battles = Me().battles;
+        HandleOpponentGone(game, "ddoff");
+        EXPECT_EQ(Me().losses, losses + 1);
+        EXPECT_EQ(W().ownGenerals.Count(), c.anotherGeneral ? 1 : 0);
+        EXPECT_EQ(Me().battles, battles + (c.anotherGeneral ? 1 : 0));
+        EXPECT_EQ(Me().state, c.anotherGeneral ? 0 : 1);
+        EXPECT_EQ(host.timer.Period(), c.anotherGeneral ? 1000 : 0);
+        EXPECT_EQ(Display().find("很抱歉，对方断线了！") != std::string::npos, c.anotherGeneral) << Display();
+        const Messages sent = Sent();
+        ASSERT_EQ(sent.size(), c.anotherGeneral ? 2u : 1u);
+        EXPECT_EQ(MessageKey(sent[0]), c.anotherGeneral ? DuelResultReport::kKey : GameOverReport::kKey);
+        if (c.anotherGeneral) EXPECT_EQ(MessageKey(sent[1]), StanceReport::kKey);
+    }
 }
 
 }  // namespace

@@ -27,6 +27,8 @@ inline bool JoinWithNewGame(Instance& player, const std::string& nickname) {
         return 0;
     });
     WindowModel& window = player.headless.window;
+    // Start-up ends once the community site's announcement came, when a site is set.
+    if (!RunUntil([&] { return window.Enabled(Control::DisplayBox); })) return false;
     if (!window.PressKey(Control::DisplayBox, vk::kReturn)) return false;
     player.headless.dialogs.QueueText(nickname);
     player.headless.dialogs.QueueText("127.0.0.1");

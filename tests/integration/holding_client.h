@@ -2,6 +2,7 @@
 // A player's real client control with a hand on what reaches him: messages of a chosen kind wait
 // until the test lets them through, as when the network is slow toward this one player. What he
 // sends, and everything else that reaches him, passes as it comes.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <utility>
@@ -16,12 +17,13 @@ class HoldingClient final : public TcpClientControl {
 public:
     explicit HoldingClient(std::unique_ptr<TcpClientControl> inner = MakeQtTcpClient()) : inner_(std::move(inner)) {}
 
-    // Messages whose key (as a relayed peer message: "kkhh" for GeneralFallen) is key wait from now on.
-    void Hold(std::string key) { heldKey_ = std::move(key); }
+    // Messages whose key (as a relayed peer message: "kkhh" for GeneralFallen) is key wait from now
+    // on, with those of the keys held before.
+    void Hold(std::string key) { heldKeys_.push_back(std::move(key)); }
     int HeldCount() const { return static_cast<int>(held_.size()); }
     // Hands on what waits, in the order it came, and holds nothing more.
     void Release() {
-        heldKey_.clear();
+        heldKeys_.clear();
         std::vector<std::string> waiting;
         waiting.swap(held_);
         for (const std::string& message : waiting) events_.dataArrived(message);
@@ -31,7 +33,8 @@ public:
         events_ = std::move(events);
         Events mine = events_;
         mine.dataArrived = [this](const std::string& message) {
-            if (!heldKey_.empty() && MessageKey(message, PeerForm::Relayed) == heldKey_) {
+            const std::string key = MessageKey(message, PeerForm::Relayed);
+            if (std::find(heldKeys_.begin(), heldKeys_.end(), key) != heldKeys_.end()) {
                 held_.push_back(message);
                 return;
             }
@@ -47,7 +50,7 @@ public:
 private:
     std::unique_ptr<TcpClientControl> inner_;
     Events events_;
-    std::string heldKey_;
+    std::vector<std::string> heldKeys_;
     std::vector<std::string> held_;
 };
 
