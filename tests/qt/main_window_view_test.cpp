@@ -353,6 +353,8 @@ TEST_F(MainWindowViewTest, QtDialogsAnswerFromTheKeyboard) {
     AnswerNextBox(Qt::Key_Return);
     EXPECT_EQ(dialogs.AskYesNoCancel(Gbk("确定要退出游戏并销毁服务器吗？"), Gbk("确定销毁服务器"), DialogButton::No),
               DialogButton::No);
+    AnswerNextBox(Qt::Key_Return);
+    EXPECT_FALSE(dialogs.AskYesNo(Gbk("仍然要退出吗？"), Gbk("存档失败"), DialogButton::No));
     AnswerNextBox(Qt::Key_Escape);
     EXPECT_FALSE(dialogs.AskOkCancel(Gbk("确定要退出游戏吗？"), Gbk("是否退出")));
     AnswerNextBox(Qt::Key_Escape);
