@@ -78,6 +78,11 @@ void OnMenuCoinShop(Game& game) {
         PlaySoundEffect(game, "ban");
         return;
     }
+    // Only the site sets prices: without it the shop would seem to have sold out.
+    if (game.platform.settings.communitySiteBaseAddress.empty()) {
+        RefuseWithoutSite(game, "无法打开道具店");
+        return;
+    }
     bool readPage;
     {
         std::lock_guard lock(game.world.worldMutex);
