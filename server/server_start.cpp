@@ -102,14 +102,12 @@ bool EnsureListening(Game& game) {
     return false;
 }
 
-// limit: given by the settings of an unattended host, who is asked nothing and shown no box;
-// else asked.
-void BuildServer(Game& game, std::optional<int> limit) {
+void BuildServer(Game& game) {
     Platform& platform = game.platform;
     WindowModel& window = platform.window;
     World& world = game.world;
     if (!EnsureListening(game)) return;
-    SetPlayerLimit(world, limit ? *limit : AskPlayerLimit(platform.dialogs, "请输入最多允许的玩家连线数（15-44）：", 0, false));
+    SetPlayerLimit(world, AskPlayerLimit(platform.dialogs, "请输入最多允许的玩家连线数（15-44）：", 0, false));
     {
         std::lock_guard lock(world.worldMutex);
         // A built server is told by its host name, so it is never left empty.
@@ -135,9 +133,8 @@ void BuildServer(Game& game, std::optional<int> limit) {
     window.SetCaption("服务器--" + title + version);
     for (const char* item : {"继续游戏_重连服务器(&C)", "新游戏_首次连接服务器(&N)", "从推荐服务器IP进入新游戏或继续游戏(&I)"})
         window.SetMenuEnabled(item, false);
-    if (!limit)
-        ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
-                                 "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
+    ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
+                             "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
     const std::string copied = externalAddress.empty()
                                    ? "服务器建立成功，您的服务器外网地址未知，内网地址已经复制到剪贴板。"
                                    : "服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n" + externalAddress;
@@ -179,13 +176,7 @@ void OnMenuBuildServer(Game& game) {
         built = !game.world.serverState.hostName.empty();
     }
     if (built) ChangeServerParameters(game);
-    else BuildServer(game, std::nullopt);
-}
-
-bool BuildServerUnattended(Game& game, int limit) {
-    BuildServer(game, limit);
-    std::lock_guard lock(game.world.worldMutex);
-    return !game.world.serverState.hostName.empty();
+    else BuildServer(game);
 }
 
 }  // namespace lc
