@@ -87,16 +87,18 @@ void ShowProclamationList(Game& game, const Array1<std::string>& proclamations) 
     window.SetEnabled(Control::SelectionList, true);
 }
 
-// A server is built only where the control listens: at start-up another program may have
-// held the port. Tries once more; when it still cannot, says why and changes nothing.
+// A server is built only where the control listens: every copy of the game listens from its
+// start, so a copy started earlier (a player's as well as a host's) may hold the port. Tries
+// once more; when it still cannot, says why and what to do, and changes nothing.
 bool EnsureListening(Game& game) {
     TcpServerControl& server = game.platform.server;
     if (server.IsListening() || server.Listen()) return true;
     WindowModel& window = game.platform.window;
-    window.SetText(Control::DisplayBox, "服务器建立失败！本机的端口" + Dec(server.Port()) + "无法接受连接（" +
-                                            server.ListenError() +
-                                            "），可能本机已经有一个游戏程序建立了服务器，或者别的程序占用了这个端口。\r\n"
-                                            "请关闭占用端口的程序后再建立服务器；如果要连接本机已建立的服务器，请选择新游戏或继续游戏。");
+    window.SetText(Control::DisplayBox,
+                   "服务器建立失败！本机的端口" + Dec(server.Port()) + "已被占用（" + server.ListenError() +
+                       "）。\r\n每个游戏程序一打开就占用这个端口，占着它的多半是本机先打开的另一个游戏程序："
+                       "如果它已经建立了服务器，要进入游戏请在这里选择新游戏或继续游戏；如果没有，请先关闭它，"
+                       "再在这里建立服务器，然后另开一次游戏程序进入游戏。占着端口的若是别的程序，也请关闭它后再建立服务器。");
     window.SetFocus(Control::DisplayBox);
     PlaySoundEffect(game, "ban");
     return false;
