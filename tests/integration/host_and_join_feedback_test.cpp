@@ -16,6 +16,7 @@
 #include "platform/protected_file.h"
 #include "protocol/wire_messages.h"
 #include "server/dispatch_client_message.h"
+#include "support/http_test_server.h"
 #include "support/temp_folder.h"
 
 #if !defined(LC_PROGRAM) || !defined(LC_HOST_PROGRAM)
@@ -28,6 +29,13 @@ namespace {
 using testing::Instance;
 using testing::OnPort;
 using testing::RunUntil;
+
+// A port that nothing listens on now.
+uint16_t FreePort() {
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    return probe.serverPort();
+}
 
 // A player who reaches an instance that never built a server is told so, and may connect
 // elsewhere at once; the instance keeps no record of him.
@@ -82,14 +90,38 @@ TEST(ChatMark, APlayerWhoTakesChatHearsItFromTheStart) {
     }));
 }
 
+// The page that tells the server its outside address loads off the window thread: building
+// returns at once, players are greeted and join meanwhile, and the address is told once the page
+// has come.
+TEST(AddressPage, LoadsWhilePlayersAreGreeted) {
+    testing::HttpTestServer web;
+    web.SetPage("/ip", "<p>你的地址 '198.51.100.7' </p>");
+    web.Hold();
+    Settings settings;
+    settings.addressPage = web.BaseAddress() + "/ip";
+    Instance host(settings);
+    const int port = testing::BuildServer(host);
+    EXPECT_EQ(host.headless.dialogs.Pending(), 1u);  // the address box waits for the page
+    EXPECT_EQ(host.Locked([](World& w) { return w.serverState.externalAddress; }), "");
+    EXPECT_EQ(host.headless.window.Text(Control::DisplayBox), "服务器建立成功，正在从网上查询服务器的外网地址，请稍候……");
+
+    Instance player(OnPort(port));
+    ASSERT_TRUE(testing::JoinWithNewGame(player, "甲"));
+    EXPECT_EQ(host.headless.dialogs.Pending(), 1u);
+
+    web.Release();
+    ASSERT_TRUE(RunUntil([&] { return host.game.pages.Idle(); }));
+    EXPECT_EQ(host.Locked([](World& w) { return w.serverState.externalAddress; }), "198.51.100.7");
+    EXPECT_EQ(host.headless.clipboard.Text(), "198.51.100.7");
+    EXPECT_EQ(host.headless.dialogs.History().back().caption, "获取服务器地址");
+    EXPECT_EQ(host.headless.window.Text(Control::DisplayBox)
+                  .rfind("服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n198.51.100.7\r\n", 0),
+              0u);
+    EXPECT_NE(host.Locked([](World& w) { return w.serverState.newsLog[1]; }).find("198.51.100.7"), std::string::npos);
+}
+
 // ---- Programs stopped by a signal: the real one, and the program's own assembly hosting as a
 // person makes it host, through its window.
-
-uint16_t FreePort() {
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    return probe.serverPort();
-}
 
 // The program beside its own files in a folder of its own (it keeps them beside itself).
 std::filesystem::path PlaceProgram(const std::filesystem::path& folder) {
