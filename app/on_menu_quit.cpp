@@ -45,7 +45,13 @@ void OnMenuQuit(Game& game) {
     platform.window.Destroy();
 }
 
-int QuitOnSignal(Game& game, int signal) {
+int QuitOnSignal(Game& game, int signal, bool startedUp) {
+    if (!startedUp) {
+        // Written now, config.ini would lose the player's nickname and marks.
+        std::fprintf(stderr, "liecheng: SIG%s during start-up: nothing to save\n", sigabbrev_np(signal));
+        game.platform.window.Destroy();
+        return 0;
+    }
     bool isServer;
     {
         std::lock_guard lock(game.world.worldMutex);

@@ -57,10 +57,8 @@ void OnWindowCreated(Game& game, std::function<void()> loaded) {
     DisableMenus(window, {"文件(&F)", "设置(&S)", "查看(&V)", "互动(&D)"});
 
     FillGameInfo(game);
-    // An unattended host has nobody to answer the box.
-    if (game.platform.settings.hostPlayers == 0)
-        game.platform.dialogs.ShowMessage(
-            "欢迎进入" + world.profile.GetTitle() + "！回车后加载游戏，等候几秒后听到‘叮’的一声即进入游戏！", "欢迎");
+    game.platform.dialogs.ShowMessage(
+        "欢迎进入" + world.profile.GetTitle() + "！回车后加载游戏，等候几秒后听到‘叮’的一声即进入游戏！", "欢迎");
     // The stop mark still has its initial state here, so the title music plays at every start.
     PlayMusic(game, "title");
     world.listMode = ListMode::Welcome;

@@ -13,14 +13,13 @@ struct Game;
 [[nodiscard]] std::function<void()> ConnectWindowEvents(Game& game);
 
 // The window's created event, guarded like every other event, and then the messages that
-// arrived meanwhile are let in. Where the settings ask for an unattended host (hostPlayers),
-// the server is built as soon as start-up has ended.
-void RunWindowCreated(Game& game, const std::function<void()>& letMessagesIn);
+// arrived meanwhile are let in. startedUp runs once start-up has ended (after the sound "ok").
+void RunWindowCreated(Game& game, const std::function<void()>& letMessagesIn, std::function<void()> startedUp = {});
 
 // The program's life on the given services: the world is built, the window shown (its
 // created event runs the start-up sequence), the loop runs until the window is gone, and the
-// world is torn down. Returns the program's exit code. endOnSignals (the real program only):
-// while the loop runs, SIGTERM, SIGINT and SIGHUP end the program as QuitOnSignal says.
+// world is torn down. Returns the program's exit code. endOnSignals: from before the welcome
+// box on, SIGTERM, SIGINT and SIGHUP end the program as QuitOnSignal says.
 int RunProgram(Platform& platform, const std::function<void()>& showWindow, const std::function<void()>& runLoop,
                bool endOnSignals = false);
 

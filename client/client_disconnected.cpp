@@ -3,6 +3,7 @@
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
 #include "client/connect_commands.h"
+#include "client/outside_game.h"
 #include "shell/start_playing.h"
 #include "core/game.h"
 #include "core/list_mode.h"
@@ -24,8 +25,7 @@ void OnClientDisconnected(Game& game) {
     if (!playing) SetConnectMenusEnabled(window, true);
     // Below what the server said last, such as the reason of a refusal.
     AppendToDisplayBox(window,
-                       playing ? "与服务器的连接已经断开！如需继续游戏，请重启游戏后点击‘继续游戏_重连服务器’。"
-                               : "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。",
+                       playing ? kGameConnectionLost : "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。",
                        AppendedLine::FocusTaken);
 }
 

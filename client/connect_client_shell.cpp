@@ -48,7 +48,9 @@ void ConnectClientShell(Game& game, std::function<void()> quit, std::function<vo
     Platform& platform = game.platform;
     game.connectionLost = [](WorldState& world) { EndDuelWithoutResult(world); };
     TcpClientControl::Events client;
-    // Once connected the server speaks first, with its IdentityRequest.
+    // Once connected the server speaks first, with its IdentityRequest; a server that says nothing
+    // fails the attempt, as one that cannot be reached does.
+    platform.client.SetAnswerTimeout(kServerAnswerMs);
     client.connectFailed = [&game](const std::string& reason) { GuardEvent([&] { OnConnectFailed(game, reason); }); };
     client.dataArrived = [&game](const std::string& message) { GuardEvent([&] { DispatchServerMessage(game, message); }); };
     client.disconnected = [&game] { GuardEvent([&] { OnClientDisconnected(game); }); };

@@ -58,6 +58,11 @@ std::string ServerAddressToUse(Game& game, const std::string& chosen) {
     return Trim(address);
 }
 
+// "服务器host（端口port）", as the texts of an attempt name it.
+std::string ServerNamed(const Target& target) { return "服务器" + target.host + "（端口" + Dec(target.port) + "）"; }
+
+// Until the server answers, the display box says where the attempt goes, in place of whatever an
+// earlier attempt said.
 void ConnectTo(Game& game, const std::string& address) {
     SetConnectMenusEnabled(game.platform.window, false);
     {
@@ -65,6 +70,7 @@ void ConnectTo(Game& game, const std::string& address) {
         game.world.localPlayer.serverAddress = address;
     }
     const Target target = TargetOf(address, game.platform.settings.port);
+    ShowActionText(game, "正在连接" + ServerNamed(target) + "……");
     game.platform.client.Connect(target.host, static_cast<uint16_t>(target.port));
 }
 
@@ -77,6 +83,7 @@ std::string FailureReason(const std::string& reason) {
         {"refused", "对方拒绝了连接，这个地址上没有正在运行的服务器，或者端口被防火墙挡住了"},
         {"not found", "找不到这个地址"},
         {"timed out", "连接超时，对方没有回应"},
+        {"no answer", "对方接受了连接，却一直没有回应，那里可能不是本游戏的服务器，或者服务器已经停止响应"},
         {"unreachable", "网络不通"},
     };
     std::string lower = reason;
@@ -140,7 +147,7 @@ void OnConnectFailed(Game& game, const std::string& reason) {
     }
     const Target target = TargetOf(address, game.platform.settings.port);
     SetConnectMenusEnabled(game.platform.window, true);
-    RefuseWithText(game, "连接服务器" + target.host + "（端口" + Dec(target.port) + "）失败：" + FailureReason(reason) +
+    RefuseWithText(game, "连接" + ServerNamed(target) + "失败：" + FailureReason(reason) +
                              "。\r\n请检查服务器地址和网络后，从文件菜单重新连接。");
 }
 

@@ -8,7 +8,11 @@ class WindowModel;
 
 inline constexpr const char* kMenuFirstConnect = "新游戏_首次连接服务器(&N)";
 inline constexpr const char* kMenuReconnect = "继续游戏_重连服务器(&C)";
+// How long a server may take to greet a new connection: it does so at once, so a few seconds
+// tell a server that has stopped, or a program that is no game server, from a slow one.
+inline constexpr int kServerAnswerMs = 5000;
 
+// Both connect commands say in the display box which server they connect to.
 // "新游戏_首次连接服务器(&N)": asks the nickname and the server's address, then connects. An
 // empty nickname opens the manual instead. An address chosen in the server list is used
 // instead of asking, by this command only.
@@ -18,8 +22,9 @@ void OnMenuFirstConnect(Game& game);
 // connects with an empty nickname, so that the server is told that an earlier game continues.
 void OnMenuReconnect(Game& game);
 
-// The client control's connect-failed event: both connect commands are offered again, and the
-// display box says which address failed and why, with "ban".
+// The client control's connect-failed event (no connection, or no answer from the server in
+// kServerAnswerMs): both connect commands are offered again, and the display box says which
+// address failed and why, with "ban".
 void OnConnectFailed(Game& game, const std::string& reason);
 
 // Enables or disables both connect commands.

@@ -49,7 +49,8 @@ void OnMenuAskInvitationCode(Game& game) {
         RefuseUnset(game, "声弈管理员的联系方式", "contactLink1至contactLink4", "无法索取邀请码");
         return;
     }
-    game.platform.links.Open(links[static_cast<size_t>(game.random.Range(1, static_cast<int>(links.size()))) - 1]);
+    OpenInBrowser(game, links[static_cast<size_t>(game.random.Range(1, static_cast<int>(links.size()))) - 1],
+                  "声弈管理员的联系方式");
 }
 
 void OnMenuAbout(Game& game) {

@@ -1,7 +1,7 @@
 #include "client/log_page_request.h"
 
 #include "audio/sound_effects.h"
-#include "client/before_joining.h"
+#include "client/outside_game.h"
 #include "shell/connection_failure.h"
 #include "shell/fight_state.h"
 #include "client/request_turn.h"
@@ -16,7 +16,7 @@ void ShowLogOrRequestPage(Game& game, std::string (*serverText)(const WorldState
         std::lock_guard lock(game.world.worldMutex);
         isServer = !game.world.serverState.hostName.empty();
     }
-    if (!isServer && RefusedBeforeJoining(game)) return;
+    if (!isServer && RefusedOutsideGame(game)) return;
     const char* refusal = nullptr;
     std::string text, request;
     {

@@ -1,7 +1,7 @@
 #include "client/menu_player_list.h"
 
 #include "audio/sound_effects.h"
-#include "client/before_joining.h"
+#include "client/outside_game.h"
 #include "shell/connection_failure.h"
 #include "client/player_record_query.h"
 #include "client/request_turn.h"
@@ -40,7 +40,7 @@ void OnMenuPlayerList(Game& game) {
         RequestPlayerRecord(game, opponent);
     } else if (state == 5) {
         ShowTaskEnemies(game);
-    } else if (!RefusedBeforeJoining(game) && TakeRequestTurn(game)) {
+    } else if (!RefusedOutsideGame(game) && TakeRequestTurn(game)) {
         SendToServer(game, WriteMessage(PlayerListQuery{}));
     }
 }

@@ -1,7 +1,7 @@
 #include "client/menu_set_password.h"
 
 #include "audio/sound_effects.h"
-#include "client/before_joining.h"
+#include "client/outside_game.h"
 #include "client/request_turn.h"
 #include "core/game.h"
 #include "core/list_mode.h"
@@ -33,8 +33,8 @@ bool IsValidPassword(const std::string& password) {
 }
 
 void OnMenuSetPassword(Game& game) {
-    // Before joining there is no server to keep the password: it would be lost without a word.
-    if (RefusedBeforeJoining(game)) return;
+    // Outside a game no server keeps the password: it would be lost without a word.
+    if (RefusedOutsideGame(game)) return;
     int listMode;
     {
         std::lock_guard lock(game.world.worldMutex);

@@ -1,7 +1,7 @@
 #include "client/menu_view_position.h"
 
 #include "audio/sound_effects.h"
-#include "client/before_joining.h"
+#include "client/outside_game.h"
 #include "shell/connection_failure.h"
 #include "client/request_turn.h"
 #include "core/game.h"
@@ -11,7 +11,7 @@
 namespace lc {
 
 void OnMenuViewPosition(Game& game) {
-    if (RefusedBeforeJoining(game)) return;
+    if (RefusedOutsideGame(game)) return;
     std::string request;
     const char* refusal = nullptr;
     {

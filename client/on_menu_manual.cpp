@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "actions/action_feedback.h"
+#include "community/site_pages.h"
 #include "core/game.h"
 #include "platform/text.h"
 
@@ -19,9 +20,7 @@ void OnMenuManual(Game& game) {
         RefuseWithText(game, "找不到游戏操作说明文件：" + shown + "\r\n请把它放回游戏程序所在的文件夹。");
         return;
     }
-    if (!game.platform.links.Open(kManualFile))
-        RefuseWithText(game, "无法打开游戏操作说明：这台电脑上没有能打开网页的浏览器。\r\n说明文件在：" + shown +
-                                 "\r\n可以用任何浏览器打开它。");
+    OpenInBrowser(game, kManualFile, "游戏操作说明", "说明文件在：" + shown);
 }
 
 }  // namespace lc

@@ -1,5 +1,7 @@
 #include "client/window_close.h"
 
+#include <filesystem>
+
 #include "audio/sound_effects.h"
 #include "shell/fight_state.h"
 #include "core/game.h"
@@ -7,6 +9,24 @@
 #include "server/server_snapshot.h"
 
 namespace lc {
+namespace {
+
+// The snapshot could not be written as the host chose: he decides, and may mend the file and try
+// again. Staying is the default, so that Enter loses nothing; then the game timer runs again.
+bool LeaveAllTheSame(Game& game, const std::string& what, const std::string& caption) {
+    if (game.platform.dialogs.AskYesNo(what + "\r\n仍然要退出吗？", caption, DialogButton::No)) return true;
+    game.platform.timer.SetPeriod(1000);
+    return false;
+}
+
+// An empty or missing snapshot restores nothing when a server is built here again.
+bool DestroyRecords(const std::filesystem::path& snapshot) {
+    std::error_code error;
+    if (!std::filesystem::exists(snapshot, error) && !error) return true;
+    return WriteFileAtomically(snapshot, "");
+}
+
+}  // namespace
 
 bool OnWindowCanClose(Game& game, const std::function<void(Game&)>& writePlayerConfig) {
     bool fighting, isServer;
@@ -32,9 +52,11 @@ bool OnWindowCanClose(Game& game, const std::function<void(Game&)>& writePlayerC
         game.platform.timer.SetPeriod(0);
         // A save still writing would bring the records back after the file is emptied.
         WaitForSaveThread(game.world, 1000);
-        // An emptied snapshot restores nothing when a server is built here again.
-        WriteFileAtomically(SnapshotFile(game), "");
-        return true;
+        if (DestroyRecords(SnapshotFile(game))) return true;
+        return LeaveAllTheSame(game,
+                               "服务器存档" + SnapshotFile(game).filename().string() +
+                                   "无法清空，其中的玩家记录仍在，下次在本机建立服务器时会恢复这些记录。",
+                               "销毁失败");
     }
     if (choice == DialogButton::No) {
         game.platform.timer.SetPeriod(0);
@@ -52,13 +74,10 @@ bool SaveServerNow(Game& game) {
 bool SaveServerBeforeLeaving(Game& game) {
     if (SaveServerNow(game)) return true;
     // The world lives only in memory: ending on a failed save loses what was played since the
-    // last good one, so the host decides, and may mend the file and try again.
-    if (game.platform.dialogs.AskYesNo("服务器存档无法写入" + SnapshotFile(game).filename().string() +
-                                           "，自上次存档以来的战况将会丢失。\r\n仍然要退出吗？",
-                                       "存档失败"))
-        return true;
-    game.platform.timer.SetPeriod(1000);
-    return false;
+    // last good one.
+    return LeaveAllTheSame(game,
+                           "服务器存档无法写入" + SnapshotFile(game).filename().string() + "，自上次存档以来的战况将会丢失。",
+                           "存档失败");
 }
 
 }  // namespace lc

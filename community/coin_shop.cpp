@@ -44,6 +44,12 @@ bool InBattle(Game& game) {
     return game.world.localPlayer.state == 1 || game.world.localPlayer.state == 5;
 }
 
+bool AnyOnSale(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    const Array1<GameEntity>& items = game.world.itemTable;
+    return std::any_of(items.begin(), items.end(), [](const GameEntity& item) { return item.GetPrice() >= 1; });
+}
+
 // The items on sale, from the table as it stands.
 void ListCoinShop(Game& game) {
     std::vector<ListItem> items;
@@ -76,6 +82,11 @@ void ListCoinShop(Game& game) {
 void OnMenuCoinShop(Game& game) {
     if (InBattle(game)) {
         PlaySoundEffect(game, "ban");
+        return;
+    }
+    // Only the site sets prices: without it an empty shop would seem to have sold out.
+    if (game.platform.settings.communitySiteBaseAddress.empty() && !AnyOnSale(game)) {
+        RefuseWithoutSite(game, "无法打开道具店");
         return;
     }
     bool readPage;

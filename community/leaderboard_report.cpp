@@ -60,16 +60,21 @@ ReportOutcome BuildLeaderboardReport(const WorldState& world) {
 
 void OnMenuReportResults(Game& game) {
     ReportOutcome outcome;
-    bool refused;
+    bool refused, inBattle;
     {
         std::lock_guard lock(game.world.worldMutex);
         const PlayerRecord& me = game.world.localPlayer;
-        refused = me.state == 1 || me.state == 5 || me.nickname.empty();
+        inBattle = me.state == 1 || me.state == 5;
+        refused = inBattle || me.nickname.empty();
         if (!refused) outcome = BuildLeaderboardReport(game.world);
     }
     WindowModel& window = game.platform.window;
     if (refused) {
-        PlaySoundEffect(game, "ban");
+        // In a battle the player knows why; before joining he is told.
+        if (inBattle)
+            PlaySoundEffect(game, "ban");
+        else
+            RefuseOnSite(game, "你还没有进入游戏，还没有战绩可以上报。");
         return;
     }
     if (!outcome.refusal.empty()) {
@@ -84,9 +89,10 @@ void OnMenuReportResults(Game& game) {
         "", DialogButton::Yes);
     const Settings& settings = game.platform.settings;
     if (answer == DialogButton::Yes)
-        OpenAddress(game, SitePageAddress(settings, "forum.php?mod=viewthread&tid=277&extra=page%3D1"));
+        OpenSitePage(game, SitePageAddress(settings, "forum.php?mod=viewthread&tid=277&extra=page%3D1"), "烽烟榜页面",
+                     "无法打开烽烟榜页面");
     else if (answer == DialogButton::No)
-        OpenAddress(game, settings.communitySiteBaseAddress);
+        OpenSitePage(game, settings.communitySiteBaseAddress, "声弈网首页", "无法打开声弈网首页");
 }
 
 }  // namespace lc

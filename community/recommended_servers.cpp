@@ -88,6 +88,11 @@ std::vector<RecommendedServer> ParseRecommendedServers(std::string_view page) {
 }
 
 void OnMenuRecommendedServers(Game& game) {
+    // Without a site there is nobody to recommend a server: an empty list would say otherwise.
+    if (game.platform.settings.communitySiteBaseAddress.empty()) {
+        RefuseWithoutSite(game, "无法查看推荐的服务器");
+        return;
+    }
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.listMode = ListMode::ServerList;

@@ -27,8 +27,18 @@ bool FetchSitePage(Game& game, std::string_view path, std::function<void(const s
                             [done = std::move(done)](const std::string& page) { GuardEvent([&] { done(page); }); });
 }
 
-void OpenAddress(Game& game, const std::string& address) {
-    if (!address.empty()) game.platform.links.Open(address);
+bool OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt) {
+    if (game.platform.links.Open(address)) return true;
+    RefuseOnSite(game, "无法打开" + what + "：这台电脑上没有能打开网页的浏览器。\r\n" +
+                           (shownAt.empty() ? "网址是：" + address : shownAt) + "\r\n可以用任何浏览器打开它。");
+    return false;
+}
+
+void OpenSitePage(Game& game, const std::string& address, const std::string& what, const std::string& cannot) {
+    if (address.empty())
+        RefuseWithoutSite(game, cannot);
+    else
+        OpenInBrowser(game, address, what);
 }
 
 void RefuseOnSite(Game& game, const std::string& text) {

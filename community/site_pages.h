@@ -16,8 +16,13 @@ std::string SitePageAddress(const Settings& settings, std::string_view path);
 // site is set. False, and done never called, while the same page is still loading.
 bool FetchSitePage(Game& game, std::string_view path, std::function<void(const std::string& page)> done,
                    bool asMember = false);
-// Opens an address in the player's browser; an empty address opens nothing.
-void OpenAddress(Game& game, const std::string& address);
+// Opens an address in the player's browser. Where nothing can open it (no browser), the player
+// is told why with "ban": what could not be opened, and where it is (shownAt; "网址是：" and the
+// address unless given), so that he can open it by hand. False then.
+bool OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt = {});
+// The same for a page of the site, whose address is empty without a site: then the refusal names
+// the empty setting and what cannot be done.
+void OpenSitePage(Game& game, const std::string& address, const std::string& what, const std::string& cannot);
 
 // A refusal told with a text: "ban", and the text in the display box, which takes the focus.
 void RefuseOnSite(Game& game, const std::string& text);

@@ -16,6 +16,7 @@ ScriptedDialogs::Answer ScriptedDialogs::Next(const Shown& shown,
     Answer answer = answers_.front();
     answers_.pop_front();
     const bool isText = shown.kind == Kind::Text;
+    if (answer.enter) return isText ? Answer{DialogButton::Ok, shown.defaultText} : Answer{shown.defaultButton, {}};
     if (answer.text.has_value() != isText && !(isText && answer.button == DialogButton::Cancel))
         throw std::logic_error("scripted answer of the wrong kind for: " + GbkToUtf8(shown.text));
     if (std::find(offered.begin(), offered.end(), answer.button) == offered.end())
@@ -32,9 +33,10 @@ bool ScriptedDialogs::AskOkCancel(const std::string& text, const std::string& ca
            DialogButton::Ok;
 }
 
-bool ScriptedDialogs::AskYesNo(const std::string& text, const std::string& caption) {
-    return Next({Kind::YesNo, text, ShownCaption(caption)}, {DialogButton::Yes, DialogButton::No}).button ==
-           DialogButton::Yes;
+bool ScriptedDialogs::AskYesNo(const std::string& text, const std::string& caption, DialogButton defaultButton) {
+    Shown shown{Kind::YesNo, text, ShownCaption(caption)};
+    shown.defaultButton = defaultButton;
+    return Next(shown, {DialogButton::Yes, DialogButton::No}).button == DialogButton::Yes;
 }
 
 DialogButton ScriptedDialogs::AskYesNoCancel(const std::string& text, const std::string& caption,

@@ -18,8 +18,8 @@ public:
     virtual void ShowMessage(const std::string& text, const std::string& caption = {}) = 0;
     // OK and Cancel: true on OK; closing the box is Cancel.
     virtual bool AskOkCancel(const std::string& text, const std::string& caption = {}) = 0;
-    // Yes and No: true on Yes.
-    virtual bool AskYesNo(const std::string& text, const std::string& caption = {}) = 0;
+    // Yes and No: true on Yes. Enter chooses defaultButton, closing the box is No.
+    virtual bool AskYesNo(const std::string& text, const std::string& caption, DialogButton defaultButton) = 0;
     // Yes, No and Cancel; Enter chooses defaultButton, closing the box is Cancel.
     virtual DialogButton AskYesNoCancel(const std::string& text, const std::string& caption,
                                         DialogButton defaultButton) = 0;
@@ -49,12 +49,14 @@ public:
 
     void QueueButton(DialogButton button) { answers_.push_back({button, {}}); }
     void QueueText(std::string text) { answers_.push_back({DialogButton::Ok, std::move(text)}); }
+    // The person presses Enter: the box's default button (a text box: OK with its default text).
+    void QueueEnter() { answers_.push_back({DialogButton::Ok, {}, true}); }
     size_t Pending() const { return answers_.size(); }
     const std::vector<Shown>& History() const { return shown_; }
 
     void ShowMessage(const std::string& text, const std::string& caption = {}) override;
     bool AskOkCancel(const std::string& text, const std::string& caption = {}) override;
-    bool AskYesNo(const std::string& text, const std::string& caption = {}) override;
+    bool AskYesNo(const std::string& text, const std::string& caption, DialogButton defaultButton) override;
     DialogButton AskYesNoCancel(const std::string& text, const std::string& caption,
                                 DialogButton defaultButton) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
@@ -64,6 +66,7 @@ private:
     struct Answer {
         DialogButton button;
         std::optional<std::string> text;
+        bool enter = false;
     };
     Answer Next(const Shown& shown, std::initializer_list<DialogButton> offered);
 

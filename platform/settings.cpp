@@ -46,8 +46,6 @@ Settings LoadSettings(const std::filesystem::path& file) {
         settings.contactLinks[i] = IniRead(file, kSection, "contactLink" + std::to_string(i + 1), "");
     std::optional<int> port = ParseNumber(IniRead(file, kSection, "port", "19820"));
     settings.port = port && *port > 0 && *port < 65536 ? *port : 19820;
-    std::optional<int> hostPlayers = ParseNumber(IniRead(file, kSection, "hostPlayers", ""));
-    settings.hostPlayers = hostPlayers && *hostPlayers >= 15 && *hostPlayers <= 44 ? *hostPlayers : 0;
     const std::optional<int> newGames = ParseNumber(IniRead(file, kSection, "newGamesPerHour", ""));
     if (newGames && *newGames >= 1) settings.newGamesPerHour = *newGames;
     return settings;

@@ -20,9 +20,6 @@ struct Settings {
     std::string contact;  // four lines joined by CR LF
     std::array<std::string, 4> contactLinks;
     int port = 19820;
-    // 15 to 44: the program hosts a server for that many players as soon as it has started,
-    // without asking anything (a host that runs unattended); 0: it waits for the player.
-    int hostPlayers = 0;
     // New games a server takes from one network (address) within an hour; players of one
     // household or machine share an address.
     int newGamesPerHour = 6;

@@ -15,11 +15,14 @@ class QtTcpClient final : public TcpClientControl {
 public:
     QtTcpClient() {
         connectTimer_.setSingleShot(true);
-        QObject::connect(&connectTimer_, &QTimer::timeout, &socket_, [this] { FailConnect("connection timed out"); });
+        QObject::connect(&connectTimer_, &QTimer::timeout, &socket_,
+                         [this] { FailConnect(connecting_ ? "connection timed out" : "no answer"); });
         QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] {
             connectTimer_.stop();
             connecting_ = false;
             connected_ = true;
+            awaitingAnswer_ = answerTimeoutMs_ > 0;
+            if (awaitingAnswer_) connectTimer_.start(answerTimeoutMs_);
             if (events_.connected) events_.connected();
         });
         QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { Read(); });
@@ -39,6 +42,7 @@ public:
     }
 
     void SetEvents(Events events) override { events_ = std::move(events); }
+    void SetAnswerTimeout(int ms) override { answerTimeoutMs_ = ms; }
 
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override {
         Close();
@@ -64,6 +68,7 @@ public:
     void Close() override {
         connectTimer_.stop();
         connecting_ = false;
+        awaitingAnswer_ = false;
         connected_ = false;
         if (inbox_) inbox_->Close();
         socket_.abort();
@@ -71,7 +76,7 @@ public:
 
 private:
     void FailConnect(const std::string& reason) {
-        if (!connecting_) return;
+        if (!connecting_ && !awaitingAnswer_) return;
         Close();
         if (events_.connectFailed) events_.connectFailed(reason);
     }
@@ -80,6 +85,10 @@ private:
         std::shared_ptr<TcpInbox> inbox = inbox_;  // a handler may close or reconnect
         if (!inbox) return true;
         return inbox->Receive(socket_.readAll().toStdString(), [&](const std::string& message) {
+            if (awaitingAnswer_) {
+                awaitingAnswer_ = false;
+                connectTimer_.stop();
+            }
             if (events_.dataArrived) events_.dataArrived(message);
         });
     }
@@ -103,6 +112,9 @@ private:
     std::shared_ptr<TcpInbox> inbox_;
     std::atomic<bool> connected_{false};
     bool connecting_ = false;
+    // Connected, and the server's first message not yet here; connectTimer_ counts its time.
+    bool awaitingAnswer_ = false;
+    int answerTimeoutMs_ = 0;
 };
 
 }  // namespace

@@ -12,6 +12,7 @@ class TcpClientControl {
 public:
     struct Events {
         std::function<void()> connected;
+        // The connection could not be made in time, or (see SetAnswerTimeout) the peer said nothing.
         std::function<void(const std::string& reason)> connectFailed;
         std::function<void(const std::string& message)> dataArrived;
         // The server closed, the network failed or a message was too long; not raised by Close.
@@ -21,6 +22,10 @@ public:
     virtual ~TcpClientControl() = default;
 
     virtual void SetEvents(Events events) = 0;
+    // Where the server speaks first: with ms above 0, a connection on which no whole message has
+    // arrived ms after it was made is closed, and connectFailed says "no answer". 0 (the default)
+    // waits for ever. Set before Connect.
+    virtual void SetAnswerTimeout(int ms) = 0;
     // Starts connecting; ends in connected or connectFailed (also after timeoutMs).
     virtual void Connect(const std::string& host, uint16_t port, int timeoutMs = 5000) = 0;
     virtual bool IsConnected() const = 0;

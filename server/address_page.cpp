@@ -1,6 +1,7 @@
 #include "server/address_page.h"
 
-#include "platform/http.h"
+#include "core/game.h"
+#include "platform/runtime_error.h"
 #include "platform/text.h"
 
 namespace lc {
@@ -12,9 +13,13 @@ std::string ExternalAddressFromPage(std::string_view body) {
     return Mid(body, first + 1, last - first - 1);
 }
 
-std::string FetchExternalAddress(const Settings& settings) {
-    if (settings.addressPage.empty()) return {};
-    return ExternalAddressFromPage(HttpGet(settings.addressPage));
+void FetchExternalAddress(Game& game, std::function<void(const std::string& address)> done) {
+    const std::string& page = game.platform.settings.addressPage;
+    const auto tell = [done = std::move(done)](const std::string& body) {
+        GuardEvent([&] { done(ExternalAddressFromPage(body)); });
+    };
+    // A server is built once per run, so the page is never loading already.
+    if (page.empty() || !game.pages.Fetch(page, "", tell)) tell({});
 }
 
 std::string SiteName(std::string_view address) {

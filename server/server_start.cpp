@@ -87,77 +87,90 @@ void ShowProclamationList(Game& game, const Array1<std::string>& proclamations) 
     window.SetEnabled(Control::SelectionList, true);
 }
 
-// A server is built only where the control listens: at start-up another program may have
-// held the port. Tries once more; when it still cannot, says why and changes nothing.
+// A server is built only where the control listens: every copy of the game listens from its
+// start, so a copy started earlier (a player's as well as a host's) may hold the port. Tries
+// once more; when it still cannot, says why and what to do, and changes nothing.
 bool EnsureListening(Game& game) {
     TcpServerControl& server = game.platform.server;
     if (server.IsListening() || server.Listen()) return true;
     WindowModel& window = game.platform.window;
-    window.SetText(Control::DisplayBox, "服务器建立失败！本机的端口" + Dec(server.Port()) + "无法接受连接（" +
-                                            server.ListenError() +
-                                            "），可能本机已经有一个游戏程序建立了服务器，或者别的程序占用了这个端口。\r\n"
-                                            "请关闭占用端口的程序后再建立服务器；如果要连接本机已建立的服务器，请选择新游戏或继续游戏。");
+    window.SetText(Control::DisplayBox,
+                   "服务器建立失败！本机的端口" + Dec(server.Port()) + "已被占用（" + server.ListenError() +
+                       "）。\r\n每个游戏程序一打开就占用这个端口，占着它的多半是本机先打开的另一个游戏程序："
+                       "如果它已经建立了服务器，要进入游戏请在这里选择新游戏或继续游戏；如果没有，请先关闭它，"
+                       "再在这里建立服务器，然后另开一次游戏程序进入游戏。占着端口的若是别的程序，也请关闭它后再建立服务器。");
     window.SetFocus(Control::DisplayBox);
     PlaySoundEffect(game, "ban");
     return false;
 }
 
-// limit: given by the settings of an unattended host, who is asked nothing and shown no box;
-// else asked.
-void BuildServer(Game& game, std::optional<int> limit) {
+// The server's description, the first line of the news; an outside address that is not known is
+// left out rather than shown blank. The caller holds the world lock.
+void SetServerDescription(World& world, const std::string& externalAddress, const std::string& localAddress) {
+    const std::string external = externalAddress.empty() ? "" : "\r\n服务器地址：\r\n" + externalAddress;
+    const std::string description =
+        world.profile.GetTitle() + "战场建立成功！" + external + "\r\n内网地址（局域网内部连机使用）：\r\n" + localAddress;
+    Array1<std::string>& news = world.serverState.newsLog;
+    if (news.Empty()) news.Append(description);
+    else news[1] = description;
+}
+
+// The outside address, once the page has told it (empty where it could not): kept, copied, shown
+// in the address box and in the display box (followed by what restoring the saved world had to
+// say), and named in the server's description.
+void TellAddresses(Game& game, const std::string& externalAddress, const std::string& localAddress,
+                   const std::string& restoreNotice) {
+    Platform& platform = game.platform;
+    WindowModel& window = platform.window;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        World& world = game.world;
+        world.serverState.externalAddress = externalAddress;
+        SetServerDescription(world, externalAddress, localAddress);
+    }
+    platform.clipboard.SetText(AddressToCopy(externalAddress, localAddress));
+    ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
+                             "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
+    const std::string copied = externalAddress.empty()
+                                   ? "服务器建立成功，您的服务器外网地址未知，内网地址已经复制到剪贴板。"
+                                   : "服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n" + externalAddress;
+    // The operator learns that his saved world was kept aside, and whether the backup stood in.
+    window.SetText(Control::DisplayBox,
+                   copied + "\r\n您的服务器内网地址（用于局域网内部连机游戏）是：\r\n" + localAddress +
+                       "\r\n您可以按ESC键将服务器最小化至托盘，如果本机要连接该服务器，请另开一次游戏程序。\r\n您也可以按TAB键切换到服务器通告列表。" +
+                       (restoreNotice.empty() ? "" : "\r\n" + restoreNotice));
+    window.SetFocus(Control::DisplayBox);
+}
+
+void BuildServer(Game& game) {
     Platform& platform = game.platform;
     WindowModel& window = platform.window;
     World& world = game.world;
     if (!EnsureListening(game)) return;
-    SetPlayerLimit(world, limit ? *limit : AskPlayerLimit(platform.dialogs, "请输入最多允许的玩家连线数（15-44）：", 0, false));
+    SetPlayerLimit(world, AskPlayerLimit(platform.dialogs, "请输入最多允许的玩家连线数（15-44）：", 0, false));
+    const std::string localAddress = LocalAddress();
+    std::string title, version;
+    Array1<std::string> proclamations;
     {
         std::lock_guard lock(world.worldMutex);
         // A built server is told by its host name, so it is never left empty.
         const std::string hostName = HostName();
         world.serverState.hostName = hostName.empty() ? "localhost" : hostName;
         world.serverState.port = platform.settings.port;
-    }
-    // Fetched without the lock: the page may take seconds.
-    const std::string externalAddress = FetchExternalAddress(platform.settings);
-    const std::string localAddress = LocalAddress();
-    std::string title, version;
-    Array1<std::string> proclamations;
-    {
-        std::lock_guard lock(world.worldMutex);
-        world.serverState.externalAddress = externalAddress;
         title = world.profile.GetTitle();
         version = world.profile.GetVersion();
         proclamations = world.proclamations;
+        SetServerDescription(world, "", localAddress);
+        world.listMode = ListMode::Proclamations;
     }
-    platform.clipboard.SetText(AddressToCopy(externalAddress, localAddress));
-
     window.SetMenuCaption("建立服务器(&S)", "查看/修改服务器参数(&S)");
     window.SetCaption("服务器--" + title + version);
     for (const char* item : {"继续游戏_重连服务器(&C)", "新游戏_首次连接服务器(&N)", "从推荐服务器IP进入新游戏或继续游戏(&I)"})
         window.SetMenuEnabled(item, false);
-    if (!limit)
-        ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
-                                 "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
-    const std::string copied = externalAddress.empty()
-                                   ? "服务器建立成功，您的服务器外网地址未知，内网地址已经复制到剪贴板。"
-                                   : "服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n" + externalAddress;
-    window.SetText(Control::DisplayBox,
-                   copied + "\r\n您的服务器内网地址（用于局域网内部连机游戏）是：\r\n" + localAddress +
-                       "\r\n您可以按ESC键将服务器最小化至托盘，如果本机要连接该服务器，请另开一次游戏程序。\r\n您也可以按TAB键切换到服务器通告列表。");
-    {
-        std::lock_guard lock(world.worldMutex);
-        // An external address that is not known is left out rather than shown blank.
-        const std::string external = externalAddress.empty() ? "" : "\r\n服务器地址：\r\n" + externalAddress;
-        const std::string description =
-            title + "战场建立成功！" + external + "\r\n内网地址（局域网内部连机使用）：\r\n" + localAddress;
-        Array1<std::string>& news = world.serverState.newsLog;
-        if (news.Empty()) news.Append(description);
-        else news[1] = description;
-        world.listMode = ListMode::Proclamations;
-    }
     ShowProclamationList(game, proclamations);
     ControlMusic(platform.audio, platform.runFolder, "", kCloseMusic);
     window.SetEnabled(Control::DisplayBox, true);
+    window.SetText(Control::DisplayBox, "服务器建立成功，正在从网上查询服务器的外网地址，请稍候……");
     window.SetFocus(Control::DisplayBox);
     window.SetMenuEnabled("查看(&V)", true);
     // The hosting instance does not play: the player's own commands go.
@@ -166,8 +179,10 @@ void BuildServer(Game& game, std::optional<int> limit) {
     platform.timer.SetPeriod(1000);
     // Takes the world lock itself.
     const std::string notice = RestoreNotice(RestoreServerState(game));
-    // The operator learns that his saved world was kept aside, and whether the backup stood in.
-    if (!notice.empty()) window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n" + notice);
+    // The page may take seconds; the server greets and serves its players meanwhile.
+    FetchExternalAddress(game, [&game, localAddress, notice](const std::string& address) {
+        TellAddresses(game, address, localAddress, notice);
+    });
 }
 
 }  // namespace
@@ -179,13 +194,7 @@ void OnMenuBuildServer(Game& game) {
         built = !game.world.serverState.hostName.empty();
     }
     if (built) ChangeServerParameters(game);
-    else BuildServer(game, std::nullopt);
-}
-
-bool BuildServerUnattended(Game& game, int limit) {
-    BuildServer(game, limit);
-    std::lock_guard lock(game.world.worldMutex);
-    return !game.world.serverState.hostName.empty();
+    else BuildServer(game);
 }
 
 }  // namespace lc

@@ -11,9 +11,4 @@ struct Game;
 // and the saved world restored.
 void OnMenuBuildServer(Game& game);
 
-// Builds the server as the first command does, for a host that runs unattended: the limit is
-// given, and nothing is asked or shown in a box (the addresses are in the display box). False
-// when it could not be built (the port is taken).
-bool BuildServerUnattended(Game& game, int limit);
-
 }  // namespace lc

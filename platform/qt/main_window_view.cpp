@@ -17,6 +17,7 @@
 #include <utility>
 
 #include "platform/qt/display_box_accessible.h"
+#include "platform/qt/menu_letters.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/virtual_key.h"
 
@@ -195,6 +196,7 @@ void MainWindowView::BuildMenus() {
     auto* style = new AltKeyMenuStyle;
     style->setParent(menuBar());
     menuBar()->setStyle(style);
+    auto* letters = new MenuLetters(this);
     const auto& items = model_.Menus();
     actions_.assign(items.size(), nullptr);
     menus_.assign(items.size(), nullptr);
@@ -205,6 +207,7 @@ void MainWindowView::BuildMenus() {
         const QString caption = ToQt(items[i].caption);
         if (items[i].parent < 0 || hasChildren[i]) {
             QMenu* menu = items[i].parent < 0 ? menuBar()->addMenu(caption) : menus_[items[i].parent]->addMenu(caption);
+            menu->installEventFilter(letters);
             menus_[i] = menu;
             actions_[i] = menu->menuAction();
         } else {

@@ -52,8 +52,8 @@ bool QtDialogs::AskOkCancel(const std::string& text, const std::string& caption)
                   DialogButton::Cancel) == DialogButton::Ok;
 }
 
-bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption) {
-    return RunBox(parent_, text, caption, {DialogButton::Yes, DialogButton::No}, DialogButton::Yes,
+bool QtDialogs::AskYesNo(const std::string& text, const std::string& caption, DialogButton defaultButton) {
+    return RunBox(parent_, text, caption, {DialogButton::Yes, DialogButton::No}, defaultButton,
                   DialogButton::No) == DialogButton::Yes;
 }
 

@@ -15,7 +15,7 @@ public:
 
     void ShowMessage(const std::string& text, const std::string& caption = {}) override;
     bool AskOkCancel(const std::string& text, const std::string& caption = {}) override;
-    bool AskYesNo(const std::string& text, const std::string& caption = {}) override;
+    bool AskYesNo(const std::string& text, const std::string& caption, DialogButton defaultButton) override;
     DialogButton AskYesNoCancel(const std::string& text, const std::string& caption,
                                 DialogButton defaultButton) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,

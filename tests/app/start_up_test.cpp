@@ -191,7 +191,7 @@ TEST_F(Quit, ASignalEndsWithoutAQuestionAndSaysWhetherTheSnapshotWasWritten) {
     client.world.localPlayer.state = 1;
     client.world.ownFighter.SetName("赵云");
     headless->timer.SetPeriod(1000);
-    EXPECT_EQ(QuitOnSignal(client, SIGTERM), 0);
+    EXPECT_EQ(QuitOnSignal(client, SIGTERM, true), 0);
     EXPECT_TRUE(headless->window.Destroyed());
     EXPECT_EQ(headless->timer.Period(), 0);
     EXPECT_EQ(IniRead(folder / "config.ini", "huaxia", "name"), "子龙");
@@ -203,7 +203,7 @@ TEST_F(Quit, ASignalEndsWithoutAQuestionAndSaysWhetherTheSnapshotWasWritten) {
     headless->platform.settings.snapshotPassword = "Q7w2Er9T";
     std::filesystem::create_directory(folder / "serverlog.ini");
     const size_t boxes = headless->dialogs.History().size();
-    EXPECT_EQ(QuitOnSignal(server, SIGHUP), 1);
+    EXPECT_EQ(QuitOnSignal(server, SIGHUP, true), 1);
     EXPECT_TRUE(headless->window.Destroyed());
     EXPECT_EQ(headless->dialogs.History().size(), boxes);
 }

@@ -36,6 +36,16 @@ TEST_F(HelpMenus, InvitationCodeOpensOneOfTheContactLinks) {
     ASSERT_EQ(headless->links.Opened().size(), 20u);
     for (const std::string& opened : headless->links.Opened())
         EXPECT_NE(std::find(links.begin(), links.end(), opened), links.end()) << opened;
+
+    // No browser: the player is told why, and where the link leads.
+    headless->links.SetOpens(false);
+    headless->audio.effects.clear();
+    OnMenuAskInvitationCode(*game);
+    EXPECT_EQ(Sounds(), std::vector<std::string>{"ban"});
+    const std::string tried = headless->links.Opened().back();
+    EXPECT_EQ(Display(), "无法打开声弈管理员的联系方式：这台电脑上没有能打开网页的浏览器。\r\n网址是：" + tried +
+                             "\r\n可以用任何浏览器打开它。");
+    EXPECT_EQ(Window().Focus(), Control::DisplayBox);
 }
 
 TEST_F(HelpMenus, AboutShowsTheProfilesAboutText) {

@@ -169,6 +169,7 @@ TEST_F(Login, ReturningPlayerLogsInWithPasswordAndGetsGeneralsAndCitiesBack) {
 TEST_F(Login, RefusedIdentificationShowsTheBoxAndTheLostConnection) {
     Window().AddItem(Control::SelectionList, "旧的一行");
     W().listMode = ListMode::Players;
+    Window().SetText(Control::DisplayBox, "连接服务器10.9.8.7（端口19820）失败：连接超时，对方没有回应。");
     ConnectNewGame("张三");
     server.WaitForMessage(1);
     server.Send(ErrorNotice{"版本不对，请更新游戏。"});
@@ -181,7 +182,9 @@ TEST_F(Login, RefusedIdentificationShowsTheBoxAndTheLostConnection) {
     // Refused before the game started: the player may connect again at once, and is told so.
     EXPECT_TRUE(Window().MenuEnabled(kMenuFirstConnect));
     EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
-    EXPECT_EQ(Display().substr(Display().rfind("\r\n")), "\r\n与服务器的连接已经断开。您可以从文件菜单重新连接服务器。");
+    // The line stands under this attempt's own, not under an earlier attempt's failure.
+    EXPECT_EQ(Display(), "正在连接服务器127.0.0.1（端口" + std::to_string(server.Port()) +
+                             "）……\r\n与服务器的连接已经断开。您可以从文件菜单重新连接服务器。");
     EXPECT_EQ(Window().Focus(), Control::DisplayBox);
 }
 
@@ -305,6 +308,44 @@ TEST(LoginFailure, FailedConnectionAttemptEnablesTheConnectCommandsAgain) {
                   "）失败：对方拒绝了连接，这个地址上没有正在运行的服务器，或者端口被防火墙挡住了。\r\n"
                   "请检查服务器地址和网络后，从文件菜单重新连接。");
     EXPECT_EQ(headless.window.Focus(), Control::DisplayBox);
+}
+
+// A server that takes the connection and never says a word: the attempt says at once where it
+// goes (what an earlier attempt said is gone), and once the server's answer is due it fails with
+// a text and "ban", both connect commands back.
+TEST(LoginFailure, AServerThatNeverAnswersFailsWithATextOnceItsAnswerIsDue) {
+    std::unique_ptr<TcpServerControl> silent = MakeQtTcpServer();
+    silent->SetAddress("127.0.0.1");
+    silent->SetPort(0);
+    silent->SetEvents({});
+    ASSERT_TRUE(silent->Listen());
+    TempFolder folder;
+    Settings settings;
+    settings.port = silent->Port();
+    HeadlessPlatform headless(folder.Path(), settings);
+    Game game(headless.platform);
+    ConnectClientShell(game, {});
+    headless.client->SetAnswerTimeout(300);  // the game's own limit is a few seconds
+
+    WindowModel& window = headless.window;
+    window.SetText(Control::DisplayBox, "连接服务器10.9.8.7（端口19820）失败：连接超时，对方没有回应。");
+    headless.dialogs.QueueText("赵六");
+    headless.dialogs.QueueText("127.0.0.1");
+    ASSERT_TRUE(window.ChooseMenu(kMenuFirstConnect));
+    const std::string where = "服务器127.0.0.1（端口" + std::to_string(silent->Port()) + "）";
+    EXPECT_EQ(window.Text(Control::DisplayBox), "正在连接" + where + "……");
+    EXPECT_EQ(window.Focus(), Control::DisplayBox);
+    EXPECT_FALSE(window.MenuEnabled(kMenuFirstConnect));
+    EXPECT_TRUE(headless.audio.effects.empty());
+
+    ASSERT_TRUE(RunUntil([&] { return window.MenuEnabled(kMenuFirstConnect); }));
+    EXPECT_TRUE(window.MenuEnabled(kMenuReconnect));
+    ASSERT_EQ(headless.audio.effects.size(), 1u);
+    EXPECT_EQ(headless.audio.effects[0].stem(), "ban");
+    EXPECT_EQ(window.Text(Control::DisplayBox),
+              "连接" + where + "失败：对方接受了连接，却一直没有回应，那里可能不是本游戏的服务器，或者服务器已经停止响应。\r\n"
+                               "请检查服务器地址和网络后，从文件菜单重新连接。");
+    EXPECT_FALSE(headless.client->IsConnected());
 }
 
 }  // namespace lc::testing

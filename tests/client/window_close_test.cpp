@@ -19,6 +19,24 @@ protected:
         return OnWindowCanClose(*game, [this](Game&) { ++configWrites; });
     }
     void BecomeServer() { W().serverState.hostName = "主机"; }
+    void BecomeServerWithAPlayer() {
+        BecomeServer();
+        PlayerRecord player = W().playerTemplate;
+        player.nickname = "甲乙";
+        W().playerTable.Clear();
+        W().playerTable.Append(player);
+    }
+    // serverlog.ini can be neither replaced nor rewritten: its folder takes no new file (a
+    // folder stands where the new file would be written, for a test run by root) and is read-only.
+    void BlockSnapshot() {
+        std::filesystem::create_directories(Blocker() / "inside");
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::remove);
+    }
+    void UnblockSnapshot() {
+        std::filesystem::permissions(folder.Path(), std::filesystem::perms::owner_write, std::filesystem::perm_options::add);
+        std::filesystem::remove_all(Blocker());
+    }
+    std::filesystem::path Blocker() const { return std::filesystem::path(snapshot) += ".tmp"; }
 
     std::filesystem::path snapshot;
     int configWrites = 0;
@@ -89,11 +107,7 @@ TEST_F(WindowClose, TheServersThreeAnswers) {
 // the host is asked, as at quit, and may stay; once the file can be written, the same close
 // saves the real protected snapshot, players and all.
 TEST_F(WindowClose, KeepingTheRecordsWhereTheSnapshotCannotBeWrittenAsksFirst) {
-    BecomeServer();
-    PlayerRecord player = W().playerTemplate;
-    player.nickname = "甲乙";
-    W().playerTable.Clear();
-    W().playerTable.Append(player);
+    BecomeServerWithAPlayer();
     headless->platform.settings.snapshotPassword = "Q7w2Er9T";
     std::filesystem::remove(snapshot);
     std::filesystem::create_directory(snapshot);
@@ -124,6 +138,51 @@ TEST_F(WindowClose, KeepingTheRecordsWhereTheSnapshotCannotBeWrittenAsksFirst) {
     Dialogs().QueueButton(DialogButton::No);
     Dialogs().QueueButton(DialogButton::Yes);
     EXPECT_TRUE(Close());
+}
+
+// The question after a failed save, and after a failed emptying, is answered with Enter: the
+// default keeps the window and the server, so that nothing is lost on a key pressed in haste.
+TEST_F(WindowClose, EnterOnAFailedSaveOrEmptyingKeepsTheServer) {
+    BecomeServerWithAPlayer();
+    for (const DialogButton keepOrDestroy : {DialogButton::No, DialogButton::Yes}) {
+        SCOPED_TRACE(keepOrDestroy == DialogButton::No ? "keep" : "destroy");
+        BlockSnapshot();
+        Dialogs().QueueButton(DialogButton::Ok);
+        Dialogs().QueueButton(keepOrDestroy);
+        Dialogs().QueueEnter();
+        EXPECT_FALSE(Close());
+        const auto& asked = Dialogs().History().back();
+        EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::YesNo);
+        EXPECT_EQ(asked.defaultButton, DialogButton::No);
+        EXPECT_TRUE(headless->timer.Running());
+        UnblockSnapshot();
+    }
+}
+
+// Destroying the records where serverlog.ini cannot be emptied (its folder cannot be written):
+// the host is told that the next server would bring them back, and asked; staying keeps all as
+// it was, leaving all the same is his choice.
+TEST_F(WindowClose, DestroyingTheRecordsWhereTheSnapshotCannotBeEmptiedAsksFirst) {
+    BecomeServer();
+    BlockSnapshot();
+    Dialogs().QueueButton(DialogButton::Ok);
+    Dialogs().QueueButton(DialogButton::Yes);  // destroy the records
+    Dialogs().QueueButton(DialogButton::No);   // stay
+    EXPECT_FALSE(Close());
+    const auto& asked = Dialogs().History().back();
+    EXPECT_EQ(asked.kind, ScriptedDialogs::Kind::YesNo);
+    EXPECT_EQ(asked.caption, "销毁失败");
+    EXPECT_EQ(asked.text, "服务器存档serverlog.ini无法清空，其中的玩家记录仍在，下次在本机建立服务器时会恢复这些记录。\r\n"
+                          "仍然要退出吗？");
+    EXPECT_TRUE(headless->timer.Running());
+    EXPECT_EQ(ReadWholeFile(snapshot), "old records");
+
+    Dialogs().QueueButton(DialogButton::Ok);
+    Dialogs().QueueButton(DialogButton::Yes);
+    Dialogs().QueueButton(DialogButton::Yes);  // leave all the same
+    EXPECT_TRUE(Close());
+    EXPECT_FALSE(headless->timer.Running());
+    UnblockSnapshot();
 }
 
 }  // namespace

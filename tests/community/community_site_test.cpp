@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "community/coin_shop.h"
 #include "community/leaderboard_report.h"
 #include "community/member_rewards.h"
@@ -281,6 +283,13 @@ TEST_F(CommunitySite, CoinShopReadsThePostOnceAndListsItemsOnSale) {
 
 TEST_F(CommunitySite, LeaderboardReportNeedsAStandingAndNamesEmpireAndProvince) {
     World& world = game.world;
+    // Before joining there is nothing to report, and the player is told so.
+    const std::string nickname = std::exchange(world.localPlayer.nickname, "");
+    OnMenuReportResults(game);
+    EXPECT_EQ(Display(), "你还没有进入游戏，还没有战绩可以上报。");
+    EXPECT_EQ(LastSound(), "ban");
+    world.localPlayer.nickname = nickname;
+
     auto addGenerals = [&](int count, int sameFaction) {
         world.ownGenerals.Clear();
         GameEntity lord = world.roster[14];
@@ -327,6 +336,14 @@ TEST_F(CommunitySite, LeaderboardReportNeedsAStandingAndNamesEmpireAndProvince) 
     OnMenuReportResults(game);
     EXPECT_EQ(headless.clipboard.Text().find("帝国"), std::string::npos);
     EXPECT_EQ(headless.links.Opened().size(), 1u);
+
+    // No browser: the report is on the clipboard all the same, and the player learns where to paste it.
+    headless.links.SetOpens(false);
+    headless.dialogs.QueueButton(DialogButton::Yes);
+    OnMenuReportResults(game);
+    EXPECT_EQ(Display(), "无法打开烽烟榜页面：这台电脑上没有能打开网页的浏览器。\r\n网址是：" + site.BaseAddress() +
+                             "/forum.php?mod=viewthread&tid=277&extra=page%3D1\r\n可以用任何浏览器打开它。");
+    EXPECT_EQ(LastSound(), "ban");
 }
 
 // The province line needs two or more cities, all of one province.
@@ -401,6 +418,32 @@ TEST_F(CommunitySite, APageThatComesDuringABattleLeavesItAlone) {
     EXPECT_TRUE(headless.window.MenuEnabled("获取声弈币和威望(&R)"));
 }
 
+// With a site but no browser on the machine, each link says why nothing opened and where it
+// leads, as the manual does.
+TEST_F(CommunitySite, WithoutABrowserEachLinkSaysWhyAndWhere) {
+    headless.links.SetOpens(false);
+    const std::string base = site.BaseAddress();
+    const struct {
+        void (*command)(Game&);
+        std::string what, address;
+    } cases[] = {
+        {OnMenuSiteUpdates, "声弈网最新更新", base + "/forum.php?mod=viewthread&tid=275&extra=page%3D1"},
+        {OnMenuSiteForum, "声弈网畅谈区", base + "/forum.php?mod=viewthread&tid=276&extra=page%3D1"},
+        {OnMenuSiteHome, "声弈网首页", base},
+        {OnMenuWebShop, "声弈网商店", "http://shop.example/"},
+    };
+    for (const auto& c : cases) {
+        headless.window.SetText(Control::DisplayBox, "");
+        headless.window.SetFocus(Control::SelectionList);
+        c.command(game);
+        EXPECT_EQ(LastSound(), "ban") << c.what;
+        EXPECT_EQ(Display(), "无法打开" + c.what + "：这台电脑上没有能打开网页的浏览器。\r\n网址是：" + c.address +
+                                 "\r\n可以用任何浏览器打开它。");
+        EXPECT_EQ(headless.window.Focus(), Control::DisplayBox);
+    }
+    EXPECT_EQ(headless.links.Opened().size(), std::size(cases));
+}
+
 TEST_F(CommunitySite, HelpMenuLinks) {
     OnMenuSiteUpdates(game);
     OnMenuSiteForum(game);
@@ -431,6 +474,9 @@ TEST_F(NoSite, EachSiteItemSaysWhyItCannotOpen) {
         {OnMenuSiteHome, "communitySiteAddress", "无法打开声弈网首页"},
         {OnMenuWebShop, "webShopAddress", "无法打开商店"},
         {OnMenuClaimSiteRewards, "communitySiteAddress", "无法领取声弈币和威望"},
+        // Not a list that the site left empty: there is no site to ask.
+        {OnMenuRecommendedServers, "communitySiteAddress", "无法查看推荐的服务器"},
+        {OnMenuCoinShop, "communitySiteAddress", "无法打开道具店"},
     };
     for (const Case& c : cases) {
         headless.window.SetText(Control::DisplayBox, "");
@@ -441,6 +487,8 @@ TEST_F(NoSite, EachSiteItemSaysWhyItCannotOpen) {
         EXPECT_NE(Display().find(std::string("settings.ini中的") + c.setting + "为空"), std::string::npos) << Display();
         EXPECT_NE(Display().find(c.cannot), std::string::npos) << Display();
         EXPECT_EQ(headless.window.Focus(), Control::DisplayBox);
+        EXPECT_TRUE(ListTexts().empty()) << c.cannot;
+        EXPECT_EQ(game.world.listMode, ListMode::Idle) << c.cannot;
     }
     EXPECT_TRUE(headless.links.Opened().empty());
     EXPECT_EQ(site.Requests(), 0);

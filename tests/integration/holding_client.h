@@ -42,6 +42,7 @@ public:
         };
         inner_->SetEvents(std::move(mine));
     }
+    void SetAnswerTimeout(int ms) override { inner_->SetAnswerTimeout(ms); }
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
     bool IsConnected() const override { return inner_->IsConnected(); }
     bool Send(const std::string& message) override { return inner_->Send(message); }

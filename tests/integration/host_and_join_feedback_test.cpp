@@ -1,23 +1,26 @@
 // What a host and a player are told at the edges of hosting and joining: an instance that hosts
-// no server, a server built without the outside sites, the chat mark on joining, and a hosting
-// program that a signal stops.
+// no server, a server built without the outside sites, the chat mark on joining, and programs
+// that a signal stops.
 #include <QProcess>
 #include <QTcpServer>
 
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
 #include "client/public_chat.h"
 #include "game_roads.h"
+#include "platform/ini_file.h"
 #include "platform/protected_file.h"
 #include "protocol/wire_messages.h"
 #include "server/dispatch_client_message.h"
+#include "support/http_test_server.h"
 #include "support/temp_folder.h"
 
-#ifndef LC_PROGRAM
-#error "the build names the program in LC_PROGRAM"
+#if !defined(LC_PROGRAM) || !defined(LC_HOST_PROGRAM)
+#error "the build names the programs in LC_PROGRAM and LC_HOST_PROGRAM"
 #endif
 
 namespace lc {
@@ -26,6 +29,13 @@ namespace {
 using testing::Instance;
 using testing::OnPort;
 using testing::RunUntil;
+
+// A port that nothing listens on now.
+uint16_t FreePort() {
+    QTcpServer probe;
+    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
+    return probe.serverPort();
+}
 
 // A player who reaches an instance that never built a server is told so, and may connect
 // elsewhere at once; the instance keeps no record of him.
@@ -80,13 +90,38 @@ TEST(ChatMark, APlayerWhoTakesChatHearsItFromTheStart) {
     }));
 }
 
-// ---- The real program, hosting unattended, stopped by a signal.
+// The page that tells the server its outside address loads off the window thread: building
+// returns at once, players are greeted and join meanwhile, and the address is told once the page
+// has come.
+TEST(AddressPage, LoadsWhilePlayersAreGreeted) {
+    testing::HttpTestServer web;
+    web.SetPage("/ip", "<p>你的地址 '198.51.100.7' </p>");
+    web.Hold();
+    Settings settings;
+    settings.addressPage = web.BaseAddress() + "/ip";
+    Instance host(settings);
+    const int port = testing::BuildServer(host);
+    EXPECT_EQ(host.headless.dialogs.Pending(), 1u);  // the address box waits for the page
+    EXPECT_EQ(host.Locked([](World& w) { return w.serverState.externalAddress; }), "");
+    EXPECT_EQ(host.headless.window.Text(Control::DisplayBox), "服务器建立成功，正在从网上查询服务器的外网地址，请稍候……");
 
-uint16_t FreePort() {
-    QTcpServer probe;
-    EXPECT_TRUE(probe.listen(QHostAddress::LocalHost, 0));
-    return probe.serverPort();
+    Instance player(OnPort(port));
+    ASSERT_TRUE(testing::JoinWithNewGame(player, "甲"));
+    EXPECT_EQ(host.headless.dialogs.Pending(), 1u);
+
+    web.Release();
+    ASSERT_TRUE(RunUntil([&] { return host.game.pages.Idle(); }));
+    EXPECT_EQ(host.Locked([](World& w) { return w.serverState.externalAddress; }), "198.51.100.7");
+    EXPECT_EQ(host.headless.clipboard.Text(), "198.51.100.7");
+    EXPECT_EQ(host.headless.dialogs.History().back().caption, "获取服务器地址");
+    EXPECT_EQ(host.headless.window.Text(Control::DisplayBox)
+                  .rfind("服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n198.51.100.7\r\n", 0),
+              0u);
+    EXPECT_NE(host.Locked([](World& w) { return w.serverState.newsLog[1]; }).find("198.51.100.7"), std::string::npos);
 }
+
+// ---- Programs stopped by a signal: the real one, and the program's own assembly hosting as a
+// person makes it host, through its window.
 
 // The program beside its own files in a folder of its own (it keeps them beside itself).
 std::filesystem::path PlaceProgram(const std::filesystem::path& folder) {
@@ -97,7 +132,41 @@ std::filesystem::path PlaceProgram(const std::filesystem::path& folder) {
     return program;
 }
 
-// A player's connection to the program, made as soon as it listens; the messages it gets.
+void WriteFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A program started in the folder on the offscreen platform.
+struct Started {
+    QProcess process;
+
+    Started(const std::filesystem::path& program, const std::filesystem::path& folder) {
+        process.setWorkingDirectory(QString::fromStdString(folder.string()));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        process.setProcessEnvironment(environment);
+        process.start(QString::fromStdString(program.string()), {});
+        EXPECT_TRUE(process.waitForStarted(30000));
+    }
+    ~Started() {
+        if (process.state() == QProcess::NotRunning) return;
+        process.kill();
+        process.waitForFinished(30000);
+    }
+    // Its standard error so far.
+    std::string Said() {
+        said += process.readAllStandardError().toStdString();
+        return said;
+    }
+    // The signal, then the end: true when the program ended by itself.
+    bool EndWith(int signal) {
+        if (::kill(static_cast<pid_t>(process.processId()), signal) != 0) return false;
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit;
+    }
+    std::string said;
+};
+
+// A player's connection to a program; the messages it gets.
 struct Player {
     std::unique_ptr<TcpClientControl> control = MakeQtTcpClient();
     std::vector<std::string> inbox;
@@ -109,7 +178,7 @@ struct Player {
                             .dataArrived = [this](const std::string& m) { inbox.push_back(m); },
                             .disconnected = [] {}});
     }
-    // The program takes a few seconds to start listening: tried until it does.
+    // The program takes a moment to start listening: tried until it does.
     bool Connect(uint16_t port) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
         while (std::chrono::steady_clock::now() < deadline) {
@@ -135,40 +204,55 @@ struct Player {
     }
 };
 
+// A hosting program that a signal stops saves its snapshot, players and all, and ends with 0.
 TEST(HostProgram, ASignalSavesTheSnapshotAndEndsTheProgram) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sigabbrev_np(signal));
         testing::TempFolder folder;
-        const std::filesystem::path program = PlaceProgram(folder.Path());
         const uint16_t port = FreePort();
-        std::ofstream(folder / "settings.ini", std::ios::binary)
-            << "[settings]\r\nport=" << port << "\r\nhostPlayers=15\r\nsnapshotPassword=Q7w2Er9T\r\n";
-        QProcess process;
-        process.setWorkingDirectory(QString::fromStdString(folder.Path().string()));
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_QPA_PLATFORM", "offscreen");
-        process.setProcessEnvironment(environment);
-        process.start(QString::fromStdString(program.string()), {});
-        ASSERT_TRUE(process.waitForStarted(30000)) << signal;
+        WriteFile(folder / "settings.ini", "[settings]\r\nport=" + std::to_string(port) + "\r\nsnapshotPassword=Q7w2Er9T\r\n");
+        Started host(LC_HOST_PROGRAM, folder.Path());
+        ASSERT_TRUE(RunUntil([&] { return host.Said().find("hosting") != std::string::npos; }, 60000)) << host.Said();
 
         // A player joins, so that the server holds a record worth keeping.
         Player player;
-        ASSERT_TRUE(player.Connect(port)) << signal;
+        ASSERT_TRUE(player.Connect(port));
         ASSERT_EQ(player.Await("bb"), "bb");
         player.control->Send(WriteMessage(ClientIdentification{1, "列城烽烟", "(V1.82", "DISK-SIGNAL"}));
         ASSERT_EQ(player.Await("ii").substr(0, 4), "iidd") << "the program hosts no server";
         player.control->Send(WriteMessage(NicknameRegistration{"信号甲"}));
         ASSERT_FALSE(player.Await("iigg").empty());
 
-        ASSERT_EQ(::kill(static_cast<pid_t>(process.processId()), signal), 0);
-        ASSERT_TRUE(process.waitForFinished(60000)) << signal;
-        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit) << signal;
-        EXPECT_EQ(process.exitCode(), 0) << signal;
-        const std::string said = process.readAllStandardError().toStdString();
-        EXPECT_NE(said.find("the server's snapshot is saved in"), std::string::npos) << said;
+        ASSERT_TRUE(host.EndWith(signal));
+        EXPECT_EQ(host.process.exitCode(), 0);
+        EXPECT_NE(host.Said().find("the server's snapshot is saved in"), std::string::npos) << host.Said();
         std::string snapshot;
-        ASSERT_EQ(ReadProtectedText(folder / "serverlog.ini", "Q7w2Er9T", snapshot), ProtectedFileStatus::Ok) << signal;
-        EXPECT_NE(snapshot.find("信号甲"), std::string::npos) << signal;
+        ASSERT_EQ(ReadProtectedText(folder / "serverlog.ini", "Q7w2Er9T", snapshot), ProtectedFileStatus::Ok);
+        EXPECT_NE(snapshot.find("信号甲"), std::string::npos);
     }
+}
+
+// The real program waits at its welcome box whatever settings.ini says (no setting builds a
+// server without the player); a signal there ends it at once, with nothing to save yet: the
+// player's config.ini, not read yet, stays as it was, and no snapshot is written.
+TEST(RealProgram, ASignalAtTheWelcomeBoxEndsItAndLeavesTheFilesAlone) {
+    testing::TempFolder folder;
+    const std::filesystem::path program = PlaceProgram(folder.Path());
+    const uint16_t port = FreePort();
+    WriteFile(folder / "settings.ini", "[settings]\r\nport=" + std::to_string(port) + "\r\nhostPlayers=15\r\n");
+    const std::string config = "[huaxia]\r\nname=老玩家\r\nmusicstop=真\r\nchatok=假\r\n";
+    WriteFile(folder / "config.ini", config);
+    Started started(program, folder.Path());
+    // It listens from the start; the welcome box comes right after.
+    Player probe;
+    ASSERT_TRUE(probe.Connect(port));
+    RunUntil([] { return false; }, 500);
+
+    ASSERT_TRUE(started.EndWith(SIGTERM)) << "ended by the signal itself, not by the program";
+    EXPECT_EQ(started.process.exitCode(), 0);
+    EXPECT_EQ(ReadWholeFile(folder / "config.ini"), config);
+    EXPECT_FALSE(std::filesystem::exists(folder / "serverlog.ini"));
+    EXPECT_EQ(started.Said().find("hosting"), std::string::npos) << started.Said();
 }
 
 }  // namespace

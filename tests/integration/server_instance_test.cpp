@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/list_mode.h"
+#include "game_roads.h"
 #include "instance.h"
 #include "support/event_loop.h"
 
@@ -48,39 +49,54 @@ TEST(ServerInstance, ThePlayersCommandsAreOffAndTheProclamationsStay) {
         [&] { return player.headless.window.Text(Control::DisplayBox) == "烽烟昭告：" + second; }));
 }
 
-// A second instance on a machine where the first holds the port cannot be a server: it says so
-// and stays as it was; once the port is free, the same command builds it.
-TEST(ServerInstance, ASecondInstanceOnATakenPortSaysWhyItCannotBuild) {
-    auto first = std::make_unique<Instance>();
-    const uint16_t port = first->headless.server->Port();
-    ASSERT_NE(port, 0);
-    Instance second({}, port);
-    ASSERT_FALSE(second.headless.server->IsListening());
-    WindowModel& window = second.headless.window;
-    ASSERT_TRUE(window.PressKey(Control::DisplayBox, vk::kReturn));
-    ASSERT_TRUE(window.ChooseMenu(kBuild));
-    EXPECT_EQ(second.headless.dialogs.History().size(), 1u);  // the welcome box only: no limit asked
-    const std::string text = window.Text(Control::DisplayBox);
-    EXPECT_EQ(text.rfind("服务器建立失败！本机的端口" + std::to_string(port) + "无法接受连接（" +
-                             second.headless.server->ListenError() + "）",
-                         0),
-              0u)
-        << text;
-    EXPECT_FALSE(second.headless.server->ListenError().empty());
-    EXPECT_EQ(window.Focus(), Control::DisplayBox);
-    EXPECT_TRUE(second.Locked([](World& w) { return w.serverState.hostName; }).empty());
-    EXPECT_EQ(window.Caption(), "列城烽烟(V1.82");
-    EXPECT_TRUE(window.MenuEnabled(kBuild));
-    EXPECT_TRUE(window.MenuEnabled("新游戏_首次连接服务器(&N)"));
-    EXPECT_EQ(second.headless.timer.Period(), 0);
+// Every instance listens from its start, so a player's copy started first holds the port and the
+// host's copy, started second, cannot be a server. It says that another copy of the game on this
+// machine holds the port, and stays as it was; both ways out that it names work: where the first
+// copy hosts, the second joins it; where it does not, the second builds once the first is closed,
+// and a new copy joins.
+TEST(ServerInstance, ASecondInstanceOnATakenPortSaysWhyItCannotBuildAndBothWaysOutWork) {
+    for (const bool firstHosts : {true, false}) {
+        SCOPED_TRACE(firstHosts ? "the first copy hosts" : "the first copy is closed");
+        auto first = std::make_unique<Instance>();
+        const uint16_t port = first->headless.server->Port();
+        ASSERT_NE(port, 0);
+        Instance second(testing::OnPort(port), port);
+        ASSERT_FALSE(second.headless.server->IsListening());
+        WindowModel& window = second.headless.window;
+        ASSERT_TRUE(window.PressKey(Control::DisplayBox, vk::kReturn));
+        ASSERT_TRUE(window.ChooseMenu(kBuild));
+        EXPECT_EQ(second.headless.dialogs.History().size(), 1u);  // the welcome box only: no limit asked
+        const std::string text = window.Text(Control::DisplayBox);
+        EXPECT_EQ(text.rfind("服务器建立失败！本机的端口" + std::to_string(port) + "已被占用（" +
+                                 second.headless.server->ListenError() + "）",
+                             0),
+                  0u)
+            << text;
+        EXPECT_NE(text.find("本机先打开的另一个游戏程序"), std::string::npos) << text;
+        EXPECT_FALSE(second.headless.server->ListenError().empty());
+        EXPECT_EQ(second.headless.audio.effects.back().stem(), "ban");
+        EXPECT_EQ(window.Focus(), Control::DisplayBox);
+        EXPECT_TRUE(second.Locked([](World& w) { return w.serverState.hostName; }).empty());
+        EXPECT_EQ(window.Caption(), "列城烽烟(V1.82");
+        EXPECT_TRUE(window.MenuEnabled(kBuild));
+        EXPECT_TRUE(window.MenuEnabled("新游戏_首次连接服务器(&N)"));
+        EXPECT_EQ(second.headless.timer.Period(), 0);
 
-    first.reset();
-    second.headless.dialogs.QueueText("15");
-    second.headless.dialogs.QueueButton(DialogButton::Ok);
-    ASSERT_TRUE(window.ChooseMenu(kBuild));
-    EXPECT_TRUE(second.headless.server->IsListening());
-    EXPECT_EQ(second.headless.server->Port(), port);
-    EXPECT_FALSE(second.Locked([](World& w) { return w.serverState.hostName; }).empty());
+        if (firstHosts) {
+            ASSERT_TRUE(Build(*first, "15"));
+            EXPECT_TRUE(testing::JoinWithNewGame(second, "乙"));
+            continue;
+        }
+        first.reset();
+        second.headless.dialogs.QueueText("15");
+        second.headless.dialogs.QueueButton(DialogButton::Ok);
+        ASSERT_TRUE(window.ChooseMenu(kBuild));
+        EXPECT_TRUE(second.headless.server->IsListening());
+        EXPECT_EQ(second.headless.server->Port(), port);
+        EXPECT_FALSE(second.Locked([](World& w) { return w.serverState.hostName; }).empty());
+        Instance player(testing::OnPort(port));
+        EXPECT_TRUE(testing::JoinWithNewGame(player, "甲"));
+    }
 }
 
 }  // namespace

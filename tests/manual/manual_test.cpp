@@ -165,7 +165,7 @@ std::vector<std::pair<std::string, std::string>> SettingValues(const Settings& s
         {"communitySiteBaseAddress", s.communitySiteBaseAddress}, {"webShopAddress", s.webShopAddress},
         {"addressPage", s.addressPage}, {"ipLookupSite", s.ipLookupSite}, {"snapshotPassword", s.snapshotPassword},
         {"memberCookie", s.memberCookie}, {"author", s.author}, {"rightsNotice", s.rightsNotice},
-        {"contact", s.contact}, {"port", std::to_string(s.port)}, {"hostPlayers", std::to_string(s.hostPlayers)},
+        {"contact", s.contact}, {"port", std::to_string(s.port)},
         {"newGamesPerHour", std::to_string(s.newGamesPerHour)}};
     for (size_t i = 0; i < s.contactLinks.size(); ++i) values.push_back({"contactLink" + std::to_string(i + 1), s.contactLinks[i]});
     return values;
@@ -185,10 +185,9 @@ TEST_F(ManualTest, NamesEverySettingsKeyTheProgramReadsAndNoOther) {
     const auto defaults = SettingValues(LoadSettings(file));
     for (size_t i = 0; i < keys.size(); ++i) {
         const auto before = SettingValues(LoadSettings(file));
-        // A port, a player limit and a count of new games the program accepts, and for every
-        // other key a value no default has.
+        // A port and a count of new games the program accepts, and for every other key a value no
+        // default has.
         const std::string value = keys[i] == "port"              ? std::to_string(20000 + i)
-                                  : keys[i] == "hostPlayers"     ? "20"
                                   : keys[i] == "newGamesPerHour" ? "10"
                                                                  : "x" + std::to_string(i);
         ASSERT_TRUE(SaveSetting(file, keys[i], value));

@@ -32,11 +32,22 @@ TEST(ScriptedDialogs, AnswersComeInTheOrderQueued) {
     EXPECT_FALSE(dialogs.AskOkCancel("确定要退出游戏吗？", "是否退出"));
     EXPECT_EQ(dialogs.AskText("请再次输入密码：", "确认密码", "", true), "abcd");
     EXPECT_EQ(dialogs.AskText("输入测试密码", "测试"), std::nullopt);
-    EXPECT_TRUE(dialogs.AskYesNo("q"));
+    EXPECT_TRUE(dialogs.AskYesNo("q", "", DialogButton::No));
     EXPECT_TRUE(dialogs.AskOkCancel("挑战"));
     EXPECT_EQ(dialogs.Pending(), 0u);
     EXPECT_TRUE(dialogs.History()[1].password);
     EXPECT_EQ(dialogs.History()[1].text, "请再次输入密码：");
+}
+
+// Enter answers with what the box offers by default.
+TEST(ScriptedDialogs, EnterChoosesTheDefault) {
+    ScriptedDialogs dialogs;
+    for (int i = 0; i < 4; ++i) dialogs.QueueEnter();
+    EXPECT_FALSE(dialogs.AskYesNo("仍然要退出吗？", "存档失败", DialogButton::No));
+    EXPECT_TRUE(dialogs.AskYesNo("q", "", DialogButton::Yes));
+    EXPECT_EQ(dialogs.AskYesNoCancel("q", "", DialogButton::No), DialogButton::No);
+    EXPECT_EQ(dialogs.AskText("输入地址", "", "127.0.0.1"), "127.0.0.1");
+    EXPECT_EQ(dialogs.History()[0].defaultButton, DialogButton::No);
 }
 
 TEST(ScriptedDialogs, UnscriptedOrMismatchedAnswersFailTheTest) {

@@ -27,17 +27,6 @@ TEST(Settings, DefaultsWithoutAFileAndOverridesWithOne) {
     EXPECT_EQ(read.contact, "群：123\r\n聊天室：456");  // the unset lines are left out
 }
 
-TEST(Settings, HostPlayersIsALimitOfFifteenToFortyFourOrNothing) {
-    testing::TempFolder folder;
-    const auto file = folder / "settings.ini";
-    EXPECT_EQ(LoadSettings(file).hostPlayers, 0);
-    for (const auto& [text, read] : std::vector<std::pair<std::string, int>>{
-             {"15", 15}, {"44", 44}, {"14", 0}, {"45", 0}, {"abc", 0}, {"", 0}}) {
-        ASSERT_TRUE(SaveSetting(file, "hostPlayers", text));
-        EXPECT_EQ(LoadSettings(file).hostPlayers, read) << text;
-    }
-}
-
 // A host may let more new games in from one address; no number, or none at all, keeps the default.
 TEST(Settings, NewGamesPerHourIsACountOfOneOrMore) {
     testing::TempFolder folder;

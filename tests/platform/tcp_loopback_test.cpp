@@ -67,7 +67,8 @@ protected:
         std::string failure;
     };
 
-    std::unique_ptr<Client> Connect() {
+    // answerTimeoutMs: how long the client waits for the server's first word (0: for ever).
+    std::unique_ptr<Client> Connect(int answerTimeoutMs = 0) {
         auto client = std::make_unique<Client>();
         Client* c = client.get();
         c->control->SetEvents({
@@ -77,6 +78,7 @@ protected:
             .disconnected = [c] { c->disconnected = true; },
         });
         const size_t before = entered.size();
+        c->control->SetAnswerTimeout(answerTimeoutMs);
         c->control->Connect("127.0.0.1", server->Port());
         EXPECT_TRUE(RunUntil([&] { return (c->connected || !c->failure.empty()) && entered.size() > before; }));
         EXPECT_TRUE(c->connected) << c->failure;
@@ -379,6 +381,25 @@ TEST_F(TcpLoopback, AConfirmedSendClosesAPeerThatDoesNotTakeIt) {
     EXPECT_EQ(alive->received, std::vector<std::string>{"test"});
     EXPECT_FALSE(HasLeft(aliveName));
     EXPECT_FALSE(alive->disconnected);
+}
+
+// A server speaks first: a client that waits for its word gives up on one that takes the
+// connection and says nothing, and keeps the connection of one that speaks.
+TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) {
+    std::unique_ptr<Client> silent = Connect(300);
+    ASSERT_TRUE(RunUntil([&] { return !silent->failure.empty(); }));
+    EXPECT_EQ(silent->failure, "no answer");
+    EXPECT_FALSE(silent->control->IsConnected());
+    EXPECT_FALSE(silent->disconnected);
+    const std::string silentName = entered.back();
+    EXPECT_TRUE(RunUntil([&] { return HasLeft(silentName); }));
+
+    std::unique_ptr<Client> greeted = Connect(300);
+    server->Send(entered.back(), "bb");
+    RunFor(600);
+    EXPECT_EQ(greeted->received, std::vector<std::string>{"bb"});
+    EXPECT_TRUE(greeted->failure.empty()) << greeted->failure;
+    EXPECT_TRUE(greeted->control->IsConnected());
 }
 
 TEST_F(TcpLoopback, ConnectingToNoServerFails) {

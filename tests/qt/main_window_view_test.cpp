@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QKeySequence>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
@@ -213,6 +214,58 @@ TEST_F(MainWindowViewTest, AltAloneOpensTheMenuBar) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
+// Two items of a menu that share a letter, as the player meets them from the keyboard: the letter
+// moves between those that are on, opening no submenu on the way, and Enter chooses; where only
+// one of them is on, the letter chooses it; where none is, it does nothing.
+TEST_F(MainWindowViewTest, ALetterSharedByTwoItemsMovesBetweenThoseThatAreOn) {
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    const auto openMenu = [&](const char* caption, Qt::Key key) {
+        QTest::keyClick(QApplication::focusWidget(), key, Qt::AltModifier);
+        Settle();
+        QMenu* menu = Menu(caption)->menu();
+        EXPECT_TRUE(menu->isVisible()) << caption;
+        return menu;
+    };
+    // "设置(&S)": "游戏音乐(&M)", a submenu, and "自动接受公聊(&M)".
+    QMenu* settings = openMenu("设置(&S)", Qt::Key_S);
+    QTest::keyClick(settings, Qt::Key_M);
+    EXPECT_EQ(settings->activeAction(), Menu("游戏音乐(&M)"));
+    EXPECT_FALSE(Menu("游戏音乐(&M)")->menu()->isVisible());
+    QTest::keyClick(settings, Qt::Key_M);
+    EXPECT_EQ(settings->activeAction(), Menu("自动接受公聊(&M)"));
+    QTest::keyClick(settings, Qt::Key_M);
+    EXPECT_EQ(settings->activeAction(), Menu("游戏音乐(&M)"));
+    QTest::keyClick(settings, Qt::Key_M);
+    QTest::keyClick(settings, Qt::Key_Return);
+    Settle();
+    EXPECT_EQ(commands, std::vector<std::string>{Gbk("自动接受公聊(&M)")});
+    EXPECT_FALSE(settings->isVisible());
+
+    // "查看(&V)" on the host, whose own items are off: "查看游戏公告(&M)" is the one of the two
+    // that is on, and M chooses it.
+    commands.clear();
+    for (const char* item : {"查看玩家列表(&P)", "查看将士列表(&J)", "查看本次战绩(&H)", "查看/移动位置(&M)"})
+        model.SetMenuEnabled(Gbk(item), false);
+    Settle();
+    QMenu* view = openMenu("查看(&V)", Qt::Key_V);
+    QTest::keyClick(view, Qt::Key_M);
+    Settle();
+    EXPECT_EQ(commands, std::vector<std::string>{Gbk("查看游戏公告(&M)")});
+    EXPECT_FALSE(view->isVisible());
+
+    // Both off: the letter lands on neither.
+    model.SetMenuEnabled(Gbk("查看游戏公告(&M)"), false);
+    Settle();
+    view = openMenu("查看(&V)", Qt::Key_V);
+    QAction* before = view->activeAction();
+    QTest::keyClick(view, Qt::Key_M);
+    Settle();
+    EXPECT_EQ(view->activeAction(), before);
+    EXPECT_EQ(commands.size(), 1u);
+    QTest::keyClick(view, Qt::Key_Escape);
+}
+
 TEST_F(MainWindowViewTest, ListsMirrorItemsAndReportThePersonsRow) {
     model.SetItems(Control::SelectionList, {{Gbk("请选择："), 0}, {Gbk("关羽"), 7}, {Gbk("张飞"), 9}}, 1);
     model.SetFocus(Control::SelectionList);
@@ -353,6 +406,8 @@ TEST_F(MainWindowViewTest, QtDialogsAnswerFromTheKeyboard) {
     AnswerNextBox(Qt::Key_Return);
     EXPECT_EQ(dialogs.AskYesNoCancel(Gbk("确定要退出游戏并销毁服务器吗？"), Gbk("确定销毁服务器"), DialogButton::No),
               DialogButton::No);
+    AnswerNextBox(Qt::Key_Return);
+    EXPECT_FALSE(dialogs.AskYesNo(Gbk("仍然要退出吗？"), Gbk("存档失败"), DialogButton::No));
     AnswerNextBox(Qt::Key_Escape);
     EXPECT_FALSE(dialogs.AskOkCancel(Gbk("确定要退出游戏吗？"), Gbk("是否退出")));
     AnswerNextBox(Qt::Key_Escape);

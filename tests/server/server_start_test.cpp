@@ -35,6 +35,12 @@ TEST(SiteName, HostOfTheAddress) {
     EXPECT_EQ(SiteName(""), "");
 }
 
+// The build command, and the address page that it loads meanwhile.
+void BuildAndSettle(LoginServer& server) {
+    OnMenuBuildServer(server.game);
+    EXPECT_TRUE(testing::RunUntil([&] { return server.game.pages.Idle(); }));
+}
+
 class BuildServer : public ::testing::Test {
 protected:
     BuildServer() {
@@ -66,7 +72,7 @@ TEST_F(BuildServer, LimitAskedUntilValidThenTheServerStands) {
     dialogs().QueueButton(DialogButton::Cancel);
     dialogs().QueueText("15");
     dialogs().QueueButton(DialogButton::Ok);
-    OnMenuBuildServer(server.game);
+    BuildAndSettle(server);
     EXPECT_EQ(dialogs().Pending(), 0u);
     EXPECT_EQ(Prompts(), (std::vector<std::string>(5, "44")));
     EXPECT_EQ(dialogs().History()[0].text, "请输入最多允许的玩家连线数（15-44）：");
@@ -126,7 +132,7 @@ TEST_F(BuildServer, WithoutAnExternalAddressTheLocalOneIsCopiedAndCancelOpensThe
         if (!page.empty()) fresh.host.platform.settings.addressPage = web.BaseAddress() + "/ip";
         fresh.host.dialogs.QueueText("30");
         fresh.host.dialogs.QueueButton(DialogButton::Cancel);
-        OnMenuBuildServer(fresh.game);
+        BuildAndSettle(fresh);
         EXPECT_EQ(fresh.WithWorld([](World& w) { return w.serverState.externalAddress; }), "");
         const std::string local = fresh.host.clipboard.Text();
         EXPECT_FALSE(local.empty()) << page;
@@ -157,7 +163,7 @@ TEST_F(BuildServer, WithoutAnExternalAddressTheLocalOneIsCopiedAndCancelOpensThe
 TEST_F(BuildServer, SecondCommandChangesTheLimit) {
     dialogs().QueueText("44");
     dialogs().QueueButton(DialogButton::Ok);
-    OnMenuBuildServer(server.game);
+    BuildAndSettle(server);
     const int owned = server.WithWorld([](World& w) {
         w.roster[w.lordIds[40]].SetOwner(3);
         return w.lordIds[40];

@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +35,10 @@ public:
                 }
             }
             if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
+            {
+                std::unique_lock lock(mutex_);
+                released_.wait(lock, [this] { return !held_; });
+            }
             if (!location.empty())
                 response.set_redirect(location);
             else
@@ -44,6 +49,7 @@ public:
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~HttpTestServer() {
+        Release();
         server_.stop();
         thread_.join();
     }
@@ -68,6 +74,18 @@ public:
     void SetDelayMs(int ms) {
         std::lock_guard lock(mutex_);
         delayMs_ = ms;
+    }
+    // Every answer waits from now until Release, as the answers of a slow site do.
+    void Hold() {
+        std::lock_guard lock(mutex_);
+        held_ = true;
+    }
+    void Release() {
+        {
+            std::lock_guard lock(mutex_);
+            held_ = false;
+        }
+        released_.notify_all();
     }
     std::string LastCookie() {
         std::lock_guard lock(mutex_);
@@ -101,6 +119,8 @@ private:
     std::filesystem::path folder_;
     std::string lastCookie_;
     int delayMs_ = 0;
+    bool held_ = false;
+    std::condition_variable released_;
     int port_ = 0;
 };
 

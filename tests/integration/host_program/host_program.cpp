@@ -1,0 +1,33 @@
+// The program's own assembly (RunProgram, signals caught) on the headless services, hosting as a
+// person would through the window: past the welcome screen, then a server built for 15 players.
+// Run in a folder of its own with a settings.ini (port, snapshot password); it says "hosting" on
+// its standard error once the server stands, and ends as a signal ends the real program.
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <filesystem>
+
+#include "app/run_program.h"
+#include "platform/headless_platform.h"
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const std::filesystem::path folder = std::filesystem::current_path();
+    const lc::Settings settings = lc::LoadSettings(folder / "settings.ini");
+    lc::HeadlessPlatform headless(folder, settings);
+    headless.server->SetPort(static_cast<uint16_t>(settings.port));
+    lc::WindowModel& window = headless.window;
+    // The window that goes ends the loop, as the real window does.
+    window.AddChangeListener([](const lc::WindowChange& change) {
+        if (change.aspect == lc::WindowChange::Aspect::Destroyed) QCoreApplication::quit();
+    });
+    headless.dialogs.QueueText("15");                    // the player limit
+    headless.dialogs.QueueButton(lc::DialogButton::Ok);  // the address box
+    const auto host = [&] {
+        window.PressKey(lc::Control::DisplayBox, lc::vk::kReturn);
+        window.ChooseMenu("建立服务器(&S)");
+        std::fprintf(stderr, "hosting\n");
+        QCoreApplication::exec();
+    };
+    return lc::RunProgram(headless.platform, [] {}, host, true);
+}
