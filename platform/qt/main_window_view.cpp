@@ -154,7 +154,7 @@ void MainWindowView::BuildControls() {
     moveList_ = new ListBox(central);
     selectionList_ = new ListBox(central);
 
-    for (QTextEdit* box : {inputBox_, displayBox_}) {
+    for (QTextEdit* box : {inputBox_, static_cast<QTextEdit*>(displayBox_)}) {
         box->setAcceptRichText(false);
         box->setTabChangesFocus(true);
         box->setUndoRedoEnabled(false);
@@ -280,9 +280,10 @@ void MainWindowView::MirrorNow() {
     const bool displayText = (pending.controls[static_cast<int>(Control::DisplayBox)] & kText) != 0;
     if (displayText) {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
-        const QString shown = displayBox_->toPlainText();
+        const QString shown = displayBox_->Text();
         const QString text = ToQt(model_.Text(Control::DisplayBox));
-        if (shown.isEmpty() || text.size() <= shown.size() || !text.startsWith(shown)) displayBox_->clear();
+        const bool anew = shown.isEmpty() || text.size() <= shown.size() || !text.startsWith(shown);
+        if (anew) displayBox_->KeepText({});
     }
     // Disabling or hiding a widget lets Qt pass the focus on; the model says where it goes.
     if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
@@ -306,6 +307,11 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
     QWidget* widget = ControlWidget(control);
     if (aspects & kVisible) widget->setVisible(state.visible);
     if (aspects & kEnabled) widget->setEnabled(state.enabled);
+    if (control == Control::DisplayBox) {
+        // Its text goes through SyncDisplayText.
+        if (aspects & kCaret) displayBox_->SetCaret(CaretToQt(state.text, state.caret));
+        return;
+    }
     if (!IsListBox(control)) {
         auto* box = static_cast<QTextEdit*>(widget);
         if (aspects & kText) box->setPlainText(ToQt(state.text));
@@ -328,44 +334,35 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
 }
 
 void MainWindowView::SyncDisplayText() {
+    const bool wasMirroring = std::exchange(mirroring_, true);
     const QString text = ToQt(model_.Text(Control::DisplayBox));
-    QString shown = displayBox_->toPlainText();
-    if (!text.startsWith(shown)) {
-        displayBox_->clear();
-        shown.clear();
-    }
-    // Orca's terminal rules read an insertion from the line where it starts: a line break that
-    // ends the old text goes in on its own, so that the old last line is not read again. The
-    // caret ends after the new text, where those rules want it.
-    const QString added = text.mid(shown.size());
-    qsizetype breaks = 0;
-    if (!shown.isEmpty())
-        while (breaks < added.size() && added[breaks] == QLatin1Char('\n')) ++breaks;
-    QTextCursor cursor(displayBox_->document());
-    cursor.movePosition(QTextCursor::End);
-    if (breaks > 0) cursor.insertText(added.left(breaks));
-    cursor.insertText(added.mid(breaks));
-    displayBox_->setTextCursor(cursor);
-    model_.UserMovedCaret(Control::DisplayBox, CaretFromQt(text, cursor.position()));
-    if (displayBox_->hasFocus()) heard_ = text;
+    displayBox_->ShowText(text);
+    model_.UserMovedCaret(Control::DisplayBox, static_cast<int>(model_.Text(Control::DisplayBox).size()));
+    if (ReaderInDisplayBox()) heard_ = text;
+    mirroring_ = wasMirroring;
 }
 
-void MainWindowView::OnDisplayBoxFocused() {
-    // Text that came while the box was not focused (or its window not active) is read now:
-    // it goes out before the focus arrives, and in again after.
-    const QString shown = displayBox_->toPlainText();
-    if (shown == heard_) return;
+bool MainWindowView::ReaderInDisplayBox() const {
+    return displayBox_->hasFocus() && !QApplication::activePopupWidget();
+}
+
+void MainWindowView::OnDisplayBoxFocused(Qt::FocusReason reason) {
+    const QString shown = displayBox_->Text();
     const bool wasMirroring = std::exchange(mirroring_, true);
-    if (!heard_.isEmpty() && shown.startsWith(heard_)) {
-        QTextCursor cursor(displayBox_->document());
-        cursor.setPosition(static_cast<int>(heard_.size()));
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+    if (shown != heard_) {
+        // Text that came while the box was not focused (or its window not active) is read now:
+        // it goes out before the focus arrives, and in again after.
+        displayBox_->KeepText(!heard_.isEmpty() && shown.startsWith(heard_) ? heard_ : QString());
+        QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
+    } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // The player who tabs here hears the last line, where Up reads on.
+        if (displayBox_->CaretOnEmptyLine()) displayBox_->CaretToLastLine();
     } else {
-        displayBox_->clear();
+        // Back from a menu or a dialog, or sent here by the game: no old line is read again.
+        displayBox_->CaretBackFromLastLine();
     }
+    model_.UserMovedCaret(Control::DisplayBox, CaretFromQt(displayBox_->Text(), displayBox_->Caret()));
     mirroring_ = wasMirroring;
-    QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
 }
 
 void MainWindowView::MirrorMenu(int index) {
@@ -414,7 +411,8 @@ void MainWindowView::MirrorWindowVisible() {
 // ---- Widgets to the model
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == displayBox_) OnDisplayBoxFocused();
+    if (event->type() == QEvent::FocusIn && watched == displayBox_)
+        OnDisplayBoxFocused(static_cast<QFocusEvent*>(event)->reason());
     if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
     std::optional<Control> control = ControlOf(watched);
     if (!control) return QMainWindow::eventFilter(watched, event);
@@ -469,6 +467,10 @@ void MainWindowView::OnTyped(Control control) {
 
 void MainWindowView::OnCaretMoved(Control control) {
     if (mirroring_) return;
+    if (control == Control::DisplayBox) {
+        model_.UserMovedCaret(control, CaretFromQt(displayBox_->Text(), displayBox_->Caret()));
+        return;
+    }
     auto* box = static_cast<QTextEdit*>(ControlWidget(control));
     model_.UserMovedCaret(control, CaretFromQt(box->toPlainText(), box->textCursor().position()));
 }

@@ -21,6 +21,8 @@ class QTextEdit;
 
 namespace lc {
 
+class DisplayBoxEdit;
+
 class MainWindowView : public QMainWindow {
     Q_OBJECT
 
@@ -55,7 +57,8 @@ private:
     // Brings the display box to the model's text by adding what it lacks (all of it, when what
     // it shows is not the start of the model's text), for the screen reader to hear.
     void SyncDisplayText();
-    void OnDisplayBoxFocused();
+    bool ReaderInDisplayBox() const;
+    void OnDisplayBoxFocused(Qt::FocusReason reason);
     void MirrorMenu(int index);
     void MirrorFocus();
     void MirrorWindowVisible();
@@ -69,7 +72,7 @@ private:
 
     WindowModel& model_;
     QTextEdit* inputBox_ = nullptr;
-    QTextEdit* displayBox_ = nullptr;
+    DisplayBoxEdit* displayBox_ = nullptr;
     QListWidget* moveList_ = nullptr;
     QListWidget* selectionList_ = nullptr;
     std::vector<QAction*> actions_;
@@ -78,7 +81,7 @@ private:
     Pending pending_;
     bool mirroring_ = false;
     bool minimizedForTray_ = false;
-    QString heard_;   // the display box's text as far as the screen reader had it read
+    QString heard_;   // the display box's text as far as the screen reader was told it
     int listenerId_ = 0;
 };
 

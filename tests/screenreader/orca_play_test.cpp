@@ -1,7 +1,8 @@
 // A blind player's first steps, heard through Orca: the real program on a private X display
 // with Orca reading it, driven by real key presses, against a server and a rival player that
 // run in this test on loopback. Every step waits for what Orca says; what it must say is every
-// text the game shows, whole, and the line of every list that takes the focus.
+// text the game shows, whole and once, and the line of every list that takes the focus; and
+// nothing old again when the focus only comes back from a menu or a dialog.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -14,6 +15,7 @@
 #include "core/list_mode.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "server/server_logs.h"
 #include "screen_reader_session.h"
 #include "support/event_loop.h"
 
@@ -50,6 +52,13 @@ protected:
     void SetUp() override {
         std::string why;
         ASSERT_TRUE(session.Start(why)) << why << "\n" << session.LogTail();
+        // The server, built through its menu.
+        ASSERT_TRUE(host.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
+        host.headless.dialogs.QueueText("15");
+        host.headless.dialogs.QueueButton(DialogButton::Ok);
+        ASSERT_TRUE(host.headless.window.ChooseMenu(Gbk("建立服务器(&S)")));
+        port = host.headless.server->Port();
+        ASSERT_NE(port, 0);
     }
 
     // A failed run leaves Orca's whole log in the working folder, to be read.
@@ -61,6 +70,32 @@ protected:
         }
     }
 
+    Settings OnPort() const {
+        Settings settings;
+        settings.port = port;
+        return settings;
+    }
+    // A player of this process joins with a new game, as from a machine of his own.
+    void Join(Instance& i, const char* nickname) {
+        i.Locked([&](World& w) { return w.diskInfo.serial = std::string("DISK-") + nickname, 0; });
+        ASSERT_TRUE(i.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
+        i.headless.dialogs.QueueText(nickname);
+        i.headless.dialogs.QueueText("127.0.0.1");
+        ASSERT_TRUE(i.headless.window.ChooseMenu(Gbk("新游戏_首次连接服务器(&N)")));
+        ASSERT_TRUE(RunUntil([&] { return i.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
+    }
+    // The player's program on the desktop that Orca reads, past its welcome box and loaded text.
+    void StartPlayer() {
+        const std::filesystem::path program = InstallProgram(playerFolder.Path(), port);
+        ASSERT_TRUE(player.Start({program.string()}, session.Environment(), playerFolder / "player.log"));
+        ASSERT_TRUE(Hear({"欢迎进入"}));
+        ASSERT_TRUE(session.Keys({"Return"}));
+        ASSERT_TRUE(Hear({"游戏加载完毕", "按回车键继续下一步"}));
+        // Enter replaces the text while the box has the focus.
+        ASSERT_TRUE(session.Keys({"Return"}));
+        ASSERT_TRUE(Hear({"开始游戏！", "按ALT展开游戏菜单"}));
+    }
+
     // Waits for an utterance holding every fragment, after what was heard before; fails with
     // the speech heard so far.
     [[nodiscard]] bool Hear(const std::vector<std::string>& fragments, int deadlineMs = 60000) {
@@ -69,9 +104,7 @@ protected:
         RunUntil([&] { return (at = session.FindSpeech(fragments, heard)) >= 0; }, deadlineMs);
         if (at < 0) {
             if (deadlineMs < 60000) return false;
-            std::string said;
-            for (const std::string& line : session.Speech()) said += "  [" + line + "]\n";
-            ADD_FAILURE() << "Orca never said " << ::testing::PrintToString(fragments) << "; it said:\n" << said;
+            ADD_FAILURE() << "Orca never said " << ::testing::PrintToString(fragments) << "; it said:\n" << Said(0);
             return false;
         }
         heard = static_cast<size_t>(at) + 1;
@@ -96,84 +129,48 @@ protected:
         }
         return false;
     }
+    // Answers the three boxes of 继续游戏_重连服务器 (the server, the nickname, the password).
+    [[nodiscard]] bool Resume(const std::string& nickname, const std::string& password) {
+        return session.Keys({"alt+f", "c"}) && Hear({"请输入服务器IP地址"}) && session.Type("127.0.0.1") &&
+               session.Keys({"Return"}) && Hear({"输入上次所用的昵称"}) && session.Type(nickname) &&
+               session.Keys({"Return"}) && Hear({"输入密码"}) && session.Type(password) && session.Keys({"Return"});
+    }
     // Keeps this process's server and rival going while Orca is waited for.
     void Serve(int ms) {
         RunUntil([] { return false; }, ms);
     }
 
+    // Where Orca's speech stands now, and how often it has said a fragment since a mark, once
+    // whatever it was about to say has come.
+    size_t Mark() const { return session.Speech().size(); }
+    int SaidSince(size_t mark, const std::string& fragment) {
+        Serve(1500);
+        const std::vector<std::string> said = session.Speech();
+        int count = 0;
+        for (size_t i = mark; i < said.size(); ++i) count += said[i].find(fragment) != std::string::npos;
+        return count;
+    }
+    std::string Said(size_t from) const {
+        const std::vector<std::string> said = session.Speech();
+        std::string text;
+        for (size_t i = from; i < said.size(); ++i) text += "  [" + said[i] + "]\n";
+        return text;
+    }
+
     ScreenReaderSession session;
     size_t heard = 0;
+    Instance host;
+    int port = 0;
+    testing::TempFolder playerFolder;
+    testing::ChildProcess player;
 };
 
 int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
 
 TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
-    // The server, built through its menu; a rival who has joined; and a player who has set a
-    // password and left, whose record the resume below asks for with a wrong one.
-    Instance host;
-    ASSERT_TRUE(host.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
-    host.headless.dialogs.QueueText("15");
-    host.headless.dialogs.QueueButton(DialogButton::Ok);
-    ASSERT_TRUE(host.headless.window.ChooseMenu(Gbk("建立服务器(&S)")));
-    const int port = host.headless.server->Port();
-    ASSERT_NE(port, 0);
-    Settings onPort;
-    onPort.port = port;
-    const auto join = [&](Instance& i, const char* nickname) {
-        i.Locked([&](World& w) { return w.diskInfo.serial = std::string("DISK-") + nickname, 0; });
-        ASSERT_TRUE(i.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
-        i.headless.dialogs.QueueText(nickname);
-        i.headless.dialogs.QueueText("127.0.0.1");
-        ASSERT_TRUE(i.headless.window.ChooseMenu(Gbk("新游戏_首次连接服务器(&N)")));
-        ASSERT_TRUE(RunUntil([&] { return i.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
-    };
-    const auto recordOf = [&](const char* nickname, auto&& has) {
-        return RunUntil([&] { return host.Locked([&](World& w) {
-            for (int i = 1; i <= w.playerTable.Count(); ++i)
-                if (w.playerTable[i].nickname == nickname && has(w.playerTable[i])) return true;
-            return false;
-        }); });
-    };
-    Instance rival(onPort);
-    join(rival, "rival");
-    {
-        Instance absent(onPort);
-        join(absent, "absent");
-        WaitOutBusy(absent);
-        absent.headless.dialogs.QueueText("abcd");
-        absent.headless.dialogs.QueueText("abcd");
-        ASSERT_TRUE(absent.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
-        ASSERT_TRUE(recordOf("absent", [](const PlayerRecord& r) { return !r.password.empty(); }));
-    }
-    ASSERT_TRUE(recordOf("absent", [](const PlayerRecord& r) { return r.clientAddress.empty(); }));
-
-    // The player's program, on the desktop that Orca reads.
-    testing::TempFolder playerFolder;
-    const std::filesystem::path program = InstallProgram(playerFolder.Path(), port);
-    testing::ChildProcess player;
-    ASSERT_TRUE(player.Start({program.string()}, session.Environment(), playerFolder / "player.log"));
-
-    // The welcome box, then the loaded text: every line of it.
-    ASSERT_TRUE(Hear({"欢迎进入"}));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"游戏加载完毕", "按回车键继续下一步"}));
-    // Enter replaces the text while the box has the focus.
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"开始游戏！", "按ALT展开游戏菜单"}));
-
-    // A refused resume: the refusal and the lost connection added below it.
-    ASSERT_TRUE(session.Keys({"alt+f", "c"}));
-    ASSERT_TRUE(Hear({"请输入服务器IP地址"}));
-    ASSERT_TRUE(session.Type("127.0.0.1"));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"输入上次所用的昵称"}));
-    ASSERT_TRUE(session.Type("absent"));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"输入密码"}));
-    ASSERT_TRUE(session.Type("wrong"));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"密码错误", "请重新尝试连接"}));
-    ASSERT_TRUE(Hear({"与服务器的连接已经断开"}));
+    Instance rival(OnPort());
+    Join(rival, "rival");
+    StartPlayer();
 
     // A new game: the join text, every line, told in the display box that has the focus.
     ASSERT_TRUE(session.Keys({"alt+f", "n"}));
@@ -181,28 +178,47 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_TRUE(session.Type("orca"));
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(Hear({"请输入服务器IP地址"}));
+    ASSERT_TRUE(session.Type("127.0.0.1"));
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
 
-    // Esc changes the stance; each stance's text replaces the last one (the throttle may
-    // refuse a key with a sound alone, and the key is pressed again).
-    for (const char* stance : {"高挂免战牌", "退到了深山密林", "恢复了常态"})
-        ASSERT_TRUE(PressUntilHeard({"Escape"}, {stance}));
-
-    // The move list takes the focus with its line; looking at a neighbour speaks the new line.
-    // (The throttle of the last stance may refuse the first tries.)
+    // The move list takes the focus with its line. (The request throttle may refuse the first
+    // tries.)
     bool listed = false;
     for (int tries = 0; tries < 10 && !listed; ++tries)
         listed = ChooseMenuItem("alt+v", "查看玩家列表", "查看/移动位置") && Hear({"城防", "过路费"}, 15000);
     ASSERT_TRUE(listed);
-    // A look may meet the edge of the map (a sound alone) or the throttle: the arrows go round
-    // until a neighbour's line is told.
-    bool looked = false;
-    for (int tries = 0; tries < 20 && !looked; ++tries) {
-        ASSERT_TRUE(session.Keys({std::vector<std::string>{"Right", "Down", "Left", "Up"}[tries % 4]}));
-        looked = Hear({"城防", "过路费"}, 2000);
+
+    // Looking at a neighbour speaks the new line, and so does moving there. A look or a move may
+    // meet the edge of the map (a sound alone) or the throttle: the arrows go round until a
+    // neighbour's line is told.
+    const auto tellsANeighbour = [&](const std::string& modifier) {
+        for (int tries = 0; tries < 20; ++tries) {
+            if (!session.Keys({modifier + std::vector<std::string>{"Right", "Down", "Left", "Up"}[tries % 4]}))
+                return false;
+            if (Hear({"城防", "过路费"}, 2000)) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(tellsANeighbour(""));
+    ASSERT_TRUE(tellsANeighbour("ctrl+"));
+
+    // A one-line message that takes the focus is heard once: moving on before the 30 seconds
+    // in a cell are up. Tab goes back to the move list, which is told with its line.
+    size_t mark = Mark();
+    ASSERT_TRUE(session.Keys({"ctrl+Right"}));
+    ASSERT_TRUE(Hear({"停留时间不足", "现在还不能离开这里！"}));
+    EXPECT_EQ(SaidSince(mark, "停留时间不足"), 1) << Said(mark);
+    ASSERT_TRUE(session.Keys({"Tab"}));
+    ASSERT_TRUE(Hear({"城防", "过路费"}));
+
+    // Esc changes the stance; its text takes the focus, and each one replaces the last, heard
+    // once (the throttle may refuse a key with a sound alone, and the key is pressed again).
+    for (const char* stance : {"高挂免战牌", "退到了深山密林", "恢复了常态"}) {
+        mark = Mark();
+        ASSERT_TRUE(PressUntilHeard({"Escape"}, {stance}));
+        EXPECT_EQ(SaidSince(mark, stance), 1) << Said(mark);
     }
-    ASSERT_TRUE(looked);
 
     // The rival challenges; the player accepts in the box that asks him.
     WaitOutBusy(rival);
@@ -213,19 +229,96 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_TRUE(Hear({"向你发起挑战"}));
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::Generals; }));
-    // The generals list takes the focus with its header line; the player sends out his lord.
+    // The generals list takes the focus with its header line.
     ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"}));
+    // The player sends out his lord.
     ASSERT_TRUE(session.Keys({"Down"}));
     ASSERT_TRUE(Hear({"主公"}));
     ASSERT_TRUE(session.Keys({"Return"}));
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::BattleActions; }));
-    // One turn: the first move of the menu, the rival's too; the turn's result is told.
+    // One turn: the first move of the menu, then the rival's; the turn's result is told once.
     ASSERT_TRUE(session.Keys({"Down"}));
     Serve(500);
+    mark = Mark();
     ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(Hear({"现在就等"}));
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(Hear({"结果：", "第1回合结束"}));
+    EXPECT_EQ(SaidSince(mark, "第1回合结束"), 1) << Said(mark);
+}
+
+TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
+    // A player who has set a password and left, whose record the player asks for.
+    {
+        Instance absent(OnPort());
+        Join(absent, "absent");
+        WaitOutBusy(absent);
+        absent.headless.dialogs.QueueText("abcd");
+        absent.headless.dialogs.QueueText("abcd");
+        ASSERT_TRUE(absent.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
+        ASSERT_TRUE(RunUntil([&] { return host.Locked([](World& w) {
+            for (int i = 1; i <= w.playerTable.Count(); ++i)
+                if (w.playerTable[i].nickname == "absent") return !w.playerTable[i].password.empty();
+            return false;
+        }); }));
+    }
+    ASSERT_TRUE(RunUntil([&] { return host.Locked([](World& w) {
+        for (int i = 1; i <= w.playerTable.Count(); ++i)
+            if (w.playerTable[i].nickname == "absent") return w.playerTable[i].clientAddress.empty();
+        return false;
+    }); }));
+    StartPlayer();
+
+    // A wrong password: the refusal, then the lost connection added below it, each once.
+    size_t mark = Mark();
+    ASSERT_TRUE(Resume("absent", "wrong"));
+    ASSERT_TRUE(Hear({"密码错误", "请重新尝试连接"}));
+    const int reason = static_cast<int>(heard) - 1;
+    ASSERT_TRUE(RunUntil([&] { return session.FindSpeech({"与服务器的连接已经断开"}, mark) >= 0; }, 15000)) << Said(mark);
+    EXPECT_GE(session.FindSpeech({"与服务器的连接已经断开"}, mark), reason)
+        << "the lost connection came before the reason:\n" << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "密码错误"), 1) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 1) << Said(mark);
+
+    // The right password: the three boxes come and go, and what the display box held before
+    // is not read again when the focus comes back to it.
+    heard = Mark();
+    mark = heard;
+    ASSERT_TRUE(Resume("absent", "abcd"));
+    ASSERT_TRUE(Hear({"重新连接服务器成功"}));
+    EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 0) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "密码错误"), 0) << Said(mark);
+
+    // A news line longer than the box is wide: Up reads the box back one line of text at a
+    // time, the long line once, then the line above it.
+    const std::string longLine =
+        "烽烟快报：黄巾余党聚众于颍川、汝南之间，劫掠乡里，焚烧粮仓，州郡兵马屡战不利，"
+        "朝廷遂下诏命各路诸侯起兵讨伐，凡有斩获贼首者皆可加官进爵，赏赐黄金千两，"
+        "一时之间四方豪杰云集响应，战火遍及中原大地，百姓流离失所，天下大乱。";
+    host.Locked([&](World& w) { return AppendNews(w, Gbk(longLine.c_str())), 0; });
+    Serve(2500);   // the throttle of the resume
+    bool shown = false;
+    for (int tries = 0; tries < 5 && !shown; ++tries)
+        shown = ChooseMenuItem("alt+v", "查看玩家列表", "查看游戏公告") && Hear({"烽烟快报", "天下大乱"}, 10000);
+    ASSERT_TRUE(shown);
+    mark = Mark();
+    ASSERT_TRUE(session.Keys({"Up"}));
+    ASSERT_TRUE(Hear({"名将士未遇明主"}));
+    ASSERT_TRUE(session.Keys({"Up"}));
+    ASSERT_TRUE(Hear({"烽烟快报", "天下大乱"}));
+    ASSERT_TRUE(session.Keys({"Up"}));
+    ASSERT_TRUE(RunUntil([&] { return session.Speech().size() >= mark + 3; }, 15000)) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "烽烟快报"), 1) << Said(mark);
+
+    // Character by character along the last line: Orca asks for the word at each character,
+    // and the program answers and goes on.
+    ASSERT_TRUE(session.Keys({"Down"}));
+    ASSERT_TRUE(Hear({"烽烟快报"}));
+    ASSERT_TRUE(session.Keys({"Down"}));
+    ASSERT_TRUE(Hear({"名将士未遇明主"}));
+    ASSERT_TRUE(session.Keys({"End", "Left", "Left"}));
+    ASSERT_TRUE(Hear({"主"}));
 }
 
 }  // namespace
