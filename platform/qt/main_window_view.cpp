@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -18,6 +19,7 @@
 
 #include "platform/qt/display_box_accessible.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/screen_reader_notices.h"
 #include "platform/qt/virtual_key.h"
 
 namespace lc {
@@ -122,6 +124,7 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
     InstallDisplayBoxAccessible();
     BuildControls();
     BuildMenus();
+    notices_ = std::make_unique<ScreenReaderNotices>(statusBar());
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(this);
         connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -270,7 +273,9 @@ void MainWindowView::MirrorNow() {
     // The focus moves before the lists and the display box change: Qt tells the screen reader
     // about the rows of a list that has the focus, and the display box's new text must arrive
     // in a box that already has the focus, to be heard as its news. What the new text replaces
-    // goes before the focus; the same text again is a new message too, and is heard again.
+    // goes before the focus; the same text again is a new message too, and is heard again. New
+    // text that stays where the keyboard is not is told as a notice, before a list that takes
+    // the focus is.
     bool controlsChanged = false;
     for (Control control : kAllControls) {
         const unsigned shown = pending.controls[static_cast<int>(control)] & (kEnabled | kVisible);
@@ -284,6 +289,7 @@ void MainWindowView::MirrorNow() {
         const QString text = ToQt(model_.Text(Control::DisplayBox));
         const bool anew = shown.isEmpty() || text.size() <= shown.size() || !text.startsWith(shown);
         if (anew) displayBox_->KeepText({});
+        if (model_.Focus() != Control::DisplayBox) TellUnheard(text, anew);
     }
     // Disabling or hiding a widget lets Qt pass the focus on; the model says where it goes.
     if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
@@ -342,6 +348,13 @@ void MainWindowView::SyncDisplayText() {
     mirroring_ = wasMirroring;
 }
 
+void MainWindowView::TellUnheard(const QString& text, bool anew) {
+    // With no window active (a dialog open) it is heard once the box or a list has the focus.
+    if (!isActiveWindow()) return;
+    notices_->Tell(anew || !text.startsWith(heard_) ? text : text.mid(heard_.size()));
+    heard_ = text;
+}
+
 bool MainWindowView::ReaderInDisplayBox() const {
     return displayBox_->hasFocus() && !QApplication::activePopupWidget();
 }
@@ -350,8 +363,8 @@ void MainWindowView::OnDisplayBoxFocused(Qt::FocusReason reason) {
     const QString shown = displayBox_->Text();
     const bool wasMirroring = std::exchange(mirroring_, true);
     if (shown != heard_) {
-        // Text that came while the box was not focused (or its window not active) is read now:
-        // it goes out before the focus arrives, and in again after.
+        // Text that came while its window was not active is read now: it goes out before the
+        // focus arrives, and in again after.
         displayBox_->KeepText(!heard_.isEmpty() && shown.startsWith(heard_) ? heard_ : QString());
         QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
     } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
@@ -483,7 +496,10 @@ void MainWindowView::OnRowChanged(Control control, int row) {
 
 void MainWindowView::OnFocusChanged(QWidget* now) {
     if (mirroring_) return;
-    if (std::optional<Control> control = ControlOf(now)) model_.UserFocused(control);
+    std::optional<Control> control = ControlOf(now);
+    if (control) model_.UserFocused(control);
+    // Back in a list from a dialog during which text came.
+    if (control && control != Control::DisplayBox && displayBox_->Text() != heard_) TellUnheard(displayBox_->Text(), false);
 }
 
 }  // namespace lc

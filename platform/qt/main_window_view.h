@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -22,6 +23,7 @@ class QTextEdit;
 namespace lc {
 
 class DisplayBoxEdit;
+class ScreenReaderNotices;
 
 class MainWindowView : public QMainWindow {
     Q_OBJECT
@@ -57,6 +59,9 @@ private:
     // Brings the display box to the model's text by adding what it lacks (all of it, when what
     // it shows is not the start of the model's text), for the screen reader to hear.
     void SyncDisplayText();
+    // Tells the screen reader, as a notice, what it has not heard of text while the keyboard
+    // is elsewhere than the display box; anew: all of it, a new message.
+    void TellUnheard(const QString& text, bool anew);
     bool ReaderInDisplayBox() const;
     void OnDisplayBoxFocused(Qt::FocusReason reason);
     void MirrorMenu(int index);
@@ -82,6 +87,7 @@ private:
     bool mirroring_ = false;
     bool minimizedForTray_ = false;
     QString heard_;   // the display box's text as far as the screen reader was told it
+    std::unique_ptr<ScreenReaderNotices> notices_;
     int listenerId_ = 0;
 };
 

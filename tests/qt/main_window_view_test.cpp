@@ -3,10 +3,12 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
 #include <QTextBlock>
@@ -437,6 +439,49 @@ TEST_F(MainWindowViewTest, UpAndDownReadTheBoxByItsLinesHoweverTheyWrap) {
     EXPECT_EQ(model.Caret(Control::DisplayBox), 8);
     Press(Qt::Key_Down, Qt::ShiftModifier);   // Shift selects the line
     EXPECT_EQ(display->textCursor().selectedText(), longLine + QChar(QChar::ParagraphSeparator));
+}
+
+// Orca says nothing of text added to a box that does not have the focus: a message that comes
+// while a list or the input box has it is shown as a notice too, which Orca speaks, and it is
+// not read again when the display box takes the focus.
+TEST_F(MainWindowViewTest, AMessageWhileAListHasTheFocusIsToldAsANotice) {
+    model.SetItems(Control::MoveList, {{Gbk("海岛：城防0，过路费0两黄金，"), 0}});
+    model.SetText(Control::DisplayBox, Gbk("你在海岛停留时间不足30秒，现在还不能离开这里！"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    const auto notices = [&] {
+        QStringList shown;
+        for (QLabel* label : view->statusBar()->findChildren<QLabel*>())
+            if (label->isVisible()) shown << label->text();
+        return shown;
+    };
+    EXPECT_TRUE(notices().isEmpty());
+
+    model.SetFocus(Control::MoveList);
+    model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\nrival说：有人在海岛吗？"));
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), view->ControlWidget(Control::MoveList));
+    EXPECT_EQ(notices(), QStringList{QString::fromUtf8("rival说：有人在海岛吗？")});
+    QLabel* notice = view->statusBar()->findChildren<QLabel*>().constLast();
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(notice);
+    EXPECT_EQ(told->role(), QAccessible::Notification);
+    EXPECT_EQ(told->text(QAccessible::Name), QString::fromUtf8("rival说：有人在海岛吗？"));
+
+    // A new message of several lines replaces it: all of it, on one line.
+    model.SetText(Control::DisplayBox, Gbk("开始战斗！\r\n你派刘表出战！"));
+    Settle();
+    EXPECT_EQ(notices(), QStringList{QString::fromUtf8("开始战斗！  你派刘表出战！")});
+
+    // Tabbing to the display box reads its last line, and puts nothing in again.
+    QTextEdit* display = Edit(Control::DisplayBox);
+    const QString shown = display->toPlainText();
+    model.SetFocus(Control::InputBox);
+    Settle();
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), display);
+    Settle();
+    EXPECT_EQ(display->toPlainText(), shown);
+    EXPECT_EQ(display->textCursor().position(), 6);
 }
 
 // A modal box answered from the keyboard, as the person would.

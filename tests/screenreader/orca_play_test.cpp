@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "../integration/instance.h"
+#include "client/public_chat.h"
 #include "core/list_mode.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
@@ -220,6 +221,17 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
         EXPECT_EQ(SaidSince(mark, stance), 1) << Said(mark);
     }
 
+    // A chat line that comes while the move list has the focus is told as it comes, and the
+    // move list keeps the focus.
+    ASSERT_TRUE(session.Keys({"Tab"}));
+    ASSERT_TRUE(Hear({"城防", "过路费"}));
+    mark = Mark();
+    WaitOutBusy(rival);
+    rival.headless.window.SetText(Control::InputBox, Gbk("有人在海岛吗？"));
+    SendPublicChat(rival.game);
+    ASSERT_TRUE(Hear({"rival说：有人在海岛吗？"}));
+    EXPECT_EQ(SaidSince(mark, "有人在海岛吗"), 1) << Said(mark);
+
     // The rival challenges; the player accepts in the box that asks him.
     WaitOutBusy(rival);
     ASSERT_TRUE(rival.headless.window.ChooseMenu(Gbk("查看玩家列表(&P)")));
@@ -227,10 +239,13 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     WaitOutBusy(rival);
     PressEnterOnRow(rival, RowStartingWith(rival.headless.window, "orca@"));
     ASSERT_TRUE(Hear({"向你发起挑战"}));
+    mark = Mark();
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::Generals; }));
-    // The generals list takes the focus with its header line.
+    // The generals list takes the focus with its header line, and the fight's first words
+    // stay in the display box: they are told too.
     ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"}));
+    EXPECT_EQ(SaidSince(mark, "开始战斗！"), 1) << Said(mark);
     // The player sends out his lord.
     ASSERT_TRUE(session.Keys({"Down"}));
     ASSERT_TRUE(Hear({"主公"}));
