@@ -130,9 +130,14 @@ protected:
         }
         return false;
     }
+    // Opens the file menu and, once Orca has read its first item, chooses an item by its letter
+    // (pressed sooner, on a busy machine, the letter may reach the menu bar instead).
+    [[nodiscard]] bool ChooseFileMenuItem(const std::string& letter) {
+        return session.Keys({"alt+f"}) && Hear({"从推荐服务器IP进入新游戏或继续游戏"}, 15000) && session.Keys({letter});
+    }
     // Answers the three boxes of 继续游戏_重连服务器 (the server, the nickname, the password).
     [[nodiscard]] bool Resume(const std::string& nickname, const std::string& password) {
-        return session.Keys({"alt+f", "c"}) && Hear({"请输入服务器IP地址"}) && session.Type("127.0.0.1") &&
+        return ChooseFileMenuItem("c") && Hear({"请输入服务器IP地址"}) && session.Type("127.0.0.1") &&
                session.Keys({"Return"}) && Hear({"输入上次所用的昵称"}) && session.Type(nickname) &&
                session.Keys({"Return"}) && Hear({"输入密码"}) && session.Type(password) && session.Keys({"Return"});
     }
@@ -174,7 +179,7 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     StartPlayer();
 
     // A new game: the join text, every line, told in the display box that has the focus.
-    ASSERT_TRUE(session.Keys({"alt+f", "n"}));
+    ASSERT_TRUE(ChooseFileMenuItem("n"));
     ASSERT_TRUE(Hear({"请输入昵称"}));
     ASSERT_TRUE(session.Type("orca"));
     ASSERT_TRUE(session.Keys({"Return"}));
