@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -111,24 +112,34 @@ protected:
         heard = static_cast<size_t>(at) + 1;
         return true;
     }
-    // Presses the keys until Orca says the fragments: the game's request throttle may refuse a
-    // key with a sound alone, and a person then presses it again.
-    [[nodiscard]] bool PressUntilHeard(const std::vector<std::string>& keys, const std::vector<std::string>& fragments) {
+    // Presses the key until the server's record of the player holds: the game's request
+    // throttle may refuse a key with a sound alone, and a person then presses it again.
+    [[nodiscard]] bool PressUntil(const std::string& key, const std::function<bool(const PlayerRecord&)>& has) {
         for (int tries = 0; tries < 10; ++tries) {
-            if (!session.Keys(keys)) return false;
-            if (Hear(fragments, 3000)) return true;
+            if (!session.Keys({key})) return false;
+            if (RunUntil([&] { return RecordHas("orca", has); }, 3000)) return true;
         }
-        return Hear(fragments);
+        return false;
     }
     // Opens a menu with its Alt key and walks down to the item, hearing each line as a person
     // would before the next key, then chooses it.
     [[nodiscard]] bool ChooseMenuItem(const std::string& altKey, const std::string& firstItem, const std::string& item) {
         if (!session.Keys({altKey}) || !Hear({firstItem}, 15000)) return false;
         for (int downs = 0; downs < 12; ++downs) {
+            const size_t before = session.Speech().size();
             if (!session.Keys({"Down"})) return false;
-            if (Hear({item}, 3000)) return session.Keys({"Return"});
+            if (!RunUntil([&] { return session.Speech().size() > before; }, 15000)) return false;
+            if (Hear({item}, 300)) return session.Keys({"Return"});
         }
         return false;
+    }
+    // Whether the server's record of the player holds; false while there is none.
+    bool RecordHas(const std::string& nickname, const std::function<bool(const PlayerRecord&)>& has) {
+        return host.Locked([&](World& w) {
+            for (int i = 1; i <= w.playerTable.Count(); ++i)
+                if (w.playerTable[i].nickname == nickname) return has(w.playerTable[i]);
+            return false;
+        });
     }
     // Opens the file menu and, once Orca has read its first item, chooses an item by its letter
     // (pressed sooner, on a busy machine, the letter may reach the menu bar instead).
@@ -197,17 +208,27 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
 
     // Looking at a neighbour speaks the new line, and so does moving there. A look or a move may
     // meet the edge of the map (a sound alone) or the throttle: the arrows go round until a
-    // neighbour's line is told.
-    const auto tellsANeighbour = [&](const std::string& modifier) {
-        for (int tries = 0; tries < 20; ++tries) {
-            if (!session.Keys({modifier + std::vector<std::string>{"Right", "Down", "Left", "Up"}[tries % 4]}))
-                return false;
-            if (Hear({"城防", "过路费"}, 2000)) return true;
-        }
-        return false;
-    };
-    ASSERT_TRUE(tellsANeighbour(""));
-    ASSERT_TRUE(tellsANeighbour("ctrl+"));
+    // neighbour's line is told, or the server has the player in the next cell.
+    const std::string arrows[] = {"Right", "Down", "Left", "Up"};
+    bool looked = false;
+    for (int tries = 0; tries < 20 && !looked; ++tries) {
+        ASSERT_TRUE(session.Keys({arrows[tries % 4]}));
+        looked = Hear({"城防", "过路费"}, 2000);
+    }
+    ASSERT_TRUE(looked);
+    const std::pair<int, int> start = host.Locked([](World& w) {
+        for (const PlayerRecord& r : w.playerTable)
+            if (r.nickname == "orca") return std::pair{r.mapX, r.mapY};
+        return std::pair{0, 0};
+    });
+    bool moved = false;
+    for (int tries = 0; tries < 8 && !moved; ++tries) {
+        ASSERT_TRUE(session.Keys({"ctrl+" + arrows[tries % 4]}));
+        moved = RunUntil([&] { return RecordHas("orca", [&](const PlayerRecord& r) {
+            return std::pair{r.mapX, r.mapY} != start; }); }, 2500);
+    }
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(Hear({"城防", "过路费"}));
 
     // A one-line message that takes the focus is heard once: moving on before the 30 seconds
     // in a cell are up. Tab goes back to the move list, which is told with its line.
@@ -220,9 +241,11 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
 
     // Esc changes the stance; its text takes the focus, and each one replaces the last, heard
     // once (the throttle may refuse a key with a sound alone, and the key is pressed again).
-    for (const char* stance : {"高挂免战牌", "退到了深山密林", "恢复了常态"}) {
+    const std::pair<const char*, int> stances[] = {{"高挂免战牌", 2}, {"退到了深山密林", 3}, {"恢复了常态", 0}};
+    for (const auto& [stance, state] : stances) {
         mark = Mark();
-        ASSERT_TRUE(PressUntilHeard({"Escape"}, {stance}));
+        ASSERT_TRUE(PressUntil("Escape", [state = state](const PlayerRecord& r) { return r.state == state; }));
+        ASSERT_TRUE(Hear({stance}));
         EXPECT_EQ(SaidSince(mark, stance), 1) << Said(mark);
     }
 
@@ -277,17 +300,9 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
         absent.headless.dialogs.QueueText("abcd");
         absent.headless.dialogs.QueueText("abcd");
         ASSERT_TRUE(absent.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
-        ASSERT_TRUE(RunUntil([&] { return host.Locked([](World& w) {
-            for (int i = 1; i <= w.playerTable.Count(); ++i)
-                if (w.playerTable[i].nickname == "absent") return !w.playerTable[i].password.empty();
-            return false;
-        }); }));
+        ASSERT_TRUE(RunUntil([&] { return RecordHas("absent", [](const PlayerRecord& r) { return !r.password.empty(); }); }));
     }
-    ASSERT_TRUE(RunUntil([&] { return host.Locked([](World& w) {
-        for (int i = 1; i <= w.playerTable.Count(); ++i)
-            if (w.playerTable[i].nickname == "absent") return w.playerTable[i].clientAddress.empty();
-        return false;
-    }); }));
+    ASSERT_TRUE(RunUntil([&] { return RecordHas("absent", [](const PlayerRecord& r) { return r.clientAddress.empty(); }); }));
     StartPlayer();
 
     // A wrong password: the refusal, then the lost connection added below it, each once.
@@ -320,7 +335,7 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     Serve(2500);   // the throttle of the resume
     bool shown = false;
     for (int tries = 0; tries < 5 && !shown; ++tries)
-        shown = ChooseMenuItem("alt+v", "查看玩家列表", "查看游戏公告") && Hear({"烽烟快报", "天下大乱"}, 10000);
+        shown = ChooseMenuItem("alt+v", "查看玩家列表", "查看游戏公告") && Hear({"烽烟快报", "天下大乱"}, 20000);
     ASSERT_TRUE(shown);
     mark = Mark();
     ASSERT_TRUE(session.Keys({"Up"}));
