@@ -148,9 +148,10 @@ protected:
     }
     // Answers the three boxes of 继续游戏_重连服务器 (the server, the nickname, the password).
     [[nodiscard]] bool Resume(const std::string& nickname, const std::string& password) {
-        return ChooseFileMenuItem("c") && Hear({"请输入服务器IP地址"}) && session.Type("127.0.0.1") &&
-               session.Keys({"Return"}) && Hear({"输入上次所用的昵称"}) && session.Type(nickname) &&
-               session.Keys({"Return"}) && Hear({"输入密码"}) && session.Type(password) && session.Keys({"Return"});
+        return ChooseFileMenuItem("c") && Hear({"请输入服务器IP地址"}) && session.TypeInWindow("输入地址", "127.0.0.1") &&
+               session.Keys({"Return"}) && Hear({"输入上次所用的昵称"}) && session.TypeInWindow("输入昵称", nickname) &&
+               session.Keys({"Return"}) && Hear({"输入密码"}) && session.TypeInWindow("密码", password) &&
+               session.Keys({"Return"});
     }
     // Keeps this process's server and rival going while Orca is waited for.
     void Serve(int ms) {
@@ -192,10 +193,10 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     // A new game: the join text, every line, told in the display box that has the focus.
     ASSERT_TRUE(ChooseFileMenuItem("n"));
     ASSERT_TRUE(Hear({"请输入昵称"}));
-    ASSERT_TRUE(session.Type("orca"));
+    ASSERT_TRUE(session.TypeInWindow("输入昵称", "orca"));
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(Hear({"请输入服务器IP地址"}));
-    ASSERT_TRUE(session.Type("127.0.0.1"));
+    ASSERT_TRUE(session.TypeInWindow("输入地址", "127.0.0.1"));
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
 
