@@ -370,8 +370,4 @@ bool ScreenReaderSession::Type(const std::string& text) {
     return Run({"xdotool", "type", "--delay", "60", text});
 }
 
-bool ScreenReaderSession::TypeInWindow(const std::string& title, const std::string& text) {
-    return Run({"xdotool", "search", "--sync", "--name", "^" + title + "$", "windowactivate", "--sync"}) && Type(text);
-}
-
 }  // namespace lc::testing

@@ -60,9 +60,6 @@ public:
     bool Keys(const std::vector<std::string>& keys);
     // Types text into the focused field (ASCII).
     bool Type(const std::string& text);
-    // Types it once the window of that title has the keyboard: a box that has just opened may
-    // tell Orca of its field before the window manager has handed it the keys.
-    bool TypeInWindow(const std::string& title, const std::string& text);
 
     // Everything Orca has said so far, one utterance a line, in order (UTF-8).
     std::vector<std::string> Speech() const;
