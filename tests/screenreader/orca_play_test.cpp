@@ -143,10 +143,9 @@ protected:
             return false;
         });
     }
-    // Opens the file menu and, once Orca has read its first item, chooses an item by its letter
-    // (pressed sooner, on a busy machine, the letter may reach the menu bar instead).
-    [[nodiscard]] bool ChooseFileMenuItem(const std::string& letter) {
-        return session.Keys({"alt+f"}) && Hear({"从推荐服务器IP进入新游戏或继续游戏"}, 15000) && session.Keys({letter});
+    // Chooses an item of the file menu, walking down to it by what Orca reads.
+    [[nodiscard]] bool ChooseFileMenuItem(const std::string& item) {
+        return ChooseMenuItem("alt+f", "从推荐服务器IP进入新游戏或继续游戏", item);
     }
     // Answers a box once Orca has named its field, as a person waits to. Now and then Orca hears
     // of the field's caret before its focus, takes the field for known and says nothing of the
@@ -157,7 +156,7 @@ protected:
     }
     // Answers the three boxes of 继续游戏_重连服务器 (the server, the nickname, the password).
     [[nodiscard]] bool Resume(const std::string& nickname, const std::string& password) {
-        return ChooseFileMenuItem("c") && Answer("请输入服务器IP地址", "127.0.0.1") &&
+        return ChooseFileMenuItem("继续游戏_重连服务器") && Answer("请输入服务器IP地址", "127.0.0.1") &&
                Answer("输入上次所用的昵称", nickname) && Answer("输入密码", password);
     }
     // Keeps this process's server and rival going while Orca is waited for.
@@ -198,7 +197,7 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     StartPlayer();
 
     // A new game: the join text, every line, told in the display box that has the focus.
-    ASSERT_TRUE(ChooseFileMenuItem("n"));
+    ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器"));
     ASSERT_TRUE(Answer("请输入昵称", "orca"));
     ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
     ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
