@@ -1,6 +1,7 @@
 #include "platform/qt/display_box_accessible.h"
 
 #include <QAccessibleWidget>
+#include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <algorithm>
 
@@ -38,6 +39,32 @@ public:
         return all.mid(start, end - start);
     }
     int characterCount() const override { return static_cast<int>(Box()->toPlainText().size()); }
+    // Past the last character (where the caret rests, below the text) there is no text. Orca's
+    // terminal rules read a new text of several lines from its first line to the caret's line
+    // unless the caret is on none; so a message read late is read alone, without what came
+    // after it.
+    QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (offset >= characterCount()) {
+            *start = *end = 0;
+            return {};
+        }
+        if (type == QAccessible::WordBoundary) return WordAround(offset, start, end);
+        return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    }
+    QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (type != QAccessible::WordBoundary) return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+        WordAround(offset, start, end);
+        if (*start > 0) return WordAround(*start - 1, start, end);
+        *start = *end = 0;
+        return {};
+    }
+    QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (type != QAccessible::WordBoundary) return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+        WordAround(offset, start, end);
+        if (*end < characterCount()) return WordAround(*end, start, end);
+        *start = *end = characterCount();
+        return {};
+    }
 
     int cursorPosition() const override { return Box()->textCursor().position(); }
     void setCursorPosition(int position) override {
@@ -95,6 +122,21 @@ public:
 
 private:
     DisplayBoxEdit* Box() const { return static_cast<DisplayBoxEdit*>(widget()); }
+
+    // The stretch between the word breaks around offset. Qt's own search for a word goes on
+    // past the end of a text that has no word after the offset in its sense (Chinese has none)
+    // and never returns; Orca asks for the word at the caret whenever it reads a character.
+    QString WordAround(int offset, int* start, int* end) const {
+        const QString all = Box()->toPlainText();
+        offset = std::clamp(offset, 0, static_cast<int>(all.size()));
+        QTextBoundaryFinder breaks(QTextBoundaryFinder::Word, all);
+        breaks.setPosition(offset);
+        *start = breaks.isAtBoundary() ? offset : std::max(static_cast<int>(breaks.toPreviousBoundary()), 0);
+        breaks.setPosition(offset);
+        const qsizetype next = breaks.toNextBoundary();
+        *end = next < 0 ? static_cast<int>(all.size()) : static_cast<int>(next);
+        return all.mid(*start, *end - *start);
+    }
 };
 
 QAccessibleInterface* DisplayBoxFactory(const QString&, QObject* object) {

@@ -5,15 +5,9 @@
 // never heard. Orca's terminal rules do speak new text that ends at the caret, whatever caused
 // it. So the display box is shown as a terminal: the text and caret of the box, line by line
 // (a line ends at a line break, however the box wraps it on screen), read-only.
-#include <QTextEdit>
+#include "platform/qt/display_box.h"
 
 namespace lc {
-
-// The display box's widget: a QTextEdit that the screen reader sees as a terminal.
-class DisplayBoxEdit : public QTextEdit {
-public:
-    using QTextEdit::QTextEdit;
-};
 
 // Makes every DisplayBoxEdit show itself as described; after QApplication. Calling it again
 // (each view does) installs nothing twice.

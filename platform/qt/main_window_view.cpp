@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QPainter>
 #include <QProxyStyle>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -19,6 +20,7 @@
 #include "platform/qt/display_box_accessible.h"
 #include "platform/qt/menu_letters.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/screen_reader_notices.h"
 #include "platform/qt/virtual_key.h"
 
 namespace lc {
@@ -123,6 +125,7 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
     InstallDisplayBoxAccessible();
     BuildControls();
     BuildMenus();
+    notices_ = std::make_unique<ScreenReaderNotices>(statusBar());
     if (QSystemTrayIcon::isSystemTrayAvailable()) {
         tray_ = new QSystemTrayIcon(this);
         connect(tray_, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
@@ -155,7 +158,7 @@ void MainWindowView::BuildControls() {
     moveList_ = new ListBox(central);
     selectionList_ = new ListBox(central);
 
-    for (QTextEdit* box : {inputBox_, displayBox_}) {
+    for (QTextEdit* box : {inputBox_, static_cast<QTextEdit*>(displayBox_)}) {
         box->setAcceptRichText(false);
         box->setTabChangesFocus(true);
         box->setUndoRedoEnabled(false);
@@ -273,7 +276,9 @@ void MainWindowView::MirrorNow() {
     // The focus moves before the lists and the display box change: Qt tells the screen reader
     // about the rows of a list that has the focus, and the display box's new text must arrive
     // in a box that already has the focus, to be heard as its news. What the new text replaces
-    // goes before the focus; the same text again is a new message too, and is heard again.
+    // goes before the focus; the same text again is a new message too, and is heard again. New
+    // text that stays where the keyboard is not is told as a notice, before a list that takes
+    // the focus is.
     bool controlsChanged = false;
     for (Control control : kAllControls) {
         const unsigned shown = pending.controls[static_cast<int>(control)] & (kEnabled | kVisible);
@@ -283,9 +288,11 @@ void MainWindowView::MirrorNow() {
     const bool displayText = (pending.controls[static_cast<int>(Control::DisplayBox)] & kText) != 0;
     if (displayText) {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
-        const QString shown = displayBox_->toPlainText();
+        const QString shown = displayBox_->Text();
         const QString text = ToQt(model_.Text(Control::DisplayBox));
-        if (shown.isEmpty() || text.size() <= shown.size() || !text.startsWith(shown)) displayBox_->clear();
+        const bool anew = shown.isEmpty() || text.size() <= shown.size() || !text.startsWith(shown);
+        if (anew) displayBox_->KeepText({});
+        if (model_.Focus() != Control::DisplayBox) TellUnheard(text, anew);
     }
     // Disabling or hiding a widget lets Qt pass the focus on; the model says where it goes.
     if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
@@ -309,6 +316,11 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
     QWidget* widget = ControlWidget(control);
     if (aspects & kVisible) widget->setVisible(state.visible);
     if (aspects & kEnabled) widget->setEnabled(state.enabled);
+    if (control == Control::DisplayBox) {
+        // Its text goes through SyncDisplayText.
+        if (aspects & kCaret) displayBox_->SetCaret(CaretToQt(state.text, state.caret));
+        return;
+    }
     if (!IsListBox(control)) {
         auto* box = static_cast<QTextEdit*>(widget);
         if (aspects & kText) box->setPlainText(ToQt(state.text));
@@ -331,44 +343,42 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
 }
 
 void MainWindowView::SyncDisplayText() {
+    const bool wasMirroring = std::exchange(mirroring_, true);
     const QString text = ToQt(model_.Text(Control::DisplayBox));
-    QString shown = displayBox_->toPlainText();
-    if (!text.startsWith(shown)) {
-        displayBox_->clear();
-        shown.clear();
-    }
-    // Orca's terminal rules read an insertion from the line where it starts: a line break that
-    // ends the old text goes in on its own, so that the old last line is not read again. The
-    // caret ends after the new text, where those rules want it.
-    const QString added = text.mid(shown.size());
-    qsizetype breaks = 0;
-    if (!shown.isEmpty())
-        while (breaks < added.size() && added[breaks] == QLatin1Char('\n')) ++breaks;
-    QTextCursor cursor(displayBox_->document());
-    cursor.movePosition(QTextCursor::End);
-    if (breaks > 0) cursor.insertText(added.left(breaks));
-    cursor.insertText(added.mid(breaks));
-    displayBox_->setTextCursor(cursor);
-    model_.UserMovedCaret(Control::DisplayBox, CaretFromQt(text, cursor.position()));
-    if (displayBox_->hasFocus()) heard_ = text;
+    displayBox_->ShowText(text);
+    model_.UserMovedCaret(Control::DisplayBox, static_cast<int>(model_.Text(Control::DisplayBox).size()));
+    if (ReaderInDisplayBox()) heard_ = text;
+    mirroring_ = wasMirroring;
 }
 
-void MainWindowView::OnDisplayBoxFocused() {
-    // Text that came while the box was not focused (or its window not active) is read now:
-    // it goes out before the focus arrives, and in again after.
-    const QString shown = displayBox_->toPlainText();
-    if (shown == heard_) return;
+void MainWindowView::TellUnheard(const QString& text, bool anew) {
+    // With no window active (a dialog open) it is heard once the box or a list has the focus.
+    if (!isActiveWindow()) return;
+    notices_->Tell(anew || !text.startsWith(heard_) ? text : text.mid(heard_.size()));
+    heard_ = text;
+}
+
+bool MainWindowView::ReaderInDisplayBox() const {
+    return displayBox_->hasFocus() && !QApplication::activePopupWidget();
+}
+
+void MainWindowView::OnDisplayBoxFocused(Qt::FocusReason reason) {
+    const QString shown = displayBox_->Text();
     const bool wasMirroring = std::exchange(mirroring_, true);
-    if (!heard_.isEmpty() && shown.startsWith(heard_)) {
-        QTextCursor cursor(displayBox_->document());
-        cursor.setPosition(static_cast<int>(heard_.size()));
-        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
-        cursor.removeSelectedText();
+    if (shown != heard_) {
+        // Text that came while its window was not active is read now: it goes out before the
+        // focus arrives, and in again after.
+        displayBox_->KeepText(!heard_.isEmpty() && shown.startsWith(heard_) ? heard_ : QString());
+        QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
+    } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
+        // The player who tabs here hears the last line, where Up reads on.
+        if (displayBox_->CaretOnEmptyLine()) displayBox_->CaretToLastLine();
     } else {
-        displayBox_->clear();
+        // Back from a menu or a dialog, or sent here by the game: no old line is read again.
+        displayBox_->CaretBackFromLastLine();
     }
+    model_.UserMovedCaret(Control::DisplayBox, CaretFromQt(displayBox_->Text(), displayBox_->Caret()));
     mirroring_ = wasMirroring;
-    QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
 }
 
 void MainWindowView::MirrorMenu(int index) {
@@ -417,7 +427,8 @@ void MainWindowView::MirrorWindowVisible() {
 // ---- Widgets to the model
 
 bool MainWindowView::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::FocusIn && watched == displayBox_) OnDisplayBoxFocused();
+    if (event->type() == QEvent::FocusIn && watched == displayBox_)
+        OnDisplayBoxFocused(static_cast<QFocusEvent*>(event)->reason());
     if (event->type() != QEvent::KeyPress) return QMainWindow::eventFilter(watched, event);
     std::optional<Control> control = ControlOf(watched);
     if (!control) return QMainWindow::eventFilter(watched, event);
@@ -472,6 +483,10 @@ void MainWindowView::OnTyped(Control control) {
 
 void MainWindowView::OnCaretMoved(Control control) {
     if (mirroring_) return;
+    if (control == Control::DisplayBox) {
+        model_.UserMovedCaret(control, CaretFromQt(displayBox_->Text(), displayBox_->Caret()));
+        return;
+    }
     auto* box = static_cast<QTextEdit*>(ControlWidget(control));
     model_.UserMovedCaret(control, CaretFromQt(box->toPlainText(), box->textCursor().position()));
 }
@@ -484,7 +499,10 @@ void MainWindowView::OnRowChanged(Control control, int row) {
 
 void MainWindowView::OnFocusChanged(QWidget* now) {
     if (mirroring_) return;
-    if (std::optional<Control> control = ControlOf(now)) model_.UserFocused(control);
+    std::optional<Control> control = ControlOf(now);
+    if (control) model_.UserFocused(control);
+    // Back in a list from a dialog during which text came.
+    if (control && control != Control::DisplayBox && displayBox_->Text() != heard_) TellUnheard(displayBox_->Text(), false);
 }
 
 }  // namespace lc

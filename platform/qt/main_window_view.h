@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -20,6 +21,9 @@ class QSystemTrayIcon;
 class QTextEdit;
 
 namespace lc {
+
+class DisplayBoxEdit;
+class ScreenReaderNotices;
 
 class MainWindowView : public QMainWindow {
     Q_OBJECT
@@ -55,7 +59,11 @@ private:
     // Brings the display box to the model's text by adding what it lacks (all of it, when what
     // it shows is not the start of the model's text), for the screen reader to hear.
     void SyncDisplayText();
-    void OnDisplayBoxFocused();
+    // Tells the screen reader, as a notice, what it has not heard of text while the keyboard
+    // is elsewhere than the display box; anew: all of it, a new message.
+    void TellUnheard(const QString& text, bool anew);
+    bool ReaderInDisplayBox() const;
+    void OnDisplayBoxFocused(Qt::FocusReason reason);
     void MirrorMenu(int index);
     void MirrorFocus();
     void MirrorWindowVisible();
@@ -69,7 +77,7 @@ private:
 
     WindowModel& model_;
     QTextEdit* inputBox_ = nullptr;
-    QTextEdit* displayBox_ = nullptr;
+    DisplayBoxEdit* displayBox_ = nullptr;
     QListWidget* moveList_ = nullptr;
     QListWidget* selectionList_ = nullptr;
     std::vector<QAction*> actions_;
@@ -78,7 +86,8 @@ private:
     Pending pending_;
     bool mirroring_ = false;
     bool minimizedForTray_ = false;
-    QString heard_;   // the display box's text as far as the screen reader had it read
+    QString heard_;   // the display box's text as far as the screen reader was told it
+    std::unique_ptr<ScreenReaderNotices> notices_;
     int listenerId_ = 0;
 };
 

@@ -3,14 +3,19 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextDocument>
 #include <QTextEdit>
+#include <QTextLayout>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -19,6 +24,7 @@
 #include <tuple>
 
 #include "platform/qt/qt_dialogs.h"
+#include "platform/qt/qt_text.h"
 #include "platform/text.h"
 
 namespace lc {
@@ -94,7 +100,9 @@ TEST_F(MainWindowViewTest, DisplayBoxIsReadOnlyButKeepsACaret) {
     Settle();
     Press(Qt::Key_A);
     Press(Qt::Key_Return);
-    EXPECT_EQ(display->toPlainText(), QString::fromUtf8("游戏加载完毕！"));
+    // The text, and the empty line below it where the caret rests.
+    EXPECT_EQ(display->toPlainText(), QString::fromUtf8("游戏加载完毕！\n"));
+    Press(Qt::Key_Up);
     Press(Qt::Key_End);
     EXPECT_EQ(display->textCursor().position(), 7);
     EXPECT_EQ(model.Caret(Control::DisplayBox), 14);
@@ -318,11 +326,15 @@ TEST_F(MainWindowViewTest, TextWithLineBreaksAndCaretMirror) {
     model.SetFocus(Control::DisplayBox);
     Settle();
     QTextEdit* display = Edit(Control::DisplayBox);
-    EXPECT_EQ(display->toPlainText(), QString::fromUtf8("第一行\n第二行"));
-    EXPECT_EQ(display->textCursor().position(), 7);
-    Press(Qt::Key_Home);   // the person goes to the start of the second line
+    EXPECT_EQ(display->toPlainText(), QString::fromUtf8("第一行\n第二行\n"));
+    EXPECT_EQ(display->textCursor().position(), 8);   // on the empty line after the text
+    Press(Qt::Key_Up);   // the person goes to the start of the second line
     EXPECT_EQ(display->textCursor().position(), 4);
     EXPECT_EQ(model.Caret(Control::DisplayBox), 8);
+    // The game puts the caret back at the end: the empty line again.
+    model.SetCaret(Control::DisplayBox, 14);
+    Settle();
+    EXPECT_EQ(display->textCursor().position(), 8);
 }
 
 TEST_F(MainWindowViewTest, CloseQueryDecidesAndQuitHidesTheWindow) {
@@ -380,17 +392,149 @@ TEST_F(MainWindowViewTest, TheDisplayBoxIsShownAsATerminalThatReadsItsLines) {
     EXPECT_TRUE(box->state().focused);
     QAccessibleTextInterface* text = box->textInterface();
     ASSERT_NE(text, nullptr);
-    EXPECT_EQ(text->text(0, text->characterCount()), QString::fromUtf8("连接服务器成功！\n你在海岛找到了刘表。"));
-    // The caret ends after the new text, and the model knows it.
+    EXPECT_EQ(text->text(0, text->characterCount()), QString::fromUtf8("连接服务器成功！\n你在海岛找到了刘表。\n"));
+    // The caret ends on the empty line after the new text, and the model knows it.
     EXPECT_EQ(text->cursorPosition(), text->characterCount());
     EXPECT_EQ(model.Caret(Control::DisplayBox), static_cast<int>(model.Text(Control::DisplayBox).size()));
     int start = 0, end = 0;
-    EXPECT_EQ(text->textAtOffset(12, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("你在海岛找到了刘表。"));
+    EXPECT_EQ(text->textAtOffset(12, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("你在海岛找到了刘表。\n"));
     EXPECT_EQ(start, 9);
+    // Words, which Orca asks for at every character it reads, are found in Chinese text too
+    // (Qt's own search for them never returned there).
+    for (int offset : {0, 10}) {
+        const QString word = text->textAtOffset(offset, QAccessible::WordBoundary, &start, &end);
+        EXPECT_TRUE(start <= offset && offset < end && end < 20 && word == text->text(start, end)) << start << " " << end;
+    }
+    EXPECT_FALSE(text->textAfterOffset(10, QAccessible::WordBoundary, &start, &end).isEmpty());
+    EXPECT_GE(start, 11);
+    EXPECT_FALSE(text->textBeforeOffset(10, QAccessible::WordBoundary, &start, &end).isEmpty());
+    EXPECT_LE(end, 10);
     // The player reads from the top with the arrows.
     Press(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(text->cursorPosition(), 0);
     EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("连接服务器成功！\n"));
+}
+
+// What Orca speaks of these is shown by the test that plays under Orca (tests/screenreader):
+// Orca reads the caret's line when the box takes the focus, so the caret that ends a message
+// rests on the empty line below it, and only what is added is heard.
+TEST_F(MainWindowViewTest, AMessageEndsWithTheCaretBelowItAndOnlyTheAddedLinesGoIn) {
+    QTextEdit* display = Edit(Control::DisplayBox);
+    std::vector<std::pair<int, QString>> inserted;
+    QObject::connect(display->document(), &QTextDocument::contentsChange, [&](int at, int, int added) {
+        const QString text = display->toPlainText().mid(at, added);
+        if (!text.isEmpty()) inserted.emplace_back(at, text);
+    });
+    model.SetText(Control::DisplayBox, Gbk("密码错误，请重新尝试连接！"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\n与服务器的连接已经断开。"));
+    model.SetCaret(Control::DisplayBox, static_cast<int>(model.Text(Control::DisplayBox).size()));
+    Settle();
+    EXPECT_EQ(display->toPlainText(), QString::fromUtf8("密码错误，请重新尝试连接！\n与服务器的连接已经断开。\n"));
+    EXPECT_EQ(inserted, (std::vector<std::pair<int, QString>>{{0, QString::fromUtf8("密码错误，请重新尝试连接！\n")},
+                                                              {14, QString::fromUtf8("与服务器的连接已经断开。\n")}}));
+    EXPECT_TRUE(display->textCursor().atEnd());
+    // The same text again is a new message: all of it goes in again.
+    inserted.clear();
+    model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox));
+    Settle();
+    EXPECT_EQ(inserted.size(), 1u);
+    EXPECT_EQ(inserted.at(0).first, 0);
+
+    // The player who tabs here is at the start of the last line; the focus coming back from a
+    // menu or a dialog finds the caret below the text again, and nothing old is read.
+    model.SetFocus(Control::InputBox);
+    Settle();
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), display);
+    EXPECT_EQ(display->textCursor().position(), 14);
+    model.SetFocus(Control::InputBox);
+    Settle();
+    display->setFocus(Qt::PopupFocusReason);
+    EXPECT_TRUE(display->textCursor().atEnd());
+    // A line that the player went to himself stays where he left it.
+    Press(Qt::Key_Up);
+    Press(Qt::Key_Up);
+    model.SetFocus(Control::InputBox);
+    Settle();
+    display->setFocus(Qt::ActiveWindowFocusReason);
+    EXPECT_EQ(display->textCursor().position(), 0);
+
+    // There is no line past the text: Orca, which reads a new text of several lines up to the
+    // caret's line, then reads it alone.
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(display)->textInterface();
+    int start = -1, end = -1;
+    EXPECT_EQ(text->textAtOffset(text->characterCount(), QAccessible::LineBoundary, &start, &end), QString());
+    EXPECT_EQ(start, 0);
+    EXPECT_EQ(end, 0);
+}
+
+TEST_F(MainWindowViewTest, UpAndDownReadTheBoxByItsLinesHoweverTheyWrap) {
+    QString longLine;
+    for (int i = 0; i < 12; ++i) longLine += QString::fromUtf8("黄巾余党聚众于颍川汝南之间，");
+    model.SetText(Control::DisplayBox, Gbk("第一行\r\n") + FromQt(longLine) + Gbk("\r\n第三行"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    QTextEdit* display = Edit(Control::DisplayBox);
+    ASSERT_GT(display->document()->findBlockByNumber(1).layout()->lineCount(), 1) << "the long line must wrap";
+    const int longStart = 4, lastStart = 4 + static_cast<int>(longLine.size()) + 1;
+    Press(Qt::Key_Up);
+    EXPECT_EQ(display->textCursor().position(), lastStart);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(display->textCursor().position(), longStart);
+    Press(Qt::Key_Up);
+    EXPECT_EQ(display->textCursor().position(), 0);
+    Press(Qt::Key_Up);   // the first line is the top
+    EXPECT_EQ(display->textCursor().position(), 0);
+    Press(Qt::Key_Down);
+    EXPECT_EQ(display->textCursor().position(), longStart);
+    EXPECT_EQ(model.Caret(Control::DisplayBox), 8);
+    Press(Qt::Key_Down, Qt::ShiftModifier);   // Shift selects the line
+    EXPECT_EQ(display->textCursor().selectedText(), longLine + QChar(QChar::ParagraphSeparator));
+}
+
+// Orca says nothing of text added to a box that does not have the focus: a message that comes
+// while a list or the input box has it is shown as a notice too, which Orca speaks, and it is
+// not read again when the display box takes the focus.
+TEST_F(MainWindowViewTest, AMessageWhileAListHasTheFocusIsToldAsANotice) {
+    model.SetItems(Control::MoveList, {{Gbk("海岛：城防0，过路费0两黄金，"), 0}});
+    model.SetText(Control::DisplayBox, Gbk("你在海岛停留时间不足30秒，现在还不能离开这里！"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    const auto notices = [&] {
+        QStringList shown;
+        for (QLabel* label : view->statusBar()->findChildren<QLabel*>())
+            if (label->isVisible()) shown << label->text();
+        return shown;
+    };
+    EXPECT_TRUE(notices().isEmpty());
+
+    model.SetFocus(Control::MoveList);
+    model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\nrival说：有人在海岛吗？"));
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), view->ControlWidget(Control::MoveList));
+    EXPECT_EQ(notices(), QStringList{QString::fromUtf8("rival说：有人在海岛吗？")});
+    QLabel* notice = view->statusBar()->findChildren<QLabel*>().constLast();
+    QAccessibleInterface* told = QAccessible::queryAccessibleInterface(notice);
+    EXPECT_EQ(told->role(), QAccessible::Notification);
+    EXPECT_EQ(told->text(QAccessible::Name), QString::fromUtf8("rival说：有人在海岛吗？"));
+
+    // A new message of several lines replaces it: all of it, on one line.
+    model.SetText(Control::DisplayBox, Gbk("开始战斗！\r\n你派刘表出战！"));
+    Settle();
+    EXPECT_EQ(notices(), QStringList{QString::fromUtf8("开始战斗！  你派刘表出战！")});
+
+    // Tabbing to the display box reads its last line, and puts nothing in again.
+    QTextEdit* display = Edit(Control::DisplayBox);
+    const QString shown = display->toPlainText();
+    model.SetFocus(Control::InputBox);
+    Settle();
+    Press(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), display);
+    Settle();
+    EXPECT_EQ(display->toPlainText(), shown);
+    EXPECT_EQ(display->textCursor().position(), 6);
 }
 
 // A modal box answered from the keyboard, as the person would.

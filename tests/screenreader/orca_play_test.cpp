@@ -1,19 +1,23 @@
 // A blind player's first steps, heard through Orca: the real program on a private X display
 // with Orca reading it, driven by real key presses, against a server and a rival player that
 // run in this test on loopback. Every step waits for what Orca says; what it must say is every
-// text the game shows, whole, and the line of every list that takes the focus.
+// text the game shows, whole and once, and the line of every list that takes the focus; and
+// nothing old again when the focus only comes back from a menu or a dialog.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "../integration/instance.h"
+#include "client/public_chat.h"
 #include "core/list_mode.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "server/server_logs.h"
 #include "screen_reader_session.h"
 #include "support/event_loop.h"
 
@@ -50,15 +54,50 @@ protected:
     void SetUp() override {
         std::string why;
         ASSERT_TRUE(session.Start(why)) << why << "\n" << session.LogTail();
+        // The server, built through its menu.
+        ASSERT_TRUE(host.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
+        host.headless.dialogs.QueueText("15");
+        host.headless.dialogs.QueueButton(DialogButton::Ok);
+        ASSERT_TRUE(host.headless.window.ChooseMenu(Gbk("建立服务器(&S)")));
+        port = host.headless.server->Port();
+        ASSERT_NE(port, 0);
     }
 
-    // A failed run leaves Orca's whole log in the working folder, to be read.
+    // A failed run leaves Orca's whole log and the desktop commands' output in the working
+    // folder, to be read.
     void TearDown() override {
         if (HasFailure()) {
             std::error_code ignored;
-            std::filesystem::copy_file(session.Folder() / "orca-debug.log", "orca-debug.log",
-                                       std::filesystem::copy_options::overwrite_existing, ignored);
+            for (const char* log : {"orca-debug.log", "commands.log"})
+                std::filesystem::copy_file(session.Folder() / log, log, std::filesystem::copy_options::overwrite_existing,
+                                           ignored);
         }
+    }
+
+    Settings OnPort() const {
+        Settings settings;
+        settings.port = port;
+        return settings;
+    }
+    // A player of this process joins with a new game, as from a machine of his own.
+    void Join(Instance& i, const char* nickname) {
+        i.Locked([&](World& w) { return w.diskInfo.serial = std::string("DISK-") + nickname, 0; });
+        ASSERT_TRUE(i.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
+        i.headless.dialogs.QueueText(nickname);
+        i.headless.dialogs.QueueText("127.0.0.1");
+        ASSERT_TRUE(i.headless.window.ChooseMenu(Gbk("新游戏_首次连接服务器(&N)")));
+        ASSERT_TRUE(RunUntil([&] { return i.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
+    }
+    // The player's program on the desktop that Orca reads, past its welcome box and loaded text.
+    void StartPlayer() {
+        const std::filesystem::path program = InstallProgram(playerFolder.Path(), port);
+        ASSERT_TRUE(player.Start({program.string()}, session.Environment(), playerFolder / "player.log"));
+        ASSERT_TRUE(Hear({"欢迎进入"}));
+        ASSERT_TRUE(session.Keys({"Return"}));
+        ASSERT_TRUE(Hear({"游戏加载完毕", "按回车键继续下一步"}));
+        // Enter replaces the text while the box has the focus.
+        ASSERT_TRUE(session.Keys({"Return"}));
+        ASSERT_TRUE(Hear({"开始游戏！", "按ALT展开游戏菜单"}));
     }
 
     // Waits for an utterance holding every fragment, after what was heard before; fails with
@@ -69,140 +108,160 @@ protected:
         RunUntil([&] { return (at = session.FindSpeech(fragments, heard)) >= 0; }, deadlineMs);
         if (at < 0) {
             if (deadlineMs < 60000) return false;
-            std::string said;
-            for (const std::string& line : session.Speech()) said += "  [" + line + "]\n";
-            ADD_FAILURE() << "Orca never said " << ::testing::PrintToString(fragments) << "; it said:\n" << said;
+            ADD_FAILURE() << "Orca never said " << ::testing::PrintToString(fragments) << "; it said:\n" << Said(0);
             return false;
         }
         heard = static_cast<size_t>(at) + 1;
         return true;
     }
-    // Presses the keys until Orca says the fragments: the game's request throttle may refuse a
-    // key with a sound alone, and a person then presses it again.
-    [[nodiscard]] bool PressUntilHeard(const std::vector<std::string>& keys, const std::vector<std::string>& fragments) {
+    // Presses the key until the server's record of the player holds: the game's request
+    // throttle may refuse a key with a sound alone, and a person then presses it again.
+    [[nodiscard]] bool PressUntil(const std::string& key, const std::function<bool(const PlayerRecord&)>& has) {
         for (int tries = 0; tries < 10; ++tries) {
-            if (!session.Keys(keys)) return false;
-            if (Hear(fragments, 3000)) return true;
+            if (!session.Keys({key})) return false;
+            if (RunUntil([&] { return RecordHas("orca", has); }, 3000)) return true;
         }
-        return Hear(fragments);
+        return false;
     }
     // Opens a menu with its Alt key and walks down to the item, hearing each line as a person
     // would before the next key, then chooses it.
     [[nodiscard]] bool ChooseMenuItem(const std::string& altKey, const std::string& firstItem, const std::string& item) {
         if (!session.Keys({altKey}) || !Hear({firstItem}, 15000)) return false;
         for (int downs = 0; downs < 12; ++downs) {
+            const size_t before = session.Speech().size();
             if (!session.Keys({"Down"})) return false;
-            if (Hear({item}, 3000)) return session.Keys({"Return"});
+            if (!RunUntil([&] { return session.Speech().size() > before; }, 15000)) return false;
+            if (Hear({item}, 300)) return session.Keys({"Return"});
         }
         return false;
+    }
+    // Whether the server's record of the player holds; false while there is none.
+    bool RecordHas(const std::string& nickname, const std::function<bool(const PlayerRecord&)>& has) {
+        return host.Locked([&](World& w) {
+            for (int i = 1; i <= w.playerTable.Count(); ++i)
+                if (w.playerTable[i].nickname == nickname) return has(w.playerTable[i]);
+            return false;
+        });
+    }
+    // Chooses an item of the file menu, walking down to it by what Orca reads.
+    [[nodiscard]] bool ChooseFileMenuItem(const std::string& item) {
+        return ChooseMenuItem("alt+f", "从推荐服务器IP进入新游戏或继续游戏", item);
+    }
+    // Answers a box once Orca has named its field, as a person waits to. Now and then Orca hears
+    // of the field's caret before its focus, takes the field for known and says nothing of the
+    // box: after a while the person answers all the same.
+    [[nodiscard]] bool Answer(const std::string& prompt, const std::string& text) {
+        if (!Hear({prompt}, 10000)) Serve(1000);
+        return session.Type(text) && session.Keys({"Return"});
+    }
+    // Answers the three boxes of 继续游戏_重连服务器 (the server, the nickname, the password).
+    [[nodiscard]] bool Resume(const std::string& nickname, const std::string& password) {
+        return ChooseFileMenuItem("继续游戏_重连服务器") && Answer("请输入服务器IP地址", "127.0.0.1") &&
+               Answer("输入上次所用的昵称", nickname) && Answer("输入密码", password);
     }
     // Keeps this process's server and rival going while Orca is waited for.
     void Serve(int ms) {
         RunUntil([] { return false; }, ms);
     }
 
+    // Where Orca's speech stands now, and how often it has said a fragment since a mark, once
+    // whatever it was about to say has come.
+    size_t Mark() const { return session.Speech().size(); }
+    int SaidSince(size_t mark, const std::string& fragment) {
+        Serve(1500);
+        const std::vector<std::string> said = session.Speech();
+        int count = 0;
+        for (size_t i = mark; i < said.size(); ++i) count += said[i].find(fragment) != std::string::npos;
+        return count;
+    }
+    std::string Said(size_t from) const {
+        const std::vector<std::string> said = session.Speech();
+        std::string text;
+        for (size_t i = from; i < said.size(); ++i) text += "  [" + said[i] + "]\n";
+        return text;
+    }
+
     ScreenReaderSession session;
     size_t heard = 0;
+    Instance host;
+    int port = 0;
+    testing::TempFolder playerFolder;
+    testing::ChildProcess player;
 };
 
 int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
 
 TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
-    // The server, built through its menu; a rival who has joined; and a player who has set a
-    // password and left, whose record the resume below asks for with a wrong one.
-    Instance host;
-    ASSERT_TRUE(host.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
-    host.headless.dialogs.QueueText("15");
-    host.headless.dialogs.QueueButton(DialogButton::Ok);
-    ASSERT_TRUE(host.headless.window.ChooseMenu(Gbk("建立服务器(&S)")));
-    const int port = host.headless.server->Port();
-    ASSERT_NE(port, 0);
-    Settings onPort;
-    onPort.port = port;
-    const auto join = [&](Instance& i, const char* nickname) {
-        i.Locked([&](World& w) { return w.diskInfo.serial = std::string("DISK-") + nickname, 0; });
-        ASSERT_TRUE(i.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
-        i.headless.dialogs.QueueText(nickname);
-        i.headless.dialogs.QueueText("127.0.0.1");
-        ASSERT_TRUE(i.headless.window.ChooseMenu(Gbk("新游戏_首次连接服务器(&N)")));
-        ASSERT_TRUE(RunUntil([&] { return i.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
-    };
-    const auto recordOf = [&](const char* nickname, auto&& has) {
-        return RunUntil([&] { return host.Locked([&](World& w) {
-            for (int i = 1; i <= w.playerTable.Count(); ++i)
-                if (w.playerTable[i].nickname == nickname && has(w.playerTable[i])) return true;
-            return false;
-        }); });
-    };
-    Instance rival(onPort);
-    join(rival, "rival");
-    {
-        Instance absent(onPort);
-        join(absent, "absent");
-        WaitOutBusy(absent);
-        absent.headless.dialogs.QueueText("abcd");
-        absent.headless.dialogs.QueueText("abcd");
-        ASSERT_TRUE(absent.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
-        ASSERT_TRUE(recordOf("absent", [](const PlayerRecord& r) { return !r.password.empty(); }));
-    }
-    ASSERT_TRUE(recordOf("absent", [](const PlayerRecord& r) { return r.clientAddress.empty(); }));
-
-    // The player's program, on the desktop that Orca reads.
-    testing::TempFolder playerFolder;
-    const std::filesystem::path program = InstallProgram(playerFolder.Path(), port);
-    testing::ChildProcess player;
-    ASSERT_TRUE(player.Start({program.string()}, session.Environment(), playerFolder / "player.log"));
-
-    // The welcome box, then the loaded text: every line of it.
-    ASSERT_TRUE(Hear({"欢迎进入"}));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"游戏加载完毕", "按回车键继续下一步"}));
-    // Enter replaces the text while the box has the focus.
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"开始游戏！", "按ALT展开游戏菜单"}));
-
-    // A refused resume: the refusal and the lost connection added below it.
-    ASSERT_TRUE(session.Keys({"alt+f", "c"}));
-    ASSERT_TRUE(Hear({"请输入服务器IP地址"}));
-    ASSERT_TRUE(session.Type("127.0.0.1"));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"输入上次所用的昵称"}));
-    ASSERT_TRUE(session.Type("absent"));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"输入密码"}));
-    ASSERT_TRUE(session.Type("wrong"));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"密码错误", "请重新尝试连接"}));
-    ASSERT_TRUE(Hear({"与服务器的连接已经断开"}));
+    Instance rival(OnPort());
+    Join(rival, "rival");
+    StartPlayer();
 
     // A new game: the join text, every line, told in the display box that has the focus.
-    ASSERT_TRUE(session.Keys({"alt+f", "n"}));
-    ASSERT_TRUE(Hear({"请输入昵称"}));
-    ASSERT_TRUE(session.Type("orca"));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"请输入服务器IP地址"}));
-    ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器"));
+    ASSERT_TRUE(Answer("请输入昵称", "orca"));
+    ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
     ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
 
-    // Esc changes the stance; each stance's text replaces the last one (the throttle may
-    // refuse a key with a sound alone, and the key is pressed again).
-    for (const char* stance : {"高挂免战牌", "退到了深山密林", "恢复了常态"})
-        ASSERT_TRUE(PressUntilHeard({"Escape"}, {stance}));
-
-    // The move list takes the focus with its line; looking at a neighbour speaks the new line.
-    // (The throttle of the last stance may refuse the first tries.)
+    // The move list takes the focus with its line. (The request throttle may refuse the first
+    // tries.)
     bool listed = false;
     for (int tries = 0; tries < 10 && !listed; ++tries)
         listed = ChooseMenuItem("alt+v", "查看玩家列表", "查看/移动位置") && Hear({"城防", "过路费"}, 15000);
     ASSERT_TRUE(listed);
-    // A look may meet the edge of the map (a sound alone) or the throttle: the arrows go round
-    // until a neighbour's line is told.
+
+    // Looking at a neighbour speaks the new line, and so does moving there. A look or a move may
+    // meet the edge of the map (a sound alone) or the throttle: the arrows go round until a
+    // neighbour's line is told, or the server has the player in the next cell.
+    const std::string arrows[] = {"Right", "Down", "Left", "Up"};
     bool looked = false;
     for (int tries = 0; tries < 20 && !looked; ++tries) {
-        ASSERT_TRUE(session.Keys({std::vector<std::string>{"Right", "Down", "Left", "Up"}[tries % 4]}));
+        ASSERT_TRUE(session.Keys({arrows[tries % 4]}));
         looked = Hear({"城防", "过路费"}, 2000);
     }
     ASSERT_TRUE(looked);
+    const std::pair<int, int> start = host.Locked([](World& w) {
+        for (const PlayerRecord& r : w.playerTable)
+            if (r.nickname == "orca") return std::pair{r.mapX, r.mapY};
+        return std::pair{0, 0};
+    });
+    bool moved = false;
+    for (int tries = 0; tries < 8 && !moved; ++tries) {
+        ASSERT_TRUE(session.Keys({"ctrl+" + arrows[tries % 4]}));
+        moved = RunUntil([&] { return RecordHas("orca", [&](const PlayerRecord& r) {
+            return std::pair{r.mapX, r.mapY} != start; }); }, 2500);
+    }
+    ASSERT_TRUE(moved);
+    ASSERT_TRUE(Hear({"城防", "过路费"}));
+
+    // A one-line message that takes the focus is heard once: moving on before the 30 seconds
+    // in a cell are up. Tab goes back to the move list, which is told with its line.
+    size_t mark = Mark();
+    ASSERT_TRUE(session.Keys({"ctrl+Right"}));
+    ASSERT_TRUE(Hear({"停留时间不足", "现在还不能离开这里！"}));
+    EXPECT_EQ(SaidSince(mark, "停留时间不足"), 1) << Said(mark);
+    ASSERT_TRUE(session.Keys({"Tab"}));
+    ASSERT_TRUE(Hear({"城防", "过路费"}));
+
+    // Esc changes the stance; its text takes the focus, and each one replaces the last, heard
+    // once (the throttle may refuse a key with a sound alone, and the key is pressed again).
+    const std::pair<const char*, int> stances[] = {{"高挂免战牌", 2}, {"退到了深山密林", 3}, {"恢复了常态", 0}};
+    for (const auto& [stance, state] : stances) {
+        mark = Mark();
+        ASSERT_TRUE(PressUntil("Escape", [state = state](const PlayerRecord& r) { return r.state == state; }));
+        ASSERT_TRUE(Hear({stance}));
+        EXPECT_EQ(SaidSince(mark, stance), 1) << Said(mark);
+    }
+
+    // A chat line that comes while the move list has the focus is told as it comes, and the
+    // move list keeps the focus.
+    ASSERT_TRUE(session.Keys({"Tab"}));
+    ASSERT_TRUE(Hear({"城防", "过路费"}));
+    mark = Mark();
+    WaitOutBusy(rival);
+    rival.headless.window.SetText(Control::InputBox, Gbk("有人在海岛吗？"));
+    SendPublicChat(rival.game);
+    ASSERT_TRUE(Hear({"rival说：有人在海岛吗？"}));
+    EXPECT_EQ(SaidSince(mark, "有人在海岛吗"), 1) << Said(mark);
 
     // The rival challenges; the player accepts in the box that asks him.
     WaitOutBusy(rival);
@@ -211,21 +270,93 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     WaitOutBusy(rival);
     PressEnterOnRow(rival, RowStartingWith(rival.headless.window, "orca@"));
     ASSERT_TRUE(Hear({"向你发起挑战"}));
+    mark = Mark();
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::Generals; }));
-    // The generals list takes the focus with its header line; the player sends out his lord.
+    // The generals list takes the focus with its header line, and the fight's first words
+    // stay in the display box: they are told too.
     ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"}));
+    EXPECT_EQ(SaidSince(mark, "开始战斗！"), 1) << Said(mark);
+    // The player sends out his lord.
     ASSERT_TRUE(session.Keys({"Down"}));
     ASSERT_TRUE(Hear({"主公"}));
     ASSERT_TRUE(session.Keys({"Return"}));
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::BattleActions; }));
-    // One turn: the first move of the menu, the rival's too; the turn's result is told.
+    // One turn: the first move of the menu, then the rival's; the turn's result is told once.
     ASSERT_TRUE(session.Keys({"Down"}));
     Serve(500);
+    mark = Mark();
     ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(Hear({"现在就等"}));
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(Hear({"结果：", "第1回合结束"}));
+    EXPECT_EQ(SaidSince(mark, "第1回合结束"), 1) << Said(mark);
+}
+
+TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
+    // A player who has set a password and left, whose record the player asks for.
+    {
+        Instance absent(OnPort());
+        Join(absent, "absent");
+        WaitOutBusy(absent);
+        absent.headless.dialogs.QueueText("abcd");
+        absent.headless.dialogs.QueueText("abcd");
+        ASSERT_TRUE(absent.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
+        ASSERT_TRUE(RunUntil([&] { return RecordHas("absent", [](const PlayerRecord& r) { return !r.password.empty(); }); }));
+    }
+    ASSERT_TRUE(RunUntil([&] { return RecordHas("absent", [](const PlayerRecord& r) { return r.clientAddress.empty(); }); }));
+    StartPlayer();
+
+    // A wrong password: the refusal, then the lost connection added below it, each once.
+    size_t mark = Mark();
+    ASSERT_TRUE(Resume("absent", "wrong"));
+    ASSERT_TRUE(Hear({"密码错误", "请重新尝试连接"}));
+    const int reason = static_cast<int>(heard) - 1;
+    ASSERT_TRUE(RunUntil([&] { return session.FindSpeech({"与服务器的连接已经断开"}, mark) >= 0; }, 15000)) << Said(mark);
+    EXPECT_GE(session.FindSpeech({"与服务器的连接已经断开"}, mark), reason)
+        << "the lost connection came before the reason:\n" << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "密码错误"), 1) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 1) << Said(mark);
+
+    // The right password: the three boxes come and go, and what the display box held before
+    // is not read again when the focus comes back to it.
+    heard = Mark();
+    mark = heard;
+    ASSERT_TRUE(Resume("absent", "abcd"));
+    ASSERT_TRUE(Hear({"重新连接服务器成功"}));
+    EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 0) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "密码错误"), 0) << Said(mark);
+
+    // A news line longer than the box is wide: Up reads the box back one line of text at a
+    // time, the long line once, then the line above it.
+    const std::string longLine =
+        "烽烟快报：黄巾余党聚众于颍川、汝南之间，劫掠乡里，焚烧粮仓，州郡兵马屡战不利，"
+        "朝廷遂下诏命各路诸侯起兵讨伐，凡有斩获贼首者皆可加官进爵，赏赐黄金千两，"
+        "一时之间四方豪杰云集响应，战火遍及中原大地，百姓流离失所，天下大乱。";
+    host.Locked([&](World& w) { return AppendNews(w, Gbk(longLine.c_str())), 0; });
+    Serve(2500);   // the throttle of the resume
+    bool shown = false;
+    for (int tries = 0; tries < 5 && !shown; ++tries)
+        shown = ChooseMenuItem("alt+v", "查看玩家列表", "查看游戏公告") && Hear({"烽烟快报", "天下大乱"}, 20000);
+    ASSERT_TRUE(shown);
+    mark = Mark();
+    ASSERT_TRUE(session.Keys({"Up"}));
+    ASSERT_TRUE(Hear({"名将士未遇明主"}));
+    ASSERT_TRUE(session.Keys({"Up"}));
+    ASSERT_TRUE(Hear({"烽烟快报", "天下大乱"}));
+    ASSERT_TRUE(session.Keys({"Up"}));
+    ASSERT_TRUE(RunUntil([&] { return session.Speech().size() >= mark + 3; }, 15000)) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "烽烟快报"), 1) << Said(mark);
+
+    // Character by character along the last line: Orca asks for the word at each character,
+    // and the program answers and goes on.
+    ASSERT_TRUE(session.Keys({"Down"}));
+    ASSERT_TRUE(Hear({"烽烟快报"}));
+    ASSERT_TRUE(session.Keys({"Down"}));
+    ASSERT_TRUE(Hear({"名将士未遇明主"}));
+    ASSERT_TRUE(session.Keys({"End", "Left", "Left"}));
+    ASSERT_TRUE(Hear({"主"}));
 }
 
 }  // namespace

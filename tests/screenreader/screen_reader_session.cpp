@@ -264,10 +264,17 @@ bool ScreenReaderSession::StartOrca(std::string& why) {
     // own it sees only itself, and whatever it starts ends with it.
     if (Run({"unshare", "--pid", "--fork", "--kill-child", "--mount-proc", "true"}))
         orca.insert(orca.begin(), {"unshare", "--pid", "--fork", "--kill-child", "--mount-proc"});
-    const bool started = orca_.Start(orca, BaseEnvironment(), folder_ / "orca.out");
+    // No speech server: what Orca says is read from its log, and the speech-dispatcher it would
+    // start hangs on a machine without a sound card, holding Orca (and so every key of the
+    // program) with it. Orca neither finds nor starts one at an address that does not exist.
+    std::vector<std::string> environment = BaseEnvironment();
+    environment.push_back("SPEECHD_CMD=/bin/false");
+    environment.push_back("SPEECHD_ADDRESS=unix_socket:" + (folder_ / "no-speech-server").string());
+    const bool started = orca_.Start(orca, environment, folder_ / "orca.out");
     if (!started) return why = "Orca did not start", false;
-    // Orca is ready once it has set up its speech.
-    if (WaitForLog("SPEECH: Initialized", std::chrono::seconds(60))) return true;
+    // Orca is ready once it has greeted the user (without a speech server it logs no "SPEECH:
+    // Initialized").
+    if (WaitForLog("SPEECH OUTPUT: 'Screen reader on", std::chrono::seconds(60))) return true;
     std::ifstream out(folder_ / "orca.out");
     std::string reason((std::istreambuf_iterator<char>(out)), {});
     return why = "Orca did not come up: " + reason, false;

@@ -1,0 +1,64 @@
+#include "platform/qt/screen_reader_notices.h"
+
+#include <QAccessibleWidget>
+#include <QLabel>
+#include <QStatusBar>
+
+namespace lc {
+namespace {
+
+// Notices kept after they are replaced, so that one the screen reader has not come to yet
+// still holds its text when it does.
+constexpr size_t kKeptNotices = 16;
+
+class NoticeLabel : public QLabel {
+public:
+    using QLabel::QLabel;
+};
+
+class NoticeAccessible : public QAccessibleWidget {
+public:
+    explicit NoticeAccessible(NoticeLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
+
+    QString text(QAccessible::Text which) const override {
+        if (which == QAccessible::Name) return static_cast<const NoticeLabel*>(widget())->text();
+        return QAccessibleWidget::text(which);
+    }
+};
+
+QAccessibleInterface* NoticeFactory(const QString&, QObject* object) {
+    if (auto* label = dynamic_cast<NoticeLabel*>(object)) return new NoticeAccessible(label);
+    return nullptr;
+}
+
+}  // namespace
+
+ScreenReaderNotices::ScreenReaderNotices(QStatusBar* bar) : bar_(bar) {
+    QAccessible::removeFactory(NoticeFactory);
+    QAccessible::installFactory(NoticeFactory);
+}
+
+void ScreenReaderNotices::Tell(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines) line = line.trimmed();
+    lines.removeAll(QString());
+    if (lines.isEmpty()) return;
+    if (!notices_.empty()) bar_->removeWidget(notices_.back());
+    if (notices_.size() == kKeptNotices) {
+        delete notices_.front();
+        notices_.pop_front();
+    }
+    // Made whole before anything asks for its accessible interface, which then is a notice's.
+    auto* notice = new NoticeLabel;
+    notice->setText(lines.join(QStringLiteral("  ")));
+    notices_.push_back(notice);
+    // Coming into view is what the screen reader speaks.
+    bar_->addWidget(notice, 1);
+    notice->show();
+}
+
+QString ScreenReaderNotices::Shown() const {
+    return notices_.empty() || notices_.back()->isHidden() ? QString() : notices_.back()->text();
+}
+
+}  // namespace lc

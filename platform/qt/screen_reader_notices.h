@@ -1,0 +1,33 @@
+#pragma once
+// Messages told to the screen reader while the keyboard is away from the display box. Orca
+// says nothing of text added to a terminal that does not have the focus, but it speaks an
+// object of the notification role as it comes into view (the word for the role, then its
+// text) and keeps it in its history of notifications. So a message that comes while a list or
+// the input box has the focus is also shown in the window's status bar as such a notice: a
+// label of its own for each, which keeps its text until the screen reader has read it.
+#include <QString>
+
+#include <deque>
+
+class QLabel;
+class QStatusBar;
+
+namespace lc {
+
+class ScreenReaderNotices {
+public:
+    explicit ScreenReaderNotices(QStatusBar* bar);
+    ScreenReaderNotices(const ScreenReaderNotices&) = delete;
+    ScreenReaderNotices& operator=(const ScreenReaderNotices&) = delete;
+
+    // Shows text (its lines on one line) in place of the last notice.
+    void Tell(const QString& text);
+    // The notice shown now; empty when none.
+    QString Shown() const;
+
+private:
+    QStatusBar* bar_;
+    std::deque<QLabel*> notices_;   // the newest last; the bar owns them
+};
+
+}  // namespace lc
