@@ -209,10 +209,11 @@ TEST(HostProgram, ASignalSavesTheSnapshotAndEndsTheProgram) {
     for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
         SCOPED_TRACE(sigabbrev_np(signal));
         testing::TempFolder folder;
-        const uint16_t port = FreePort();
-        WriteFile(folder / "settings.ini", "[settings]\r\nport=" + std::to_string(port) + "\r\nsnapshotPassword=Q7w2Er9T\r\n");
+        WriteFile(folder / "settings.ini", "[settings]\r\nsnapshotPassword=Q7w2Er9T\r\n");
         Started host(LC_HOST_PROGRAM, folder.Path());
-        ASSERT_TRUE(RunUntil([&] { return host.Said().find("hosting") != std::string::npos; }, 60000)) << host.Said();
+        ASSERT_TRUE(RunUntil([&] { return host.Said().find("hosting ") != std::string::npos; }, 60000)) << host.Said();
+        const uint16_t port = static_cast<uint16_t>(std::stoi(host.Said().substr(host.Said().find("hosting ") + 8)));
+        ASSERT_NE(port, 0);
 
         // A player joins, so that the server holds a record worth keeping.
         Player player;

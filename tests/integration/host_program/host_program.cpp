@@ -1,7 +1,8 @@
 // The program's own assembly (RunProgram, signals caught) on the headless services, hosting as a
 // person would through the window: past the welcome screen, then a server built for 15 players.
-// Run in a folder of its own with a settings.ini (port, snapshot password); it says "hosting" on
-// its standard error once the server stands, and ends as a signal ends the real program.
+// Run in a folder of its own with a settings.ini (snapshot password); it listens on a port the
+// system picks, says "hosting <port>" on its standard error once the server stands, and ends as
+// a signal ends the real program.
 #include <QCoreApplication>
 
 #include <cstdio>
@@ -15,7 +16,8 @@ int main(int argc, char** argv) {
     const std::filesystem::path folder = std::filesystem::current_path();
     const lc::Settings settings = lc::LoadSettings(folder / "settings.ini");
     lc::HeadlessPlatform headless(folder, settings);
-    headless.server->SetPort(static_cast<uint16_t>(settings.port));
+    // A port picked by the system: one found free beforehand may be taken by another test meanwhile.
+    headless.server->SetPort(0);
     lc::WindowModel& window = headless.window;
     // The window that goes ends the loop, as the real window does.
     window.AddChangeListener([](const lc::WindowChange& change) {
@@ -26,7 +28,7 @@ int main(int argc, char** argv) {
     const auto host = [&] {
         window.PressKey(lc::Control::DisplayBox, lc::vk::kReturn);
         window.ChooseMenu("建立服务器(&S)");
-        std::fprintf(stderr, "hosting\n");
+        std::fprintf(stderr, "hosting %u\n", static_cast<unsigned>(headless.server->Port()));
         QCoreApplication::exec();
     };
     return lc::RunProgram(headless.platform, [] {}, host, true);
