@@ -128,16 +128,8 @@ protected:
     auto With(F&& f) {
         return server.WithWorld(std::forward<F>(f));
     }
-    GameEntity General(int id) {
-        return With([&](World& w) { return w.roster[id]; });
-    }
-    int LordOf(int player) {
-        return With([&](World& w) {
-            for (const GameEntity& g : w.roster)
-                if (g.GetOwner() == player) return g.GetId();
-            return 0;
-        });
-    }
+    GameEntity General(int id) { return server.General(id); }
+    int LordOf(int player) { return server.LordOf(player); }
     // Ordinary generals of the roster, given to the player as if he had recruited them.
     std::vector<int> GiveGenerals(int player, std::vector<int> ids) {
         With([&](World& w) {

@@ -70,16 +70,8 @@ public:
         return server.WithWorld(std::forward<F>(f));
     }
     PlayerRecord Record(int index) { return server.Record(index); }
-    GameEntity General(int id) {
-        return With([&](World& w) { return w.roster[id]; });
-    }
-    int LordOf(int index) {
-        return With([&](World& w) {
-            for (const GameEntity& g : w.roster)
-                if (g.GetOwner() == index) return g.GetId();
-            return 0;
-        });
-    }
+    GameEntity General(int id) { return server.General(id); }
+    int LordOf(int player) { return server.LordOf(player); }
     std::string LastNews() {
         return With([](World& w) { return w.serverState.newsLog[w.serverState.newsLog.Count()]; });
     }
@@ -271,10 +263,15 @@ void FallenForGoodStaysFallen(Players& p) {
     EXPECT_EQ(p.General(fallen).GetHp(), 0);
     EXPECT_EQ(p.General(fallen).GetOwner(), 0);
     // His own general's death in a battle is still recorded.
-    const int lordA = p.LordOf(p.a());
-    p.With([&](World& w) { w.playerTable[p.a()].state = 5; });
-    p.Send(p.A(), WriteMessage(DuelResultReport{p.a(), lordA, 0, 0, 400, 0, 0}));
-    EXPECT_EQ(p.General(lordA).GetOwner(), 0);
+    const int ownGeneral = 201;
+    p.With([&](World& w) {
+        w.roster[ownGeneral].SetOwner(p.a());
+        w.roster[ownGeneral].SetCategory(0);
+        w.playerTable[p.a()].state = 5;
+    });
+    p.Send(p.A(), WriteMessage(DuelResultReport{p.a(), ownGeneral, 0, 0, 400, 0, 0}));
+    EXPECT_EQ(p.General(ownGeneral).GetOwner(), 0);
+    EXPECT_EQ(p.General(ownGeneral).GetDeathCount(), 1);
 }
 
 void OpponentRelaysOnlyBetweenOpponents(Players& p) {

@@ -1,0 +1,88 @@
+// Strangers from many machines against the server's admission, connections, resumes and lords,
+// over real loopback TCP with the limits a host gets by default: each case runs the attack as
+// a client would send it, then checks that honest players still get in, keep what is theirs
+// and are not cut off.
+#include <gtest/gtest.h>
+
+#include "server/server_snapshot.h"
+#include "strangers.h"
+
+namespace lc {
+namespace {
+
+using testing::MachineOf;
+using testing::RawPeer;
+using testing::RunUntil;
+
+std::string I(int index) { return Fixed(index, 6); }
+
+class HostileStrangers : public testing::Strangers {
+protected:
+    HostileStrangers() : Strangers(15) {}
+
+    // Two players who have started a duel against each other.
+    void Duel(RawPeer& challenger, RawPeer& target, const std::string& challengerName, const std::string& targetName) {
+        challenger.Send(WriteMessage(ChallengeRequest{60, targetName}));
+        EXPECT_EQ(MessageKey(target.Next()), "hh");
+        target.Send(WriteMessage(ChallengeAccept{challengerName}));
+        EXPECT_EQ(MessageKey(target.Next()), "iiee");
+        EXPECT_EQ(MessageKey(challenger.Next()), "iiee");
+    }
+};
+
+// ---- lords ----
+
+// Two new games of one stranger duel each other, and each tells the other that its own lord has
+// fallen, killed or captured; in a task battle of his own saying, his lord falls too. A lord is
+// carried off by his troops, never killed or taken: nothing of it reaches the peer, every lord
+// stays his game's, alive, also after a restart.
+TEST_F(HostileStrangers, NoLordIsKilledByHisOwnPlayer) {
+    struct Game {
+        std::unique_ptr<RawPeer> peer;
+        std::string name;
+        int index = 0, lord = 0;
+    };
+    std::vector<int> lords;
+    for (int machine = 0; machine < 6; ++machine) {
+        SCOPED_TRACE(machine);
+        Game games[2];
+        for (int k = 0; k < 2; ++k) {
+            games[k].peer = Connect(MachineOf(3, machine));
+            ASSERT_TRUE(games[k].peer);
+            games[k].name = (k == 0 ? "甲" : "乙") + Dec(machine);
+            games[k].index = NewGame(*games[k].peer, games[k].name);
+            ASSERT_NE(games[k].index, 0);
+            games[k].lord = LordOf(games[k].index);
+            lords.push_back(games[k].lord);
+        }
+        Duel(*games[0].peer, *games[1].peer, games[0].name, games[1].name);
+        for (int k = 0; k < 2; ++k) {
+            Game& me = games[k];
+            Game& other = games[1 - k];
+            for (const int outcome : {-me.lord, me.lord})
+                me.peer->Send("kk" + I(me.index) + I(other.index) + "hh" + Dec(outcome));
+            EXPECT_EQ(Inbox(*me.peer), std::vector<std::string>{});
+            EXPECT_EQ(Inbox(*other.peer), std::vector<std::string>{});
+            me.peer->Send(WriteMessage(StanceReport{me.index, 5}));
+            me.peer->Send(WriteMessage(DuelResultReport{me.index, me.lord, 0, 0, 500, 0, 0}));
+            EXPECT_EQ(Inbox(*me.peer), std::vector<std::string>{});
+        }
+        for (const Game& g : games) {
+            EXPECT_EQ(General(g.lord).GetOwner(), g.index);
+            EXPECT_GE(General(g.lord).GetHp(), 1);
+            EXPECT_EQ(General(g.lord).GetDeathCount(), 0);
+        }
+    }
+    // A newcomer on a machine of his own is given one of the lords left.
+    auto newcomer = Connect(MachineOf(4, 0));
+    ASSERT_TRUE(newcomer);
+    EXPECT_NE(NewGame(*newcomer, "新人"), 0);
+
+    // The snapshot brings every lord back alive.
+    ASSERT_TRUE(SaveServerState(server.game, "ini"));
+    ASSERT_EQ(RestoreServerState(server.game).status, RestoreStatus::Restored);
+    for (const int lord : lords) EXPECT_GE(General(lord).GetHp(), 1) << lord;
+}
+
+}  // namespace
+}  // namespace lc
