@@ -4,6 +4,7 @@
 // and are not cut off.
 #include <gtest/gtest.h>
 
+#include "server/player_reports.h"
 #include "server/server_snapshot.h"
 #include "strangers.h"
 
@@ -82,6 +83,47 @@ TEST_F(HostileStrangers, NoLordIsKilledByHisOwnPlayer) {
     ASSERT_TRUE(SaveServerState(server.game, "ini"));
     ASSERT_EQ(RestoreServerState(server.game).status, RestoreStatus::Restored);
     for (const int lord : lords) EXPECT_GE(General(lord).GetHp(), 1) << lord;
+}
+
+// ---- counters ----
+
+// A player who says he holds nearly all the gold and score there can be wins an arena reward and
+// storms a city: both stop at the bounds that every stored amount keeps.
+TEST_F(HostileStrangers, RewardsAndSiegePointsStopAtTheBounds) {
+    auto peer = Connect(MachineOf(3, 0));
+    ASSERT_TRUE(peer);
+    const int p = NewGame(*peer, "富翁");
+    auto owner = Connect(MachineOf(3, 1));
+    const int o = NewGame(*owner, "城主");
+    owner.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(o); }));
+    const int fighter = 120, guard = 121;
+    With([&](World& w) {
+        w.roster[fighter].SetOwner(p);
+        w.roster[fighter].SetHp(100);
+        w.roster[fighter].SetTroops(5000);
+        w.roster[fighter].SetScore(999'999);  // far more matches won than any hour holds
+        w.roster[guard].SetOwner(o);
+        w.roster[guard].SetMapX(3);
+        w.roster[guard].SetMapY(3);
+        w.mapGrid[3][3].SetOwner(o);
+        w.playerTable[p].mapX = 3;
+        w.playerTable[p].mapY = 3;
+        return 0;
+    });
+    const int nearly = kMaxAmount - 5;
+    peer->Send(WriteMessage(GoldScoreReport{p, nearly, nearly}));
+    WallTime rewardTime;
+    rewardTime.hour = 12;
+    rewardTime.minute = 50;
+    server.host.clock.Set(rewardTime);
+    peer->Send(WriteMessage(TournamentEntryRequest{p, fighter, 60, 8, 6}));
+    EXPECT_EQ(MessageKey(peer->Next()), "iimm");
+    EXPECT_EQ(Record(p).gold, kMaxAmount);
+    EXPECT_EQ(Record(p).score, kMaxAmount);
+    peer->Send(WriteMessage(CityAttackRequest{p, 3, 3, fighter}));
+    EXPECT_EQ(MessageKey(peer->Next()), "iijj");
+    EXPECT_EQ(Record(p).score, kMaxAmount);
 }
 
 }  // namespace
