@@ -23,6 +23,8 @@ struct PlayerRecord {
     // On the server: how fast this player relays messages to others and posts public chat.
     RateBucket relayRate;
     RateBucket chatRate;
+    // On the server: how fast this player sends challenges.
+    RateBucket challengeRate;
     std::string ipAddress;
     std::string serverAddress;
     int playerId = 0;

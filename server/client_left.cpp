@@ -57,6 +57,7 @@ void OnServerClientLeft(Game& game, const std::string& address) {
         record.gold -= std::min(penalty, record.gold);
     }
     record.state = 0;
+    WithdrawChallengesOf(world, k);
     if (!record.nickname.empty()) AppendNews(world, record.nickname + "离开了战场。");
     for (GameEntity& beast : world.beasts) {
         if (beast.GetEngagement() == k) {

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/world_query.h"
 #include "server/server_send.h"
@@ -36,6 +37,7 @@ void EndGameOf(Game& game, int s, std::optional<int> opponent) {
     record.ipAddress.clear();
     record.identity.clear();
     record.state = 0;
+    WithdrawChallengesOf(world, s);
     if (opponent && IsPlayerIndex(world, *opponent) && *opponent == record.opponentId) {
         PlayerRecord& other = world.playerTable[*opponent];
         other.state = 0;

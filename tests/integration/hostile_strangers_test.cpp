@@ -85,6 +85,61 @@ TEST_F(HostileStrangers, NoLordIsKilledByHisOwnPlayer) {
     for (const int lord : lords) EXPECT_GE(General(lord).GetHp(), 1) << lord;
 }
 
+// ---- challenges ----
+
+// A stranger challenges a newcomer whose program turns every strong challenger away at once,
+// again and again: only a few prompts reach him. Later the stranger may challenge again.
+TEST_F(HostileStrangers, ChallengesAreRateLimitedPerSender) {
+    auto stranger = Connect(MachineOf(3, 0));
+    auto newcomer = Connect(MachineOf(3, 1));
+    ASSERT_TRUE(stranger && newcomer);
+    const int s = NewGame(*stranger, "挑战者");
+    const int n = NewGame(*newcomer, "新人");
+    ASSERT_TRUE(s && n);
+    const std::string refusal = WriteMessage(ChallengeRefusal{n, "挑战者"});
+    auto challengeAndRefuse = [&](int times) {
+        int prompts = 0;
+        for (int k = 0; k < times; ++k) {
+            stranger->Send(WriteMessage(ChallengeRequest{60, "新人"}));
+            stranger->Sync();
+            newcomer->Send("gg\x01\x01");
+            for (std::string m = newcomer->Next(); !m.empty() && m != "aa出错！"; m = newcomer->Next()) {
+                if (MessageKey(m) != "hh") continue;
+                ++prompts;
+                newcomer->Send(refusal);
+            }
+        }
+        return prompts;
+    };
+    const int prompts = challengeAndRefuse(100);
+    EXPECT_GE(prompts, 3);
+    EXPECT_LE(prompts, 12);
+    EXPECT_EQ(Record(n).state, 0);
+    server.host.clock.AdvanceMs(10 * 60'000);
+    EXPECT_EQ(challengeAndRefuse(3), 3);
+}
+
+// A player challenges another and quits before the answer: the other is free again, for other
+// challenges and for public chat.
+TEST_F(HostileStrangers, AQuittingChallengersChallengeIsCleared) {
+    auto quitter = Connect(MachineOf(3, 0));
+    auto target = Connect(MachineOf(3, 1));
+    auto other = Connect(MachineOf(3, 2));
+    ASSERT_TRUE(quitter && target && other);
+    const int q = NewGame(*quitter, "甲");
+    const int t = NewGame(*target, "乙");
+    const int o = NewGame(*other, "丙");
+    ASSERT_TRUE(q && t && o);
+    quitter->Send(WriteMessage(ChallengeRequest{60, "乙"}));
+    EXPECT_EQ(MessageKey(target->Next()), "hh");
+    EXPECT_EQ(Record(t).state, 1);
+    quitter.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(q); }));
+    EXPECT_EQ(Record(t).state, 0);
+    other->Send(WriteMessage(ChallengeRequest{60, "乙"}));
+    EXPECT_EQ(MessageKey(target->Next()), "hh");
+}
+
 // ---- counters ----
 
 // A player who says he holds nearly all the gold and score there can be wins an arena reward and
