@@ -42,10 +42,13 @@ int LeavePenalty(World& world, const PlayerRecord& leaver) {
 }  // namespace
 
 void OnServerClientLeft(Game& game, const std::string& address) {
+    std::lock_guard lock(game.world.worldMutex);
+    const int k = FirstRecordOf(game.world, address);
+    if (k != 0) PlayerLeft(game, k);  // else refused at first contact, or already cleared
+}
+
+void PlayerLeft(Game& game, int k) {
     World& world = game.world;
-    std::lock_guard lock(world.worldMutex);
-    const int k = FirstRecordOf(world, address);
-    if (k == 0) return;  // refused at first contact, or already cleared
     PlayerRecord& record = world.playerTable[k];
     record.clientAddress.clear();
     record.lastSeenTime = world.gameClock;

@@ -30,7 +30,8 @@ using testing::RunUntil;
 using testing::WireClient;
 
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
-const std::string kTooManyFailures = "cc密码错误次数太多，请十分钟后再试！";
+const std::string kTooManyFailures = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";
 const std::string kTooManyNewGames =
     "aa您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
 constexpr int64_t kHourMs = 60 * 60'000;
@@ -155,40 +156,50 @@ protected:
 
 // ---- accounts ----
 
-// Guesses at a password: five within ten minutes under one name, from wherever they come;
-// the owner on his own machine is never kept out, not even behind an address that waits.
-TEST_F(HostileAccounts, GuessingAPasswordTakesTenMinutesForFiveTries) {
+// Guesses at a password: each wrong one makes the next try at that name wait a little longer,
+// from wherever it comes; one machine fails five times in ten minutes and then waits. The owner
+// on his own machine never waits, not even behind an address that does.
+TEST_F(HostileAccounts, GuessingAPasswordIsSlowFromEverywhere) {
     WireClient& owner = Join("甲");
     SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
     Leave(owner, index["甲"]);
-    for (int guess = 1; guess <= 5; ++guess) EXPECT_EQ(Resume("DISK-X", "甲", "wrong" + Dec(guess)), kWrongPassword);
-    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
-    server.host.clock.AdvanceMs(61'000);
-    EXPECT_EQ(Resume("DISK-X", "甲", "wrong6"), kTooManyFailures);
+    EXPECT_EQ(Resume("DISK-X", "甲", "wrong1"), kWrongPassword);
+    EXPECT_EQ(Resume("DISK-X", "甲", "wrong2"), kNameWaits + "2秒后再试！");
     ClientFrom elsewhere("127.0.0.3", server.host.server->Port());
-    EXPECT_EQ(ResumeOn(elsewhere, "DISK-Y", "甲", "wrong7"), kTooManyFailures);
-    server.host.clock.AdvanceMs(10 * 60'000);
-    EXPECT_EQ(Resume("DISK-X", "甲", "wrong8"), kWrongPassword);
+    EXPECT_EQ(ResumeOn(elsewhere, "DISK-Y", "甲", "wrong2"), kNameWaits + "2秒后再试！");
+    for (int guess = 2; guess <= 5; ++guess) {
+        server.host.clock.AdvanceMs(30'000);
+        EXPECT_EQ(Resume("DISK-X", "甲", "wrong" + Dec(guess)), kWrongPassword);
+    }
+    server.host.clock.AdvanceMs(30'000);
+    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);  // 127.0.0.1 has failed five times
+    ClientFrom third("127.0.0.4", server.host.server->Port());
+    EXPECT_EQ(MessageKey(ResumeOn(third, "DISK-Z", "甲", "right1")), "iiff");
+}
 
-    // Guesses at names that do not exist make 127.0.0.1 wait; the owner there still gets in.
+// Guesses at names that do not exist make 127.0.0.1 wait; the owner there still gets in.
+TEST_F(HostileAccounts, TheOwnersMachineNeverWaits) {
+    WireClient& owner = Join("甲");
+    SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
+    Leave(owner, index["甲"]);
     for (int guess = 1; guess <= 5; ++guess) Resume("DISK-X", "无人" + Dec(guess), "x");
     EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
+    EXPECT_EQ(Resume("DISK-X", "甲", "wrong"), kTooManyFailures);
     EXPECT_EQ(MessageKey(Resume("DISK-甲", "甲", "right1")), "iiff");
 }
 
-// Failures from a great many machines fill the table: a guess that can no longer be counted
-// waits rather than goes through.
-TEST_F(HostileAccounts, AFullTableOfFailuresMakesGuessesWait) {
+// Failures from a great many machines fill the table: it forgets its oldest, and nobody is kept
+// out for it being full.
+TEST_F(HostileAccounts, AFullTableOfFailuresKeepsNobodyOut) {
     WireClient& owner = Join("甲");
     SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
     Leave(owner, index["甲"]);
     With([&](World& w) {
         const int64_t now = server.host.clock.SteadyMs();
         for (size_t k = 0; k < kResumeFailureLimit.maxKeys; ++k)
-            w.serverState.loginFailures.Count(kResumeFailureLimit, "a10.0." + Dec(k / 256) + "." + Dec(k % 256), now);
+            w.serverState.loginFailures.Count(kResumeFailureLimit, "10.0." + Dec(k / 256) + "." + Dec(k % 256), now);
     });
-    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
-    EXPECT_EQ(MessageKey(Resume("DISK-甲", "甲", "right1")), "iiff");
+    EXPECT_EQ(MessageKey(Resume("DISK-X", "甲", "right1")), "iiff");
 }
 
 // "同名 " beside "同名": refused at registration, and a snapshot that holds both (as an older
@@ -220,6 +231,7 @@ TEST_F(HostileAccounts, ASpaceAtTheEndMakesNoSecondName) {
     ASSERT_EQ(restored.status, RestoreStatus::Restored);
     EXPECT_EQ(restored.skipped, 1);
     EXPECT_EQ(Resume("DISK-X", "同名", "evil1"), kWrongPassword);
+    server.host.clock.AdvanceMs(2000);  // the wait a wrong password sets
     EXPECT_EQ(MessageKey(Resume("DISK-X", "同名", "right1")), "iiff");
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "server/player_reports.h"
+#include "server/resume_player.h"
 #include "server/server_snapshot.h"
 #include "strangers.h"
 
@@ -16,6 +17,10 @@ using testing::RawPeer;
 using testing::RunUntil;
 
 std::string I(int index) { return Fixed(index, 6); }
+
+const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
+const std::string kAddressWaits = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+const std::string kNameWaitsPrefix = "cc此昵称的密码刚刚被输错，请";
 
 class HostileStrangers : public testing::Strangers {
 protected:
@@ -83,6 +88,105 @@ TEST_F(HostileStrangers, NoLordIsKilledByHisOwnPlayer) {
     ASSERT_TRUE(SaveServerState(server.game, "ini"));
     ASSERT_EQ(RestoreServerState(server.game).status, RestoreStatus::Restored);
     for (const int lord : lords) EXPECT_GE(General(lord).GetHp(), 1) << lord;
+}
+
+// ---- attempt tables ----
+
+// A failed resume from each of more addresses than the table of failures tracks: it forgets
+// the oldest, and an owner with the right password comes in from any machine.
+TEST_F(HostileStrangers, AFullTableOfFailuresShutsNobodyOut) {
+    LeftWithPassword(MachineOf(4, 0), "甲", "right1");
+    const int addresses = static_cast<int>(kResumeFailureLimit.maxKeys) + 4;
+    for (int m = 0; m < addresses; ++m) {
+        auto stranger = Connect(MachineOf(5, m));
+        ASSERT_TRUE(stranger);
+        ASSERT_EQ(Resume(*stranger, "DISK-X", "无名" + Dec(m % 100), "x"), "cc没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。");
+    }
+    auto elsewhere = Connect(MachineOf(6, 0));
+    EXPECT_EQ(MessageKey(Resume(*elsewhere, "DISK-ELSEWHERE", "甲", "right1")), "iiff");
+}
+
+// A new-game contact that never takes a name, from each of more addresses than the table of new
+// games tracks: nothing is counted before a lord is given, and a newcomer gets his.
+TEST_F(HostileStrangers, ContactsWithoutALordCountForNothing) {
+    const int addresses = 4100;
+    for (int m = 0; m < addresses; ++m) {
+        auto stranger = Connect(MachineOf(5, m));
+        ASSERT_TRUE(stranger);
+        ASSERT_NE(Identify(*stranger, 1, "FAKE-" + Dec(m)), 0);
+    }
+    EXPECT_EQ(With([](World& w) { return w.serverState.newGames.KeyCount(); }), 0u);
+    auto newcomer = Connect(MachineOf(6, 0));
+    EXPECT_NE(NewGame(*newcomer, "新人"), 0);
+}
+
+// ---- passwords ----
+
+// Wrong guesses at a name, from anywhere and again and again, make the next guess wait a few
+// seconds, longer after each but never past half a minute: the owner, on any machine, comes in
+// after that wait at most. Each machine keeps its own limit of five failures in ten minutes.
+TEST_F(HostileStrangers, GuessesAtANameNeverKeepItsOwnerOutForLong) {
+    LeftWithPassword(MachineOf(4, 0), "甲", "right1");
+    auto guess = [&](int machine, const std::string& password, const std::string& name = "甲") {
+        auto peer = Connect(MachineOf(5, machine));
+        return Resume(*peer, "DISK-" + Dec(machine), name, password);
+    };
+    auto waitOf = [](const std::string& answer) {
+        if (!answer.starts_with(kNameWaitsPrefix)) return -1;
+        return std::stoi(answer.substr(kNameWaitsPrefix.size()));
+    };
+    std::vector<int> waits;
+    for (int k = 0; k < 12; ++k) {
+        EXPECT_EQ(guess(k, "wrong" + Dec(k)), kWrongPassword) << k;
+        const int wait = waitOf(guess(100 + k, "wrong"));
+        waits.push_back(wait);
+        EXPECT_GE(wait, 1) << k;
+        EXPECT_LE(wait, 30) << k;
+        server.host.clock.AdvanceMs(wait * 1000);
+    }
+    EXPECT_EQ(waits.front(), 2);
+    EXPECT_EQ(waits.back(), 30);
+    EXPECT_TRUE(std::is_sorted(waits.begin(), waits.end()));
+    // The owner, on a machine of his own, waits like anyone, and no longer.
+    EXPECT_EQ(guess(200, "wrong"), kWrongPassword);
+    const int wait = waitOf(guess(201, "right1"));
+    EXPECT_LE(wait, 30);
+    server.host.clock.AdvanceMs(wait * 1000);
+    EXPECT_EQ(MessageKey(guess(202, "right1")), "iiff");
+
+    // One machine: five failures in ten minutes, then it waits, whatever name it tries.
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(guess(300, "x", "无名" + Dec(k)), "cc没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。");
+    EXPECT_EQ(guess(300, "x", "无名"), kAddressWaits);
+    server.host.clock.AdvanceMs(10 * 60'000);
+    EXPECT_NE(guess(300, "x", "无名"), kAddressWaits);
+}
+
+// A general killed in a duel is counted dead once, when the relay carries his fall; his player's
+// reports of it, however many, add nothing.
+TEST_F(HostileStrangers, AFallIsCountedOnce) {
+    auto a = Connect(MachineOf(3, 0));
+    auto b = Connect(MachineOf(3, 1));
+    ASSERT_TRUE(a && b);
+    const int ia = NewGame(*a, "甲");
+    const int ib = NewGame(*b, "乙");
+    const int general = 150;
+    With([&](World& w) {
+        w.roster[general].SetOwner(ia);
+        w.roster[general].SetCategory(0);
+        w.roster[general].SetLevel(4);
+        w.roster[general].SetDeathCount(0);
+        return 0;
+    });
+    Duel(*a, *b, "甲", "乙");
+    a->Send(WriteMessage(GeneralFallen{ia, ib, -general}));
+    EXPECT_EQ(b->Next(), "kk" + I(ia) + "hh-" + Dec(general));
+    EXPECT_EQ(a->Next(), "ddbb-" + Dec(general));
+    for (int k = 0; k < 100; ++k) a->Send(WriteMessage(DuelResultReport{ia, general, 0, 0, 400, 0, 0}));
+    EXPECT_EQ(Inbox(*a), std::vector<std::string>{});
+    EXPECT_EQ(General(general).GetDeathCount(), 1);
+    EXPECT_EQ(General(general).GetOwner(), 0);
+    EXPECT_EQ(Record(ia).gold, 400);
 }
 
 // ---- challenges ----

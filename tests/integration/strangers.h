@@ -53,6 +53,16 @@ protected:
         if (answer) *answer = got;
         return MessageKey(got) == "iigg" ? index : 0;
     }
+    // A new game from that address with a password set, whose player has left again: his index.
+    int LeftWithPassword(const std::string& from, const std::string& nickname, const std::string& password) {
+        auto peer = Connect(from);
+        const int index = NewGame(*peer, nickname);
+        peer->Send(WriteMessage(SetPasswordReport{index, password}));
+        EXPECT_EQ(peer->Next(), "cc密码设置成功！");
+        peer.reset();
+        EXPECT_TRUE(RunUntil([&] { return Record(index).clientAddress.empty(); }));
+        return index;
+    }
     // A continuing contact, then the login: the answer.
     static std::string Resume(RawPeer& peer, const std::string& identity, const std::string& nickname,
                               const std::string& password) {
