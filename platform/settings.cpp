@@ -48,8 +48,14 @@ Settings LoadSettings(const std::filesystem::path& file) {
     settings.port = port && *port > 0 && *port < 65536 ? *port : 19820;
     std::optional<int> hostPlayers = ParseNumber(IniRead(file, kSection, "hostPlayers", ""));
     settings.hostPlayers = hostPlayers && *hostPlayers >= 15 && *hostPlayers <= 44 ? *hostPlayers : 0;
-    const std::optional<int> newGames = ParseNumber(IniRead(file, kSection, "newGamesPerHour", ""));
-    if (newGames && *newGames >= 1) settings.newGamesPerHour = *newGames;
+    // A count of at least one; anything else keeps the default.
+    const auto count = [&](const char* key, int& value) {
+        const std::optional<int> read = ParseNumber(IniRead(file, kSection, key, ""));
+        if (read && *read >= 1) value = *read;
+    };
+    count("newGamesPerHour", settings.newGamesPerHour);
+    count("maxConnections", settings.maxConnections);
+    count("maxConnectionsPerAddress", settings.maxConnectionsPerAddress);
     return settings;
 }
 

@@ -26,6 +26,10 @@ struct Settings {
     // New games a server takes from one network (address) within an hour; players of one
     // household or machine share an address.
     int newGamesPerHour = 6;
+    // Open connections a server holds in all, and from one address (an IPv6 /64 counts as one):
+    // every player of a full server from one router, each with a connection to spare.
+    int maxConnections = 176;
+    int maxConnectionsPerAddress = 88;
 };
 
 // Reads every setting (GBK values); a missing file or key gives the default.

@@ -74,6 +74,7 @@ void AssignLordUnderLock(Game& game, const std::string& sender) {
     entity.SetOwner(e);
     record.generalCount += 1;
     world.serverState.newGames.Count(NewGameLimit(game), AddressGroupOf(sender), game.platform.clock.SteadyMs());
+    game.platform.server.MarkLoggedIn(sender);
     AppendNews(world, record.nickname + "出现在" + CellName(world, corner.x, corner.y) + "！");
     AppendNews(world, record.nickname + "招到了" + entity.GetName() + "。");
     SendTo(game, sender, LordAssigned{lord, corner.x, corner.y});

@@ -132,6 +132,7 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
         MoveRecord(world, f, n);
         AppendNews(world, nicknameField + "再次回到了战场！");
         SendTo(game, sender, StateOf(world, n));
+        game.platform.server.MarkLoggedIn(sender);
     };
     std::string hash;
     {

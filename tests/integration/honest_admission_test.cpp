@@ -1,12 +1,15 @@
 // Honest players against the server's admission, with the limits a host gets by default, over
-// real loopback TCP. None of them is turned away.
+// real loopback TCP: a returning player who takes his time in the dialogs, a player whose old
+// connection still hangs on. None of them is turned away.
 #include <gtest/gtest.h>
 
+#include "game_roads.h"
 #include "strangers.h"
 
 namespace lc {
 namespace {
 
+using testing::Instance;
 using testing::MachineOf;
 using testing::RawPeer;
 using testing::RunUntil;
@@ -21,6 +24,44 @@ protected:
         });
     }
 };
+
+// A returning player who takes two and a half minutes over his nickname and password (a screen
+// reader's user, say) resumes his game.
+TEST_F(HonestAdmission, AResumeAfterMinutesInTheDialogsGoesThrough) {
+    LeftWithPassword(MachineOf(7, 1), "读屏", "secret1");
+    server.host.server->SetClock(&server.host.clock);
+    Instance player(testing::OnPort(Port()));
+    ScriptedDialogs& dialogs = player.headless.dialogs;
+    dialogs.WhileOpen([&](const ScriptedDialogs::Shown& shown) {
+        if (shown.caption != "输入昵称" && shown.caption != "密码") return;
+        server.host.clock.AdvanceMs(75'000);
+        RunUntil([] { return false; }, 300);  // the server looks at its deadlines meanwhile
+    });
+    ASSERT_TRUE(player.headless.window.PressKey(Control::DisplayBox, vk::kReturn));  // past the welcome screen
+    dialogs.QueueText("127.0.0.1");
+    dialogs.QueueText("读屏");
+    dialogs.QueueText("secret1");
+    ASSERT_TRUE(player.headless.window.ChooseMenu("继续游戏_重连服务器(&C)"));
+    EXPECT_TRUE(RunUntil([&] { return player.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
+    EXPECT_EQ(dialogs.Pending(), 0u);
+    EXPECT_NE(IndexOf("读屏"), 0);
+}
+
+// A connection that never says who it is still goes after half a minute; one that has, and
+// whose player is in the dialogs, is given half an hour.
+TEST_F(HonestAdmission, OnlyASilentConnectionIsClosedSoon) {
+    server.host.server->SetClock(&server.host.clock);
+    auto silent = Connect(MachineOf(7, 2));
+    auto asking = Connect(MachineOf(7, 3));
+    ASSERT_TRUE(silent && asking);
+    ASSERT_NE(Identify(*asking, 2, "DISK-ASKING"), 0);
+    server.host.clock.AdvanceMs(TcpServerControl::Limits{}.identifyTimeoutMs);
+    EXPECT_TRUE(RunUntil([&] { return silent->Ended(); }));
+    server.host.clock.AdvanceMs(15 * 60'000);
+    EXPECT_EQ(asking->Sync(), "aa出错！");
+    server.host.clock.AdvanceMs(TcpServerControl::Limits{}.loginTimeoutMs);
+    EXPECT_TRUE(RunUntil([&] { return asking->Ended(); }));
+}
 
 // His line dropped without a word and the server still holds his connection: he logs in again,
 // on his own machine without a password, then elsewhere with one, again and again. Each login

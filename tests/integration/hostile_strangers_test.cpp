@@ -4,8 +4,15 @@
 // and are not cut off.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
+#include <fstream>
+#include <thread>
+
+#include "game_roads.h"
 #include "server/player_reports.h"
 #include "server/resume_player.h"
+#include "server/server_logs.h"
 #include "server/server_snapshot.h"
 #include "strangers.h"
 
@@ -21,6 +28,18 @@ std::string I(int index) { return Fixed(index, 6); }
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
 const std::string kAddressWaits = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
 const std::string kNameWaitsPrefix = "cc此昵称的密码刚刚被输错，请";
+
+// The process's resident memory in MiB.
+long RssMib() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
+    return 0;
+}
+
+// 22 machines with 8 connections each: as many as a server holds.
+constexpr int kMachines = 22;
+constexpr int kEach = 8;
 
 class HostileStrangers : public testing::Strangers {
 protected:
@@ -88,6 +107,138 @@ TEST_F(HostileStrangers, NoLordIsKilledByHisOwnPlayer) {
     ASSERT_TRUE(SaveServerState(server.game, "ini"));
     ASSERT_EQ(RestoreServerState(server.game).status, RestoreStatus::Restored);
     for (const int lord : lords) EXPECT_GE(General(lord).GetHp(), 1) << lord;
+}
+
+// ---- connections ----
+
+// 22 machines open 8 connections each, ask for news pages without end and read nothing (a
+// 4 KiB receive window). What waits for them to go out never passes the cap for each, every one
+// is closed once his passes it, and nothing of it stays once they are gone; an honest player is
+// answered meanwhile.
+TEST_F(HostileStrangers, ReadersThatStopCostNoMoreThanTheirCapEach) {
+    With([](World& w) {
+        for (int k = 0; k < 300; ++k) AppendNews(w, "新闻" + std::string(1000, 'n'));
+        return 0;
+    });
+    auto honest = Connect(MachineOf(4, 0));
+    ASSERT_TRUE(honest);
+    const int h = NewGame(*honest, "甲");
+    std::vector<std::unique_ptr<RawPeer>> readers;
+    for (int m = 0; m < kMachines; ++m)
+        for (int k = 0; k < kEach; ++k) {
+            readers.push_back(Connect(MachineOf(3, m), 4096));
+            ASSERT_TRUE(readers.back());
+        }
+    const long rssBefore = RssMib();
+    std::atomic<int> flooding{0};
+    std::vector<std::thread> floods;
+    for (int m = 0; m < kMachines; ++m) {
+        ++flooding;
+        floods.emplace_back([&, m] {
+            // A few pages at a time, as fast as the server answers them, never enough at once to
+            // be closed as a flood: what closes them is what they leave unread.
+            const std::string ask = WriteMessage(NewsPageQuery{0});
+            for (bool any = true; any;) {
+                any = false;
+                for (int k = 0; k < kEach; ++k) any = readers[m * kEach + k]->Send(ask) || any;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            --flooding;
+        });
+    }
+    const uint64_t cap = TcpServerControl::Limits{}.maxUnsentBytes;
+    uint64_t mostQueued = 0;
+    long mostRss = 0;
+    int answered = 0;
+    const bool ended = RunUntil([&] {
+        mostQueued = std::max(mostQueued, server.host.server->QueuedBytes());
+        mostRss = std::max(mostRss, RssMib());
+        if (answered < 20) {
+            honest->Send(WriteMessage(CellLookQuery{h, 1, 1}));
+            answered += MessageKey(honest->Next()) == "tt";
+        }
+        return flooding == 0 && answered == 20;
+    }, 60'000);
+    for (std::thread& t : floods) t.join();
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(answered, 20);
+    EXPECT_LE(mostQueued, kMachines * kEach * (cap + 64 * 1024));
+    EXPECT_LE(mostRss - rssBefore, static_cast<long>(kMachines * kEach * cap >> 20) + 100);
+    EXPECT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() == 1; }));
+    EXPECT_EQ(server.host.server->QueuedBytes(), 0u);
+    EXPECT_TRUE(Online(h));
+}
+
+// 22 machines hold 8 connections each, every one the server takes, and open another as soon
+// as one is closed: half of them idle after their first message, half sending it a byte at a
+// time. Every honest newcomer is let in at once, never turned away, and plays.
+TEST_F(HostileStrangers, HeldConnectionsMakeRoomForEveryNewcomer) {
+    std::atomic<bool> stop{false};
+    std::atomic<long> opened{0};
+    const std::string contact = testing::LoginServer::Identification(2, "");
+    std::vector<std::thread> holders;
+    for (int m = 0; m < kMachines; ++m) {
+        holders.emplace_back([&, m] {
+            std::vector<std::unique_ptr<RawPeer>> held(kEach);
+            std::vector<size_t> sent(kEach, 0);
+            while (!stop) {
+                for (int k = 0; k < kEach; ++k) {
+                    if (!held[k] || held[k]->Ended()) {
+                        held[k] = std::make_unique<RawPeer>(Port(), MachineOf(3, m), 4096);
+                        sent[k] = 0;
+                        ++opened;
+                    }
+                    const bool slow = k % 2 == 1;
+                    if (sent[k] < contact.size() + 1 && (slow || sent[k] == 0)) {
+                        const size_t n = slow ? 1 : contact.size() + 1;
+                        held[k]->SendBytes((contact + '\0').substr(sent[k], n));
+                        sent[k] += n;
+                    }
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        });
+    }
+    ASSERT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() >= kMachines * kEach; }));
+    // 75 newcomers: the first 15 start the games the server has lords for, the others are
+    // returning players whose contact is taken in.
+    std::vector<std::unique_ptr<RawPeer>> players;
+    for (int i = 0; i < 75; ++i) {
+        SCOPED_TRACE(i);
+        std::string greeting;
+        auto newcomer = Connect(MachineOf(4, i), 0, &greeting);
+        ASSERT_TRUE(newcomer) << greeting;
+        if (i < 15) {
+            EXPECT_NE(NewGame(*newcomer, "玩家" + Dec(i)), 0);
+            players.push_back(std::move(newcomer));
+        } else {
+            EXPECT_NE(Identify(*newcomer, 2, "DISK-" + Dec(i)), 0);
+        }
+    }
+    stop = true;
+    for (std::thread& t : holders) t.join();
+    EXPECT_GT(opened.load(), kMachines * kEach);
+    for (auto& player : players) EXPECT_EQ(player->Sync(), "aa出错！");
+}
+
+// A newcomer turned away at accept (here: every connection his address may hold belongs to a
+// player) is told why, and his program shows it.
+TEST_F(HostileStrangers, ARefusalAtAcceptIsToldAndShown) {
+    TcpServerControl::Limits limits = server.host.server->GetLimits();
+    limits.maxConnectionsPerAddress = 1;
+    server.host.server->SetLimits(limits);
+    auto first = Connect("127.0.0.1");
+    ASSERT_NE(NewGame(*first, "先来"), 0);
+    testing::Instance second(testing::OnPort(Port()));
+    ASSERT_TRUE(second.headless.window.PressKey(Control::DisplayBox, vk::kReturn));  // past the welcome screen
+    second.headless.dialogs.QueueText("后到");
+    second.headless.dialogs.QueueText("127.0.0.1");
+    second.headless.dialogs.QueueButton(DialogButton::Ok);  // the box that tells him
+    ASSERT_TRUE(second.headless.window.ChooseMenu("新游戏_首次连接服务器(&N)"));
+    const auto& shown = second.headless.dialogs.History();
+    ASSERT_TRUE(RunUntil([&] { return !shown.empty() && shown.back().kind == ScriptedDialogs::Kind::Message; }));
+    EXPECT_EQ(shown.back().text, "您所在的网络已有太多连线，请稍后再试！");
+    EXPECT_EQ(first->Sync(), "aa出错！");
 }
 
 // ---- attempt tables ----
