@@ -25,6 +25,9 @@ struct PlayerRecord {
     RateBucket chatRate;
     // On the server: how fast this player sends challenges.
     RateBucket challengeRate;
+    // On the server: a new game given its lord and not yet played for long; left early and for
+    // long, it is given up and its lord comes free.
+    bool unplayedNewGame = false;
     std::string ipAddress;
     std::string serverAddress;
     int playerId = 0;

@@ -23,9 +23,10 @@ struct Settings {
     // 15 to 44: the program hosts a server for that many players as soon as it has started,
     // without asking anything (a host that runs unattended); 0: it waits for the player.
     int hostPlayers = 0;
-    // New games a server takes from one network (address) within an hour; players of one
-    // household or machine share an address.
-    int newGamesPerHour = 6;
+    // New games a server takes from one network (address) within an hour, counted as their
+    // lords are given; players of one household, club or school share an address, and a whole
+    // server's players may join from behind one router.
+    int newGamesPerHour = 44;
     // Open connections a server holds in all, and from one address (an IPv6 /64 counts as one):
     // every player of a full server from one router, each with a connection to spare.
     int maxConnections = 176;

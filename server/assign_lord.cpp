@@ -73,6 +73,7 @@ void AssignLordUnderLock(Game& game, const std::string& sender) {
     GameEntity& entity = world.roster[lord];
     entity.SetOwner(e);
     record.generalCount += 1;
+    record.unplayedNewGame = true;
     world.serverState.newGames.Count(NewGameLimit(game), AddressGroupOf(sender), game.platform.clock.SteadyMs());
     game.platform.server.MarkLoggedIn(sender);
     AppendNews(world, record.nickname + "出现在" + CellName(world, corner.x, corner.y) + "！");

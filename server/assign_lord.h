@@ -31,8 +31,9 @@ inline constexpr const char* kTooManyNewGames =
     "您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
 
 // Answers LordAssigned, or ErrorNotice when no record is online on sender or no lord was drawn.
-// A lord given counts a new game of the sender's address and marks the connection as logged
-// in. AssignLord takes the world lock; AssignLordUnderLock expects it held.
+// A lord given counts a new game of the sender's address, marks the game as not yet played
+// and the connection as logged in. AssignLord takes the world lock; AssignLordUnderLock
+// expects it held.
 void AssignLord(Game& game, const std::string& sender);
 void AssignLordUnderLock(Game& game, const std::string& sender);
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/abandoned_games.h"
 #include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -52,6 +53,7 @@ void PlayerLeft(Game& game, int k) {
     PlayerRecord& record = world.playerTable[k];
     record.clientAddress.clear();
     record.lastSeenTime = world.gameClock;
+    if (record.unplayedNewGame && world.gameClock - record.joinTime >= kPlayedTicks) record.unplayedNewGame = false;
     record.acceptsChat = 1;
     record.askedBy.clear();
     // A challenge that waits for his answer is no battle yet: declining it by leaving costs nothing.

@@ -1,9 +1,12 @@
 // Honest players against the server's admission, with the limits a host gets by default, over
-// real loopback TCP: a returning player who takes his time in the dialogs, a player whose old
-// connection still hangs on. None of them is turned away.
+// real loopback TCP: a whole club behind one router, a returning player who takes his time in
+// the dialogs, a player whose old connection still hangs on, players whose games are played or
+// taken up again. None of them is turned away.
 #include <gtest/gtest.h>
 
 #include "game_roads.h"
+#include "server/abandoned_games.h"
+#include "server/periodic_jobs.h"
 #include "strangers.h"
 
 namespace lc {
@@ -24,6 +27,21 @@ protected:
         });
     }
 };
+
+// A club behind one router: a whole server's players start their games from one address within
+// a minute, and all of them play.
+TEST_F(HonestAdmission, AFullServerJoinsFromOneAddressWithinAMinute) {
+    std::vector<std::unique_ptr<RawPeer>> club;
+    for (int i = 0; i < 44; ++i) {
+        SCOPED_TRACE(i);
+        std::string answer;
+        club.push_back(Connect(MachineOf(7, 0), 0, &answer));
+        ASSERT_TRUE(club.back()) << answer;
+        EXPECT_NE(NewGame(*club.back(), "会员" + Dec(i), &answer), 0) << answer;
+        server.host.clock.AdvanceMs(1000);
+    }
+    for (auto& member : club) EXPECT_EQ(member->Sync(), "aa出错！");
+}
 
 // A returning player who takes two and a half minutes over his nickname and password (a screen
 // reader's user, say) resumes his game.
@@ -89,6 +107,39 @@ TEST_F(HonestAdmission, AResumeWhileTheOldConnectionLingersTakesItsPlace) {
     EXPECT_EQ(With([](World& w) { return w.serverState.loginFailures.KeyCount(); }), 0u);
     EXPECT_EQ(lines.back()->Sync(), "aa出错！");
     EXPECT_EQ(Record(IndexOf("甲")).generalCount, 1);
+}
+
+// A new player's line drops a minute into his game and he is back four minutes later: his game
+// is as he left it. A player who has played for ten minutes keeps his game however long he is
+// away (until his generals desert him, by the game's own rule).
+TEST_F(HonestAdmission, GamesThatArePlayedOrTakenUpAgainStay) {
+    auto pass = [&](int ticks) {
+        With([&](World& w) {
+            w.gameClock += ticks;
+            return 0;
+        });
+        ProbeClients(server.game);
+    };
+    auto dropped = Connect(MachineOf(7, 7));
+    const int d = NewGame(*dropped, "掉线");
+    const int lord = LordOf(d);
+    pass(60);
+    dropped.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(d); }));
+    pass(kAbandonedAfterTicks - 60);
+    auto back = Connect(MachineOf(7, 7));
+    EXPECT_EQ(MessageKey(Resume(*back, "DISK-掉线", "掉线", "")), "iiff");
+    EXPECT_EQ(General(lord).GetOwner(), IndexOf("掉线"));
+
+    auto played = Connect(MachineOf(7, 8));
+    const int p = NewGame(*played, "老手");
+    const int hisLord = LordOf(p);
+    pass(kPlayedTicks);
+    played.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(p); }));
+    pass(12 * 3600);
+    EXPECT_EQ(General(hisLord).GetOwner(), p);
+    EXPECT_EQ(Record(p).nickname, "老手");
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "server/login_server.h"
+#include "server/abandoned_games.h"
 #include "server/opponent_timeout.h"
 #include "server/password_check.h"
 #include "server/periodic_jobs.h"
@@ -237,12 +238,13 @@ TEST_F(HostileAccounts, ASpaceAtTheEndMakesNoSecondName) {
 
 // ---- admission ----
 
-// Made-up machine identities, the own lord reported fallen, and off again: one machine cannot
-// use the lords up. New games from one address are bounded within an hour, and a general falls
-// only in a battle.
+// Made-up machine identities, the own lord reported fallen, and off again at once: one machine
+// cannot use the lords up. A lord is carried off, never killed; a game left unplayed gives its
+// lord back five minutes later; new games from one address are bounded within an hour.
 TEST_F(HostileAccounts, OneMachineCannotUseUpTheLords) {
     server.host.platform.settings.newGamesPerHour = Settings{}.newGamesPerHour;
-    int admitted = 0;
+    const std::string noLord = "aa由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
+    int admitted = 0, waits = 0;
     std::string refusal;
     for (int round = 1; round <= 300 && refusal.empty(); ++round) {
         SCOPED_TRACE(round);
@@ -250,14 +252,22 @@ TEST_F(HostileAccounts, OneMachineCannotUseUpTheLords) {
         attacker.Send(LoginServer::Identification(1, "FAKE-" + Dec(round)));
         const std::string answer = attacker.Next();
         const auto assigned = ReadMessage<IndexAssigned>(answer);
+        if (answer == noLord) {
+            // Every lord is taken: five minutes on, the games he left unplayed give theirs back.
+            ++waits;
+            With([](World& w) { w.gameClock += kAbandonedAfterTicks; });
+            ProbeClients(server.game);
+            continue;
+        }
         if (!assigned) {
             refusal = answer;
             break;
         }
         const int player = assigned->playerIndex;
         attacker.Send(WriteMessage(NicknameRegistration{"替身" + Dec(round)}));
-        if (MessageKey(attacker.Next()) != "iigg") {
-            refusal = "no lord";
+        const std::string named = attacker.Next();
+        if (MessageKey(named) != "iigg") {
+            refusal = named;
             break;
         }
         ++admitted;
@@ -266,23 +276,29 @@ TEST_F(HostileAccounts, OneMachineCannotUseUpTheLords) {
         attacker.Send(WriteMessage(DuelResultReport{player, lord, 0, 0, 500, 0, 0}));
         Handled(attacker);
         EXPECT_EQ(General(lord).GetOwner(), player);
-        // In a task battle of his own saying the fall counts, as an honest one would.
+        // In a task battle of his own saying: a lord is carried off, not killed.
         attacker.Send(WriteMessage(StanceReport{player, 5}));
         attacker.Send(WriteMessage(DuelResultReport{player, lord, 0, 0, 500, 0, 0}));
         Handled(attacker);
+        EXPECT_EQ(General(lord).GetOwner(), player);
+        EXPECT_EQ(General(lord).GetHp(), 1);
         Leave(attacker, player);
     }
     EXPECT_EQ(admitted, Settings{}.newGamesPerHour);
+    EXPECT_EQ(waits, 2);
     EXPECT_EQ(refusal, kTooManyNewGames);
 
-    // A newcomer on another machine gets his lord.
+    // A newcomer on another machine gets the lord that is left.
     ClientFrom honest("127.0.0.2", server.host.server->Port());
     honest.Send(LoginServer::Identification(1, "DISK-HONEST"));
     EXPECT_EQ(MessageKey(honest.Next()), "iidd");
     honest.Send(WriteMessage(NicknameRegistration{"新人"}));
     EXPECT_EQ(MessageKey(honest.Next()), "iigg");
-    // An hour later the first machine may start a new game again.
+    // An hour later, and once his last games have given their lords back, the first machine may
+    // start a new game again.
     server.host.clock.AdvanceMs(kHourMs);
+    With([](World& w) { w.gameClock += kAbandonedAfterTicks; });
+    ProbeClients(server.game);
     WireClient& later = server.Connect();
     EXPECT_NE(server.NewPlayer(later, "后来者", "DISK-LATER"), 0);
 }

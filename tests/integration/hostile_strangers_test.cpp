@@ -10,6 +10,8 @@
 #include <thread>
 
 #include "game_roads.h"
+#include "server/abandoned_games.h"
+#include "server/periodic_jobs.h"
 #include "server/player_reports.h"
 #include "server/resume_player.h"
 #include "server/server_logs.h"
@@ -393,6 +395,38 @@ TEST_F(HostileStrangers, AQuittingChallengersChallengeIsCleared) {
     EXPECT_EQ(Record(t).state, 0);
     other->Send(WriteMessage(ChallengeRequest{60, "乙"}));
     EXPECT_EQ(MessageKey(target->Next()), "hh");
+}
+
+// ---- games nobody plays ----
+
+// Strangers from many machines take every lord with new games and leave them at once. For five
+// minutes the lords are theirs; then each is free again, and so is every nickname they took.
+TEST_F(HostileStrangers, LordsOfGamesLeftUnplayedComeFree) {
+    std::vector<int> games;
+    for (int m = 0; m < 15; ++m) {
+        auto peer = Connect(MachineOf(3, m));
+        ASSERT_TRUE(peer);
+        games.push_back(NewGame(*peer, "占位" + Dec(m)));
+        ASSERT_NE(games.back(), 0);
+    }
+    ASSERT_TRUE(RunUntil([&] {
+        return std::none_of(games.begin(), games.end(), [&](int g) { return Online(g); });
+    }));
+    EXPECT_EQ(FreeLords(), 0);
+    auto pass = [&](int ticks) {
+        With([&](World& w) {
+            w.gameClock += ticks;
+            return 0;
+        });
+        ProbeClients(server.game);
+    };
+    pass(kAbandonedAfterTicks - 1);
+    EXPECT_EQ(FreeLords(), 0);
+    pass(1);
+    EXPECT_EQ(FreeLords(), 15);
+    for (const int g : games) EXPECT_TRUE(Record(g).nickname.empty());
+    auto newcomer = Connect(MachineOf(4, 0));
+    EXPECT_NE(NewGame(*newcomer, "占位0"), 0);
 }
 
 // ---- counters ----

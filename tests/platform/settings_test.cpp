@@ -44,7 +44,7 @@ TEST(Settings, AdmissionLimitsAreCountsOfOneOrMore) {
     testing::TempFolder folder;
     const auto file = folder / "settings.ini";
     const Settings defaults = LoadSettings(file);
-    EXPECT_EQ(defaults.newGamesPerHour, 6);
+    EXPECT_EQ(defaults.newGamesPerHour, 44);
     EXPECT_EQ(defaults.maxConnections, 176);
     EXPECT_EQ(defaults.maxConnectionsPerAddress, 88);
     const std::pair<const char*, int Settings::*> keys[] = {{"newGamesPerHour", &Settings::newGamesPerHour},
