@@ -1,11 +1,13 @@
 // Honest players against the server's admission, with the limits a host gets by default, over
 // real loopback TCP: a whole club behind one router, a returning player who takes his time in
-// the dialogs, a player whose old connection still hangs on, players whose games are played or
-// taken up again. None of them is turned away.
+// the dialogs, a player whose old connection still hangs on, and a player who courts again and
+// again. None of them is turned away or pays for what the server throws away.
 #include <gtest/gtest.h>
 
+#include "core/list_mode.h"
 #include "game_roads.h"
 #include "server/abandoned_games.h"
+#include "server/courting.h"
 #include "server/periodic_jobs.h"
 #include "strangers.h"
 
@@ -140,6 +142,59 @@ TEST_F(HonestAdmission, GamesThatArePlayedOrTakenUpAgainStay) {
     pass(12 * 3600);
     EXPECT_EQ(General(hisLord).GetOwner(), p);
     EXPECT_EQ(Record(p).nickname, "老手");
+}
+
+// A player courts an absent player's general again and again from his talents list: every
+// attempt the server takes costs the fee, and those it would turn away for coming too often are
+// not made and cost nothing; a minute later he may court again.
+TEST_F(HonestAdmission, CourtingAgainAndAgainPaysOnlyForWhatTheServerTakes) {
+    auto absent = Connect(MachineOf(7, 6));
+    const int o = NewGame(*absent, "乙");
+    absent.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(o); }));
+    Instance player(testing::OnPort(Port()));
+    ASSERT_TRUE(testing::JoinWithNewGame(player, "求贤"));
+    const int p = IndexOf("求贤");
+    const int lord = LordOf(p);
+    const int courted = 200;
+    With([&](World& w) {
+        w.roster[lord].SetPrestige(0);  // he never wins anyone over
+        w.roster[courted].SetOwner(o);
+        w.roster[courted].SetCategory(0);
+        w.roster[courted].SetLoyalty(100);
+        w.roster[courted].SetMapX(0);
+        w.gameClock += 7201;  // past the new-player protection
+        return 0;
+    });
+    player.Locked([&](World& w) {
+        w.profile.SetGold(5000);
+        w.chosenGeneral = lord;
+        w.listMode = ListMode::Talents;
+        return 0;
+    });
+    player.headless.window.SetItems(Control::SelectionList, {{"header", 0}, {"乙的将军", courted}}, 0);
+    auto taken = [&] {
+        return With([&](World& w) {
+            return w.serverState.courtings.Attempts(kCourtingLimit, "c" + Dec(p), server.host.clock.SteadyMs());
+        });
+    };
+    auto court = [&](int times) {
+        for (int k = 0; k < times; ++k) testing::PressEnterOnRow(player, 1);
+    };
+    auto gold = [&] { return player.Locked([](World& w) { return w.profile.GetGold(); }); };
+    court(15);
+    EXPECT_TRUE(RunUntil([&] { return taken() == 15; }));
+    EXPECT_EQ(gold(), 5000 - 15 * 50);
+    court(kCourtingLimit.most - 15 + 5);
+    EXPECT_EQ(player.headless.window.Text(Control::DisplayBox), "你拢络得太频繁了，请稍后再试。");
+    EXPECT_TRUE(RunUntil([&] { return taken() == kCourtingLimit.most; }));
+    EXPECT_EQ(gold(), 5000 - kCourtingLimit.most * 50);
+    // A minute and ten seconds on, by both clocks.
+    server.host.clock.AdvanceMs(kCourtingSendLimit.windowMs);
+    player.headless.clock.AdvanceMs(kCourtingSendLimit.windowMs);
+    court(15);
+    EXPECT_TRUE(RunUntil([&] { return taken() == 15; }));
+    EXPECT_EQ(gold(), 5000 - (kCourtingLimit.most + 15) * 50);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "server/login_server.h"
 #include "server/abandoned_games.h"
 #include "server/opponent_timeout.h"
+#include "server/courting.h"
 #include "server/password_check.h"
 #include "server/periodic_jobs.h"
 #include "server/player_reports.h"
@@ -341,7 +342,7 @@ TEST_F(HostileAccounts, CourtingAnAbsentPlayerCannotFloodHim) {
     const std::vector<std::string> answers = Inbox(suitor);
     const std::string tooOften = "cc你拢络得太频繁了，请一分钟后再试！";
     EXPECT_EQ(answers.size(), static_cast<size_t>(kAttempts));
-    EXPECT_EQ(std::count(answers.begin(), answers.end(), tooOften), kAttempts - 12);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), tooOften), kAttempts - kCourtingLimit.most);
     EXPECT_LE(server.Record(o).offlineEvents.Count(), 20);
     server.host.clock.AdvanceMs(60'000);
     suitor.Send(WriteMessage(CourtingRequest{s, courtier, courted}));
