@@ -43,6 +43,8 @@ constexpr qint64 kReadAheadBytes = 256 * 1024;
 // Connections the system completes before the server takes them in: enough that a newcomer's
 // never waits behind a crowd of others that come and go.
 constexpr int kListenBacklog = 1024;
+// Connections taken in at one turn of the loop.
+constexpr int kAcceptsPerTurn = 32;
 
 // Bytes the system has taken from the socket but the peer has not acknowledged yet.
 uint64_t UnacknowledgedBytes(const QTcpSocket& socket) {
@@ -54,7 +56,10 @@ uint64_t UnacknowledgedBytes(const QTcpSocket& socket) {
 class QtTcpServer final : public TcpServerControl {
 public:
     QtTcpServer() {
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { AcceptAll(); });
+        // Taken in from the loop, a batch at a time: connections that come as fast as others are
+        // closed to make room for them must not keep the loop from everything else.
+        server_.setMaxPendingConnections(kAcceptsPerTurn);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { AcceptAll(); }, Qt::QueuedConnection);
         sweep_.setInterval(kSweepMs);
         QObject::connect(&sweep_, &QTimer::timeout, &server_, [this] { Sweep(); });
         ownClock_.start();
@@ -357,6 +362,8 @@ private:
         auto it = clients_.find(name);
         if (it == clients_.end() || it->second.closingSince >= 0) return;
         Flush(name, it->second.serial);
+        it = clients_.find(name);  // writing may have found it gone
+        if (it == clients_.end()) return;
         {
             std::lock_guard lock(outboxMutex_);
             outboxes_.at(name).closed = true;

@@ -177,29 +177,27 @@ TEST_F(HostileStrangers, ReadersThatStopCostNoMoreThanTheirCapEach) {
 TEST_F(HostileStrangers, HeldConnectionsMakeRoomForEveryNewcomer) {
     std::atomic<bool> stop{false};
     std::atomic<long> opened{0};
-    const std::string contact = testing::LoginServer::Identification(2, "");
+    const std::string contact = testing::LoginServer::Identification(2, "") + '\0';
     std::vector<std::thread> holders;
     for (int m = 0; m < kMachines; ++m) {
-        holders.emplace_back([&, m] {
-            std::vector<std::unique_ptr<RawPeer>> held(kEach);
-            std::vector<size_t> sent(kEach, 0);
-            while (!stop) {
-                for (int k = 0; k < kEach; ++k) {
-                    if (!held[k] || held[k]->Ended()) {
-                        held[k] = std::make_unique<RawPeer>(Port(), MachineOf(3, m), 4096);
-                        sent[k] = 0;
-                        ++opened;
-                    }
-                    const bool slow = k % 2 == 1;
-                    if (sent[k] < contact.size() + 1 && (slow || sent[k] == 0)) {
-                        const size_t n = slow ? 1 : contact.size() + 1;
-                        held[k]->SendBytes((contact + '\0').substr(sent[k], n));
-                        sent[k] += n;
+        for (int k = 0; k < kEach; ++k) {
+            holders.emplace_back([&, m, k] {
+                while (!stop) {
+                    RawPeer held(Port(), MachineOf(3, m), 4096);
+                    ++opened;
+                    // Its first message whole, or a byte every few milliseconds; then nothing. The
+                    // moment it is closed, another.
+                    const size_t step = k % 2 == 0 ? contact.size() : 1;
+                    for (size_t sent = 0, tick = 0; !stop && !held.Ended(); ++tick) {
+                        if (sent < contact.size() && tick % 20 == 0) {
+                            held.SendBytes(contact.substr(sent, step));
+                            sent += step;
+                        }
+                        std::this_thread::sleep_for(std::chrono::microseconds(100));
                     }
                 }
-                std::this_thread::sleep_for(std::chrono::milliseconds(2));
-            }
-        });
+            });
+        }
     }
     ASSERT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() >= kMachines * kEach; }));
     // 75 newcomers: the first 15 start the games the server has lords for, the others are
