@@ -70,14 +70,10 @@ std::string KnockOffArena(World& world, GameEntity& fallen, int sender, int peer
 
 }  // namespace
 
-bool IsLord(const GameEntity& general) {
-    return general.GetCategory() == kCategoryLordInPlay || general.GetCategory() == kCategoryLordOutOfPlay;
-}
-
 void GeneralFell(World& world, const PlayerRecord& player, GameEntity& general) {
     general.SetMapX(0);
     general.SetMapY(0);
-    if (IsLord(general)) {
+    if (IsLordInPlay(general)) {
         general.SetHp(1);
         general.SetTroops(0);
         return;
@@ -102,7 +98,7 @@ bool IsRecordableRound(const World& world, std::string_view body, int sender, in
     const int g = outcome < 0 ? -outcome : outcome;
     if (!world.roster.Contains(g) || world.roster[g].GetOwner() != sender) return false;
     const GameEntity& general = world.roster[g];
-    return !IsLord(general) || (outcome < 0 && general.GetEngagement() != 0);
+    return !IsLordInPlay(general) || (outcome < 0 && general.GetEngagement() != 0);
 }
 
 void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) {

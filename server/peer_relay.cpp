@@ -138,6 +138,10 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     if (!IsSendersIndex(world, s, sender) || !IsPlayerIndex(world, p)) return;
     PlayerRecord& peer = world.playerTable[p];
     if (peer.clientAddress.empty()) {
+        // A fall sent as the opponent left stands as sent: the client settles that duel as
+        // lost, and so does the server, under the one rule of a death in battle.
+        if (MessageKey(message) == GeneralFallen::kKey && message.size() >= 14)
+            RecordBattleRound(game, message.substr(14), s, p);
         EndBattle(world.playerTable[s]);
         EndBattle(peer);
         SendTo(game, sender, OpponentGone{});

@@ -8,6 +8,7 @@
 #include "data/armour_table.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "server/battle_results.h"
 #include "server/city_garrison.h"
 #include "server/city_ownership.h"
@@ -94,10 +95,13 @@ bool IsFighting(const PlayerRecord& player) {
 void DuelResult(Game& game, const std::string& message) {
     Apply<DuelResultReport>(game, message, [&](World& world, PlayerRecord& player, const DuelResultReport& report) {
         if (!IsAmount(report.gold) || !IsAmount(report.score) || report.troops < 0 ||
-            !world.roster.Contains(report.general) || (report.stamina <= 0 && !IsFighting(player)))
+            !world.roster.Contains(report.general))
             return;
         const int index = report.senderIndex;
         GameEntity& general = world.roster[report.general];
+        // Only a battle kills; the report that follows a duel already settled (the opponent
+        // left as the fall went out) still carries the gold and score of it.
+        if (report.stamina <= 0 && !IsFighting(player) && general.GetOwner() == index) return;
         // Only his own: one killed in a duel was counted when the relay carried his fall, and one
         // who went over to the opponent is the opponent's to report.
         const bool reportsGeneral = general.GetOwner() == index;
@@ -123,7 +127,7 @@ void GeneralCare(Game& game, const std::string& message) {
             return;
         GameEntity& general = world.roster[report.general];
         // A lord is carried off before he falls: he keeps at least 1.
-        general.SetHp(IsLord(general) ? std::max(report.stamina, 1) : report.stamina);
+        general.SetHp(IsLordInPlay(general) ? std::max(report.stamina, 1) : report.stamina);
         general.SetTroops(report.troops);
         player.gold = report.gold;
     });

@@ -15,6 +15,7 @@
 #include "platform/ini_file.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "roster/general_snapshot.h"
 #include "server/battle_results.h"
 #include "server/password_check.h"
@@ -427,7 +428,7 @@ RestoreResult ApplySnapshot(World& world, const SnapshotValues& values, const st
             ApplyGeneralSnapshot(general, snapshot);
             // A lord is never killed; one kept without stamina (an older server let a relayed fall
             // kill him) comes back at full strength rather than stay out of every draw.
-            if (IsLord(general) && general.GetHp() <= 0) {
+            if (IsLordInPlay(general) && general.GetHp() <= 0) {
                 general.SetHp(general.GetMaxHp());
                 general.SetTroops(general.GetCommand() * 100);
             }

@@ -32,6 +32,7 @@
 
 #include "core/game.h"
 #include "platform/headless_platform.h"
+#include "roster/general_table.h"
 #include "server/battle_results.h"
 #include "server/beasts.h"
 #include "server/client_left.h"
@@ -161,7 +162,7 @@ void CheckWorld(World& world) {
     }
     for (const GameEntity& general : world.roster) {
         Require(general.GetDeathCount() >= 0 && general.GetDeathCount() <= 9, "death count out of bounds");
-        Require(!IsLord(general) || general.GetHp() >= 1, "a lord dead");
+        Require(!IsLordInPlay(general) || general.GetHp() >= 1, "a lord dead");
     }
     const ServerState& state = world.serverState;
     for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.newGames, &state.passwordChanges,

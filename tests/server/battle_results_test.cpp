@@ -70,6 +70,7 @@ struct DuelCase {
     int owner, x, hp, troops, deaths;  // general 12 afterwards; owner -1 = 乙, hp and troops -1 = his full
     const char* ending;                // of the news line, after the general's name ("" for a retreat)
     bool survives;                     // the news of his escape follows
+    int category = kCategoryOther;     // of general 12
 };
 
 const DuelCase kDuelCases[] = {
@@ -77,6 +78,9 @@ const DuelCase kDuelCases[] = {
     {"KilledForGood", -12, 4, 2, 0, 0, 0, 900, 3, "阵亡。", false},
     {"KilledAndEscapes", -12, 5, 0, 0, 0, -1, -1, 1, "阵亡。", true},
     {"Surrendered", 12, 5, 0, -1, 0, 1, 0, 0, "归降了乙。", false},
+    // A lord whom no player leads is an ordinary general once recruited: he dies and surrenders.
+    {"RecruitedLordKilled", -12, 4, 2, 0, 0, 0, 900, 3, "阵亡。", false, kCategoryLordOutOfPlay},
+    {"RecruitedLordSurrendered", 12, 5, 0, -1, 0, 1, 0, 0, "归降了乙。", false, kCategoryLordOutOfPlay},
 };
 
 TEST_F(BattleResults, FallenGeneralInAPlayerDuel) {
@@ -84,7 +88,7 @@ TEST_F(BattleResults, FallenGeneralInAPlayerDuel) {
         SCOPED_TRACE(c.name);
         SetUp();
         With([&](World& w) {
-            w.roster[12].SetCategory(kCategoryOther);
+            w.roster[12].SetCategory(c.category);
             w.roster[12].SetLevel(c.rank);
             w.roster[12].SetDeathCount(c.deathsBefore);
             return 0;
