@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "data/table_lookup.h"
 #include "protocol/wire_messages.h"
+#include "server/courting.h"
 
 namespace lc {
 
@@ -79,7 +80,22 @@ void CourtTalent(Game& game, int h) {
         RefuseGeneralGone(game);
         return;
     }
+    // An attempt the server would turn away for coming too often is not made, and costs nothing.
+    const int64_t now = game.platform.clock.SteadyMs();
+    bool tooOften = false;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        tooOften = game.world.courtingsSent.Exhausted(kCourtingSendLimit, "", now);
+    }
+    if (tooOften) {
+        RefuseWithText(game, "你拢络得太频繁了，请稍后再试。");
+        return;
+    }
     if (!CheckCourtTalent(game, h)) return;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        game.world.courtingsSent.Count(kCourtingSendLimit, "", now);
+    }
     // The fee stays paid whatever the server answers; a lost connection shows when it drops.
     game.platform.client.Send(WriteMessage(CourtingRequest{me, courting, h}));
     PlaySoundEffect(game, "lure");

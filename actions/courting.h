@@ -20,8 +20,9 @@ bool CheckCourtTalent(Game& game, int h);
 
 // Enter in ListMode::Talents on the line of roster general h: CheckCourtTalent, then
 // CourtingRequest for the general of chosenGeneral and h and the sound "lure". Refused with
-// "ban" alone when nobody was chosen, and with the generals list when he has left meanwhile;
-// nothing is paid then.
+// "ban" alone when nobody was chosen, with the generals list when he has left meanwhile, and
+// with "ban" and a text when the player has courted as often as the server takes within its
+// window; nothing is paid then.
 void CourtTalent(Game& game, int h);
 
 }  // namespace lc

@@ -2,9 +2,11 @@
 // machine of his own (an address of 127.0.1.0/24), logged in and sending looks and moves. Prints
 // the round trip (p50, p99) beside a plain loopback echo measured in the same run, the time to
 // save the 44-player snapshot and to format a 30,000-player one, the process's memory while one
-// million messages go through, and then the same players under a flood: attackers from eight
-// other machines hold what connections they can and send as much as the line takes, four of the
-// players flood moves, and the round trips of the others, the memory and the threads are
+// million messages go through, and then the same players under a flood: attackers from 22 other
+// machines hold every connection the server has room for, eight each, and open another as soon
+// as one is closed; half of them ask for news pages and read nothing (a 4 KiB receive window),
+// half send as much as the line takes; newcomers keep knocking, four of the players flood moves,
+// and the round trips of the others, the memory, what waits to go out and the threads are
 // measured meanwhile. Built with the game, run by hand: bench_server_load.
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -23,6 +25,7 @@
 #include <netinet/tcp.h>
 #include <sodium.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -56,10 +59,12 @@ constexpr int kManyPlayers = 30000;
 // (any of 127.0.0.0/8: one machine of the test each).
 class Client {
 public:
-    explicit Client(uint16_t port, const std::string& from = "127.0.0.1") {
-        fd_ = testing::ConnectFrom(port, from, connected_, [](int fd) {
+    // receiveBuffer 0 keeps the system's default.
+    explicit Client(uint16_t port, const std::string& from = "127.0.0.1", int receiveBuffer = 0) {
+        fd_ = testing::ConnectFrom(port, from, connected_, [receiveBuffer](int fd) {
             int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+            if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         });
     }
     ~Client() { ::close(fd_); }
@@ -157,11 +162,12 @@ int LogIn(Client& client, int i, const std::string& title, const std::string& ve
 
 // ---- a flood ----
 
-constexpr int kAttackMachines = 8;
-constexpr int kAttacksPerMachine = 8;  // connections each machine tries to hold at once
+constexpr int kAttackMachines = 22;
+constexpr int kAttacksPerMachine = 8;  // connections each machine holds at once: 176 in all
 constexpr int kFloodingPlayers = 4;    // the last players, who send moves without reading
 constexpr auto kFloodTime = std::chrono::seconds(15);
 constexpr int kEchoUnderFlood = 8;
+constexpr auto kNewcomerEvery = std::chrono::milliseconds(100);
 
 // What an attacker sends without reading a reply: looks, relays at a player out of any duel,
 // chat in another's name, and long messages of no code.
@@ -175,27 +181,53 @@ std::vector<std::string> AttackMix(int index, int victim) {
 struct FloodCounts {
     std::atomic<long> opened{0};  // attackers' connections the server took in
     std::atomic<long long> bytes{0};
+    std::atomic<long> newcomers{0}, newcomersIn{0};
 };
 
+// The flood's threads give way to everyone else's: on one machine they stand for attackers on
+// machines of their own, whose sending costs the server nothing of its processors.
+void AsIfElsewhere() { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19); }
+
 // One attacker's connection, again and again: a continuing contact (a placeholder record at no
-// cost), then the mix as fast as the line takes it, until the server closes it.
-void Attack(uint16_t port, const std::string& from, int victim, const std::string& title, const std::string& version,
-            const std::atomic<bool>& stop, FloodCounts& counts) {
+// cost), then until the server closes it either news pages asked for and never read, or the mix
+// as fast as the line takes it.
+void Attack(uint16_t port, const std::string& from, int victim, bool stalledReader, const std::string& title,
+            const std::string& version, const std::atomic<bool>& stop, FloodCounts& counts) {
+    AsIfElsewhere();
+    const std::string page = WriteMessage(NewsPageQuery{0});
     while (!stop) {
-        Client c(port, from);
-        if (!c.Connected() || c.Next() != "bb") {  // refused at accept: this machine holds its share
+        Client c(port, from, stalledReader ? 4096 : 0);
+        if (!c.Connected() || c.Next() != "bb") {  // refused at accept
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         ++counts.opened;
         if (!c.Send(WriteMessage(ClientIdentification{2, title, version, ""}))) continue;
         const auto assigned = ReadMessage<IndexAssigned>(c.Next());
-        const std::vector<std::string> mix = AttackMix(assigned ? assigned->playerIndex : 1, victim);
+        const std::vector<std::string> mix =
+            stalledReader ? std::vector<std::string>{page} : AttackMix(assigned ? assigned->playerIndex : 1, victim);
         for (size_t k = 0; !stop; ++k) {
             const std::string& message = mix[k % mix.size()];
             if (!c.Send(message)) break;
             counts.bytes += static_cast<long long>(message.size());
+            // A reader asks only as fast as the server answers, so that what closes him is what he
+            // leaves unread.
+            if (stalledReader) std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
+    }
+}
+
+// Newcomers from machines of their own, one after another: each must be greeted and given an
+// index, never turned away while strangers hold the connections.
+void Knock(uint16_t port, const std::string& title, const std::string& version, const std::atomic<bool>& stop,
+           FloodCounts& counts) {
+    for (int n = 0; !stop; ++n) {
+        ++counts.newcomers;
+        Client c(port, Machine(3 + n / 250, n % 250));
+        if (c.Connected() && c.Next() == "bb" && c.Send(WriteMessage(ClientIdentification{2, title, version, ""})) &&
+            ReadMessage<IndexAssigned>(c.Next()))
+            ++counts.newcomersIn;
+        std::this_thread::sleep_for(kNewcomerEvery);
     }
 }
 
@@ -212,11 +244,13 @@ void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>
     for (int m = 0; m < kAttackMachines; ++m)
         for (int k = 0; k < kAttacksPerMachine; ++k)
             threads.emplace_back(Attack, gamePort, Machine(2, m), players[(m * kAttacksPerMachine + k) % honest].index,
-                                 std::cref(title), std::cref(version), std::cref(stop), std::ref(counts));
+                                 k % 2 == 0, std::cref(title), std::cref(version), std::cref(stop), std::ref(counts));
+    threads.emplace_back(Knock, gamePort, std::cref(title), std::cref(version), std::cref(stop), std::ref(counts));
     // Players who send moves at line rate and read nothing.
     std::atomic<int> floodersClosed{0};
     for (int i = honest; i < kPlayers; ++i) {
         threads.emplace_back([&, i] {
+            AsIfElsewhere();
             for (int k = 0; !stop; ++k) {
                 if (!players[i].client->Send(Request(players[i].index, 2 * k + 1))) {
                     ++floodersClosed;
@@ -260,9 +294,11 @@ void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>
     }
     long mostRss = 0, mostThreads = 0;
     int mostWorkers = 0, mostOnline = 0;
+    uint64_t mostQueued = 0;
     for (const auto end = Clock::now() + kFloodTime; Clock::now() < end;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
         mostRss = std::max(mostRss, RssKib());
+        mostQueued = std::max(mostQueued, game.platform.server.QueuedBytes());
         mostThreads = std::max(mostThreads, ProcessStatus("Threads"));
         mostWorkers = std::max(mostWorkers, game.world.workerThreads.RunningCount());
         std::lock_guard lock(game.world.worldMutex);
@@ -276,10 +312,12 @@ void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>
     const long after = RssKib();
     const int benchThreads = static_cast<int>(threads.size());
 
-    std::printf("a flood of %lld s: %d machines holding what connections they may, and %d players sending moves unread\n",
-                static_cast<long long>(kFloodTime.count()), kAttackMachines, kFloodingPlayers);
+    std::printf("a flood of %lld s: %d machines holding %d connections each, half of them reading nothing, and %d players"
+                " sending moves unread\n",
+                static_cast<long long>(kFloodTime.count()), kAttackMachines, kAttacksPerMachine, kFloodingPlayers);
     std::printf("  attackers' connections taken in %ld, %.0f MiB sent\n", counts.opened.load(),
                 static_cast<double>(counts.bytes.load()) / (1 << 20));
+    std::printf("  newcomers let in %ld of %ld   (target: all)\n", counts.newcomersIn.load(), counts.newcomers.load());
     std::printf("  players flooding moves closed %d of %d; the other players dropped %d of %d\n", floodersClosed.load(),
                 kFloodingPlayers, dropped.load(), honest);
     std::printf("  records online at most %d (the %d players and what the attackers may hold)\n", mostOnline, kPlayers);
@@ -292,6 +330,11 @@ void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>
         std::printf("    server look/move  p50 %8.1f   p99 %8.1f\n", game50, game99);
         std::printf("    ratio server/echo p50 %8.2f   p99 %8.2f   (target p99 <= 5)\n", game50 / echo50, game99 / echo99);
     }
+    const uint64_t cap = TcpServerControl::Limits{}.maxUnsentBytes;
+    std::printf("  waiting to go out at most %.1f MiB   (bound: %d connections x %.0f MiB = %.0f MiB)\n",
+                static_cast<double>(mostQueued) / (1 << 20), game.platform.settings.maxConnections,
+                static_cast<double>(cap) / (1 << 20),
+                static_cast<double>(cap) * game.platform.settings.maxConnections / (1 << 20));
     std::printf("  process memory (RSS) before %.1f MiB, at most %.1f during, %.1f after   (target: bounded)\n",
                 before / 1024.0, mostRss / 1024.0, after / 1024.0);
     std::printf("  threads: the server's workers at most %d (bound %d); the process at most %ld, %d of them the bench's\n",
@@ -449,11 +492,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     Settings settings;
     settings.snapshotPassword = "Bench123";
-    settings.newGamesPerHour = kPlayers;  // every player joins from this machine
-    HeadlessPlatform host(folder, settings);
+    HeadlessPlatform host(folder, settings);  // the limits a host gets by default
     Game game(host.platform);
     testing::SetUpServerWorld(game.world, "bench", kPlayers);
-    host.server->SetLimits(TcpServerControl::Limits{});  // the program's own: each player has a machine
     if (!ConnectServerControl(game)) return 1;
 
     QTcpServer echo;

@@ -18,24 +18,38 @@ std::vector<int64_t>* AttemptLog::Recent(const AttemptLimit& limit, const std::s
     return &times;
 }
 
-bool AttemptLog::RoomForNewKey(const AttemptLimit& limit, int64_t now) {
-    if (times_.size() < limit.maxKeys) return true;
+void AttemptLog::MakeRoom(const AttemptLimit& limit, int64_t now) {
+    if (times_.size() < limit.maxKeys) return;
     std::erase_if(times_, [&](const auto& entry) {
         return entry.second.empty() || !InWindow(limit, entry.second.back(), now);
     });
-    return times_.size() < limit.maxKeys;
+    while (!times_.empty() && times_.size() >= limit.maxKeys) {
+        const auto oldest = std::min_element(times_.begin(), times_.end(), [](const auto& a, const auto& b) {
+            return a.second.back() < b.second.back();
+        });
+        times_.erase(oldest);
+    }
 }
 
 bool AttemptLog::Exhausted(const AttemptLimit& limit, const std::string& key, int64_t now) {
-    if (const std::vector<int64_t>* times = Recent(limit, key, now))
-        return static_cast<int>(times->size()) >= limit.most;
-    return !RoomForNewKey(limit, now);
+    return Attempts(limit, key, now) >= limit.most;
+}
+
+int AttemptLog::Attempts(const AttemptLimit& limit, const std::string& key, int64_t now) {
+    const std::vector<int64_t>* times = Recent(limit, key, now);
+    return times ? static_cast<int>(times->size()) : 0;
+}
+
+std::optional<int64_t> AttemptLog::Newest(const std::string& key) const {
+    const auto found = times_.find(key);
+    if (found == times_.end() || found->second.empty()) return std::nullopt;
+    return found->second.back();
 }
 
 void AttemptLog::Count(const AttemptLimit& limit, const std::string& key, int64_t now) {
     std::vector<int64_t>* times = Recent(limit, key, now);
     if (times == nullptr) {
-        if (!RoomForNewKey(limit, now)) return;
+        MakeRoom(limit, now);
         times = &times_[key];
     }
     times->push_back(now);

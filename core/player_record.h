@@ -23,6 +23,11 @@ struct PlayerRecord {
     // On the server: how fast this player relays messages to others and posts public chat.
     RateBucket relayRate;
     RateBucket chatRate;
+    // On the server: how fast this player sends challenges.
+    RateBucket challengeRate;
+    // On the server: a new game given its lord and not yet played for long; left early and for
+    // long, it is given up and its lord comes free.
+    bool unplayedNewGame = false;
     std::string ipAddress;
     std::string serverAddress;
     int playerId = 0;

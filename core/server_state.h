@@ -20,7 +20,8 @@ struct ServerState {
     int spare = 0;
     int finalStage = 0;
     // What clients tried lately, for the server's limits.
-    AttemptLog loginFailures;    // failed resumes: "n" + nickname, "a" + address
+    AttemptLog loginFailures;    // failed resumes, by address
+    AttemptLog guessesAtNames;   // wrong passwords, by nickname
     AttemptLog newGames;         // by address
     AttemptLog passwordChanges;  // by player
     AttemptLog courtings;        // by player

@@ -83,6 +83,9 @@ struct WorldState {
     std::string riddleAnswer;
     std::string riddleStreak;
     int chosenGeneral = 0;
+    // On a client: when its courting requests went out, so that none goes out that the server
+    // would turn away after the fee was paid.
+    AttemptLog courtingsSent;
     EntityArray beasts;
     GameEntity ownFighter;
     GameEntity blankEntity;  // never changed: the source of blank copies

@@ -12,6 +12,7 @@ std::string ShownCaption(const std::string& caption) { return caption.empty() ? 
 ScriptedDialogs::Answer ScriptedDialogs::Next(const Shown& shown,
                                               std::initializer_list<DialogButton> offered) {
     shown_.push_back(shown);
+    if (person_) person_(shown);
     if (answers_.empty()) throw std::logic_error("no answer scripted for the box: " + GbkToUtf8(shown.text));
     Answer answer = answers_.front();
     answers_.pop_front();

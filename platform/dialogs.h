@@ -3,6 +3,7 @@
 // The real ones are Qt dialogs (the timer and the sockets keep running while they are open);
 // tests script the answers.
 #include <deque>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -47,6 +48,9 @@ public:
         DialogButton defaultButton = DialogButton::Ok;
     };
 
+    // Runs while each box is open, before it is answered: the time a person takes over it (the
+    // sockets and timers go on meanwhile, as they do behind a real modal box).
+    void WhileOpen(std::function<void(const Shown& shown)> person) { person_ = std::move(person); }
     void QueueButton(DialogButton button) { answers_.push_back({button, {}}); }
     void QueueText(std::string text) { answers_.push_back({DialogButton::Ok, std::move(text)}); }
     // The person presses Enter: the box's default button (a text box: OK with its default text).
@@ -72,6 +76,7 @@ private:
 
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
+    std::function<void(const Shown& shown)> person_;
 };
 
 }  // namespace lc

@@ -3,7 +3,7 @@
 // view, scripted dialogs, a timer that ticks on request, recording clipboard, links and sound,
 // and a clock that stands still. The TCP controls are the real ones, on the test's Qt loop, unless
 // the caller brings its own; the server control is set to a free port of 127.0.0.1 (Port() tells
-// which once listening), taking as many connections from that one address as it takes at all.
+// which once listening).
 #include "platform/platform.h"
 
 namespace lc {
@@ -18,10 +18,6 @@ struct HeadlessPlatform {
                    *client, std::move(runFolder), std::move(settings), {}} {
         server->SetAddress("127.0.0.1");
         server->SetPort(0);
-        // Every client of a test comes from 127.0.0.1: as many as the server takes may.
-        TcpServerControl::Limits limits;
-        limits.maxConnectionsPerAddress = limits.maxConnections;
-        server->SetLimits(limits);
     }
 
     WindowModel window;

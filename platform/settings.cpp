@@ -46,8 +46,14 @@ Settings LoadSettings(const std::filesystem::path& file) {
         settings.contactLinks[i] = IniRead(file, kSection, "contactLink" + std::to_string(i + 1), "");
     std::optional<int> port = ParseNumber(IniRead(file, kSection, "port", "19820"));
     settings.port = port && *port > 0 && *port < 65536 ? *port : 19820;
-    const std::optional<int> newGames = ParseNumber(IniRead(file, kSection, "newGamesPerHour", ""));
-    if (newGames && *newGames >= 1) settings.newGamesPerHour = *newGames;
+    // A count of at least one; anything else keeps the default.
+    const auto count = [&](const char* key, int& value) {
+        const std::optional<int> read = ParseNumber(IniRead(file, kSection, key, ""));
+        if (read && *read >= 1) value = *read;
+    };
+    count("newGamesPerHour", settings.newGamesPerHour);
+    count("maxConnections", settings.maxConnections);
+    count("maxConnectionsPerAddress", settings.maxConnectionsPerAddress);
     return settings;
 }
 

@@ -20,9 +20,14 @@ struct Settings {
     std::string contact;  // four lines joined by CR LF
     std::array<std::string, 4> contactLinks;
     int port = 19820;
-    // New games a server takes from one network (address) within an hour; players of one
-    // household or machine share an address.
-    int newGamesPerHour = 6;
+    // New games a server takes from one network (address) within an hour, counted as their
+    // lords are given; players of one household, club or school share an address, and a whole
+    // server's players may join from behind one router.
+    int newGamesPerHour = 44;
+    // Open connections a server holds in all, and from one address (an IPv6 /64 counts as one):
+    // every player of a full server from one router, each with a connection to spare.
+    int maxConnections = 176;
+    int maxConnectionsPerAddress = 88;
 };
 
 // Reads every setting (GBK values); a missing file or key gives the default.

@@ -5,14 +5,21 @@
 #include <QMetaObject>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <tuple>
+#include <unordered_map>
 #include <vector>
 
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 
 #include "platform/client_address.h"
+#include "platform/clock.h"
 #include "platform/frame_splitter.h"
 #include "platform/tcp_inbox.h"
 
@@ -30,6 +37,14 @@ std::string ClientName(const QTcpSocket& socket) {
 
 // How often the deadlines of the connections are looked at.
 constexpr int kSweepMs = 100;
+// What a socket reads ahead of the game: a few of the longest messages. Past it the system
+// holds the rest, and a peer that sends faster than the server takes in waits on his own side.
+constexpr qint64 kReadAheadBytes = 256 * 1024;
+// Connections the system completes before the server takes them in: enough that a newcomer's
+// never waits behind a crowd of others that come and go.
+constexpr int kListenBacklog = 1024;
+// Connections taken in at one turn of the loop.
+constexpr int kAcceptsPerTurn = 32;
 
 // Bytes the system has taken from the socket but the peer has not acknowledged yet.
 uint64_t UnacknowledgedBytes(const QTcpSocket& socket) {
@@ -41,10 +56,13 @@ uint64_t UnacknowledgedBytes(const QTcpSocket& socket) {
 class QtTcpServer final : public TcpServerControl {
 public:
     QtTcpServer() {
-        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { AcceptAll(); });
+        // Taken in from the loop, a batch at a time: connections that come as fast as others are
+        // closed to make room for them must not keep the loop from everything else.
+        server_.setMaxPendingConnections(kAcceptsPerTurn);
+        QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] { AcceptAll(); }, Qt::QueuedConnection);
         sweep_.setInterval(kSweepMs);
         QObject::connect(&sweep_, &QTimer::timeout, &server_, [this] { Sweep(); });
-        clock_.start();
+        ownClock_.start();
     }
 
     ~QtTcpServer() override {
@@ -58,10 +76,19 @@ public:
     void SetEvents(Events events) override { events_ = std::move(events); }
     void SetPort(uint16_t port) override { port_ = port; }
     void SetAddress(const std::string& address) override { address_ = address; }
-    void SetLimits(const Limits& limits) override { limits_ = limits; }
+    void SetLimits(const Limits& limits) override {
+        std::lock_guard lock(outboxMutex_);
+        limits_ = limits;
+    }
+    Limits GetLimits() const override {
+        std::lock_guard lock(outboxMutex_);
+        return limits_;
+    }
+    void SetClock(const Clock* clock) override { clock_ = clock; }
 
     bool Listen() override {
         const QHostAddress address = address_.empty() ? QHostAddress(QHostAddress::Any) : QHostAddress(QString::fromStdString(address_));
+        server_.setListenBacklogSize(kListenBacklog);
         if (server_.listen(address, port_)) {
             sweep_.start();
             return true;
@@ -74,85 +101,146 @@ public:
     uint16_t Port() const override { return server_.isListening() ? server_.serverPort() : port_; }
 
     bool Send(const std::string& client, const std::string& message) override {
-        if (!FrameSplitter::CanFrame(message)) return false;
-        QMetaObject::invokeMethod(
-            &server_,
-            [this, client, framed = FrameSplitter::Frame(message)] {
-                Write(client, framed);
-            },
-            Qt::QueuedConnection);
-        return true;
+        return Queue(client, message, SendKind::Plain);
     }
-
+    bool SendDroppable(const std::string& client, const std::string& message) override {
+        return Queue(client, message, SendKind::Droppable);
+    }
     bool SendConfirmed(const std::string& client, const std::string& message) override {
-        if (!FrameSplitter::CanFrame(message)) return false;
-        QMetaObject::invokeMethod(
-            &server_,
-            [this, client, framed = FrameSplitter::Frame(message)] {
-                Client* c = Write(client, framed);
-                if (!c) return;
-                QTimer::singleShot(limits_.confirmTimeoutMs, &server_, [this, client, serial = c->serial, end = c->queued] {
-                    Client* now = Find(client, serial);
-                    if (now && Acknowledged(*now) < end) Drop(client);
-                });
-            },
-            Qt::QueuedConnection);
-        return true;
+        return Queue(client, message, SendKind::Confirmed);
     }
 
     void MarkIdentified(const std::string& client) override {
-        QMetaObject::invokeMethod(
-            &server_,
-            [this, client] {
-                auto it = clients_.find(client);
-                if (it != clients_.end()) it->second.identified = true;
-            },
-            Qt::QueuedConnection);
+        OnLoop([this, client] {
+            auto it = clients_.find(client);
+            if (it != clients_.end()) it->second.identified = true;
+        });
+    }
+    void MarkLoggedIn(const std::string& client) override {
+        OnLoop([this, client] {
+            auto it = clients_.find(client);
+            if (it != clients_.end()) it->second.identified = it->second.loggedIn = true;
+        });
     }
 
     int ConnectionCount() const override { return static_cast<int>(clients_.size()); }
-
-    void Disconnect(const std::string& client) override {
-        QMetaObject::invokeMethod(&server_, [this, client] { Close(client); }, Qt::QueuedConnection);
+    uint64_t QueuedBytes() const override {
+        std::lock_guard lock(outboxMutex_);
+        return queuedTotal_;
     }
 
-    bool SendDroppable(const std::string& client, const std::string& message) override {
-        if (!FrameSplitter::CanFrame(message)) return false;
-        QMetaObject::invokeMethod(
-            &server_,
-            [this, client, framed = FrameSplitter::Frame(message)] {
-                auto it = clients_.find(client);
-                if (it == clients_.end()) return;
-                if (!StillQueued(*it->second.socket, limits_.droppableBacklogBytes)) Write(client, framed);
-            },
-            Qt::QueuedConnection);
-        return true;
+    // On the control's own thread at once, so that a connection closed for its flood has nothing
+    // more of what it sent handed on.
+    void Disconnect(const std::string& client) override {
+        if (QThread::currentThread() == server_.thread())
+            Close(client);
+        else
+            OnLoop([this, client] { Close(client); });
     }
 
 private:
+    enum class SendKind { Plain, Droppable, Confirmed };
+
     struct Client {
         QTcpSocket* socket;
         std::shared_ptr<TcpInbox> inbox;
+        std::string address;  // its address group (an IPv4 address or an IPv6 /64)
         uint64_t serial = 0;  // tells a reused "ip:port" from the connection a timer was set for
-        uint64_t queued = 0;  // bytes handed to the socket in all
-        uint64_t handedOn = 0;  // of them, bytes the socket has passed to the system
-        qint64 enteredAt = 0;   // ms of clock_
-        qint64 closingSince = -1;  // the server began to close it; -1 while it does not
+        uint64_t handedOn = 0;  // bytes the socket has passed to the system in all
+        int64_t enteredAt = 0;   // ms of Now()
+        int64_t closingSince = -1;  // the server began to close it; -1 while it does not
         bool identified = false;
+        bool loggedIn = false;
         bool loginDueRaised = false;
     };
+
+    // What waits to go out to one connection, shared with the threads that send.
+    struct Outbox {
+        uint64_t serial = 0;
+        std::string bytes;       // framed messages not yet handed to the socket
+        uint64_t inSocket = 0;   // handed to the socket, not yet taken by the system
+        uint64_t queued = 0;     // every byte queued in all: where a confirmed send ends
+        bool flushPosted = false;
+        bool closed = false;     // closing or over its cap: nothing more is queued
+        uint64_t Waiting() const { return bytes.size() + inSocket; }
+    };
+
+    template <class F>
+    void OnLoop(F work) {
+        QMetaObject::invokeMethod(&server_, std::move(work), Qt::QueuedConnection);
+    }
+
+    int64_t Now() const { return clock_ ? clock_->SteadyMs() : ownClock_.elapsed(); }
 
     Client* Find(const std::string& name, uint64_t serial) {
         auto it = clients_.find(name);
         return it != clients_.end() && it->second.serial == serial ? &it->second : nullptr;
     }
 
-    // More than limit bytes queued on the socket once the system has taken what it will. Writes
-    // queue until the loop flushes them, so a burst first goes to the system: only what the peer
-    // leaves unread counts.
-    static bool StillQueued(QTcpSocket& socket, uint64_t limit) {
-        auto over = [&] { return static_cast<uint64_t>(socket.bytesToWrite()) > limit; };
-        return over() && (socket.flush(), over());
+    // Counts the message against the connection's cap here, on the sender's thread, so that
+    // nothing waits anywhere uncounted; the socket's thread writes it. A send past the cap closes
+    // the connection instead.
+    bool Queue(const std::string& client, const std::string& message, SendKind kind) {
+        if (!FrameSplitter::CanFrame(message)) return false;
+        const std::string framed = FrameSplitter::Frame(message);
+        std::lock_guard lock(outboxMutex_);
+        auto it = outboxes_.find(client);
+        if (it == outboxes_.end() || it->second.closed) return true;
+        Outbox& box = it->second;
+        const uint64_t serial = box.serial;
+        if (kind == SendKind::Droppable && box.Waiting() > limits_.droppableBacklogBytes) return true;
+        if (box.Waiting() + framed.size() > limits_.maxUnsentBytes) {
+            box.closed = true;
+            OnLoop([this, client, serial] {
+                if (Find(client, serial)) Drop(client);
+            });
+            return true;
+        }
+        box.bytes += framed;
+        box.queued += framed.size();
+        queuedTotal_ += framed.size();
+        if (!box.flushPosted) {
+            box.flushPosted = true;
+            OnLoop([this, client, serial] { Flush(client, serial); });
+        }
+        if (kind == SendKind::Confirmed) {
+            OnLoop([this, client, serial, end = box.queued] {
+                QTimer::singleShot(limits_.confirmTimeoutMs, &server_, [this, client, serial, end] {
+                    Client* now = Find(client, serial);
+                    if (now && Acknowledged(*now) < end) Drop(client);
+                });
+            });
+        }
+        return true;
+    }
+
+    // Hands what waits for the connection to its socket, and the socket what it can to the system.
+    void Flush(const std::string& name, uint64_t serial) {
+        Client* client = Find(name, serial);
+        std::string bytes;
+        {
+            std::lock_guard lock(outboxMutex_);
+            auto it = outboxes_.find(name);
+            if (it == outboxes_.end() || it->second.serial != serial) return;
+            it->second.flushPosted = false;
+            if (!client || client->closingSince >= 0) return;
+            bytes.swap(it->second.bytes);
+            it->second.inSocket += bytes.size();
+        }
+        if (bytes.empty()) return;
+        client->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
+        client->socket->flush();
+    }
+
+    // The system took bytes from the socket.
+    void Written(const std::string& name, uint64_t serial, uint64_t bytes) {
+        if (Client* c = Find(name, serial)) c->handedOn += bytes;
+        std::lock_guard lock(outboxMutex_);
+        auto it = outboxes_.find(name);
+        if (it == outboxes_.end() || it->second.serial != serial) return;
+        const uint64_t taken = std::min(bytes, it->second.inSocket);
+        it->second.inSocket -= taken;
+        queuedTotal_ -= taken;
     }
 
     static uint64_t Acknowledged(const Client& client) {
@@ -160,38 +248,84 @@ private:
         return client.handedOn > unacknowledged ? client.handedOn - unacknowledged : 0;
     }
 
-    // Queues the bytes; a peer that lets more than the cap pile up unread is closed. The client,
-    // or null when it has gone (or has just been closed).
-    Client* Write(const std::string& name, const std::string& framed) {
-        auto it = clients_.find(name);
-        if (it == clients_.end() || it->second.closingSince >= 0) return nullptr;
-        Client& client = it->second;
-        client.socket->write(framed.data(), static_cast<qint64>(framed.size()));
-        client.queued += framed.size();
-        if (StillQueued(*client.socket, limits_.maxUnsentBytes)) {
-            Drop(name);
-            return nullptr;
+    // Connections that could make room for a newcomer: not logged in, not already going.
+    bool Displaceable(const Client& client) const { return !client.loggedIn && client.closingSince < 0; }
+
+    // The connection to close for a newcomer: of the given address (or, when empty, of the
+    // address that holds the most displaceable ones), the oldest. Empty when there is none.
+    std::string DisplacedFor(const std::string& address) const {
+        std::string group = address;
+        if (group.empty()) {
+            std::unordered_map<std::string, int> counts;
+            for (const auto& [name, client] : clients_)
+                if (Displaceable(client)) ++counts[client.address];
+            int most = 0;
+            for (const auto& [candidate, count] : counts)
+                if (count > most) std::tie(group, most) = std::tie(candidate, count);
         }
-        return &client;
+        std::string oldest;
+        uint64_t oldestSerial = 0;
+        for (const auto& [name, client] : clients_) {
+            if (!Displaceable(client) || client.address != group) continue;
+            if (oldest.empty() || client.serial < oldestSerial) std::tie(oldest, oldestSerial) = std::tie(name, client.serial);
+        }
+        return oldest;
+    }
+
+    // Writes the refusal's message on the socket as the last it is sent.
+    void Tell(QTcpSocket& socket, AcceptRefusal reason) {
+        const std::string message = events_.refusal ? events_.refusal(reason) : std::string();
+        if (message.empty() || !FrameSplitter::CanFrame(message)) return;
+        const std::string framed = FrameSplitter::Frame(message);
+        socket.write(framed.data(), static_cast<qint64>(framed.size()));
+        socket.flush();
+    }
+
+    // Room for one more connection from the address, made by closing others when needed;
+    // otherwise why there is none.
+    std::optional<AcceptRefusal> MakeRoomFor(const std::string& address) {
+        const auto from = connectionsFrom_.find(address);
+        if (from != connectionsFrom_.end() && from->second >= limits_.maxConnectionsPerAddress) {
+            const std::string displaced = DisplacedFor(address);
+            if (displaced.empty()) return AcceptRefusal::AddressFull;
+            Displace(displaced);
+        }
+        if (static_cast<int>(clients_.size()) >= limits_.maxConnections) {
+            const std::string displaced = DisplacedFor({});
+            if (displaced.empty()) return AcceptRefusal::ServerFull;
+            Displace(displaced);
+        }
+        return std::nullopt;
+    }
+
+    void Displace(const std::string& name) {
+        Tell(*clients_.at(name).socket, AcceptRefusal::MadeRoom);
+        Drop(name);
     }
 
     void AcceptAll() {
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             const std::string name = ClientName(*socket);
             const std::string address = AddressGroupOf(name);
-            const auto from = connectionsFrom_.find(address);
-            const int open = from == connectionsFrom_.end() ? 0 : from->second;
-            if (static_cast<int>(clients_.size()) >= limits_.maxConnections || open >= limits_.maxConnectionsPerAddress) {
+            if (const std::optional<AcceptRefusal> refusal = MakeRoomFor(address)) {
+                Tell(*socket, *refusal);
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
+            // A name still held (its close not yet seen) belongs to a connection that has gone.
+            if (clients_.contains(name)) Drop(name);
             ++connectionsFrom_[address];
+            socket->setReadBufferSize(kReadAheadBytes);
             const uint64_t serial = ++lastSerial_;
-            clients_[name] = Client{.socket = socket, .inbox = std::make_shared<TcpInbox>(), .serial = serial,
-                                    .enteredAt = clock_.elapsed()};
+            clients_[name] = Client{.socket = socket, .inbox = std::make_shared<TcpInbox>(), .address = address,
+                                    .serial = serial, .enteredAt = Now()};
+            {
+                std::lock_guard lock(outboxMutex_);
+                outboxes_[name] = Outbox{.serial = serial};
+            }
             QObject::connect(socket, &QTcpSocket::bytesWritten, &server_, [this, name, serial](qint64 bytes) {
-                if (Client* c = Find(name, serial)) c->handedOn += static_cast<uint64_t>(bytes);
+                Written(name, serial, static_cast<uint64_t>(bytes));
             });
             QObject::connect(socket, &QTcpSocket::readyRead, &server_, [this, name] { Read(name); });
             QObject::connect(socket, &QTcpSocket::disconnected, &server_, [this, name] { Drop(name); });
@@ -205,10 +339,10 @@ private:
     // the server closes but whose peer takes nothing is closed all the same, and loginDue is
     // raised once.
     void Sweep() {
-        const qint64 now = clock_.elapsed();
+        const int64_t now = Now();
         std::vector<std::string> drop, due;
         for (auto& [name, client] : clients_) {
-            const qint64 age = now - client.enteredAt;
+            const int64_t age = now - client.enteredAt;
             if ((!client.identified && age >= limits_.identifyTimeoutMs) ||
                 (client.closingSince >= 0 && now - client.closingSince >= limits_.closeTimeoutMs)) {
                 drop.push_back(name);
@@ -227,7 +361,14 @@ private:
     void Close(const std::string& name) {
         auto it = clients_.find(name);
         if (it == clients_.end() || it->second.closingSince >= 0) return;
-        it->second.closingSince = clock_.elapsed();
+        Flush(name, it->second.serial);
+        it = clients_.find(name);  // writing may have found it gone
+        if (it == clients_.end()) return;
+        {
+            std::lock_guard lock(outboxMutex_);
+            outboxes_.at(name).closed = true;
+        }
+        it->second.closingSince = Now();
         it->second.inbox->Close();
         it->second.socket->setReadBufferSize(1);  // what the socket holds no longer grows
         it->second.socket->disconnectFromHost();  // may end it at once, Drop and all
@@ -261,8 +402,15 @@ private:
             if (it == clients_.end()) return;
         }
         it->second.inbox->Close();
+        const std::string address = it->second.address;
         clients_.erase(it);
-        const std::string address = AddressGroupOf(name);
+        {
+            std::lock_guard lock(outboxMutex_);
+            if (const auto box = outboxes_.find(name); box != outboxes_.end()) {
+                queuedTotal_ -= box->second.Waiting();
+                outboxes_.erase(box);
+            }
+        }
         if (--connectionsFrom_[address] <= 0) connectionsFrom_.erase(address);
         socket->abort();
         socket->deleteLater();
@@ -271,15 +419,20 @@ private:
 
     QTcpServer server_;
     QTimer sweep_;
-    QElapsedTimer clock_;
+    QElapsedTimer ownClock_;
+    const Clock* clock_ = nullptr;
     Events events_;
     uint16_t port_ = kDefaultPort;
     std::string address_;
     std::string listenError_;
-    Limits limits_;
     uint64_t lastSerial_ = 0;
     std::map<std::string, Client> clients_;
     std::map<std::string, int> connectionsFrom_;  // open connections by address (an IPv6 /64)
+    // The senders' side, any thread: what waits for each connection, and the limits they read.
+    mutable std::mutex outboxMutex_;
+    Limits limits_;
+    std::unordered_map<std::string, Outbox> outboxes_;
+    uint64_t queuedTotal_ = 0;
 };
 
 }  // namespace

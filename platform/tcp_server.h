@@ -8,9 +8,18 @@
 
 namespace lc {
 
+class Clock;
+
 class TcpServerControl {
 public:
     static constexpr uint16_t kDefaultPort = 19820;
+
+    // Why a connection is turned away at accept, or closed to let a newcomer in.
+    enum class AcceptRefusal {
+        ServerFull,   // every connection the server holds belongs to a player who has logged in
+        AddressFull,  // so does every connection of the newcomer's address
+        MadeRoom,     // said to a connection that had not logged in, closed for a newcomer
+    };
 
     struct Events {
         std::function<void(const std::string& client)> clientEntered;
@@ -20,29 +29,36 @@ public:
         // Raised once, Limits::loginTimeoutMs after the client entered, while it is still
         // connected: the time by which a client must have logged in.
         std::function<void(const std::string& client)> loginDue;
+        // The message a connection is sent before it is refused or closed for a newcomer (none
+        // when empty or unset).
+        std::function<std::string(AcceptRefusal reason)> refusal;
     };
 
     // What one hostile peer may hold of the server. A connection past a limit is closed, and
     // its clientLeft runs as for any other close.
     struct Limits {
-        // Replies the peer has not read yet, buffered by the server.
+        // What one connection may have waiting to go out: counted as each message is sent, from
+        // whatever thread, until the system has taken it. A send past it closes the connection,
+        // so that N peers who stop reading cost at most N times this.
         size_t maxUnsentBytes = size_t{1} << 20;
-        // Open connections; one more is refused at accept. Well above the 44 players, so that
-        // reconnects and half-closed sockets never shut a player out.
+        // Open connections. A newcomer to a full table is let in by closing a connection that
+        // has not logged in: of the address that holds the most such, the oldest. He is refused
+        // (with the refusal message) only when every connection is a player's.
         int maxConnections = 4 * 44;
-        // A connection that has not been marked identified by then is closed.
+        // A connection that has not been marked identified by then is closed: one that never
+        // says who it is.
         int identifyTimeoutMs = 30000;
         // How long SendConfirmed waits for the peer to take a message.
         int confirmTimeoutMs = 10000;
-        // Open connections from one IP address (an IPv6 /64 counts as one); one more from it is
-        // refused at accept. A few players on one machine, or behind one router, share an
-        // address; one machine alone cannot fill the server.
-        int maxConnectionsPerAddress = 8;
-        // When loginDue is raised: time for a person to type a nickname and a password.
-        int loginTimeoutMs = 120000;
+        // Open connections from one IP address (an IPv6 /64 counts as one). A newcomer past it
+        // is let in by closing the oldest of that address's connections that has not logged in.
+        int maxConnectionsPerAddress = 2 * 44;
+        // When loginDue is raised: time for a person, a screen reader's user too, to type a
+        // nickname and a password.
+        int loginTimeoutMs = 30 * 60'000;
         // How long Disconnect lets the queued sends go out before it closes all the same.
         int closeTimeoutMs = 10000;
-        // SendDroppable sends only while the peer has left no more than this unread.
+        // SendDroppable sends only while the peer has no more than this waiting to go out.
         size_t droppableBacklogBytes = 64 * 1024;
     };
 
@@ -63,28 +79,37 @@ public:
     // The port actually listened on.
     virtual uint16_t Port() const = 0;
 
-    // Callable from any thread; the work is queued to the control's thread, in call order. Send
-    // is false only for a message that cannot be framed; a send to a client that has gone is
-    // dropped silently. Disconnect closes after the queued sends are written (or after
-    // Limits::closeTimeoutMs), and raises clientLeft; what the client sends meanwhile is not
-    // handed on.
+    // Callable from any thread; the bytes are counted against the connection's limit at once and
+    // written on the control's thread, in call order. Send is false only for a message that
+    // cannot be framed; a send to a client that has gone is dropped silently. Disconnect closes
+    // after the queued sends are written (or after Limits::closeTimeoutMs), and raises
+    // clientLeft; what the client sends meanwhile is not handed on (on the control's own thread
+    // from the moment of the call).
     virtual bool Send(const std::string& client, const std::string& message) = 0;
     virtual void Disconnect(const std::string& client) = 0;
     // Send for what others address to the client (relayed messages, public chat): dropped
-    // instead while the client has left more than Limits::droppableBacklogBytes unread, so that what
-    // others send never counts towards closing him.
+    // instead while the client has more than Limits::droppableBacklogBytes waiting to go out, so
+    // that what others send never counts towards closing him.
     virtual bool SendDroppable(const std::string& client, const std::string& message) = 0;
 
     // Set before clients connect (tests shorten them).
     virtual void SetLimits(const Limits& limits) = 0;
+    virtual Limits GetLimits() const = 0;
+    // The clock of the time-outs (identify, login, close); null: the control's own steady clock.
+    // Set before clients connect.
+    virtual void SetClock(const Clock* clock) = 0;
     // The client has identified itself: its identify time-out no longer runs. Any thread.
     virtual void MarkIdentified(const std::string& client) = 0;
+    // The client plays: it is never closed to let a newcomer in. Any thread.
+    virtual void MarkLoggedIn(const std::string& client) = 0;
     // Send, and close the connection unless the peer has acknowledged every byte up to the end
     // of this message within Limits::confirmTimeoutMs: a peer that has gone without a word (or
     // stopped reading) is found out. Any thread.
     virtual bool SendConfirmed(const std::string& client, const std::string& message) = 0;
     // Open connections; window thread only.
     virtual int ConnectionCount() const = 0;
+    // Bytes sent to all connections that the system has not taken yet. Any thread.
+    virtual uint64_t QueuedBytes() const = 0;
 };
 
 // The QtNetwork control; create and destroy it on the thread whose event loop runs it.

@@ -11,6 +11,7 @@ namespace lc {
 namespace {
 
 constexpr int kMaxDraws = 1000;  // the draw stops once it has gone past this many
+constexpr int64_t kNewGameWindowMs = 60 * 60'000;
 
 constexpr StartCorner kStartCorners[] = {
     {8, 6},  // 密林
@@ -19,12 +20,21 @@ constexpr StartCorner kStartCorners[] = {
     {1, 6},  // 沙漠
 };
 
+AttemptLimit NewGameLimit(const Game& game) {
+    return {.most = game.platform.settings.newGamesPerHour, .windowMs = kNewGameWindowMs};
+}
+
 std::string CellName(const World& world, int x, int y) {
     if (!world.mapGrid.Contains(x) || !world.mapGrid[x].Contains(y)) return {};
     return world.mapGrid[x][y].GetName();
 }
 
 }  // namespace
+
+bool NewGameAllowed(Game& game, const std::string& sender) {
+    return !game.world.serverState.newGames.Exhausted(NewGameLimit(game), AddressGroupOf(sender),
+                                                      game.platform.clock.SteadyMs());
+}
 
 int DrawLord(const World& world, Random15& random) {
     const int maxPlayers = world.serverState.maxPlayers;
@@ -63,6 +73,9 @@ void AssignLordUnderLock(Game& game, const std::string& sender) {
     GameEntity& entity = world.roster[lord];
     entity.SetOwner(e);
     record.generalCount += 1;
+    record.unplayedNewGame = true;
+    world.serverState.newGames.Count(NewGameLimit(game), AddressGroupOf(sender), game.platform.clock.SteadyMs());
+    game.platform.server.MarkLoggedIn(sender);
     AppendNews(world, record.nickname + "出现在" + CellName(world, corner.x, corner.y) + "！");
     AppendNews(world, record.nickname + "招到了" + entity.GetName() + "。");
     SendTo(game, sender, LordAssigned{lord, corner.x, corner.y});

@@ -1,7 +1,10 @@
 #include "server/battle_results.h"
 
+#include <algorithm>
+
 #include "core/game.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "roster/roster_id.h"
 #include "server/arena_sites.h"
 #include "server/player_lookup.h"
@@ -10,6 +13,10 @@
 
 namespace lc {
 namespace {
+
+constexpr int kTaskOrBeastBattle = 5;
+// The snapshot keeps a death count in one digit.
+constexpr int kMostDeaths = 9;
 
 bool AreOpponents(const World& world, int sender, int peer) {
     return IsPlayerIndex(world, sender) && IsPlayerIndex(world, peer) && sender != peer &&
@@ -63,17 +70,46 @@ std::string KnockOffArena(World& world, GameEntity& fallen, int sender, int peer
 
 }  // namespace
 
+void GeneralFell(World& world, const PlayerRecord& player, GameEntity& general) {
+    general.SetMapX(0);
+    general.SetMapY(0);
+    if (IsLordInPlay(general)) {
+        general.SetHp(1);
+        general.SetTroops(0);
+        return;
+    }
+    general.SetOwner(0);
+    if (player.state == kTaskOrBeastBattle)
+        AppendNews(world, player.nickname + "麾下的" + general.GetName() + "在执行任务的过程中不幸战死！");
+    general.SetDeathCount(std::min(general.GetDeathCount() + 1, kMostDeaths));
+    if (2 * general.GetDeathCount() < general.GetLevel()) {
+        general.SetHp(general.GetMaxHp());
+        general.SetTroops(general.GetCommand() * 100);
+        AppendNews(world, general.GetName() + "浑身血污地从死尸堆中爬了出来，他死里逃生，隐遁回乡去了。");
+    }
+}
+
+bool IsRecordableRound(const World& world, std::string_view body, int sender, int peer) {
+    if (!AreOpponents(world, sender, peer)) return false;
+    const ReadResult<GeneralFallen> fallen = ReadBody<GeneralFallen>(body, sender);
+    if (!fallen) return false;
+    const int outcome = fallen->outcome;
+    if (outcome == 0) return true;
+    const int g = outcome < 0 ? -outcome : outcome;
+    if (!world.roster.Contains(g) || world.roster[g].GetOwner() != sender) return false;
+    const GameEntity& general = world.roster[g];
+    return !IsLordInPlay(general) || (outcome < 0 && general.GetEngagement() != 0);
+}
+
 void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) {
     World& world = game.world;
-    if (!AreOpponents(world, sender, peer)) return;
-    const ReadResult<GeneralFallen> fallen = ReadBody<GeneralFallen>(body, sender);
-    if (!fallen) return;
-    const int outcome = fallen->outcome;
+    if (!IsRecordableRound(world, body, sender, peer)) return;
+    const int outcome = ReadBody<GeneralFallen>(body, sender)->outcome;
     const int g = outcome < 0 ? -outcome : outcome;
-    if (g != 0 && (!world.roster.Contains(g) || world.roster[g].GetOwner() != sender)) return;
     PlayerRecord& loser = world.playerTable[sender];
     PlayerRecord& winner = world.playerTable[peer];
     std::string line = winner.nickname + "胜了" + loser.nickname + "一阵。";
+    bool killed = false;
     if (outcome == 0) {
         line += loser.nickname + "鸣金收兵。";
     } else {
@@ -81,10 +117,8 @@ void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) 
         if (outcome < 0 && general.GetEngagement() != 0) {
             line += KnockOffArena(world, general, sender, peer);
         } else if (outcome < 0) {
-            general.SetOwner(0);
-            general.SetMapX(0);
-            general.SetMapY(0);
             general.SetHp(0);
+            killed = true;
             line += general.GetName() + "阵亡。";
         } else {
             general.SetOwner(peer);
@@ -96,6 +130,8 @@ void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) 
         }
     }
     AppendNews(world, line);
+    // Counted here, once: the loser's own report of the fall then finds him no longer his.
+    if (killed) GeneralFell(world, loser, world.roster[g]);
     loser.opponentGeneral = 0;
     winner.opponentGeneral = 0;
     SendTo(game, loser.clientAddress, FallenConfirmation{outcome});

@@ -7,6 +7,9 @@
 namespace lc {
 
 struct Game;
+struct World;
+struct PlayerRecord;
+class GameEntity;
 
 // body: the relayed text after the two player indices, the sub-code and its number; sender:
 // the player whose general fell or who withdraws; peer: his opponent. Nothing is done unless
@@ -15,9 +18,22 @@ struct Game;
 //
 // A fallen general is killed (or knocked off the arena in a tournament match, whose winner
 // takes the seat), surrenders to the peer, or retreats; the sender gets FallenConfirmation. A
-// general that is not the sender's own is left alone and nothing is confirmed.
+// round that IsRecordableRound refuses changes nothing and is confirmed to no one.
 void RecordBattleRound(Game& game, std::string_view body, int sender, int peer);
+// Whether the round reads, names the sender's own general (or none, a retreat), comes from the
+// peer's opponent, and is a fall the game can have: a lord in play is never killed or captured in a
+// duel (his troops carry him off, a retreat), only knocked off an arena. The relay forwards
+// only such rounds. The caller holds the world lock.
+bool IsRecordableRound(const World& world, std::string_view body, int sender, int peer);
 // The withdrawing sender keeps the gold he reports; the duel of both ends.
 void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer);
+
+// The one rule of a death in battle, wherever the server learns of it. The general leaves his
+// owner and any city and his death is counted; while twice his deaths stay below his rank he
+// comes back to the world at full strength, with the news of it, else he stays dead for good.
+// A lord who leads a player's side (IsLordInPlay) is carried off instead: stamina 1, no
+// troops, no post, and still his owner's; a lord out of play, once recruited, is an ordinary
+// general. The player is the one whose general fell (for the news of a death on a task).
+void GeneralFell(World& world, const PlayerRecord& player, GameEntity& general);
 
 }  // namespace lc

@@ -12,6 +12,7 @@
 #include "server/city_garrison.h"
 #include "server/offline_events.h"
 #include "server/player_battle.h"
+#include "server/player_reports.h"
 #include "server/server_send.h"
 #include "server/world_query.h"
 
@@ -110,7 +111,7 @@ std::optional<CityDuel> Besiege(Game& game, int playerIndex, int x, int y, int g
     a.SetTroops(a.GetTroops() - loss.attackerTroops);
     const int points = (loss.defenderStamina + loss.defenderTroops / 100 + loss.defence) / 5;
     attacker.gold = std::max(attacker.gold - kSiegeCost, 0);
-    attacker.score += points;
+    AddWithinBounds(attacker.score, points);
 
     std::string report = a.GetName() + "对" + cellName + "发起了猛攻！" + d.GetName() + "统兵严守城池。\r\n结果，" +
                          a.GetName() + "损失了" + Dec(loss.attackerStamina) + "点体力和" + Dec(loss.attackerTroops) +

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/abandoned_games.h"
 #include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -42,13 +43,17 @@ int LeavePenalty(World& world, const PlayerRecord& leaver) {
 }  // namespace
 
 void OnServerClientLeft(Game& game, const std::string& address) {
+    std::lock_guard lock(game.world.worldMutex);
+    const int k = FirstRecordOf(game.world, address);
+    if (k != 0) PlayerLeft(game, k);  // else refused at first contact, or already cleared
+}
+
+void PlayerLeft(Game& game, int k) {
     World& world = game.world;
-    std::lock_guard lock(world.worldMutex);
-    const int k = FirstRecordOf(world, address);
-    if (k == 0) return;  // refused at first contact, or already cleared
     PlayerRecord& record = world.playerTable[k];
     record.clientAddress.clear();
     record.lastSeenTime = world.gameClock;
+    if (record.unplayedNewGame && world.gameClock - record.joinTime >= kPlayedTicks) record.unplayedNewGame = false;
     record.acceptsChat = 1;
     record.askedBy.clear();
     // A challenge that waits for his answer is no battle yet: declining it by leaving costs nothing.
@@ -57,6 +62,7 @@ void OnServerClientLeft(Game& game, const std::string& address) {
         record.gold -= std::min(penalty, record.gold);
     }
     record.state = 0;
+    WithdrawChallengesOf(world, k);
     if (!record.nickname.empty()) AppendNews(world, record.nickname + "离开了战场。");
     for (GameEntity& beast : world.beasts) {
         if (beast.GetEngagement() == k) {

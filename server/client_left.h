@@ -9,5 +9,8 @@ struct Game;
 
 // Takes the world lock itself.
 void OnServerClientLeft(Game& game, const std::string& address);
+// The same for the player of record k, who is online: his connection is over (it ended, or he
+// has logged in again on another). The caller holds the world lock.
+void PlayerLeft(Game& game, int k);
 
 }  // namespace lc

@@ -20,9 +20,6 @@ constexpr int kCompanionBonus = 50;
 constexpr int kMaxStaminaBlow = 10;
 constexpr int kMaxTroopBlow = 1000;
 constexpr int kOutOfTheGame = -1;
-// The client pays for each attempt on its own side; the server still takes no more than a
-// player could honestly make, so that a stream of attempts cannot flood an absent owner.
-constexpr AttemptLimit kCourtingLimit{.most = 12, .windowMs = 60'000};
 
 bool HasLivingGeneral(const WorldState& world, int owner, bool ordinaryOnly) {
     return std::any_of(world.roster.begin(), world.roster.end(), [&](const GameEntity& general) {

@@ -4,9 +4,18 @@
 // and an owner left without a living general is out of the game.
 #include <string_view>
 
+#include "core/attempt_log.h"
+
 namespace lc {
 
 struct Game;
+
+// The client pays for each attempt on its own side; the server still takes no more than a
+// player could honestly make, so that a stream of attempts cannot flood an absent owner. The
+// client holds back what the server would turn away before it takes the fee: it sends no more
+// than the same number within a window ten seconds longer, for what the network bunches up.
+inline constexpr AttemptLimit kCourtingLimit{.most = 30, .windowMs = 60'000};
+inline constexpr AttemptLimit kCourtingSendLimit{.most = 30, .windowMs = 70'000};
 
 // body is the request after its sub-code, "%3d%3d": the courtier, then the courted general.
 // Ignored without an answer unless both are roster ids and the courtier is the sender's own.

@@ -5,6 +5,7 @@
 #include "core/disk_info.h"
 #include "core/game.h"
 #include "platform/text.h"
+#include "server/assign_lord.h"
 #include "server/lords_in_play.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -13,13 +14,6 @@ namespace lc {
 namespace {
 
 constexpr int kNewGame = 1;
-constexpr int64_t kNewGameWindowMs = 60 * 60'000;
-
-// Machine identities are whatever a client says, so new games are counted by address too: one
-// machine cannot take every lord by making up identities.
-AttemptLimit NewGameLimit(const Game& game) {
-    return {.most = game.platform.settings.newGamesPerHour, .windowMs = kNewGameWindowMs};
-}
 
 // Whether anything in the world still names index k as its player.
 bool Referenced(const World& world, int k) {
@@ -67,8 +61,8 @@ std::string Refusal(Game& game, const ClientIdentification& contact, const std::
     if (world.serverState.finalStage == 1)
         return "此服务器的战场已经到了最终的决战阶段，新人无法加入了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
     if (!AnyFreeLordInPlay(world) || tableFull) return noLord;
-    if (!world.serverState.newGames.Take(NewGameLimit(game), AddressGroupOf(sender), game.platform.clock.SteadyMs()))
-        return "您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+    // Told at once; the game is counted only once its lord is given.
+    if (!NewGameAllowed(game, sender)) return kTooManyNewGames;
     return {};
 }
 

@@ -3,14 +3,13 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/world_query.h"
 #include "server/server_send.h"
 
 namespace lc {
-namespace {
 
-// Whatever the record still held goes free at once: a blank slot keeps nothing from others.
 void ReleaseHoldings(World& world, int s) {
     for (GameEntity& general : world.roster) {
         if (general.GetOwner() != s) continue;
@@ -25,10 +24,13 @@ void ReleaseHoldings(World& world, int s) {
         if (beast.GetEngagement() == s) beast.SetEngagement(0);
 }
 
+namespace {
+
 void EndGameOf(Game& game, int s, std::optional<int> opponent) {
     World& world = game.world;
     PlayerRecord& record = world.playerTable[s];
     AppendNews(world, record.nickname + "一败涂地，退出" + world.profile.GetTitle() + "战场 。");
+    // A blank slot keeps nothing from others.
     ReleaseHoldings(world, s);
     // The slot counts as free from now on; the client-left handling finds nothing to do.
     record.clientAddress.clear();
@@ -36,6 +38,7 @@ void EndGameOf(Game& game, int s, std::optional<int> opponent) {
     record.ipAddress.clear();
     record.identity.clear();
     record.state = 0;
+    WithdrawChallengesOf(world, s);
     if (opponent && IsPlayerIndex(world, *opponent) && *opponent == record.opponentId) {
         PlayerRecord& other = world.playerTable[*opponent];
         other.state = 0;

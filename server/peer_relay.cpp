@@ -32,20 +32,26 @@ enum class Between {
 constexpr size_t kMaxPeerText = 32 * 1024;
 
 template <class M>
-bool Fits(std::string_view message) {
+bool Fits(const World&, std::string_view message, int, int) {
     return static_cast<bool>(ReadMessage<M>(message));
 }
 
-bool TextFits(std::string_view message) {
+bool TextFits(const World&, std::string_view message, int, int) {
     const ReadResult<PeerText> text = ReadMessage<PeerText>(message);
     return text && text->text.size() <= kMaxPeerText;
+}
+
+// A fall the server would not record never reaches the peer either: both sides keep one story.
+bool FallFits(const World& world, std::string_view message, int sender, int peer) {
+    return message.size() >= 14 && IsRecordableRound(world, message.substr(14), sender, peer);
 }
 
 struct RelayRule {
     std::string_view key;
     Between between;
-    bool (*fits)(std::string_view message);  // the body as its layout says
-    int cost;                                // of the sender's relays
+    // The message as its layout says, and as the world lets the sender send it to the peer.
+    bool (*fits)(const World& world, std::string_view message, int sender, int peer);
+    int cost;  // of the sender's relays
 };
 
 constexpr RelayRule kRelayRules[] = {
@@ -54,7 +60,7 @@ constexpr RelayRule kRelayRules[] = {
     {PeerText::kKey, Between::Answer, TextFits, 1},
     {FieldGeneral::kKey, Between::Opponents, Fits<FieldGeneral>, 1},
     {BattleMove::kKey, Between::Opponents, Fits<BattleMove>, 1},
-    {GeneralFallen::kKey, Between::Opponents, Fits<GeneralFallen>, 1},
+    {GeneralFallen::kKey, Between::Opponents, FallFits, 1},
     {BattleWithdrawal::kKey, Between::Opponents, Fits<BattleWithdrawal>, 1},
     {PeerGeneralStatusQuery::kKey, Between::Opponents, Fits<PeerGeneralStatusQuery>, kQuestionCost},
 };
@@ -71,8 +77,9 @@ const RelayRule* RuleOf(std::string_view key) {
 bool MayRelay(Game& game, std::string_view message, int sender, int peer) {
     World& world = game.world;
     const RelayRule* rule = RuleOf(MessageKey(message));
-    if (!rule || !rule->fits(message)) return false;
+    if (!rule) return false;
     if (world.playerTable[sender].nickname.empty() || world.playerTable[peer].nickname.empty()) return false;
+    if (!rule->fits(world, message, sender, peer)) return false;
     const bool opponents = AreCurrentOpponents(world, sender, peer);
     std::vector<int>& askers = world.playerTable[sender].askedBy;
     const auto owed = rule->between == Between::Answer ? std::find(askers.begin(), askers.end(), peer) : askers.end();
@@ -131,6 +138,10 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     if (!IsSendersIndex(world, s, sender) || !IsPlayerIndex(world, p)) return;
     PlayerRecord& peer = world.playerTable[p];
     if (peer.clientAddress.empty()) {
+        // A fall sent as the opponent left stands as sent: the client settles that duel as
+        // lost, and so does the server, under the one rule of a death in battle.
+        if (MessageKey(message) == GeneralFallen::kKey && message.size() >= 14)
+            RecordBattleRound(game, message.substr(14), s, p);
         EndBattle(world.playerTable[s]);
         EndBattle(peer);
         SendTo(game, sender, OpponentGone{});

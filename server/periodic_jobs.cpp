@@ -7,6 +7,7 @@
 #include "core/game.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
+#include "server/abandoned_games.h"
 #include "server/free_generals.h"
 #include "server/player_lookup.h"
 #include "server/player_reports.h"
@@ -46,6 +47,7 @@ void SaveGameBackup(Game& game) { SaveServerState(game, "bak"); }
 void SaveGameRegular(Game& game) { SaveServerState(game, "ini"); }
 
 void ProbeClients(Game& game) {
+    ReleaseAbandonedGames(game);
     std::vector<std::string> online;
     {
         std::lock_guard lock(game.world.worldMutex);

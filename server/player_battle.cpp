@@ -12,6 +12,10 @@
 namespace lc {
 namespace {
 
+// A few challenges in a row, then one every ten seconds: each puts a prompt before the target.
+constexpr int kChallengeBurst = 5;
+constexpr double kChallengesPerSecond = 0.1;
+
 // The first record with that nickname; 0 when none. A free slot has no nickname and is never
 // named.
 int FindByNickname(const World& world, const std::string& nickname) {
@@ -61,6 +65,14 @@ void StartDuel(Game& game, int senderIndex, int namedIndex, int city) {
 
 bool IsAwaitingChallengeAnswer(const PlayerRecord& player) { return player.state == 1 && player.opponentId < 0; }
 
+void WithdrawChallengesOf(World& world, int challenger) {
+    for (PlayerRecord& record : world.playerTable) {
+        if (challenger == 0 || !IsAwaitingChallengeAnswer(record) || record.opponentId != -challenger) continue;
+        record.state = 0;
+        record.opponentId = 0;
+    }
+}
+
 void StartPlayerBattle(Game& game, const std::string& sender, const std::string& nickname, std::string_view armyPowerText,
                        bool request, int city) {
     World& world = game.world;
@@ -93,6 +105,11 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
         return;
     }
     if (request) {
+        if (!world.playerTable[senderIndex].challengeRate.Take(game.platform.clock.SteadyMs(), kChallengeBurst,
+                                                               kChallengesPerSecond)) {
+            SendTo(game, sender, DisplayText{"你挑战得太频繁了，请稍后再试！"});
+            return;
+        }
         named.state = 1;  // engaged until he answers
         named.opponentId = -senderIndex;  // whose challenge he may accept
         const PlayerRecord& challenger = world.playerTable[senderIndex];

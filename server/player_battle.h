@@ -8,10 +8,14 @@ namespace lc {
 
 struct Game;
 struct PlayerRecord;
+struct World;
 
 // A forwarded challenge engages its target (state 1) until he answers; meanwhile his opponent
 // field holds minus the challenger's index, so that nothing takes him for a player in a duel.
 bool IsAwaitingChallengeAnswer(const PlayerRecord& player);
+// The challenger has gone: whoever waits to answer his challenge is free again. The caller holds
+// the world lock.
+void WithdrawChallengesOf(World& world, int challenger);
 
 // sender: the address of the connection that asks (for a city duel the attacker's); nickname:
 // the target of a challenge, the challenger of an acceptance, the owner of a city duel;

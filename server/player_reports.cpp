@@ -8,6 +8,8 @@
 #include "data/armour_table.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
+#include "server/battle_results.h"
 #include "server/city_garrison.h"
 #include "server/city_ownership.h"
 #include "server/courting.h"
@@ -84,22 +86,6 @@ bool IsCityOfPlayer(const World& world, int x, int y, int playerIndex) {
     return std::any_of(garrison.begin(), garrison.end(), [&](int id) { return world.roster[id].GetOwner() == playerIndex; });
 }
 
-// The general fell: he leaves his owner and any city, and comes back to the world at full
-// strength while twice his deaths stay below his rank; otherwise he is gone for good.
-void GeneralFell(World& world, PlayerRecord& player, GameEntity& general) {
-    general.SetOwner(0);
-    general.SetMapX(0);
-    general.SetMapY(0);
-    if (player.state == kTaskOrBeastBattle)
-        AppendNews(world, player.nickname + "麾下的" + general.GetName() + "在执行任务的过程中不幸战死！");
-    general.SetDeathCount(general.GetDeathCount() + 1);
-    if (2 * general.GetDeathCount() < general.GetLevel()) {
-        general.SetHp(general.GetMaxHp());
-        general.SetTroops(general.GetCommand() * 100);
-        AppendNews(world, general.GetName() + "浑身血污地从死尸堆中爬了出来，他死里逃生，隐遁回乡去了。");
-    }
-}
-
 // Where a general can fall: a duel against a present opponent (not a challenge waiting for an
 // answer), or a task or beast battle.
 bool IsFighting(const PlayerRecord& player) {
@@ -109,15 +95,16 @@ bool IsFighting(const PlayerRecord& player) {
 void DuelResult(Game& game, const std::string& message) {
     Apply<DuelResultReport>(game, message, [&](World& world, PlayerRecord& player, const DuelResultReport& report) {
         if (!IsAmount(report.gold) || !IsAmount(report.score) || report.troops < 0 ||
-            !world.roster.Contains(report.general) || (report.stamina <= 0 && !IsFighting(player)))
+            !world.roster.Contains(report.general))
             return;
         const int index = report.senderIndex;
         GameEntity& general = world.roster[report.general];
-        // His own general, or one just killed in this duel (the relay freed him already), whose
-        // death only is reported: a general who fell stays fallen. A general who went over to the
-        // opponent is the opponent's to report.
-        const bool reportsGeneral =
-            general.GetOwner() == index || (general.GetOwner() == 0 && general.GetHp() <= 0 && report.stamina <= 0);
+        // Only a battle kills; the report that follows a duel already settled (the opponent
+        // left as the fall went out) still carries the gold and score of it.
+        if (report.stamina <= 0 && !IsFighting(player) && general.GetOwner() == index) return;
+        // Only his own: one killed in a duel was counted when the relay carried his fall, and one
+        // who went over to the opponent is the opponent's to report.
+        const bool reportsGeneral = general.GetOwner() == index;
         if (reportsGeneral) {
             DropBattleItem(game, index, report.general, report.stamina);
             general.SetHp(report.stamina);
@@ -138,8 +125,10 @@ void GeneralCare(Game& game, const std::string& message) {
         if (!IsOwnGeneral(world, report.general, report.senderIndex) || report.stamina < 0 || report.troops < 0 ||
             !IsAmount(report.gold))
             return;
-        world.roster[report.general].SetHp(report.stamina);
-        world.roster[report.general].SetTroops(report.troops);
+        GameEntity& general = world.roster[report.general];
+        // A lord is carried off before he falls: he keeps at least 1.
+        general.SetHp(IsLordInPlay(general) ? std::max(report.stamina, 1) : report.stamina);
+        general.SetTroops(report.troops);
         player.gold = report.gold;
     });
 }

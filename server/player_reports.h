@@ -16,10 +16,12 @@ struct Game;
 // Gold and score travel as "%8d"; a stored value stays within 0..this.
 inline constexpr int kMaxAmount = 99999999;
 
-// Gold that comes to a player from the world (taxes, tolls) stops at the bound.
-inline void CreditGold(PlayerRecord& player, int amount) {
-    player.gold = static_cast<int>(std::clamp(static_cast<long long>(player.gold) + amount, 0LL, 0LL + kMaxAmount));
+// What the world adds to a player's gold or score (taxes, tolls, rewards, siege points) stops
+// at the bounds.
+inline void AddWithinBounds(int& amount, long long added) {
+    amount = static_cast<int>(std::clamp(amount + added, 0LL, 0LL + kMaxAmount));
 }
+inline void CreditGold(PlayerRecord& player, int amount) { AddWithinBounds(player.gold, amount); }
 
 // playerIndex is the sender's own index, already checked against the connection; report is
 // the sub-code and its body. A report that does not read, names something outside its table,

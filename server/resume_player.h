@@ -10,9 +10,11 @@ namespace lc {
 
 struct Game;
 
-// Failed resumes: this many within the window under one nickname (from wherever they come) or
-// from one address, and further tries wait. Once the table of failures is full, everyone but an
-// owner on his own machine waits, rather than guesses going through uncounted.
+// Failed resumes from one address (a name not found, a wrong password): this many within the
+// window, and further tries from it wait, so that no one machine guesses fast. Wrong passwords
+// at a name make the next guess at it wait a few seconds, longer after each, from anywhere; the
+// owner on his own machine never waits. A player still online on a connection that has not
+// been seen to end is no failure: his login takes over from it.
 inline constexpr AttemptLimit kResumeFailureLimit{.most = 5, .windowMs = 10 * 60'000};
 
 // message: a whole ResumeLogin "nn" text; its index must be the record of this very connection

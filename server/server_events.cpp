@@ -15,9 +15,28 @@ namespace lc {
 
 namespace {
 
+// What a connection turned away at accept, or closed to let a newcomer in, is told first; the
+// client shows it as it shows any refusal, in a message box.
+std::string RefusalAtAccept(TcpServerControl::AcceptRefusal reason) {
+    switch (reason) {
+        case TcpServerControl::AcceptRefusal::ServerFull:
+            return WriteMessage(ErrorNotice{"服务器的连线已满，请稍后再试！"});
+        case TcpServerControl::AcceptRefusal::AddressFull:
+            return WriteMessage(ErrorNotice{"您所在的网络已有太多连线，请稍后再试！"});
+        case TcpServerControl::AcceptRefusal::MadeRoom:
+            return WriteMessage(ErrorNotice{"服务器的连线已满，您还没有登录，连线已让给新来的玩家，请重新连接！"});
+    }
+    return {};
+}
+
 bool ConnectWithQueues(Game& game, const std::shared_ptr<ConnectionQueues>& queues) {
     TcpServerControl& server = game.platform.server;
+    TcpServerControl::Limits limits = server.GetLimits();
+    limits.maxConnections = game.platform.settings.maxConnections;
+    limits.maxConnectionsPerAddress = game.platform.settings.maxConnectionsPerAddress;
+    server.SetLimits(limits);
     TcpServerControl::Events events;
+    events.refusal = RefusalAtAccept;
     events.clientEntered = [&game](const std::string& client) {
         GuardEvent([&] { OnServerClientEntered(game, client); });
     };

@@ -15,7 +15,9 @@
 #include "platform/ini_file.h"
 #include "platform/settings.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "roster/general_snapshot.h"
+#include "server/battle_results.h"
 #include "server/password_check.h"
 
 namespace lc {
@@ -422,7 +424,14 @@ RestoreResult ApplySnapshot(World& world, const SnapshotValues& values, const st
                 ++result.skipped;
                 continue;
             }
-            ApplyGeneralSnapshot(world.roster[id], snapshot);
+            GameEntity& general = world.roster[id];
+            ApplyGeneralSnapshot(general, snapshot);
+            // A lord is never killed; one kept without stamina (an older server let a relayed fall
+            // kill him) comes back at full strength rather than stay out of every draw.
+            if (IsLordInPlay(general) && general.GetHp() <= 0) {
+                general.SetHp(general.GetMaxHp());
+                general.SetTroops(general.GetCommand() * 100);
+            }
         }
     }
 

@@ -9,6 +9,7 @@
 #include "roster/roster_id.h"
 #include "server/arena_sites.h"
 #include "server/opponent_timeout.h"
+#include "server/player_reports.h"
 #include "server/server_send.h"
 #include "server/world_query.h"
 
@@ -41,7 +42,7 @@ std::string ArenaEntry(const World& world, int level, int kind) {
 
 int ArenaRewardFor(int tournamentScore) {
     const int fives = std::min(5 * (tournamentScore / 5), 20);
-    return 1000 * fives + 100 * tournamentScore;
+    return static_cast<int>(std::min(1000LL * fives + 100LL * tournamentScore, 0LL + kMaxAmount));
 }
 
 void EnterTournament(Game& game, const std::string& message, const std::string& sender) {
@@ -62,8 +63,8 @@ void EnterTournament(Game& game, const std::string& message, const std::string& 
             return;
         }
         const int reward = ArenaRewardFor(score);
-        player.score += reward;
-        player.gold += reward;
+        AddWithinBounds(player.score, reward);
+        AddWithinBounds(player.gold, reward);
         general.SetScore(0);
         SendTo(game, player.clientAddress, ArenaReward{score, reward, reward});
         return;

@@ -28,16 +28,24 @@ TEST(AttemptLog, CountingWithoutAskingKeepsOnlyTheNewestTimes) {
     EXPECT_FALSE(log.Exhausted(kThreeAMinute, "a", 60'000));
 }
 
-// Past its keys a new key is refused, not let through uncounted, until old keys age out.
-TEST(AttemptLog, AFullLogFailsClosedUntilItsKeysAge) {
+// Past its keys a new key is let in: the key whose last attempt is the oldest is forgotten, so
+// that a flood of keys never shuts anyone out; a key still in use keeps its count.
+TEST(AttemptLog, AFullLogForgetsItsOldestKeyRatherThanRefuse) {
     AttemptLog log;
     for (const char* key : {"a", "b", "c", "d"}) EXPECT_TRUE(log.Take(kThreeAMinute, key, 0));
-    EXPECT_TRUE(log.Exhausted(kThreeAMinute, "e", 30'000));
-    log.Count(kThreeAMinute, "e", 30'000);
+    log.Count(kThreeAMinute, "a", 10'000);
+    log.Count(kThreeAMinute, "a", 10'000);
+    EXPECT_TRUE(log.Exhausted(kThreeAMinute, "a", 20'000));
+    EXPECT_FALSE(log.Exhausted(kThreeAMinute, "e", 20'000));
+    EXPECT_TRUE(log.Take(kThreeAMinute, "e", 20'000));
     EXPECT_EQ(log.KeyCount(), 4u);
-    EXPECT_TRUE(log.Take(kThreeAMinute, "a", 30'000));  // a tracked key goes on as before
-    EXPECT_TRUE(log.Take(kThreeAMinute, "e", 60'000));  // b, c and d have aged out
-    EXPECT_EQ(log.KeyCount(), 2u);
+    EXPECT_EQ(log.Attempts(kThreeAMinute, "b", 20'000), 0);  // the oldest, forgotten
+    EXPECT_TRUE(log.Exhausted(kThreeAMinute, "a", 20'000));  // the busiest, kept
+    EXPECT_EQ(log.Newest("a"), 10'000);
+    // Keys whose times have all aged go first.
+    EXPECT_TRUE(log.Take(kThreeAMinute, "f", 65'000));
+    EXPECT_EQ(log.KeyCount(), 3u);
+    EXPECT_EQ(log.Newest("c"), std::nullopt);
 }
 
 }  // namespace

@@ -32,6 +32,8 @@
 
 #include "core/game.h"
 #include "platform/headless_platform.h"
+#include "roster/general_table.h"
+#include "server/battle_results.h"
 #include "server/beasts.h"
 #include "server/client_left.h"
 #include "server/connection_queues.h"
@@ -68,7 +70,11 @@ public:
         closed_.push_back(client);
     }
     void SetLimits(const Limits&) override {}
+    Limits GetLimits() const override { return {}; }
+    void SetClock(const Clock*) override {}
     void MarkIdentified(const std::string&) override {}
+    void MarkLoggedIn(const std::string&) override {}
+    uint64_t QueuedBytes() const override { return 0; }
     bool SendConfirmed(const std::string& client, const std::string& message) override { return Send(client, message); }
     int ConnectionCount() const override { return kConnections; }
 
@@ -152,8 +158,17 @@ void CheckWorld(World& world) {
         for (const MapCell& cell : column) Require(cell.GetOwner() >= 0 && cell.GetOwner() <= records, "cell owned by no record");
     for (const PlayerRecord& record : world.playerTable) {
         Require(record.gold >= 0 && record.gold <= kMaxAmount, "gold out of bounds");
+        Require(record.score >= 0 && record.score <= kMaxAmount, "score out of bounds");
         Require(record.generalCount >= 0, "negative general count");
     }
+    for (const GameEntity& general : world.roster) {
+        Require(general.GetDeathCount() >= 0 && general.GetDeathCount() <= 9, "death count out of bounds");
+        Require(!IsLordInPlay(general) || general.GetHp() >= 1, "a lord dead");
+    }
+    const ServerState& state = world.serverState;
+    for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.newGames, &state.passwordChanges,
+                                  &state.courtings})
+        Require(log->KeyCount() <= AttemptLimit{}.maxKeys, "an attempt table past its keys");
     Require(world.serverState.newsLog.Count() >= 1 && world.serverState.newsLog.Count() <= 1000, "news log size");
     Require(world.serverState.chatLog.Count() <= 1000, "chat log size");
     CheckNamesUnique(world);
@@ -223,7 +238,8 @@ size_t WorldBytes(const World& world) {
                  lines(record.battleLog);
     }
     const ServerState& state = world.serverState;
-    for (const AttemptLog* log : {&state.loginFailures, &state.newGames, &state.passwordChanges, &state.courtings})
+    for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.newGames, &state.passwordChanges,
+                                  &state.courtings})
         bytes += log->KeyCount() * 128;
     return bytes;
 }
@@ -262,8 +278,11 @@ void RunJob(Game& game, unsigned char which) {
     }
 }
 
+// Each connection, and each one that follows a connection that left, comes from a machine of its
+// own, so that the server's rules per address meet many addresses.
 std::string Address(int connection, int generation) {
-    return "127.0.0.1:" + std::to_string(40000 + generation * kConnections + connection);
+    return "127." + std::to_string(1 + connection) + "." + std::to_string(generation / 250) + "." +
+           std::to_string(1 + generation % 250) + ":" + std::to_string(40000 + generation);
 }
 
 }  // namespace

@@ -15,7 +15,9 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "server/login_server.h"
+#include "server/abandoned_games.h"
 #include "server/opponent_timeout.h"
+#include "server/courting.h"
 #include "server/password_check.h"
 #include "server/periodic_jobs.h"
 #include "server/player_reports.h"
@@ -30,7 +32,8 @@ using testing::RunUntil;
 using testing::WireClient;
 
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
-const std::string kTooManyFailures = "cc密码错误次数太多，请十分钟后再试！";
+const std::string kTooManyFailures = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";
 const std::string kTooManyNewGames =
     "aa您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
 constexpr int64_t kHourMs = 60 * 60'000;
@@ -128,16 +131,8 @@ protected:
     auto With(F&& f) {
         return server.WithWorld(std::forward<F>(f));
     }
-    GameEntity General(int id) {
-        return With([&](World& w) { return w.roster[id]; });
-    }
-    int LordOf(int player) {
-        return With([&](World& w) {
-            for (const GameEntity& g : w.roster)
-                if (g.GetOwner() == player) return g.GetId();
-            return 0;
-        });
-    }
+    GameEntity General(int id) { return server.General(id); }
+    int LordOf(int player) { return server.LordOf(player); }
     // Ordinary generals of the roster, given to the player as if he had recruited them.
     std::vector<int> GiveGenerals(int player, std::vector<int> ids) {
         With([&](World& w) {
@@ -163,40 +158,50 @@ protected:
 
 // ---- accounts ----
 
-// Guesses at a password: five within ten minutes under one name, from wherever they come;
-// the owner on his own machine is never kept out, not even behind an address that waits.
-TEST_F(HostileAccounts, GuessingAPasswordTakesTenMinutesForFiveTries) {
+// Guesses at a password: each wrong one makes the next try at that name wait a little longer,
+// from wherever it comes; one machine fails five times in ten minutes and then waits. The owner
+// on his own machine never waits, not even behind an address that does.
+TEST_F(HostileAccounts, GuessingAPasswordIsSlowFromEverywhere) {
     WireClient& owner = Join("甲");
     SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
     Leave(owner, index["甲"]);
-    for (int guess = 1; guess <= 5; ++guess) EXPECT_EQ(Resume("DISK-X", "甲", "wrong" + Dec(guess)), kWrongPassword);
-    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
-    server.host.clock.AdvanceMs(61'000);
-    EXPECT_EQ(Resume("DISK-X", "甲", "wrong6"), kTooManyFailures);
+    EXPECT_EQ(Resume("DISK-X", "甲", "wrong1"), kWrongPassword);
+    EXPECT_EQ(Resume("DISK-X", "甲", "wrong2"), kNameWaits + "2秒后再试！");
     ClientFrom elsewhere("127.0.0.3", server.host.server->Port());
-    EXPECT_EQ(ResumeOn(elsewhere, "DISK-Y", "甲", "wrong7"), kTooManyFailures);
-    server.host.clock.AdvanceMs(10 * 60'000);
-    EXPECT_EQ(Resume("DISK-X", "甲", "wrong8"), kWrongPassword);
+    EXPECT_EQ(ResumeOn(elsewhere, "DISK-Y", "甲", "wrong2"), kNameWaits + "2秒后再试！");
+    for (int guess = 2; guess <= 5; ++guess) {
+        server.host.clock.AdvanceMs(30'000);
+        EXPECT_EQ(Resume("DISK-X", "甲", "wrong" + Dec(guess)), kWrongPassword);
+    }
+    server.host.clock.AdvanceMs(30'000);
+    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);  // 127.0.0.1 has failed five times
+    ClientFrom third("127.0.0.4", server.host.server->Port());
+    EXPECT_EQ(MessageKey(ResumeOn(third, "DISK-Z", "甲", "right1")), "iiff");
+}
 
-    // Guesses at names that do not exist make 127.0.0.1 wait; the owner there still gets in.
+// Guesses at names that do not exist make 127.0.0.1 wait; the owner there still gets in.
+TEST_F(HostileAccounts, TheOwnersMachineNeverWaits) {
+    WireClient& owner = Join("甲");
+    SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
+    Leave(owner, index["甲"]);
     for (int guess = 1; guess <= 5; ++guess) Resume("DISK-X", "无人" + Dec(guess), "x");
     EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
+    EXPECT_EQ(Resume("DISK-X", "甲", "wrong"), kTooManyFailures);
     EXPECT_EQ(MessageKey(Resume("DISK-甲", "甲", "right1")), "iiff");
 }
 
-// Failures from a great many machines fill the table: a guess that can no longer be counted
-// waits rather than goes through.
-TEST_F(HostileAccounts, AFullTableOfFailuresMakesGuessesWait) {
+// Failures from a great many machines fill the table: it forgets its oldest, and nobody is kept
+// out for it being full.
+TEST_F(HostileAccounts, AFullTableOfFailuresKeepsNobodyOut) {
     WireClient& owner = Join("甲");
     SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
     Leave(owner, index["甲"]);
     With([&](World& w) {
         const int64_t now = server.host.clock.SteadyMs();
         for (size_t k = 0; k < kResumeFailureLimit.maxKeys; ++k)
-            w.serverState.loginFailures.Count(kResumeFailureLimit, "a10.0." + Dec(k / 256) + "." + Dec(k % 256), now);
+            w.serverState.loginFailures.Count(kResumeFailureLimit, "10.0." + Dec(k / 256) + "." + Dec(k % 256), now);
     });
-    EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);
-    EXPECT_EQ(MessageKey(Resume("DISK-甲", "甲", "right1")), "iiff");
+    EXPECT_EQ(MessageKey(Resume("DISK-X", "甲", "right1")), "iiff");
 }
 
 // "同名 " beside "同名": refused at registration, and a snapshot that holds both (as an older
@@ -228,17 +233,19 @@ TEST_F(HostileAccounts, ASpaceAtTheEndMakesNoSecondName) {
     ASSERT_EQ(restored.status, RestoreStatus::Restored);
     EXPECT_EQ(restored.skipped, 1);
     EXPECT_EQ(Resume("DISK-X", "同名", "evil1"), kWrongPassword);
+    server.host.clock.AdvanceMs(2000);  // the wait a wrong password sets
     EXPECT_EQ(MessageKey(Resume("DISK-X", "同名", "right1")), "iiff");
 }
 
 // ---- admission ----
 
-// Made-up machine identities, the own lord reported fallen, and off again: one machine cannot
-// use the lords up. New games from one address are bounded within an hour, and a general falls
-// only in a battle.
+// Made-up machine identities, the own lord reported fallen, and off again at once: one machine
+// cannot use the lords up. A lord is carried off, never killed; a game left unplayed gives its
+// lord back five minutes later; new games from one address are bounded within an hour.
 TEST_F(HostileAccounts, OneMachineCannotUseUpTheLords) {
     server.host.platform.settings.newGamesPerHour = Settings{}.newGamesPerHour;
-    int admitted = 0;
+    const std::string noLord = "aa由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
+    int admitted = 0, waits = 0;
     std::string refusal;
     for (int round = 1; round <= 300 && refusal.empty(); ++round) {
         SCOPED_TRACE(round);
@@ -246,14 +253,22 @@ TEST_F(HostileAccounts, OneMachineCannotUseUpTheLords) {
         attacker.Send(LoginServer::Identification(1, "FAKE-" + Dec(round)));
         const std::string answer = attacker.Next();
         const auto assigned = ReadMessage<IndexAssigned>(answer);
+        if (answer == noLord) {
+            // Every lord is taken: five minutes on, the games he left unplayed give theirs back.
+            ++waits;
+            With([](World& w) { w.gameClock += kAbandonedAfterTicks; });
+            ProbeClients(server.game);
+            continue;
+        }
         if (!assigned) {
             refusal = answer;
             break;
         }
         const int player = assigned->playerIndex;
         attacker.Send(WriteMessage(NicknameRegistration{"替身" + Dec(round)}));
-        if (MessageKey(attacker.Next()) != "iigg") {
-            refusal = "no lord";
+        const std::string named = attacker.Next();
+        if (MessageKey(named) != "iigg") {
+            refusal = named;
             break;
         }
         ++admitted;
@@ -262,23 +277,29 @@ TEST_F(HostileAccounts, OneMachineCannotUseUpTheLords) {
         attacker.Send(WriteMessage(DuelResultReport{player, lord, 0, 0, 500, 0, 0}));
         Handled(attacker);
         EXPECT_EQ(General(lord).GetOwner(), player);
-        // In a task battle of his own saying the fall counts, as an honest one would.
+        // In a task battle of his own saying: a lord is carried off, not killed.
         attacker.Send(WriteMessage(StanceReport{player, 5}));
         attacker.Send(WriteMessage(DuelResultReport{player, lord, 0, 0, 500, 0, 0}));
         Handled(attacker);
+        EXPECT_EQ(General(lord).GetOwner(), player);
+        EXPECT_EQ(General(lord).GetHp(), 1);
         Leave(attacker, player);
     }
     EXPECT_EQ(admitted, Settings{}.newGamesPerHour);
+    EXPECT_EQ(waits, 2);
     EXPECT_EQ(refusal, kTooManyNewGames);
 
-    // A newcomer on another machine gets his lord.
+    // A newcomer on another machine gets the lord that is left.
     ClientFrom honest("127.0.0.2", server.host.server->Port());
     honest.Send(LoginServer::Identification(1, "DISK-HONEST"));
     EXPECT_EQ(MessageKey(honest.Next()), "iidd");
     honest.Send(WriteMessage(NicknameRegistration{"新人"}));
     EXPECT_EQ(MessageKey(honest.Next()), "iigg");
-    // An hour later the first machine may start a new game again.
+    // An hour later, and once his last games have given their lords back, the first machine may
+    // start a new game again.
     server.host.clock.AdvanceMs(kHourMs);
+    With([](World& w) { w.gameClock += kAbandonedAfterTicks; });
+    ProbeClients(server.game);
     WireClient& later = server.Connect();
     EXPECT_NE(server.NewPlayer(later, "后来者", "DISK-LATER"), 0);
 }
@@ -321,7 +342,7 @@ TEST_F(HostileAccounts, CourtingAnAbsentPlayerCannotFloodHim) {
     const std::vector<std::string> answers = Inbox(suitor);
     const std::string tooOften = "cc你拢络得太频繁了，请一分钟后再试！";
     EXPECT_EQ(answers.size(), static_cast<size_t>(kAttempts));
-    EXPECT_EQ(std::count(answers.begin(), answers.end(), tooOften), kAttempts - 12);
+    EXPECT_EQ(std::count(answers.begin(), answers.end(), tooOften), kAttempts - kCourtingLimit.most);
     EXPECT_LE(server.Record(o).offlineEvents.Count(), 20);
     server.host.clock.AdvanceMs(60'000);
     suitor.Send(WriteMessage(CourtingRequest{s, courtier, courted}));

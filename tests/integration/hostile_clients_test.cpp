@@ -25,7 +25,8 @@ using testing::WireClient;
 
 const std::string kNotFound = "cc没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。";
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
-const std::string kTooManyFailures = "cc密码错误次数太多，请十分钟后再试！";
+const std::string kTooManyFailures = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请2秒后再试！";
 const std::string kNoPasswordElsewhere =
     "cc此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！";
 const std::string kPasswordRefused = "cc密码设置失败：密码须为1-10个字符，且两端不能有空格。";
@@ -70,16 +71,8 @@ public:
         return server.WithWorld(std::forward<F>(f));
     }
     PlayerRecord Record(int index) { return server.Record(index); }
-    GameEntity General(int id) {
-        return With([&](World& w) { return w.roster[id]; });
-    }
-    int LordOf(int index) {
-        return With([&](World& w) {
-            for (const GameEntity& g : w.roster)
-                if (g.GetOwner() == index) return g.GetId();
-            return 0;
-        });
-    }
+    GameEntity General(int id) { return server.General(id); }
+    int LordOf(int player) { return server.LordOf(player); }
     std::string LastNews() {
         return With([](World& w) { return w.serverState.newsLog[w.serverState.newsLog.Count()]; });
     }
@@ -167,6 +160,7 @@ void PasswordsAreKeptHashedInOwnerOnlyFiles(Players& p) {
     EXPECT_EQ(RestoreServerState(p.server.game).status, RestoreStatus::Restored);
     EXPECT_EQ(p.Record(p.a()).password, stored);
     EXPECT_EQ(p.Resume("DISK-X", "甲", "abcd"), kWrongPassword);
+    p.server.host.clock.AdvanceMs(2000);  // the wait a wrong password sets
     EXPECT_EQ(MessageKey(p.Resume("DISK-X", "甲", "abcd1")), "iiff");
 }
 
@@ -186,18 +180,26 @@ void OlderSnapshotIsHashedOnRestore(Players& p) {
     EXPECT_TRUE(IsPasswordHash(saved.password));
     EXPECT_EQ(saved.identity, IdentityHash("WDC WD10S123"));
     EXPECT_EQ(p.Resume(IdentityHash("WDC WD10S123"), "老兵", "ab c"), kWrongPassword);
+    p.server.host.clock.AdvanceMs(2000);
     EXPECT_EQ(MessageKey(p.Resume("DISK-X", "老兵", "ab c ")), "iiff");
 }
 
 void ResumeFailuresAreThrottled(Players& p) {
     p.SetPassword(p.A(), p.a(), "right1", "cc密码设置成功！");
     p.Leave(p.A(), p.a());
-    for (int attempt = 1; attempt <= 5; ++attempt) EXPECT_EQ(p.Resume("DISK-X", "甲", "wrong" + Dec(attempt)), kWrongPassword);
-    // Even the right password waits now, with a clear text.
+    // Each wrong password makes the next try at the name wait, with a clear text; the wait is
+    // no failure of its own.
+    EXPECT_EQ(p.Resume("DISK-X", "甲", "wrong1"), kWrongPassword);
+    EXPECT_EQ(p.Resume("DISK-X", "甲", "wrong1"), kNameWaits);
+    for (int attempt = 2; attempt <= 5; ++attempt) {
+        p.server.host.clock.AdvanceMs(30'000);
+        EXPECT_EQ(p.Resume("DISK-X", "甲", "wrong" + Dec(attempt)), kWrongPassword);
+    }
+    // Five failures from this address: even the right password waits ten minutes now.
+    p.server.host.clock.AdvanceMs(30'000);
     EXPECT_EQ(p.Resume("DISK-X", "甲", "right1"), kTooManyFailures);
     EXPECT_EQ(p.Record(p.a()).nickname, "甲");
-    // A minute later its owner comes back in.
-    p.server.host.clock.AdvanceMs(60'000);
+    // Its owner on his own machine comes back in at once.
     EXPECT_EQ(MessageKey(p.Resume("DISK-甲", "甲", "right1")), "iiff");
 }
 
@@ -222,7 +224,9 @@ void PasswordsWithSpacesAtAnEndAreRefused(Players& p) {
     p.SetPassword(p.A(), p.a(), "ab cd", "cc密码设置成功！");
     p.Leave(p.A(), p.a());
     EXPECT_EQ(p.Resume("DISK-X", "甲", "ab cd "), kWrongPassword);
+    p.server.host.clock.AdvanceMs(2000);
     EXPECT_EQ(p.Resume("DISK-X", "甲", "abcd"), kWrongPassword);
+    p.server.host.clock.AdvanceMs(4000);
     // Compared exactly, the same at every resume.
     EXPECT_EQ(MessageKey(p.Resume("DISK-X", "甲", "ab cd")), "iiff");
     WireClient& back = *p.server.clients.back();
@@ -271,10 +275,15 @@ void FallenForGoodStaysFallen(Players& p) {
     EXPECT_EQ(p.General(fallen).GetHp(), 0);
     EXPECT_EQ(p.General(fallen).GetOwner(), 0);
     // His own general's death in a battle is still recorded.
-    const int lordA = p.LordOf(p.a());
-    p.With([&](World& w) { w.playerTable[p.a()].state = 5; });
-    p.Send(p.A(), WriteMessage(DuelResultReport{p.a(), lordA, 0, 0, 400, 0, 0}));
-    EXPECT_EQ(p.General(lordA).GetOwner(), 0);
+    const int ownGeneral = 201;
+    p.With([&](World& w) {
+        w.roster[ownGeneral].SetOwner(p.a());
+        w.roster[ownGeneral].SetCategory(0);
+        w.playerTable[p.a()].state = 5;
+    });
+    p.Send(p.A(), WriteMessage(DuelResultReport{p.a(), ownGeneral, 0, 0, 400, 0, 0}));
+    EXPECT_EQ(p.General(ownGeneral).GetOwner(), 0);
+    EXPECT_EQ(p.General(ownGeneral).GetDeathCount(), 1);
 }
 
 void OpponentRelaysOnlyBetweenOpponents(Players& p) {

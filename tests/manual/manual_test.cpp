@@ -166,7 +166,8 @@ std::vector<std::pair<std::string, std::string>> SettingValues(const Settings& s
         {"addressPage", s.addressPage}, {"ipLookupSite", s.ipLookupSite}, {"snapshotPassword", s.snapshotPassword},
         {"memberCookie", s.memberCookie}, {"author", s.author}, {"rightsNotice", s.rightsNotice},
         {"contact", s.contact}, {"port", std::to_string(s.port)},
-        {"newGamesPerHour", std::to_string(s.newGamesPerHour)}};
+        {"newGamesPerHour", std::to_string(s.newGamesPerHour)}, {"maxConnections", std::to_string(s.maxConnections)},
+        {"maxConnectionsPerAddress", std::to_string(s.maxConnectionsPerAddress)}};
     for (size_t i = 0; i < s.contactLinks.size(); ++i) values.push_back({"contactLink" + std::to_string(i + 1), s.contactLinks[i]});
     return values;
 }
@@ -185,11 +186,13 @@ TEST_F(ManualTest, NamesEverySettingsKeyTheProgramReadsAndNoOther) {
     const auto defaults = SettingValues(LoadSettings(file));
     for (size_t i = 0; i < keys.size(); ++i) {
         const auto before = SettingValues(LoadSettings(file));
-        // A port and a count of new games the program accepts, and for every other key a value no
-        // default has.
-        const std::string value = keys[i] == "port"              ? std::to_string(20000 + i)
-                                  : keys[i] == "newGamesPerHour" ? "10"
-                                                                 : "x" + std::to_string(i);
+        // A port and a count (of new games, of connections) the program accepts, and for every
+        // other key a value no default has.
+        const bool count = keys[i] == "newGamesPerHour" || keys[i] == "maxConnections" ||
+                           keys[i] == "maxConnectionsPerAddress";
+        const std::string value = keys[i] == "port" ? std::to_string(20000 + i)
+                                  : count           ? "10"
+                                                    : "x" + std::to_string(i);
         ASSERT_TRUE(SaveSetting(file, keys[i], value));
         EXPECT_NE(SettingValues(LoadSettings(file)), before) << keys[i] << " is no key the program reads";
     }

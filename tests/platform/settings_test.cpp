@@ -27,14 +27,24 @@ TEST(Settings, DefaultsWithoutAFileAndOverridesWithOne) {
     EXPECT_EQ(read.contact, "群：123\r\n聊天室：456");  // the unset lines are left out
 }
 
-// A host may let more new games in from one address; no number, or none at all, keeps the default.
-TEST(Settings, NewGamesPerHourIsACountOfOneOrMore) {
+// The limits a host may set per address and for the whole server: a count of one or more; no
+// number, or none at all, keeps the default, which lets a full server join from one router.
+TEST(Settings, AdmissionLimitsAreCountsOfOneOrMore) {
     testing::TempFolder folder;
     const auto file = folder / "settings.ini";
-    EXPECT_EQ(LoadSettings(file).newGamesPerHour, 6);
-    for (const auto& [text, read] : std::vector<std::pair<std::string, int>>{{"20", 20}, {"1", 1}, {"0", 6}, {"many", 6}}) {
-        ASSERT_TRUE(SaveSetting(file, "newGamesPerHour", text));
-        EXPECT_EQ(LoadSettings(file).newGamesPerHour, read) << text;
+    const Settings defaults = LoadSettings(file);
+    EXPECT_EQ(defaults.newGamesPerHour, 44);
+    EXPECT_EQ(defaults.maxConnections, 176);
+    EXPECT_EQ(defaults.maxConnectionsPerAddress, 88);
+    const std::pair<const char*, int Settings::*> keys[] = {{"newGamesPerHour", &Settings::newGamesPerHour},
+                                                            {"maxConnections", &Settings::maxConnections},
+                                                            {"maxConnectionsPerAddress", &Settings::maxConnectionsPerAddress}};
+    for (const auto& [key, field] : keys) {
+        for (const auto& [text, read] : std::vector<std::pair<std::string, int>>{
+                 {"20", 20}, {"1", 1}, {"0", defaults.*field}, {"many", defaults.*field}}) {
+            ASSERT_TRUE(SaveSetting(file, key, text));
+            EXPECT_EQ(LoadSettings(file).*field, read) << key << "=" << text;
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <set>
 #include <thread>
 
+#include "platform/clock.h"
 #include "platform/frame_splitter.h"
 #include "platform/tcp_client.h"
 #include "platform/tcp_server.h"
@@ -54,6 +55,7 @@ protected:
             .dataArrived = [this](const std::string& c, const std::string& m) { received[c].push_back(m); },
             .clientLeft = [this](const std::string& c) { left.push_back(c); },
             .loginDue = [this](const std::string& c) { due.push_back(c); },
+            .refusal = [](TcpServerControl::AcceptRefusal why) { return "refused " + std::to_string(static_cast<int>(why)); },
         });
         ASSERT_TRUE(server->Listen()) << server->ListenError();
         ASSERT_NE(server->Port(), 0);
@@ -228,7 +230,8 @@ TEST_F(TcpLoopback, ATakenPortIsReportedSoTheInstancePlaysAsAClient) {
 }
 
 TEST_F(TcpLoopback, APeerThatNeverReadsIsClosedOnceItsUnsentRepliesPassTheCap) {
-    server->SetLimits({.maxUnsentBytes = 256 * 1024});
+    // Each batch, sent before the loop writes any of it, stays within the cap.
+    server->SetLimits({.maxUnsentBytes = 512 * 1024});
     auto reader = Connect();
     SilentPeer silent(server->Port());
     ASSERT_TRUE(silent.Connected());
@@ -252,56 +255,99 @@ TEST_F(TcpLoopback, APeerThatNeverReadsIsClosedOnceItsUnsentRepliesPassTheCap) {
     EXPECT_EQ(server->ConnectionCount(), 1);
 }
 
-TEST_F(TcpLoopback, ConnectionsPastTheCapAreRefusedAtAccept) {
+// A full table lets a newcomer in by closing a connection that has not logged in: of the address
+// that holds the most such, the oldest, told why first. Only when every connection belongs to a
+// player who has logged in is the newcomer turned away, told why and never simply reset.
+TEST_F(TcpLoopback, AFullTableMakesRoomForANewcomer) {
     server->SetLimits({.maxConnections = 3});
-    std::vector<std::unique_ptr<Client>> clients;
-    for (int i = 0; i < 3; ++i) clients.push_back(Connect());
-    std::vector<std::unique_ptr<SilentPeer>> refused;
-    for (int i = 0; i < 2; ++i) {
-        refused.push_back(std::make_unique<SilentPeer>(server->Port()));
-        ASSERT_TRUE(refused.back()->Connected());  // the system completes the handshake ...
-        EXPECT_TRUE(RunUntil([&] { return refused.back()->ClosedByServer(); }));  // ... the server drops it
-    }
-    EXPECT_EQ(entered.size(), 3u);
-    EXPECT_TRUE(left.empty());  // never entered, so never leaves
+    auto player = Connect();  // 127.0.0.1
+    server->MarkLoggedIn(entered[0]);
+    RawPeer older(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 2; }));
+    RawPeer newer(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 3; }));
+    RawPeer newcomer(server->Port(), "127.0.0.3");
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 4; }));
+    EXPECT_EQ(older.Next(), "refused 2");
+    EXPECT_TRUE(RunUntil([&] { return older.Ended(); }));
+    EXPECT_EQ(left, std::vector<std::string>{entered[1]});
+    EXPECT_FALSE(newer.Ended());
     EXPECT_EQ(server->ConnectionCount(), 3);
 
-    // Once one has gone there is room again.
-    clients[0]->control->Close();
-    ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
-    clients.push_back(Connect());
-    EXPECT_EQ(entered.size(), 4u);
+    for (const size_t k : {2, 3}) server->MarkLoggedIn(entered[k]);
+    RunFor(100);
+    RawPeer turnedAway(server->Port(), "127.0.0.4");
+    ASSERT_TRUE(turnedAway.Connected());  // the system completes the handshake ...
+    EXPECT_EQ(turnedAway.Next(), "refused 0");  // ... the server says why and closes
+    EXPECT_TRUE(RunUntil([&] { return turnedAway.Ended(); }));
+    EXPECT_EQ(entered.size(), 4u);  // never entered, so never leaves
+    EXPECT_EQ(left.size(), 1u);
     EXPECT_EQ(server->ConnectionCount(), 3);
+    EXPECT_FALSE(player->disconnected);
 }
 
-TEST_F(TcpLoopback, OneAddressHoldsAFewConnectionsAndLeavesTheRestToOthers) {
+// An address at its limit makes room from its own connections that have not logged in; others
+// come in as ever.
+TEST_F(TcpLoopback, AnAddressAtItsLimitMakesRoomFromItsOwn) {
     server->SetLimits({.maxConnectionsPerAddress = 2});
-    std::vector<std::unique_ptr<RawPeer>> peers;
-    auto settled = [&] {
-        int ended = 0;
-        for (auto& peer : peers) ended += peer->Ended();
-        return server->ConnectionCount() + ended == static_cast<int>(peers.size());
-    };
-    for (int i = 0; i < 4; ++i) {
-        peers.push_back(std::make_unique<RawPeer>(server->Port(), "127.0.0.2"));
-        ASSERT_TRUE(RunUntil(settled));
-    }
-    EXPECT_EQ(server->ConnectionCount(), 2);
-    EXPECT_FALSE(peers[0]->Ended());
-    EXPECT_FALSE(peers[1]->Ended());
-    EXPECT_TRUE(peers[2]->Ended());
+    RawPeer playing(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 1; }));
+    server->MarkLoggedIn(entered[0]);
+    RawPeer idle(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 2; }));
+    RawPeer third(server->Port(), "127.0.0.2");
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 3; }));
+    EXPECT_EQ(idle.Next(), "refused 2");
+    EXPECT_TRUE(RunUntil([&] { return idle.Ended(); }));
+    EXPECT_FALSE(playing.Ended());
+    server->MarkLoggedIn(entered[2]);
+    RunFor(100);
+    RawPeer fourth(server->Port(), "127.0.0.2");
+    EXPECT_EQ(fourth.Next(), "refused 1");
+    EXPECT_TRUE(RunUntil([&] { return fourth.Ended(); }));
     // Another machine, and this one (127.0.0.1), still come in.
     RawPeer other(server->Port(), "127.0.0.3");
-    ASSERT_TRUE(RunUntil([&] { return entered.size() == 3; }));
     auto local = Connect();
     EXPECT_EQ(server->ConnectionCount(), 4);
-    EXPECT_EQ(entered.size(), 4u);
-    // Once one of its two has gone, the address has room again.
-    peers[0].reset();
+    EXPECT_EQ(entered.size(), 5u);
+}
+
+// What waits to go out to a connection is counted as each message is sent, from any thread:
+// a peer that reads nothing is closed once its share passes the cap, and never holds more.
+TEST_F(TcpLoopback, WhatWaitsForAConnectionIsCountedWhenItIsSent) {
+    constexpr size_t kCap = 256 * 1024;
+    server->SetLimits({.maxUnsentBytes = kCap});
+    RawPeer silent(server->Port(), "127.0.0.1", 4096);
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == 1; }));
+    const std::string name = entered[0];
+    const std::string reply(8 * 1024, 'r');
+    std::vector<std::thread> senders;
+    for (int t = 0; t < 4; ++t)
+        senders.emplace_back([&] {
+            for (int i = 0; i < 2000; ++i) server->Send(name, reply);
+        });
+    for (std::thread& t : senders) t.join();  // no event has run: all of it is counted, none written
+    EXPECT_LE(server->QueuedBytes(), kCap);
+    EXPECT_TRUE(RunUntil([&] { return HasLeft(name); }));
+    EXPECT_EQ(server->QueuedBytes(), 0u);
+    EXPECT_EQ(server->ConnectionCount(), 0);
+}
+
+// The deadlines run on the clock the control is given.
+TEST_F(TcpLoopback, TimeOutsRunOnTheGivenClock) {
+    FixedClock clock;
+    server->SetClock(&clock);
+    auto silent = Connect();
+    auto known = Connect();
+    server->MarkIdentified(entered[1]);
+    RunFor(300);
+    EXPECT_TRUE(left.empty());
+    clock.AdvanceMs(TcpServerControl::Limits{}.identifyTimeoutMs);
     ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
-    RawPeer again(server->Port(), "127.0.0.2");
-    ASSERT_TRUE(RunUntil([&] { return entered.size() == 5; }));
-    EXPECT_FALSE(again.Ended());
+    EXPECT_EQ(left[0], entered[0]);
+    clock.AdvanceMs(TcpServerControl::Limits{}.loginTimeoutMs);
+    ASSERT_TRUE(RunUntil([&] { return due.size() == 1; }));
+    EXPECT_EQ(due[0], entered[1]);
 }
 
 TEST_F(TcpLoopback, LoginTimeIsRaisedOnceForEachConnectionStillOpen) {

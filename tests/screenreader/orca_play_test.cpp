@@ -319,8 +319,10 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     EXPECT_EQ(SaidSince(mark, "密码错误"), 1) << Said(mark);
     EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 1) << Said(mark);
 
-    // The right password: the three boxes come and go, and what the display box held before
-    // is not read again when the focus comes back to it.
+    // The right password, once the wait that a wrong one puts on the nickname is over: the
+    // three boxes come and go, and what the display box held before is not read again when the
+    // focus comes back to it.
+    host.headless.clock.AdvanceMs(2000);
     heard = Mark();
     mark = heard;
     ASSERT_TRUE(Resume("absent", "abcd"));

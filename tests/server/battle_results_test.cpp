@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "server/battle_results.h"
 #include "server/server_with_players.h"
 
@@ -65,31 +66,47 @@ protected:
 struct DuelCase {
     const char* name;
     int outcome;
-    int owner, x, hp, troops;  // general 12 afterwards; owner -1 = 乙
-    const char* ending;        // of the news line, after the general's name ("" for a retreat)
+    int rank, deathsBefore;            // of general 12
+    int owner, x, hp, troops, deaths;  // general 12 afterwards; owner -1 = 乙, hp and troops -1 = his full
+    const char* ending;                // of the news line, after the general's name ("" for a retreat)
+    bool survives;                     // the news of his escape follows
+    int category = kCategoryOther;     // of general 12
 };
 
 const DuelCase kDuelCases[] = {
-    {"Retreat", 0, 1, 3, 80, 900, ""},
-    {"Killed", -12, 0, 0, 0, 900, "阵亡。"},
-    {"Surrendered", 12, -1, 0, 1, 0, "归降了乙。"},
+    {"Retreat", 0, 5, 0, 1, 3, 80, 900, 0, "", false},
+    {"KilledForGood", -12, 4, 2, 0, 0, 0, 900, 3, "阵亡。", false},
+    {"KilledAndEscapes", -12, 5, 0, 0, 0, -1, -1, 1, "阵亡。", true},
+    {"Surrendered", 12, 5, 0, -1, 0, 1, 0, 0, "归降了乙。", false},
+    // A lord whom no player leads is an ordinary general once recruited: he dies and surrenders.
+    {"RecruitedLordKilled", -12, 4, 2, 0, 0, 0, 900, 3, "阵亡。", false, kCategoryLordOutOfPlay},
+    {"RecruitedLordSurrendered", 12, 5, 0, -1, 0, 1, 0, 0, "归降了乙。", false, kCategoryLordOutOfPlay},
 };
 
 TEST_F(BattleResults, FallenGeneralInAPlayerDuel) {
     for (const DuelCase& c : kDuelCases) {
         SCOPED_TRACE(c.name);
         SetUp();
+        With([&](World& w) {
+            w.roster[12].SetCategory(c.category);
+            w.roster[12].SetLevel(c.rank);
+            w.roster[12].SetDeathCount(c.deathsBefore);
+            return 0;
+        });
         Round("hh" + Dec(c.outcome), a, b);
         EXPECT_EQ(server.ReceivedBy(a), Messages{"ddbb" + Dec(c.outcome)});
         EXPECT_EQ(server.ReceivedBy(b), Messages{});
         const std::string tail = c.outcome == 0 ? "甲鸣金收兵。" : Name(12) + c.ending;
-        EXPECT_EQ(NewNews(), std::vector<std::string>{"乙胜了甲一阵。" + tail});
+        std::vector<std::string> news{"乙胜了甲一阵。" + tail};
+        if (c.survives) news.push_back(Name(12) + "浑身血污地从死尸堆中爬了出来，他死里逃生，隐遁回乡去了。");
+        EXPECT_EQ(NewNews(), news);
         With([&](World& w) {
             const GameEntity& g = w.roster[12];
             EXPECT_EQ(g.GetOwner(), c.owner < 0 ? b : c.owner == 1 ? a : 0);
             EXPECT_EQ(g.GetMapX(), c.x);
-            EXPECT_EQ(g.GetHp(), c.hp);
-            EXPECT_EQ(g.GetTroops(), c.troops);
+            EXPECT_EQ(g.GetHp(), c.hp < 0 ? g.GetMaxHp() : c.hp);
+            EXPECT_EQ(g.GetTroops(), c.troops < 0 ? g.GetCommand() * 100 : c.troops);
+            EXPECT_EQ(g.GetDeathCount(), c.deaths);
             // Each side fields a new general; the duel itself goes on.
             EXPECT_EQ(w.playerTable[a].opponentGeneral, 0);
             EXPECT_EQ(w.playerTable[b].opponentGeneral, 0);
@@ -102,6 +119,7 @@ TEST_F(BattleResults, FallenGeneralInAPlayerDuel) {
 
 TEST_F(BattleResults, TournamentLoserIsKnockedOffAndTheWinnerTakesTheSeat) {
     With([&](World& w) {
+        w.roster[12].SetCategory(kCategoryLordInPlay);  // a lord too may lose on an arena
         w.roster[12].SetEngagement(1);
         w.roster[12].SetScore(0);
         w.roster[30].SetEngagement(1);
@@ -165,10 +183,18 @@ TEST_F(BattleResults, RoundsThatNameNothingValidChangeNothing) {
         {"PeerOutsideTheTable", "hh-12", 0, 9},
         {"PeerIsNotTheOpponent", "hh-12", 0, 2},
         {"WrongSubCode", "ii-12", 0, 1},
+        {"LordKilled", "hh-12", 0, 1},
+        {"LordCaptured", "hh12", 0, 1},
     };
     const int c = server.AddPlayer("丙", 0);
     for (const IgnoredCase& k : cases) {
         SCOPED_TRACE(k.name);
+        // A lord leads his side: his troops carry him off before he falls or is taken.
+        const bool lord = std::string_view(k.name).starts_with("Lord");
+        With([&](World& w) {
+            w.roster[12].SetCategory(lord ? kCategoryLordInPlay : kCategoryOther);
+            return 0;
+        });
         const int ids[] = {a, b, c};
         Round(k.body, a, k.peer == 9 ? 99 : ids[k.peer]);
         EXPECT_EQ(server.ReceivedBy(a), Messages{});

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "roster/general_table.h"
 #include "server/dispatch_client_message.h"
 #include "server/login_server.h"
 #include "server/opponent_timeout.h"
@@ -106,6 +107,38 @@ TEST_F(Dispatch, RelayToAnOfflinePeerEndsTheBattleOfBoth) {
         EXPECT_EQ(record.opponentId, 0);
         EXPECT_EQ(record.opponentGeneral, 0);
     }
+}
+
+// 甲's general falls as 乙 leaves: the fall went out to an opponent no longer there, and the
+// client settles that duel as lost, so the server counts the death as it would have.
+TEST_F(Dispatch, AFallSentAsTheOpponentLeftIsCounted) {
+    constexpr int kGeneral = 50;
+    server.WithWorld([](World& w) {
+        GameEntity& g = w.roster[kGeneral];
+        g.SetCategory(kCategoryOther);
+        g.SetOwner(1);
+        g.SetLevel(1);
+        g.SetHp(0);
+        g.SetDeathCount(0);
+    });
+    client(2).control->Close();
+    ASSERT_TRUE(testing::RunUntil([&] { return server.Record(2).clientAddress.empty(); }));
+    SendFrom(1, "kk     1     2hh-50");
+    EXPECT_EQ(Received(1), (Messages{"ddbb-50", "ddoff"}));
+    SendFrom(1, WriteMessage(DuelResultReport{1, kGeneral, 0, 0, 321, 45, 0}));
+    server.WithWorld([](World& w) {
+        const GameEntity& g = w.roster[kGeneral];
+        EXPECT_EQ(g.GetOwner(), 0);
+        EXPECT_EQ(g.GetHp(), 0);
+        EXPECT_EQ(g.GetDeathCount(), 1);
+        EXPECT_EQ(w.playerTable[1].state, 0);
+        EXPECT_EQ(w.playerTable[1].gold, 321);
+        EXPECT_EQ(w.playerTable[1].score, 45);
+    });
+    // Outside a battle a report kills no general of his.
+    server.WithWorld([](World& w) { w.roster[kGeneral + 1].SetOwner(1), w.roster[kGeneral + 1].SetHp(30); });
+    SendFrom(1, WriteMessage(DuelResultReport{1, kGeneral + 1, 0, 0, 321, 45, 0}));
+    EXPECT_EQ(server.WithWorld([](World& w) { return w.roster[kGeneral + 1].GetOwner(); }), 1);
 }
 
 TEST_F(Dispatch, OpponentTimeoutCutsOffOnlyTheCurrentOpponent) {

@@ -5,12 +5,14 @@
 #include "core/disk_info.h"
 #include "server/login_server.h"
 #include "server/periodic_jobs.h"
+#include "support/raw_peer.h"
 #include "support/silent_peer.h"
 
 namespace lc {
 namespace {
 
 using testing::LoginServer;
+using testing::RawPeer;
 using testing::RunUntil;
 using testing::SilentPeer;
 using testing::WireClient;
@@ -89,17 +91,33 @@ TEST_F(HostileConnections, TheProbeClosesAPlayerWhoTakesNothingAndMarksHimOfflin
     EXPECT_FALSE(alive.closed);
 }
 
-TEST_F(HostileConnections, ConnectionsPastTheCapAreRefusedWhileThePlayersStay) {
+// A full table lets a newcomer in by closing a connection that has not logged in, which is told
+// why; a player is never closed for it. When every connection is a player's, the newcomer is
+// told that the server is full, then closed.
+TEST_F(HostileConnections, AFullTableMakesRoomButNeverClosesAPlayer) {
     Limit({.maxConnections = 4});
     std::vector<WireClient*> players;
-    for (int i = 1; i <= 4; ++i) {
+    for (int i = 1; i <= 3; ++i) {
         players.push_back(&server.Connect());
-        ASSERT_EQ(server.Identify(*players.back(), 1, "disk" + std::to_string(i)), i);
+        ASSERT_EQ(server.NewPlayer(*players.back(), "玩家" + std::to_string(i), "disk" + std::to_string(i)), i);
     }
-    SilentPeer extra(server.host.server->Port());
-    EXPECT_TRUE(RunUntil([&] { return extra.ClosedByServer(); }));
-    for (WireClient* player : players) EXPECT_FALSE(player->closed);
-    EXPECT_EQ(server.WithWorld([](World& w) { return w.playerTable.Count(); }), 4);
+    WireClient& waiting = server.Connect();
+    const int placeholder = server.Identify(waiting, 2, "disk-waiting");
+    RawPeer newcomer(server.host.server->Port(), "127.0.0.2");
+    EXPECT_EQ(newcomer.Next(), "bb");
+    EXPECT_EQ(waiting.Next(), "aa服务器的连线已满，您还没有登录，连线已让给新来的玩家，请重新连接！");
+    EXPECT_TRUE(waiting.WaitClosed());
+    EXPECT_TRUE(RunUntil([&] { return !Online(placeholder); }));
+    newcomer.Send(LoginServer::Identification(1, "disk-newcomer"));
+    EXPECT_EQ(MessageKey(newcomer.Next()), "iidd");
+    newcomer.Send(WriteMessage(NicknameRegistration{"新人"}));
+    EXPECT_EQ(MessageKey(newcomer.Next()), "iigg");
+
+    RawPeer turnedAway(server.host.server->Port(), "127.0.0.3");
+    EXPECT_EQ(turnedAway.Next(), "aa服务器的连线已满，请稍后再试！");
+    EXPECT_TRUE(RunUntil([&] { return turnedAway.Ended(); }));
+    for (WireClient* player : players) EXPECT_EQ(LoginServer::Sync(*player), "aa出错！");
+    EXPECT_EQ(newcomer.Sync(), "aa出错！");
 }
 
 }  // namespace

@@ -103,6 +103,17 @@ public:
     PlayerRecord Record(int index) {
         return WithWorld([&](World& w) { return w.playerTable[index]; });
     }
+    GameEntity General(int id) {
+        return WithWorld([&](World& w) { return w.roster[id]; });
+    }
+    // The first general of the roster the player owns: his lord, in a new game. 0 when none.
+    int LordOf(int player) {
+        return WithWorld([&](World& w) {
+            for (const GameEntity& g : w.roster)
+                if (g.GetOwner() == player) return g.GetId();
+            return 0;
+        });
+    }
 
     TempFolder folder;
     HeadlessPlatform host{folder.Path()};

@@ -186,12 +186,14 @@ TEST_F(PlayerBattle, UnreadableRequestsAreDropped) {
 TEST_F(PlayerBattle, TwoChallengesOfOneTargetAtOnceLetOnlyOneThrough) {
     for (int round = 0; round < 20; ++round) {
         SetState(b, 0);
+        // Two challengers of their own each round: each may send only a few challenges in a row.
+        const int d = Add("丁" + std::to_string(round), 100);
         const int c = Add("丙" + std::to_string(round), 100);
-        std::thread first([&] { Challenge(a, "乙"); });
+        std::thread first([&] { Challenge(d, "乙"); });
         std::thread second([&] { Challenge(c, "乙"); });
         first.join();
         second.join();
-        const Messages toA = server.ReceivedBy(a), toC = server.ReceivedBy(c), toB = server.ReceivedBy(b);
+        const Messages toA = server.ReceivedBy(d), toC = server.ReceivedBy(c), toB = server.ReceivedBy(b);
         ASSERT_EQ(toB.size(), 1u);
         ASSERT_EQ(toA.size() + toC.size(), 1u);
         EXPECT_EQ(toA.empty() ? toC[0] : toA[0], "ddcc1");

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "server/password_check.h"
 #include "server/player_reports.h"
 #include "protocol/wire_messages.h"
@@ -154,6 +155,40 @@ TEST_F(PlayerReports, AFallenGeneralLeavesAndMaySurvive) {
         if (c.survives) expected.push_back(g.GetName() + "浑身血污地从死尸堆中爬了出来，他死里逃生，隐遁回乡去了。");
         EXPECT_EQ(std::vector<std::string>(news.begin() + newsBefore, news.end()), expected);
     }
+}
+
+// A lord leads his side: at the end of his strength his troops carry him off the field. A
+// report of his fall leaves him his owner's with 1 stamina, never dead and free for good.
+TEST_F(PlayerReports, ALordIsCarriedOffNotKilled) {
+    for (const int state : {1, 5}) {
+        SCOPED_TRACE(state);
+        ReadyToFall(state, state == 1 ? other : 0, 10, 4);
+        ws.With([&](World& w) { w.roster[kGeneral].SetCategory(kCategoryLordInPlay); });
+        const size_t newsBefore = ws.News().size();
+        Report(WriteMessage(DuelResultReport{player, kGeneral, 0, 0, 800, 900, 0}));
+        const GameEntity g = ws.General(kGeneral);
+        EXPECT_EQ(g.GetOwner(), player);
+        EXPECT_EQ(g.GetHp(), 1);
+        EXPECT_EQ(g.GetTroops(), 0);
+        EXPECT_EQ(g.GetMapX(), 0);
+        EXPECT_EQ(g.GetDeathCount(), 4);
+        EXPECT_EQ(ws.News().size(), newsBefore);
+        EXPECT_EQ(ws.Player(player).gold, 800);
+    }
+    // Nor does a cure leave him without stamina.
+    Report(WriteMessage(GeneralCareReport{player, kGeneral, 0, 100, 700}));
+    EXPECT_EQ(ws.General(kGeneral).GetHp(), 1);
+}
+
+// A fall is a death once: reported again and again for a general no longer his, it counts
+// nothing more (and the count stays within what the snapshot keeps).
+TEST_F(PlayerReports, ADeadGeneralsFallIsCountedOnce) {
+    ReadyToFall(1, other, 4, 2);
+    Report(WriteMessage(DuelResultReport{player, kGeneral, 0, 0, 800, 900, 0}));
+    EXPECT_EQ(ws.General(kGeneral).GetDeathCount(), 3);
+    for (int k = 0; k < 50; ++k) Report(WriteMessage(DuelResultReport{player, kGeneral, 0, 0, 800, 900, 0}));
+    EXPECT_EQ(ws.General(kGeneral).GetDeathCount(), 3);
+    EXPECT_EQ(ws.General(kGeneral).GetOwner(), 0);
 }
 
 TEST_F(PlayerReports, ALostCityIsFreedOnlyWhenItWasTheReporters) {

@@ -90,10 +90,25 @@ TEST_F(Resume, RightPasswordMovesTheRecordCitiesAndGenerals) {
         EXPECT_EQ(w.serverState.newsLog[w.serverState.newsLog.Count()], "      老兵再次回到了战场！");
     });
 
-    // The player is online now: a second connection cannot take the name.
+    // The player is online now: a second connection takes the name only with its password, and
+    // then takes the place of the first (whose line may have dropped without a word).
     WireClient& second = server.Connect();
-    EXPECT_EQ(Login(second, "老兵", "pw12"), kNotFound);
+    EXPECT_EQ(Login(second, "老兵", "pw13"), kWrongPassword);
     EXPECT_TRUE(second.WaitClosed());
+    EXPECT_FALSE(client.closed);
+    server.host.clock.AdvanceMs(60'000);  // past the wait that the wrong password set
+    WireClient& third = server.Connect();
+    EXPECT_EQ(MessageKey(Login(third, "老兵", "pw12")), "iiff");
+    EXPECT_TRUE(client.WaitClosed());
+    server.WithWorld([&](World& w) {
+        int holder = 0;
+        for (int k = 1; k <= w.playerTable.Count(); ++k)
+            if (w.playerTable[k].nickname == "老兵") holder = k;
+        ASSERT_NE(holder, 0);
+        EXPECT_NE(holder, 2);
+        EXPECT_FALSE(w.playerTable[holder].clientAddress.empty());
+        for (int id : {30, 12, 400}) EXPECT_EQ(w.roster[id].GetOwner(), holder);
+    });
 }
 
 struct RefusalCase {
@@ -118,6 +133,7 @@ const RefusalCase kRefusalCases[] = {
 TEST_F(Resume, Refusals) {
     for (const RefusalCase& c : kRefusalCases) {
         SCOPED_TRACE(c.name);
+        server.host.clock.AdvanceMs(60'000);  // past the wait that a wrong password before set
         server.WithWorld([&](World& w) {
             PlayerRecord& saved = w.playerTable[1];
             saved.password = c.storedPassword.empty() ? "" : HashPassword(c.storedPassword);
@@ -166,9 +182,21 @@ TEST_F(Resume, TwoLoginsOfOneNameAtOnceMoveTheRecordOnce) {
     const int ib = server.Identify(b, 2, "DISK-B");
     a.Send(WriteMessage(ResumeLogin{"老兵", "pw12", ia}));
     b.Send(WriteMessage(ResumeLogin{"老兵", "pw12", ib}));
+    // Both right: the second to come takes the record over from the first, whose connection
+    // goes. One record, on one connection, holds the player and his generals.
     const std::string answers[] = {a.Next(), b.Next()};
-    EXPECT_EQ((MessageKey(answers[0]) == "iiff") + (MessageKey(answers[1]) == "iiff"), 1);
-    EXPECT_TRUE(answers[0] == kNotFound || answers[1] == kNotFound);
+    EXPECT_EQ(MessageKey(answers[0]), "iiff");
+    EXPECT_EQ(MessageKey(answers[1]), "iiff");
+    EXPECT_TRUE(testing::RunUntil([&] { return a.closed != b.closed; }));
+    const int holder = a.closed ? ib : ia;
+    server.WithWorld([&](World& w) {
+        int named = 0;
+        for (const PlayerRecord& r : w.playerTable) named += r.nickname == "老兵";
+        EXPECT_EQ(named, 1);
+        EXPECT_EQ(w.playerTable[holder].nickname, "老兵");
+        EXPECT_FALSE(w.playerTable[holder].clientAddress.empty());
+        for (int id : {30, 12, 400}) EXPECT_EQ(w.roster[id].GetOwner(), holder);
+    });
 }
 
 TEST(PasswordMatches, ComparesExactlyWithTheStoredHash) {

@@ -1,0 +1,105 @@
+#pragma once
+// A server with the limits a host gets by default (settings.ini without a key of its own) on
+// loopback, and machines of many addresses of 127.0.0.0/8 that speak the wire protocol: the
+// honest players of a case and the strangers who attack them, each on a machine of his own
+// unless the case says otherwise.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/vocabulary.h"
+#include "platform/text.h"
+#include "server/login_server.h"
+#include "support/raw_peer.h"
+
+namespace lc::testing {
+
+// The address of machine n of network net: 127.net.x.y, a different one for every n.
+inline std::string MachineOf(int net, int n) { return "127." + Dec(net) + "." + Dec(1 + n / 250) + "." + Dec(1 + n % 250); }
+
+class Strangers : public ::testing::Test {
+protected:
+    explicit Strangers(int maxPlayers = 44) : server(maxPlayers) {
+        server.host.platform.settings.newGamesPerHour = Settings{}.newGamesPerHour;
+        FillVocabulary(server.game.world);
+    }
+
+    uint16_t Port() { return server.host.server->Port(); }
+    // A connection from that address that the server has greeted; null when it was refused or
+    // sent something else first (see `greeting`).
+    std::unique_ptr<RawPeer> Connect(const std::string& from, int receiveBuffer = 0, std::string* greeting = nullptr) {
+        auto peer = std::make_unique<RawPeer>(Port(), from, receiveBuffer);
+        if (!peer->Connected()) return nullptr;
+        const std::string first = peer->Next();
+        if (greeting) *greeting = first;
+        return first == "bb" ? std::move(peer) : nullptr;
+    }
+    // First contact of the given kind: the index assigned, 0 when refused (the answer in `answer`).
+    static int Identify(RawPeer& peer, int kind, const std::string& identity, std::string* answer = nullptr) {
+        peer.Send(LoginServer::Identification(kind, identity));
+        const std::string got = peer.Next();
+        if (answer) *answer = got;
+        const auto assigned = ReadMessage<IndexAssigned>(got);
+        return assigned ? assigned->playerIndex : 0;
+    }
+    // A new game up to the lord: the player's index, 0 when refused (the refusal in `answer`).
+    static int NewGame(RawPeer& peer, const std::string& nickname, std::string* answer = nullptr) {
+        const int index = Identify(peer, 1, "DISK-" + nickname, answer);
+        if (index == 0) return 0;
+        peer.Send(WriteMessage(NicknameRegistration{nickname}));
+        const std::string got = peer.Next();
+        if (answer) *answer = got;
+        return MessageKey(got) == "iigg" ? index : 0;
+    }
+    // A new game from that address with a password set, whose player has left again: his index.
+    int LeftWithPassword(const std::string& from, const std::string& nickname, const std::string& password) {
+        auto peer = Connect(from);
+        const int index = NewGame(*peer, nickname);
+        peer->Send(WriteMessage(SetPasswordReport{index, password}));
+        EXPECT_EQ(peer->Next(), "cc密码设置成功！");
+        peer.reset();
+        EXPECT_TRUE(RunUntil([&] { return Record(index).clientAddress.empty(); }));
+        return index;
+    }
+    // A continuing contact, then the login: the answer.
+    static std::string Resume(RawPeer& peer, const std::string& identity, const std::string& nickname,
+                              const std::string& password) {
+        const int index = Identify(peer, 2, identity);
+        if (index == 0) return {};
+        peer.Send(WriteMessage(ResumeLogin{nickname, password, index}));
+        return peer.Next();
+    }
+    // Everything the peer is sent until the answer of a message that changes nothing.
+    static std::vector<std::string> Inbox(RawPeer& peer) {
+        std::vector<std::string> got;
+        peer.Send("gg\x01\x01");
+        for (std::string m = peer.Next(); !m.empty() && m != "aa出错！" && m != "ddname"; m = peer.Next()) got.push_back(m);
+        return got;
+    }
+
+    template <class F>
+    auto With(F&& f) {
+        return server.WithWorld(std::forward<F>(f));
+    }
+    PlayerRecord Record(int index) { return server.Record(index); }
+    bool Online(int index) { return !Record(index).clientAddress.empty(); }
+    GameEntity General(int id) { return server.General(id); }
+    int LordOf(int player) { return server.LordOf(player); }
+    // Lords in play that a newcomer could be given now.
+    int FreeLords() {
+        return With([&](World& w) {
+            int free = 0;
+            for (int slot = 1; slot <= w.serverState.maxPlayers; ++slot) {
+                const GameEntity& lord = w.roster[w.lordIds[slot]];
+                free += lord.GetOwner() <= 0 && lord.GetHp() >= 1;
+            }
+            return free;
+        });
+    }
+
+    LoginServer server;
+};
+
+}  // namespace lc::testing
