@@ -167,5 +167,36 @@ TEST_F(FallCrossing, AFallReportThatCrossesTheOpponentsDisconnectIsSettled) {
     EXPECT_TRUE(RunUntil([&] { return ServerPlayer(ia).state == 0; }));
 }
 
+// 张三's officer, with 1 HP left and loyal to the end, is struck down as 李四 leaves the game: the
+// duel is lost as reported, the officer is gone from 张三's list, and the server, which learns of
+// the fall only as the opponent is gone, counts his death all the same.
+TEST_F(FallCrossing, AnOfficerKilledAsTheOpponentLeavesIsGoneOnTheScreenAndOnTheServer) {
+    constexpr int kOfficer = 6;  // 蔡瑁, no lord
+    ASSERT_EQ(ServerGeneral(kOfficer).GetOwner(), 0);
+    host.Locked([&](World& w) { return w.roster[kOfficer].SetOwner(ia), w.roster[kOfficer].SetDeathCount(0), 0; });
+    a->Locked([&](World& w) { return w.ownGenerals.Append(w.roster[kOfficer].Clone()), 0; });
+    ASSERT_NO_FATAL_FAILURE(Challenge());
+    PressEnterOnRow(*a, 2);
+    PressEnterOnRow(*b, 1);
+    ASSERT_TRUE(BothIn(ListMode::BattleActions));
+    ASSERT_EQ(a->Locked([](World& w) { return w.ownFighter.GetId(); }), kOfficer);
+    a->Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetLoyalty(1000), 0; });
+    b->Locked([](World& w) { return w.ownFighter.SetHp(900), w.ownFighter.SetSpeed(250), 0; });
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(*b, *a, 1));
+    ASSERT_EQ(HpOf(*a), 0);
+    b->headless.client->Close();
+    ASSERT_TRUE(RunUntil([&] { return ServerPlayer(ib).clientAddress.empty(); }));
+    Stage(*a);
+    ASSERT_TRUE(RunUntil([&] { return StateOf(*a) == 0; }));
+
+    EXPECT_NE(DisplayOf(*a).find("战斗失败"), std::string::npos) << DisplayOf(*a);
+    EXPECT_NE(DisplayOf(*a).find("很抱歉，对方断线了！"), std::string::npos) << DisplayOf(*a);
+    ASSERT_EQ(a->Locked([](World& w) { return w.ownGenerals.Count(); }), 1);
+    EXPECT_NE(OwnGeneral(*a).GetId(), kOfficer);
+    EXPECT_TRUE(RunUntil([&] { return ServerPlayer(ia).state == 0; }));
+    EXPECT_TRUE(RunUntil([&] { return ServerGeneral(kOfficer).GetOwner() == 0; }));
+    EXPECT_EQ(ServerGeneral(kOfficer).GetDeathCount(), 1);
+}
+
 }  // namespace
 }  // namespace lc
