@@ -27,10 +27,14 @@ bool FetchSitePage(Game& game, std::string_view path, std::function<void(const s
                             [done = std::move(done)](const std::string& page) { GuardEvent([&] { done(page); }); });
 }
 
+std::string NoBrowserText(const std::string& address, const std::string& what, const std::string& shownAt) {
+    return "无法打开" + what + "：这台电脑上没有能打开网页的浏览器。\r\n" +
+           (shownAt.empty() ? "网址是：" + address : shownAt) + "\r\n可以用任何浏览器打开它。";
+}
+
 bool OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt) {
     if (game.platform.links.Open(address)) return true;
-    RefuseOnSite(game, "无法打开" + what + "：这台电脑上没有能打开网页的浏览器。\r\n" +
-                           (shownAt.empty() ? "网址是：" + address : shownAt) + "\r\n可以用任何浏览器打开它。");
+    RefuseOnSite(game, NoBrowserText(address, what, shownAt));
     return false;
 }
 

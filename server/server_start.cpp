@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "audio/sound_effects.h"
+#include "community/site_pages.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/system_info.h"
@@ -57,11 +58,14 @@ std::string AddressBoxText(const std::string& externalAddress, const std::string
     return "你的服务器IP地址是\r\n" + externalAddress + "\r\n已复制到剪贴板。\r\n您可以把它直接公布给好友。" + lookup;
 }
 
-// The address box; Cancel opens the IP-lookup site, where one is set.
-void ShowAddressBox(Game& game, const std::string& text) {
+// The address box; Cancel opens the IP-lookup site, where one is set. Where nothing can open it
+// (no browser), "ban", and the words that say so for the display box; else empty.
+std::string ShowAddressBox(Game& game, const std::string& text) {
     Platform& platform = game.platform;
-    if (!platform.dialogs.AskOkCancel(text, "获取服务器地址") && !platform.settings.ipLookupSite.empty())
-        platform.links.Open(platform.settings.ipLookupSite);
+    const std::string& site = platform.settings.ipLookupSite;
+    if (platform.dialogs.AskOkCancel(text, "获取服务器地址") || site.empty() || platform.links.Open(site)) return {};
+    PlaySoundEffect(game, "ban");
+    return NoBrowserText(site, "查询IP地址的网站");
 }
 
 void ChangeServerParameters(Game& game) {
@@ -76,7 +80,10 @@ void ChangeServerParameters(Game& game) {
                                               current, true));
     const std::string localAddress = LocalAddress();
     game.platform.clipboard.SetText(AddressToCopy(externalAddress, localAddress));
-    ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, game.platform.settings));
+    const std::string noBrowser = ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, game.platform.settings));
+    if (noBrowser.empty()) return;
+    game.platform.window.SetText(Control::DisplayBox, noBrowser);
+    game.platform.window.SetFocus(Control::DisplayBox);
 }
 
 void ShowProclamationList(Game& game, const Array1<std::string>& proclamations) {
@@ -129,8 +136,9 @@ void TellAddresses(Game& game, const std::string& externalAddress, const std::st
         SetServerDescription(world, externalAddress, localAddress);
     }
     platform.clipboard.SetText(AddressToCopy(externalAddress, localAddress));
-    ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
-                             "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
+    const std::string noBrowser =
+        ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
+                                 "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
     const std::string copied = externalAddress.empty()
                                    ? "服务器建立成功，您的服务器外网地址未知，内网地址已经复制到剪贴板。"
                                    : "服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n" + externalAddress;
@@ -138,7 +146,8 @@ void TellAddresses(Game& game, const std::string& externalAddress, const std::st
     window.SetText(Control::DisplayBox,
                    copied + "\r\n您的服务器内网地址（用于局域网内部连机游戏）是：\r\n" + localAddress +
                        "\r\n您可以按ESC键将服务器最小化至托盘，如果本机要连接该服务器，请另开一次游戏程序。\r\n您也可以按TAB键切换到服务器通告列表。" +
-                       (restoreNotice.empty() ? "" : "\r\n" + restoreNotice));
+                       (restoreNotice.empty() ? "" : "\r\n" + restoreNotice) +
+                       (noBrowser.empty() ? "" : "\r\n" + noBrowser));
     window.SetFocus(Control::DisplayBox);
 }
 

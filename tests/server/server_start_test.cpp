@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/list_mode.h"
 #include "roster/general_table.h"
 #include "server/address_page.h"
@@ -118,6 +120,30 @@ TEST_F(BuildServer, LimitsAtBothEndsAreTaken) {
         fresh.host.dialogs.QueueButton(DialogButton::Ok);
         OnMenuBuildServer(fresh.game);
         EXPECT_EQ(fresh.WithWorld([](World& w) { return w.serverState.maxPlayers; }), std::stoi(limit));
+    }
+}
+
+// Cancel in the address box on a machine with no browser: "ban", and the display box says why
+// the lookup site did not open and where it is, at building and when the address is shown again.
+TEST_F(BuildServer, CancelWithoutABrowserSaysWhereTheLookupSiteIs) {
+    server.host.links.SetOpens(false);
+    const std::string noBrowser = "无法打开查询IP地址的网站：这台电脑上没有能打开网页的浏览器。\r\n"
+                                  "网址是：http://lookup.example.org/ip\r\n可以用任何浏览器打开它。";
+    const auto bans = [&] {
+        return std::count_if(server.host.audio.effects.begin(), server.host.audio.effects.end(),
+                             [](const std::filesystem::path& f) { return f.stem() == "ban"; });
+    };
+    for (const bool again : {false, true}) {
+        SCOPED_TRACE(again ? "shown again" : "building");
+        const auto bansBefore = bans();
+        dialogs().QueueText("30");
+        dialogs().QueueButton(DialogButton::Cancel);
+        BuildAndSettle(server);
+        const std::string shown = server.host.window.Text(Control::DisplayBox);
+        EXPECT_EQ(shown.find("服务器建立成功"), again ? std::string::npos : 0u) << shown;
+        EXPECT_NE(shown.find(noBrowser), std::string::npos) << shown;
+        EXPECT_EQ(server.host.window.Focus(), Control::DisplayBox);
+        EXPECT_EQ(bans(), bansBefore + 1);
     }
 }
 
