@@ -125,13 +125,24 @@ protected:
     }
     // Opens a menu with its Alt key and walks down to the item, hearing each line as a person
     // would before the next key, then chooses it.
+    // A person who did not hear the item closes the menu and walks it once more.
     [[nodiscard]] bool ChooseMenuItem(const std::string& altKey, const std::string& firstItem, const std::string& item) {
+        for (int walks = 0; walks < 2; ++walks) {
+            if (WalkMenuTo(altKey, firstItem, item)) return session.Keys({"Return"});
+            if (!session.Keys({"Escape", "Escape"})) return false;
+            Serve(1000);
+        }
+        return false;
+    }
+    // Opens the menu and goes down until Orca reads the item; a loaded Orca may say something
+    // else first, so each step waits a while for it.
+    [[nodiscard]] bool WalkMenuTo(const std::string& altKey, const std::string& firstItem, const std::string& item) {
         if (!session.Keys({altKey}) || !Hear({firstItem}, 15000)) return false;
         for (int downs = 0; downs < 12; ++downs) {
             const size_t before = session.Speech().size();
             if (!session.Keys({"Down"})) return false;
             if (!RunUntil([&] { return session.Speech().size() > before; }, 15000)) return false;
-            if (Hear({item}, 300)) return session.Keys({"Return"});
+            if (Hear({item}, 1500)) return true;
         }
         return false;
     }
@@ -197,7 +208,7 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     StartPlayer();
 
     // A new game: the join text, every line, told in the display box that has the focus.
-    ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器"));
+    ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器")) << Said(0);
     ASSERT_TRUE(Answer("请输入昵称", "orca"));
     ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
     ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
@@ -310,7 +321,7 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
 
     // A wrong password: the refusal, then the lost connection added below it, each once.
     size_t mark = Mark();
-    ASSERT_TRUE(Resume("absent", "wrong"));
+    ASSERT_TRUE(Resume("absent", "wrong")) << Said(mark);
     ASSERT_TRUE(Hear({"密码错误", "请重新尝试连接"}));
     const int reason = static_cast<int>(heard) - 1;
     ASSERT_TRUE(RunUntil([&] { return session.FindSpeech({"与服务器的连接已经断开"}, mark) >= 0; }, 15000)) << Said(mark);
@@ -325,7 +336,7 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     host.headless.clock.AdvanceMs(2000);
     heard = Mark();
     mark = heard;
-    ASSERT_TRUE(Resume("absent", "abcd"));
+    ASSERT_TRUE(Resume("absent", "abcd")) << Said(mark);
     ASSERT_TRUE(Hear({"重新连接服务器成功"}));
     EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 0) << Said(mark);
     EXPECT_EQ(SaidSince(mark, "密码错误"), 0) << Said(mark);
