@@ -21,8 +21,7 @@ void DisplayBoxEdit::ShowText(const QString& text) {
     if (text != shown) {
         // Orca reads an insertion from the line where it starts: added lines go in below the
         // old text, and the old last line is not read again.
-        const bool below = !shown.isEmpty() && text.size() > shown.size() && text.startsWith(shown) &&
-                           text[shown.size()] == QLatin1Char('\n');
+        const bool below = AddsLines(shown, text);
         if (!below) clear();
         QTextCursor cursor(document());
         cursor.movePosition(QTextCursor::End);

@@ -12,6 +12,12 @@
 
 namespace lc {
 
+// Whether text is shown followed by more lines: shown and a line break start it.
+inline bool AddsLines(const QString& shown, const QString& text) {
+    return !shown.isEmpty() && text.size() > shown.size() && text.startsWith(shown) &&
+           text[shown.size()] == QLatin1Char('\n');
+}
+
 class DisplayBoxEdit : public QTextEdit {
 public:
     explicit DisplayBoxEdit(QWidget* parent = nullptr);

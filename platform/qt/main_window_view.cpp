@@ -290,7 +290,7 @@ void MainWindowView::MirrorNow() {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
         const QString shown = displayBox_->Text();
         const QString text = ToQt(model_.Text(Control::DisplayBox));
-        const bool anew = shown.isEmpty() || text.size() <= shown.size() || !text.startsWith(shown);
+        const bool anew = !AddsLines(shown, text);
         if (anew) displayBox_->KeepText({});
         if (model_.Focus() != Control::DisplayBox) TellUnheard(text, anew);
     }
@@ -354,7 +354,7 @@ void MainWindowView::SyncDisplayText() {
 void MainWindowView::TellUnheard(const QString& text, bool anew) {
     // With no window active (a dialog open) it is heard once the box or a list has the focus.
     if (!isActiveWindow()) return;
-    notices_->Tell(anew || !text.startsWith(heard_) ? text : text.mid(heard_.size()));
+    notices_->Tell(anew || !AddsLines(heard_, text) ? text : text.mid(heard_.size()));
     heard_ = text;
 }
 
@@ -368,7 +368,7 @@ void MainWindowView::OnDisplayBoxFocused(Qt::FocusReason reason) {
     if (shown != heard_) {
         // Text that came while its window was not active is read now: it goes out before the
         // focus arrives, and in again after.
-        displayBox_->KeepText(!heard_.isEmpty() && shown.startsWith(heard_) ? heard_ : QString());
+        displayBox_->KeepText(AddsLines(heard_, shown) ? heard_ : QString());
         QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
     } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
         // The player who tabs here hears the last line, where Up reads on.

@@ -48,7 +48,8 @@ bool MenuLetters::eventFilter(QObject* watched, QEvent* event) {
     if (sharing.size() == on.size() && sharing.size() <= 1) return false;
     if (on.size() == 1) {
         StepTo(menu, on.front());
-        Press(menu, Qt::Key_Return);
+        // Only the item the letter names is chosen; short of it the player presses Enter.
+        if (menu->activeAction() == on.front()) Press(menu, Qt::Key_Return);
     } else if (on.size() > 1) {
         // The first one below the current item, or else round to the top.
         const QList<QAction*> all = menu->actions();

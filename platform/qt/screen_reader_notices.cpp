@@ -57,8 +57,4 @@ void ScreenReaderNotices::Tell(const QString& text) {
     notice->show();
 }
 
-QString ScreenReaderNotices::Shown() const {
-    return notices_.empty() || notices_.back()->isHidden() ? QString() : notices_.back()->text();
-}
-
 }  // namespace lc

@@ -22,8 +22,6 @@ public:
 
     // Shows text (its lines on one line) in place of the last notice.
     void Tell(const QString& text);
-    // The notice shown now; empty when none.
-    QString Shown() const;
 
 private:
     QStatusBar* bar_;
