@@ -307,14 +307,15 @@ private:
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             const std::string name = ClientName(*socket);
             const std::string address = AddressGroupOf(name);
+            // A name still held (its close not yet seen) belongs to a connection that has gone:
+            // it holds no room the newcomer needs.
+            if (clients_.contains(name)) Drop(name);
             if (const std::optional<AcceptRefusal> refusal = MakeRoomFor(address)) {
                 Tell(*socket, *refusal);
                 socket->abort();
                 socket->deleteLater();
                 continue;
             }
-            // A name still held (its close not yet seen) belongs to a connection that has gone.
-            if (clients_.contains(name)) Drop(name);
             ++connectionsFrom_[address];
             socket->setReadBufferSize(kReadAheadBytes);
             const uint64_t serial = ++lastSerial_;

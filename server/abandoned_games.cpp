@@ -16,6 +16,9 @@ void ReleaseAbandonedGames(Game& game) {
             world.gameClock - record.lastSeenTime < kAbandonedAfterTicks)
             continue;
         ReleaseHoldings(world, k);
+        // Nobody stays in a duel with a slot that is given up: it is free for anyone now.
+        for (PlayerRecord& other : world.playerTable)
+            if (other.opponentId == k) other.state = other.opponentId = other.opponentGeneral = 0;
         world.playerTable[k] = world.playerTemplate;
     }
 }

@@ -427,6 +427,40 @@ TEST_F(HostileStrangers, LordsOfGamesLeftUnplayedComeFree) {
     EXPECT_NE(NewGame(*newcomer, "占位0"), 0);
 }
 
+// A player whose opponent's game is given up is in a duel with nobody: a fall he then reports
+// against that slot, now free for anyone, gives his general to no one.
+TEST_F(HostileStrangers, NobodyStaysInADuelWithAGameGivenUp) {
+    auto stayer = Connect(MachineOf(3, 0));
+    ASSERT_TRUE(stayer);
+    const int s = NewGame(*stayer, "留守");
+    int g = 0;
+    {
+        auto leaver = Connect(MachineOf(3, 1));
+        ASSERT_TRUE(leaver);
+        g = NewGame(*leaver, "过客");
+    }
+    ASSERT_TRUE(s && g);
+    ASSERT_TRUE(RunUntil([&] { return !Online(g); }));
+    const int general = 150;
+    With([&](World& w) {
+        w.roster[general].SetOwner(s);
+        w.roster[general].SetCategory(0);
+        w.playerTable[s].state = 1;
+        w.playerTable[s].opponentId = g;
+        w.playerTable[s].opponentGeneral = 7;
+        w.gameClock += kAbandonedAfterTicks;
+        return 0;
+    });
+    ProbeClients(server.game);
+    EXPECT_TRUE(Record(g).nickname.empty());
+    EXPECT_EQ(Record(s).state, 0);
+    EXPECT_EQ(Record(s).opponentId, 0);
+    EXPECT_EQ(Record(s).opponentGeneral, 0);
+    stayer->Send(WriteMessage(GeneralFallen{s, g, general}));
+    stayer->Sync();
+    EXPECT_EQ(General(general).GetOwner(), s);
+}
+
 // ---- counters ----
 
 // A player who says he holds nearly all the gold and score there can be wins an arena reward and
