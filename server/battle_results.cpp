@@ -89,22 +89,24 @@ void GeneralFell(World& world, const PlayerRecord& player, GameEntity& general) 
     }
 }
 
-bool IsRecordableRound(const World& world, std::string_view body, int sender, int peer) {
-    if (!AreOpponents(world, sender, peer)) return false;
+std::optional<int> RecordableOutcome(const World& world, std::string_view body, int sender, int peer) {
+    if (!AreOpponents(world, sender, peer)) return std::nullopt;
     const ReadResult<GeneralFallen> fallen = ReadBody<GeneralFallen>(body, sender);
-    if (!fallen) return false;
+    if (!fallen) return std::nullopt;
     const int outcome = fallen->outcome;
-    if (outcome == 0) return true;
+    if (outcome == 0) return outcome;
     const int g = outcome < 0 ? -outcome : outcome;
-    if (!world.roster.Contains(g) || world.roster[g].GetOwner() != sender) return false;
+    if (!world.roster.Contains(g) || world.roster[g].GetOwner() != sender) return std::nullopt;
     const GameEntity& general = world.roster[g];
-    return !IsLordInPlay(general) || (outcome < 0 && general.GetEngagement() != 0);
+    if (IsLordInPlay(general) && !(outcome < 0 && general.GetEngagement() != 0)) return std::nullopt;
+    return outcome;
 }
 
 void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) {
     World& world = game.world;
-    if (!IsRecordableRound(world, body, sender, peer)) return;
-    const int outcome = ReadBody<GeneralFallen>(body, sender)->outcome;
+    const std::optional<int> recordable = RecordableOutcome(world, body, sender, peer);
+    if (!recordable) return;
+    const int outcome = *recordable;
     const int g = outcome < 0 ? -outcome : outcome;
     PlayerRecord& loser = world.playerTable[sender];
     PlayerRecord& winner = world.playerTable[peer];

@@ -2,6 +2,7 @@
 // What the server records of a duel fought on two clients: a fallen general (GeneralFallen,
 // "kk" "hh") and a player who gives up the battle (BattleWithdrawal, "kk" "ii"). The relay
 // calls them after forwarding the message to the peer, with both players online.
+#include <optional>
 #include <string_view>
 
 namespace lc {
@@ -18,13 +19,13 @@ class GameEntity;
 //
 // A fallen general is killed (or knocked off the arena in a tournament match, whose winner
 // takes the seat), surrenders to the peer, or retreats; the sender gets FallenConfirmation. A
-// round that IsRecordableRound refuses changes nothing and is confirmed to no one.
+// round that RecordableOutcome refuses changes nothing and is confirmed to no one.
 void RecordBattleRound(Game& game, std::string_view body, int sender, int peer);
-// Whether the round reads, names the sender's own general (or none, a retreat), comes from the
-// peer's opponent, and is a fall the game can have: a lord in play is never killed or captured in a
-// duel (his troops carry him off, a retreat), only knocked off an arena. The relay forwards
-// only such rounds. The caller holds the world lock.
-bool IsRecordableRound(const World& world, std::string_view body, int sender, int peer);
+// The round's outcome when it reads, names the sender's own general (or none, a retreat), comes
+// from the peer's opponent, and is a fall the game can have: a lord in play is never killed or
+// captured in a duel (his troops carry him off, a retreat), only knocked off an arena; else
+// nothing. The relay forwards only such rounds. The caller holds the world lock.
+std::optional<int> RecordableOutcome(const World& world, std::string_view body, int sender, int peer);
 // The withdrawing sender keeps the gold he reports; the duel of both ends.
 void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer);
 

@@ -43,7 +43,7 @@ bool TextFits(const World&, std::string_view message, int, int) {
 
 // A fall the server would not record never reaches the peer either: both sides keep one story.
 bool FallFits(const World& world, std::string_view message, int sender, int peer) {
-    return message.size() >= 14 && IsRecordableRound(world, message.substr(14), sender, peer);
+    return message.size() >= 14 && RecordableOutcome(world, message.substr(14), sender, peer).has_value();
 }
 
 struct RelayRule {
