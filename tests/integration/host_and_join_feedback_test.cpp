@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "client/public_chat.h"
 #include "game_roads.h"
@@ -179,8 +180,8 @@ struct Player {
                             .disconnected = [] {}});
     }
     // The program takes a moment to start listening: tried until it does.
-    bool Connect(uint16_t port) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool Connect(uint16_t port, std::chrono::seconds patience = std::chrono::seconds(60)) {
+        const auto deadline = std::chrono::steady_clock::now() + patience;
         while (std::chrono::steady_clock::now() < deadline) {
             failed = false;
             control->Connect("127.0.0.1", port, 2000);
@@ -239,21 +240,29 @@ TEST(HostProgram, ASignalSavesTheSnapshotAndEndsTheProgram) {
 TEST(RealProgram, ASignalAtTheWelcomeBoxEndsItAndLeavesTheFilesAlone) {
     testing::TempFolder folder;
     const std::filesystem::path program = PlaceProgram(folder.Path());
-    const uint16_t port = FreePort();
-    WriteFile(folder / "settings.ini", "[settings]\r\nport=" + std::to_string(port) + "\r\nhostPlayers=15\r\n");
     const std::string config = "[huaxia]\r\nname=老玩家\r\nmusicstop=真\r\nchatok=假\r\n";
     WriteFile(folder / "config.ini", config);
-    Started started(program, folder.Path());
-    // It listens from the start; the welcome box comes right after.
-    Player probe;
-    ASSERT_TRUE(probe.Connect(port));
+    // The program listens on the port its settings name from the start; the welcome box comes
+    // right after. A port found free may be taken by another test before the program binds it:
+    // then another one is tried.
+    std::optional<Started> started;
+    bool listening = false;
+    for (int tries = 0; tries < 3 && !listening; ++tries) {
+        started.reset();
+        const uint16_t port = FreePort();
+        WriteFile(folder / "settings.ini", "[settings]\r\nport=" + std::to_string(port) + "\r\nhostPlayers=15\r\n");
+        started.emplace(program, folder.Path());
+        Player probe;
+        listening = probe.Connect(port, std::chrono::seconds(20));
+    }
+    ASSERT_TRUE(listening) << started->Said();
     RunUntil([] { return false; }, 500);
 
-    ASSERT_TRUE(started.EndWith(SIGTERM)) << "ended by the signal itself, not by the program";
-    EXPECT_EQ(started.process.exitCode(), 0);
+    ASSERT_TRUE(started->EndWith(SIGTERM)) << "ended by the signal itself, not by the program";
+    EXPECT_EQ(started->process.exitCode(), 0);
     EXPECT_EQ(ReadWholeFile(folder / "config.ini"), config);
     EXPECT_FALSE(std::filesystem::exists(folder / "serverlog.ini"));
-    EXPECT_EQ(started.Said().find("hosting"), std::string::npos) << started.Said();
+    EXPECT_EQ(started->Said().find("hosting"), std::string::npos) << started->Said();
 }
 
 }  // namespace
