@@ -32,10 +32,8 @@ std::string NoBrowserText(const std::string& address, const std::string& what, c
            (shownAt.empty() ? "网址是：" + address : shownAt) + "\r\n可以用任何浏览器打开它。";
 }
 
-bool OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt) {
-    if (game.platform.links.Open(address)) return true;
-    RefuseOnSite(game, NoBrowserText(address, what, shownAt));
-    return false;
+void OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt) {
+    if (!game.platform.links.Open(address)) RefuseOnSite(game, NoBrowserText(address, what, shownAt));
 }
 
 void OpenSitePage(Game& game, const std::string& address, const std::string& what, const std::string& cannot) {

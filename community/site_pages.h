@@ -18,8 +18,8 @@ bool FetchSitePage(Game& game, std::string_view path, std::function<void(const s
                    bool asMember = false);
 // Opens an address in the player's browser. Where nothing can open it (no browser), the player
 // is told why with "ban": what could not be opened, and where it is (shownAt; "网址是：" and the
-// address unless given), so that he can open it by hand. False then.
-bool OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt = {});
+// address unless given), so that he can open it by hand.
+void OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt = {});
 // The words of that refusal.
 std::string NoBrowserText(const std::string& address, const std::string& what, const std::string& shownAt = {});
 // The same for a page of the site, whose address is empty without a site: then the refusal names
