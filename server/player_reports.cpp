@@ -225,9 +225,12 @@ void TaskReward(Game& game, const std::string& message) {
     });
 }
 
-// Only the beast this player hunts can be reported killed or let go.
+// The hunt is over: the player is out of battle, whatever became of his beast meanwhile (the full
+// hour sweeps the beasts away, hunted or not). Only the beast this player hunts can be reported
+// killed or let go.
 void HuntResult(Game& game, const std::string& message) {
     Apply<HuntResultReport>(game, message, [](World& world, PlayerRecord& player, const HuntResultReport& report) {
+        player.state = 0;
         for (GameEntity& beast : world.beasts) {
             if (beast.GetMapX() != report.x || beast.GetMapY() != report.y || beast.GetId() != report.beastKind) continue;
             if (beast.GetEngagement() != report.senderIndex) return;
@@ -238,7 +241,6 @@ void HuntResult(Game& game, const std::string& message) {
             } else {
                 beast.SetEngagement(0);
             }
-            player.state = 0;
             return;
         }
     });
