@@ -128,6 +128,7 @@ void LoseDuel(Game& game, int outcome) {
         narration += "\r\n" + me.nickname + "获得了" + Dec(loss.score) + "分，" + GoldText(loss.gold);
 
         int lostCity = 0;
+        int reportedHp = own.GetHp();
         if (outcome != 0 && own.GetEngagement() == 0) {
             // Surrendered or killed: he is gone, and with him a city that nobody else holds.
             world.ownGenerals.RemoveAt(me.fighterIndex);
@@ -145,13 +146,15 @@ void LoseDuel(Game& game, int outcome) {
             own.SetMerit(own.GetMerit() + loss.score);
             world.ownGenerals[me.fighterIndex] = own.Clone();
             ResetGeneralAfterBattle(world, me.fighterIndex);
+            // The server keeps the general as the list shows him, a heal above his maximum gone.
+            reportedHp = world.ownGenerals[me.fighterIndex].GetHp();
         }
 
         gameOver = world.ownGenerals.Empty();
         if (gameOver)
             report = WriteMessage(GameOverReport{me.playerId, me.opponentId});
         else
-            report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), own.GetHp(), own.GetTroops(),
+            report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), reportedHp, own.GetTroops(),
                                                    world.profile.GetGold(), world.profile.GetScore(), lostCity});
     }
     game.platform.client.Send(report);

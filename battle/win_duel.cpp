@@ -116,12 +116,14 @@ void WinDuel(Game& game, int outcome) {
         me.history.Append(own.GetName() + "战胜" + world.enemyFighter.GetName() + "！");
         own.SetMerit(own.GetMerit() + reward.score);
 
-        report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), own.GetHp(), own.GetTroops(),
-                                               world.profile.GetGold(), world.profile.GetScore(), 0});
         me.battleLog.Append(narration);
         narration += "\r\n" + me.nickname + "获得了" + Dec(reward.score) + "分，赏黄金" + Dec(reward.gold) + "两！";
         world.ownGenerals[me.fighterIndex] = own.Clone();
         ResetGeneralAfterBattle(world, me.fighterIndex);
+        // The server keeps the general as the list shows him, a heal above his maximum gone.
+        const GameEntity& back = world.ownGenerals[me.fighterIndex];
+        report = WriteMessage(DuelResultReport{me.playerId, back.GetId(), back.GetHp(), back.GetTroops(),
+                                               world.profile.GetGold(), world.profile.GetScore(), 0});
     }
     game.platform.client.Send(report);
     ShowDuelEnd(game, narration);

@@ -291,8 +291,8 @@ TEST_F(PlayerReports, ADuelResultForAnotherPlayersGeneralStoresOnlyGoldAndScore)
 }
 
 TEST_F(PlayerReports, StoredValues) {
-    Report(WriteMessage(GeneralCareReport{player, kGeneral, 99, 4500, 480}));
-    EXPECT_EQ(ws.General(kGeneral).GetHp(), 99);
+    Report(WriteMessage(GeneralCareReport{player, kGeneral, 80, 4500, 480}));  // his maximum is 85
+    EXPECT_EQ(ws.General(kGeneral).GetHp(), 80);
     EXPECT_EQ(ws.General(kGeneral).GetTroops(), 4500);
     EXPECT_EQ(ws.Player(player).gold, 480);
 
@@ -393,6 +393,35 @@ TEST_F(PlayerReports, HuntResults) {
             if (c.news) EXPECT_EQ(ws.LastNews(), "甲在洛阳斩杀了" + beast.GetName() + "！");
         }
         if (!c.news) EXPECT_EQ(static_cast<int>(ws.News().size()), newsBefore);
+    }
+}
+
+// What a player reports of a general's strength is stored up to his maximum, as the player's own
+// list shows it: a heal in a duel lifts him above it for that duel only.
+TEST_F(PlayerReports, AReportedStrengthIsBoundedByTheGeneralsMaximum) {
+    const int maxHp = ws.General(kGeneral).GetMaxHp();
+    ws.With([&](World& w) {
+        w.playerTable[player].state = 1;
+        w.playerTable[player].opponentId = other;
+    });
+    struct Case {
+        const char* name;
+        std::string report;
+        int hp;
+    };
+    const Case cases[] = {
+        {"DuelAboveTheMaximum", WriteMessage(DuelResultReport{player, kGeneral, maxHp + 449, 100, 10, 10, 0}), maxHp},
+        {"DuelAtTheMaximum", WriteMessage(DuelResultReport{player, kGeneral, maxHp, 100, 10, 10, 0}), maxHp},
+        {"DuelBelowIt", WriteMessage(DuelResultReport{player, kGeneral, maxHp - 1, 100, 10, 10, 0}), maxHp - 1},
+        {"CareAboveTheMaximum", WriteMessage(GeneralCareReport{player, kGeneral, maxHp + 1, 100, 10}), maxHp},
+        {"CareAtTheMaximum", WriteMessage(GeneralCareReport{player, kGeneral, maxHp, 100, 10}), maxHp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.With([&](World& w) { return w.roster[kGeneral].SetHp(1), 0; });
+        Report(c.report);
+        EXPECT_EQ(ws.General(kGeneral).GetHp(), c.hp);
+        EXPECT_EQ(ws.Player(player).gold, 10) << "the rest of the report is stored";
     }
 }
 
