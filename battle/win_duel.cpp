@@ -59,8 +59,9 @@ Reward SettleVictory(Game& game, WorldState& world, int outcome, int hpBefore, s
             tournamentScore = own.GetScore();
             return reward;
         }
+        // Told by the blow of the turn that felled him, though the next turn may be open by now.
         const std::string how =
-            world.ownAction.GetCategory() == 1 ? "被" + ownName + "斩于马下。" : std::string("死于阵前。");
+            world.turnOutcome.ownActionCategory == 1 ? "被" + ownName + "斩于马下。" : std::string("死于阵前。");
         narration = "敌军大败！\r\n" + enemyName + how + "我军凯旋而归！";
         PlaySoundEffect(game, "win1");
         if (me.state == 5)
@@ -149,9 +150,10 @@ void HandleGeneralFallen(Game& game, std::string_view text) {
         if (me.state != 1 || fallen->senderIndex != me.opponentId ||
             (world.listMode != ListMode::BattleActions && world.listMode != ListMode::TurnRunning))
             return;
-        // Once the own general's fall is reported, both generals left the field and neither wins
-        // the duel; a general who surrendered joins all the same, as the server has him join.
-        if (world.reportedFall) {
+        // When the turn also took the own general off the field, both generals left it and
+        // neither wins the duel, whichever report comes first; a general who surrendered joins
+        // all the same, as the server has him join.
+        if (world.turnOutcome.ownFall) {
             if (fallen->outcome > 0 && !world.enemyFighter.GetName().empty()) TakeCaptive(world);
             return;
         }
