@@ -1,7 +1,6 @@
 #include "battle/campaign_end.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
@@ -47,6 +46,14 @@ std::string MoveWantedMan(WorldState& world, Random15& random) {
     return "\r\n" + task.GetName() + "逃往" + cell + "，继续追击吧！";
 }
 
+// The opponent ended the campaign: the own general's fall that the last turn settled stands, and
+// that duel is lost first. True when it was the last general and the game is over with it.
+bool EndsWithOwnGameOver(Game& game) {
+    if (!LoseSettledFall(game)) return false;
+    std::lock_guard lock(game.world.worldMutex);
+    return game.world.ownGenerals.Empty();
+}
+
 }  // namespace
 
 void ResetGeneralAfterBattle(WorldState& world, int position) {
@@ -71,7 +78,7 @@ void ResetBattleObjects(WorldState& world) {
     world.enemyAction = world.blankEntity.Clone();
     world.comboTracker = world.blankEntity.Clone();
     ForgetPeerMove(world);
-    world.reportedFall.reset();
+    world.turnOutcome = TurnOutcome{};
 }
 
 void BringFighterBack(WorldState& world) {
@@ -183,26 +190,20 @@ void HandleOpponentGone(Game& game, std::string_view text) {
     if (!ReadMessage<OpponentGone>(text)) return;
     // The server says so too to a player whose message found its addressee gone offline, in a
     // duel or not: only the opponent of a running duel wins the campaign by it.
-    std::optional<int> fall;
     {
         std::lock_guard lock(game.world.worldMutex);
         if (game.world.localPlayer.state != 1) return;
-        fall = game.world.reportedFall;
     }
-    // The own general's fall that went out as the opponent left stands as reported: that duel
-    // is lost before the campaign ends, unless it was the last general.
-    if (fall) {
-        LoseDuel(game, *fall);
-        std::lock_guard lock(game.world.worldMutex);
-        if (game.world.ownGenerals.Empty()) return;
-    }
+    if (EndsWithOwnGameOver(game)) return;
     WinCampaign(game, true);
 }
 
 void HandleBattleWithdrawal(Game& game, std::string_view text) {
     const ReadResult<BattleWithdrawal> withdrawal = ReadRelayed<BattleWithdrawal>(text);
     // Only the opponent of the running duel can give it up.
-    if (withdrawal && IsDuelOpponent(game, withdrawal->senderIndex)) WinCampaign(game, false);
+    if (!withdrawal || !IsDuelOpponent(game, withdrawal->senderIndex)) return;
+    if (EndsWithOwnGameOver(game)) return;
+    WinCampaign(game, false);
 }
 
 }  // namespace lc

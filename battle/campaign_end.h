@@ -32,10 +32,12 @@ void DrawNextEnemy(Game& game);
 // silent, false when he withdrew or a task battle has no enemy left. Call without the lock.
 void WinCampaign(Game& game, bool opponentGone);
 
-// OpponentGone "ddoff": WinCampaign(true) while in a duel against a player, after the duel of an
-// own general whose fall was reported is lost; else nothing.
+// OpponentGone "ddoff": WinCampaign(true) while in a duel against a player; else nothing.
 void HandleOpponentGone(Game& game, std::string_view text);
-// BattleWithdrawal "kkii" as relayed: WinCampaign(false).
+// BattleWithdrawal "kkii" as relayed from the opponent: WinCampaign(false).
+// Before either, the duel of an own general whom the last turn took off the field is lost as
+// that turn settled it (LoseSettledFall); when that was the last general, the game is over and
+// no campaign is won.
 void HandleBattleWithdrawal(Game& game, std::string_view text);
 
 }  // namespace lc

@@ -1,5 +1,7 @@
 #include "battle/lose_duel.h"
 
+#include <optional>
+
 #include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
@@ -112,7 +114,8 @@ void LoseDuel(Game& game, int outcome) {
         PlayerRecord& me = world.localPlayer;
         // Only a duel with an own general out can be lost.
         if (!world.ownGenerals.Contains(me.fighterIndex) || world.ownFighter.GetName().empty()) return;
-        world.reportedFall.reset();
+        world.turnOutcome.ownFall.reset();
+        world.turnOutcome.reported = false;
         const int hpBefore = world.ownGenerals[me.fighterIndex].GetHp();
         world.listMode = ListMode::AfterBattle;
         GameEntity& own = world.ownFighter;
@@ -128,6 +131,7 @@ void LoseDuel(Game& game, int outcome) {
         narration += "\r\n" + me.nickname + "获得了" + Dec(loss.score) + "分，" + GoldText(loss.gold);
 
         int lostCity = 0;
+        int reportedHp = own.GetHp();
         if (outcome != 0 && own.GetEngagement() == 0) {
             // Surrendered or killed: he is gone, and with him a city that nobody else holds.
             world.ownGenerals.RemoveAt(me.fighterIndex);
@@ -145,13 +149,15 @@ void LoseDuel(Game& game, int outcome) {
             own.SetMerit(own.GetMerit() + loss.score);
             world.ownGenerals[me.fighterIndex] = own.Clone();
             ResetGeneralAfterBattle(world, me.fighterIndex);
+            // The server keeps the general as the list shows him, a heal above his maximum gone.
+            reportedHp = world.ownGenerals[me.fighterIndex].GetHp();
         }
 
         gameOver = world.ownGenerals.Empty();
         if (gameOver)
             report = WriteMessage(GameOverReport{me.playerId, me.opponentId});
         else
-            report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), own.GetHp(), own.GetTroops(),
+            report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), reportedHp, own.GetTroops(),
                                                    world.profile.GetGold(), world.profile.GetScore(), lostCity});
     }
     game.platform.client.Send(report);
@@ -177,9 +183,26 @@ void HandleFallenConfirmation(Game& game, std::string_view text) {
     {
         // Only the answer to this client's own report counts.
         std::lock_guard lock(game.world.worldMutex);
-        if (!game.world.reportedFall) return;
+        if (!game.world.turnOutcome.reported) return;
     }
     LoseDuel(game, confirmation->outcome);
+}
+
+bool LoseSettledFall(Game& game) {
+    int outcome = 0;
+    std::optional<GeneralFallen> fallen;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const TurnOutcome& settled = game.world.turnOutcome;
+        const PlayerRecord& me = game.world.localPlayer;
+        if (me.state != 1 || !settled.ownFall) return false;
+        outcome = *settled.ownFall;
+        if (!settled.reported) fallen = GeneralFallen{me.playerId, me.opponentId, outcome};
+    }
+    // The server counts the fall too, though the duel is over; its answer changes nothing here.
+    if (fallen) game.platform.client.Send(WriteMessage(*fallen));
+    LoseDuel(game, outcome);
+    return true;
 }
 
 }  // namespace lc

@@ -15,4 +15,10 @@ void LoseDuel(Game& game, int outcome);
 // waits for it.
 void HandleFallenConfirmation(Game& game, std::string_view text);
 
+// The opponent ended the duel (he left or gave up) while the last turn had taken the own general
+// off the field: that duel is lost as the turn settled it, and the fall goes to the server if it
+// had not, so that the server counts it too. False, and nothing done, when the own general was
+// not leaving. Call without the lock.
+bool LoseSettledFall(Game& game);
+
 }  // namespace lc

@@ -1,5 +1,6 @@
 #include "battle/turn_narration.h"
 
+#include "battle/turn_outcome.h"
 #include "battle/turn_sound_staging.h"
 #include "core/game.h"
 #include "core/list_mode.h"
@@ -78,6 +79,8 @@ void NarrateTurn(Game& game, int hpChange, int troopChange, const std::string& e
     {
         std::lock_guard lock(game.world.worldMutex);
         text = NarrateTurnState(game.world, hpChange, troopChange, effects);
+        // What the turn did to both generals is settled now: the staging only tells it.
+        SettleTurnOutcome(game.world, game.random);
     }
     WindowModel& window = game.platform.window;
     window.SetText(Control::DisplayBox, text);

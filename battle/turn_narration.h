@@ -9,7 +9,8 @@ struct Game;
 struct WorldState;
 
 // B the HP change (> 0 taken from the enemy), A the own troop change, T the effects text.
-// Ends with StageTurnSounds(0). Called without the world lock.
+// Settles the turn's outcome (SettleTurnOutcome) and ends with StageTurnSounds(0). Called
+// without the world lock.
 void NarrateTurn(Game& game, int hpChange, int troopChange, const std::string& effects);
 
 // The narration's world part (lock held): returns the display text.

@@ -59,8 +59,9 @@ Reward SettleVictory(Game& game, WorldState& world, int outcome, int hpBefore, s
             tournamentScore = own.GetScore();
             return reward;
         }
+        // Told by the blow of the turn that felled him, though the next turn may be open by now.
         const std::string how =
-            world.ownAction.GetCategory() == 1 ? "被" + ownName + "斩于马下。" : std::string("死于阵前。");
+            world.turnOutcome.ownActionCategory == 1 ? "被" + ownName + "斩于马下。" : std::string("死于阵前。");
         narration = "敌军大败！\r\n" + enemyName + how + "我军凯旋而归！";
         PlaySoundEffect(game, "win1");
         if (me.state == 5)
@@ -116,12 +117,14 @@ void WinDuel(Game& game, int outcome) {
         me.history.Append(own.GetName() + "战胜" + world.enemyFighter.GetName() + "！");
         own.SetMerit(own.GetMerit() + reward.score);
 
-        report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), own.GetHp(), own.GetTroops(),
-                                               world.profile.GetGold(), world.profile.GetScore(), 0});
         me.battleLog.Append(narration);
         narration += "\r\n" + me.nickname + "获得了" + Dec(reward.score) + "分，赏黄金" + Dec(reward.gold) + "两！";
         world.ownGenerals[me.fighterIndex] = own.Clone();
         ResetGeneralAfterBattle(world, me.fighterIndex);
+        // The server keeps the general as the list shows him, a heal above his maximum gone.
+        const GameEntity& back = world.ownGenerals[me.fighterIndex];
+        report = WriteMessage(DuelResultReport{me.playerId, back.GetId(), back.GetHp(), back.GetTroops(),
+                                               world.profile.GetGold(), world.profile.GetScore(), 0});
     }
     game.platform.client.Send(report);
     ShowDuelEnd(game, narration);
@@ -147,9 +150,10 @@ void HandleGeneralFallen(Game& game, std::string_view text) {
         if (me.state != 1 || fallen->senderIndex != me.opponentId ||
             (world.listMode != ListMode::BattleActions && world.listMode != ListMode::TurnRunning))
             return;
-        // Once the own general's fall is reported, both generals left the field and neither wins
-        // the duel; a general who surrendered joins all the same, as the server has him join.
-        if (world.reportedFall) {
+        // When the turn also took the own general off the field, both generals left it and
+        // neither wins the duel, whichever report comes first; a general who surrendered joins
+        // all the same, as the server has him join.
+        if (world.turnOutcome.ownFall) {
             if (fallen->outcome > 0 && !world.enemyFighter.GetName().empty()) TakeCaptive(world);
             return;
         }

@@ -11,8 +11,8 @@ struct Game;
 void WinDuel(Game& game, int outcome);
 
 // GeneralFallen "kkhh" as the server relays it: WinDuel with the peer's outcome, only while in a
-// player duel (state 1) and choosing or running a turn. After the own general's fall was reported
-// only a surrendered general is taken in.
+// player duel (state 1) and choosing or running a turn. When the last turn also took the own
+// general off the field (settled when it was told) only a surrendered general is taken in.
 void HandleGeneralFallen(Game& game, std::string_view text);
 
 }  // namespace lc

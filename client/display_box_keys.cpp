@@ -3,6 +3,7 @@
 #include "actions/stance.h"
 #include "audio/sound_effects.h"
 #include "battle/taunts.h"
+#include "battle/turn_outcome.h"
 #include "battle/withdrawal.h"
 #include "client/announcements.h"
 #include "shell/fight_state.h"
@@ -55,19 +56,6 @@ std::optional<int> TurnedLogPage(int page, int keyCode, int modifiers) {
     return std::nullopt;
 }
 
-void TryEscapeBattle(Game& game) {
-    bool fleeing = false;
-    {
-        std::lock_guard lock(game.world.worldMutex);
-        GameEntity& fighter = game.world.ownFighter;
-        if (fighter.GetStatus() == 0) {
-            fighter.SetStatus(4);
-            fleeing = true;
-        }
-    }
-    PlaySoundEffect(game, fleeing ? "escpre" : "ban");
-}
-
 void OnDisplayBoxKeyPressed(Game& game, int keyCode, int modifiers) {
     int listMode, state, generals;
     bool isServer;
@@ -87,7 +75,7 @@ void OnDisplayBoxKeyPressed(Game& game, int keyCode, int modifiers) {
         else if (generals >= 1 && !fighting)
             CycleStance(game);
         else if (listMode == ListMode::TurnRunning)
-            TryEscapeBattle(game);
+            AttemptFlight(game);
         else if (fighting && (listMode == ListMode::AfterBattle || listMode == ListMode::Generals))
             WithdrawFromBattle(game, 0);
         return;

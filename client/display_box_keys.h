@@ -13,10 +13,6 @@ struct Game;
 // Keys without a rule do nothing.
 void OnDisplayBoxKeyPressed(Game& game, int keyCode, int modifiers);
 
-// Esc during a running turn: the own fighting general starts to flee ("escpre", status 4), which
-// the battle resolves at the end of the turn; "ban" when he is already hit, fallen or fleeing.
-void TryEscapeBattle(Game& game);
-
 // The page after a paging key in the news or chat log (0 newest, larger back in time, -1 the
 // oldest, -2 and below forward from it); nullopt for a key that turns no page.
 std::optional<int> TurnedLogPage(int page, int keyCode, int modifiers);

@@ -51,6 +51,10 @@ struct PlayerRecord {
     int lastActionTime = 0;
     // On the server: when (steady clock, ms) his duel began or he last relayed to his opponent.
     int64_t duelHeardMs = 0;
+    // On the server: the opponent who ended this player's duel by leaving or giving it up, while
+    // this player's general may still have been falling in its last turn; that fall, reported
+    // afterwards, still counts against him, once. It counts only while no other duel has begun.
+    int duelEndedBy = 0;
     int joinTime = 0;
     int lastSeenTime = 0;
     std::string spareText;

@@ -15,6 +15,7 @@
 #include "core/player_record.h"
 #include "core/server_state.h"
 #include "core/thread_tracker.h"
+#include "core/turn_outcome.h"
 #include "platform/array1.h"
 #include "platform/sound_device.h"
 #include "platform/thread.h"
@@ -96,8 +97,8 @@ struct WorldState {
     GameEntity enemyArmour;
     // The opponent's move of the next turn when it came while this client still staged the last.
     std::string heldPeerMove;
-    // The outcome of the own general's fall, reported in a player duel and not yet settled.
-    std::optional<int> reportedFall;
+    // What the last turn of the duel settled.
+    TurnOutcome turnOutcome;
     int arenaGeneral = 0;
     EntityArray ownActionMenu;
     EntityArray enemyActionMenu;

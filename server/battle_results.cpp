@@ -23,6 +23,9 @@ bool AreOpponents(const World& world, int sender, int peer) {
            world.playerTable[sender].opponentId == peer;
 }
 
+// The peer is still in the duel with the sender (not gone on to another).
+bool StillFacing(const World& world, int peer, int sender) { return world.playerTable[peer].opponentId == sender; }
+
 // The relayed form of the sender's message, as the codec reads it: "kk", the sender's index and
 // the body.
 template <class M>
@@ -61,7 +64,7 @@ std::string KnockOffArena(World& world, GameEntity& fallen, int sender, int peer
         winner.SetEngagement(0);
         SetPlayerState(world, winner.GetOwner(), 0);
         GiveSeats(world, fallen.GetId(), w);
-    } else {
+    } else if (StillFacing(world, peer, sender)) {
         // The winner's general is not known: the match still ends for both players.
         SetPlayerState(world, peer, 0);
     }
@@ -89,8 +92,13 @@ void GeneralFell(World& world, const PlayerRecord& player, GameEntity& general) 
     }
 }
 
+bool DuelEndedByPeer(const World& world, int sender, int peer) {
+    return IsPlayerIndex(world, sender) && IsPlayerIndex(world, peer) && sender != peer &&
+           world.playerTable[sender].opponentId == 0 && world.playerTable[sender].duelEndedBy == peer;
+}
+
 std::optional<int> RecordableOutcome(const World& world, std::string_view body, int sender, int peer) {
-    if (!AreOpponents(world, sender, peer)) return std::nullopt;
+    if (!AreOpponents(world, sender, peer) && !DuelEndedByPeer(world, sender, peer)) return std::nullopt;
     const ReadResult<GeneralFallen> fallen = ReadBody<GeneralFallen>(body, sender);
     if (!fallen) return std::nullopt;
     const int outcome = fallen->outcome;
@@ -135,7 +143,8 @@ void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) 
     // Counted here, once: the loser's own report of the fall then finds him no longer his.
     if (killed) GeneralFell(world, loser, world.roster[g]);
     loser.opponentGeneral = 0;
-    winner.opponentGeneral = 0;
+    loser.duelEndedBy = 0;
+    if (StillFacing(world, peer, sender)) winner.opponentGeneral = 0;
     SendTo(game, loser.clientAddress, FallenConfirmation{outcome});
 }
 
@@ -154,6 +163,9 @@ void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer)
         record->opponentId = 0;
         record->opponentGeneral = 0;
     }
+    // The winner's general may be falling in the last turn as the loser gives up: that fall, on
+    // its way, still counts.
+    winner.duelEndedBy = sender;
     AppendNews(world, winner.nickname + "打败了" + loser.nickname + "！");
 }
 

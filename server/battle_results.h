@@ -22,10 +22,15 @@ class GameEntity;
 // round that RecordableOutcome refuses changes nothing and is confirmed to no one.
 void RecordBattleRound(Game& game, std::string_view body, int sender, int peer);
 // The round's outcome when it reads, names the sender's own general (or none, a retreat), comes
-// from the peer's opponent, and is a fall the game can have: a lord in play is never killed or
-// captured in a duel (his troops carry him off, a retreat), only knocked off an arena; else
-// nothing. The relay forwards only such rounds. The caller holds the world lock.
+// from the peer's opponent (or from one whose duel the peer ended, DuelEndedByPeer), and is a
+// fall the game can have: a lord in play is never killed or captured in a duel (his troops carry
+// him off, a retreat), only knocked off an arena; else nothing. The relay forwards only rounds
+// between current opponents. The caller holds the world lock.
 std::optional<int> RecordableOutcome(const World& world, std::string_view body, int sender, int peer);
+// The peer ended the sender's duel (he left, or gave the battle up) and the sender has begun no
+// other since: a fall of the sender's general in that duel's last turn, reported afterwards,
+// still counts, once. The caller holds the world lock.
+bool DuelEndedByPeer(const World& world, int sender, int peer);
 // The withdrawing sender keeps the gold he reports; the duel of both ends.
 void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer);
 

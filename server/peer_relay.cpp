@@ -137,11 +137,21 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     std::lock_guard lock(world.worldMutex);
     if (!IsSendersIndex(world, s, sender) || !IsPlayerIndex(world, p)) return;
     PlayerRecord& peer = world.playerTable[p];
+    const bool fall = MessageKey(message) == GeneralFallen::kKey && message.size() >= 14;
+    if (fall && DuelEndedByPeer(world, s, p)) {
+        // A fall that went out as the opponent ended the duel stands as sent: counted and
+        // confirmed, and passed to nobody, since the duel is over.
+        RecordBattleRound(game, message.substr(14), s, p);
+        return;
+    }
     if (peer.clientAddress.empty()) {
         // A fall sent as the opponent left stands as sent: the client settles that duel as
-        // lost, and so does the server, under the one rule of a death in battle.
-        if (MessageKey(message) == GeneralFallen::kKey && message.size() >= 14)
+        // lost, and so does the server, under the one rule of a death in battle. Any other word
+        // to him ends the duel, and a fall of its last turn that comes after still counts.
+        if (fall)
             RecordBattleRound(game, message.substr(14), s, p);
+        else if (world.playerTable[s].opponentId == p)
+            world.playerTable[s].duelEndedBy = p;
         EndBattle(world.playerTable[s]);
         EndBattle(peer);
         SendTo(game, sender, OpponentGone{});

@@ -30,6 +30,9 @@ constexpr size_t kReportBodyAt = 10;  // "mm" + index "%6d" + sub-code
 constexpr AttemptLimit kPasswordChangeLimit{.most = 3, .windowMs = 60'000};
 
 bool IsAmount(long long value) { return value >= 0 && value <= kMaxAmount; }
+// A heal in a duel may lift a general above his maximum for that duel only: what is kept of him
+// afterwards stops there, as his player's list shows him.
+int WithinMaxHp(const GameEntity& general, int stamina) { return std::min(stamina, general.GetMaxHp()); }
 bool IsOwnGeneral(const WorldState& world, int general, int playerIndex) {
     return world.roster.Contains(general) && world.roster[general].GetOwner() == playerIndex;
 }
@@ -107,7 +110,7 @@ void DuelResult(Game& game, const std::string& message) {
         const bool reportsGeneral = general.GetOwner() == index;
         if (reportsGeneral) {
             DropBattleItem(game, index, report.general, report.stamina);
-            general.SetHp(report.stamina);
+            general.SetHp(WithinMaxHp(general, report.stamina));
             general.SetTroops(report.troops);
         }
         player.gold = report.gold;
@@ -127,7 +130,7 @@ void GeneralCare(Game& game, const std::string& message) {
             return;
         GameEntity& general = world.roster[report.general];
         // A lord is carried off before he falls: he keeps at least 1.
-        general.SetHp(IsLordInPlay(general) ? std::max(report.stamina, 1) : report.stamina);
+        general.SetHp(WithinMaxHp(general, IsLordInPlay(general) ? std::max(report.stamina, 1) : report.stamina));
         general.SetTroops(report.troops);
         player.gold = report.gold;
     });
@@ -225,9 +228,12 @@ void TaskReward(Game& game, const std::string& message) {
     });
 }
 
-// Only the beast this player hunts can be reported killed or let go.
+// The hunt is over: the player is out of battle, whatever became of his beast meanwhile (the full
+// hour sweeps the beasts away, hunted or not). Only the beast this player hunts can be reported
+// killed or let go.
 void HuntResult(Game& game, const std::string& message) {
     Apply<HuntResultReport>(game, message, [](World& world, PlayerRecord& player, const HuntResultReport& report) {
+        player.state = 0;
         for (GameEntity& beast : world.beasts) {
             if (beast.GetMapX() != report.x || beast.GetMapY() != report.y || beast.GetId() != report.beastKind) continue;
             if (beast.GetEngagement() != report.senderIndex) return;
@@ -238,7 +244,6 @@ void HuntResult(Game& game, const std::string& message) {
             } else {
                 beast.SetEngagement(0);
             }
-            player.state = 0;
             return;
         }
     });

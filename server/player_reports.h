@@ -26,7 +26,8 @@ inline void CreditGold(PlayerRecord& player, int amount) { AddWithinBounds(playe
 // playerIndex is the sender's own index, already checked against the connection; report is
 // the sub-code and its body. A report that does not read, names something outside its table,
 // carries a negative or too large gold, score, troops or stamina, or names another player's
-// general or city, is ignored as a whole. Takes the world lock itself.
+// general or city, is ignored as a whole; a general's stamina above his maximum is kept as the
+// maximum. Takes the world lock itself.
 void ApplyPlayerReport(Game& game, int playerIndex, std::string_view report);
 
 // The "mm" row of the client messages: message is the whole text; acted on only when its

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "../client/client_fixture.h"
+#include "battle/turn_outcome.h"
 #include "core/list_mode.h"
 #include "data/bandit_levels.h"
 
@@ -74,10 +75,15 @@ protected:
         Me().opponentGeneral = state == 1 ? enemy.GetId() : 1;
         if (state == 5 && W().enemyList.Empty()) W().enemyList.Append(enemy);
         W().listMode = ListMode::TurnRunning;
+        W().turnOutcome = TurnOutcome{};
         W().ownAction = W().moveTable[1].Clone();
         W().profile.SetBattleRound(6);
         Me().lastActionTime = W().gameClock;
     }
+
+    // The turn under way is told as the generals now stand: its outcome is settled, as the
+    // narration settles it.
+    void SettleTurn() { SettleTurnOutcome(W(), game.random); }
 
     ScriptedServer server;
     TempFolder folder;

@@ -183,7 +183,10 @@ TEST_F(LoseDuelTest, AConfirmedFallCountsOnlyAfterTheOwnReport) {
     EXPECT_EQ(W().listMode, ListMode::TurnRunning);
     W().ownFighter.SetHp(0);
     W().ownFighter.SetLoyalty(200);  // not taken alive
-    ResolveOwnGeneralFall(game, 0);
+    SettleTurn();
+    HandleFallenConfirmation(game, "ddbb-10");  // the fall is settled, not reported yet
+    EXPECT_EQ(Me().losses, 0);
+    ReportOwnFall(game);
     EXPECT_EQ(Sent(), Messages{WriteMessage(GeneralFallen{kSelf, kPeer, -10})});
     EXPECT_EQ(Me().losses, 0);
     HandleFallenConfirmation(game, "ddbb-10");
@@ -192,14 +195,24 @@ TEST_F(LoseDuelTest, AConfirmedFallCountsOnlyAfterTheOwnReport) {
     EXPECT_EQ(Me().losses, 1);
 }
 
-// The opponent left while the report of the own general's fall was on its way: the server never
-// settled it, and the fall stands as reported. Then the campaign ends as won, unless that was the
-// last general and the game is over.
-TEST_F(LoseDuelTest, AReportedFallStandsWhenTheOpponentIsGone) {
+// The opponent left, or gave the battle up, as the last turn took the own general off the field:
+// whether his fall had gone to the server or not, it stands as the turn settled it, and goes to
+// the server if it had not. Then the campaign ends as won, unless that was the last general and
+// the game is over.
+TEST_F(LoseDuelTest, ASettledFallStandsWhenTheOpponentEndsTheBattle) {
     struct Case {
         const char* what;
         bool anotherGeneral;
-    } cases[] = {{"another general left", true}, {"the last general", false}};
+        bool reported;
+        const char* end;
+    } cases[] = {
+        {"reported, another general left, opponent gone", true, true, "ddoff"},
+        {"reported, the last general, opponent gone", false, true, "ddoff"},
+        {"told only, another general left, opponent gone", true, false, "ddoff"},
+        {"told only, another general left, opponent gave up", true, false, "kk     9ii500"},
+        {"reported, another general left, opponent gave up", true, true, "kk     9ii500"},
+        {"told only, the last general, opponent gave up", false, false, "kk     9ii500"},
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FieldDuel(10, Enemy(5), 1);
@@ -207,20 +220,33 @@ TEST_F(LoseDuelTest, AReportedFallStandsWhenTheOpponentIsGone) {
         host.timer.SetPeriod(80);
         W().ownFighter.SetHp(0);
         W().ownFighter.SetLoyalty(200);  // not taken alive
-        ResolveOwnGeneralFall(game, 0);
+        SettleTurn();
+        if (c.reported) ReportOwnFall(game);
         Sent();
         const int losses = Me().losses, battles = Me().battles;
-        HandleOpponentGone(game, "ddoff");
+        const bool gone = std::string_view(c.end) == "ddoff";
+        if (gone)
+            HandleOpponentGone(game, c.end);
+        else
+            HandleBattleWithdrawal(game, c.end);
         EXPECT_EQ(Me().losses, losses + 1);
         EXPECT_EQ(W().ownGenerals.Count(), c.anotherGeneral ? 1 : 0);
         EXPECT_EQ(Me().battles, battles + (c.anotherGeneral ? 1 : 0));
         EXPECT_EQ(Me().state, c.anotherGeneral ? 0 : 1);
         EXPECT_EQ(host.timer.Period(), c.anotherGeneral ? 1000 : 0);
-        EXPECT_EQ(Display().find("很抱歉，对方断线了！") != std::string::npos, c.anotherGeneral) << Display();
-        const Messages sent = Sent();
+        const std::string won = gone ? "很抱歉，对方断线了！" : "对方大败而归";
+        EXPECT_EQ(Display().find(won) != std::string::npos, c.anotherGeneral) << Display();
+        Messages sent = Sent();
+        if (!c.reported) {
+            ASSERT_FALSE(sent.empty());
+            EXPECT_EQ(sent.front(), WriteMessage(GeneralFallen{kSelf, kPeer, -10}));
+            sent.erase(sent.begin());
+        }
         ASSERT_EQ(sent.size(), c.anotherGeneral ? 2u : 1u);
         EXPECT_EQ(MessageKey(sent[0]), c.anotherGeneral ? DuelResultReport::kKey : GameOverReport::kKey);
         if (c.anotherGeneral) EXPECT_EQ(MessageKey(sent[1]), StanceReport::kKey);
+        HandleFallenConfirmation(game, "ddbb-10");  // the server's answer, too late: nothing more
+        EXPECT_EQ(Me().losses, losses + 1);
     }
 }
 

@@ -58,6 +58,7 @@ TEST_F(TurnBegin, DeadTaskEnemyIsBeaten) {
     TaskDuel(4);
     W().enemyList.Append(Bandit(2, 1));
     W().enemyFighter.SetHp(0);
+    SettleTurn();
     BeginNextTurn(game);
     EXPECT_EQ(Me().wins, 1);
     EXPECT_EQ(W().enemyList.Count(), 1) << "the dead one left the list";
@@ -75,6 +76,7 @@ TEST_F(TurnBegin, WantedManSlipsAwayOnlyFromTheFourthTurnWhenQuick) {
         W().profile.SetBattleRound(c.round);
         W().enemyFighter.SetSpeed(c.speed);
         Me().wins = 0;
+        SettleTurn();
         BeginNextTurn(game);
         EXPECT_EQ(Me().wins, c.escapes ? 1 : 0);
         EXPECT_EQ(W().listMode, c.escapes ? ListMode::AfterBattle : ListMode::BattleActions);
@@ -82,19 +84,27 @@ TEST_F(TurnBegin, WantedManSlipsAwayOnlyFromTheFourthTurnWhenQuick) {
     }
 }
 
+// Esc while the turn is told: a quick general gets away at the turn's end, a lord at 0 HP is
+// carried off; nobody leaves a tournament ring so, nor gets away once the turn ended otherwise.
 TEST_F(TurnBegin, FleeingOrCarriedOffGeneralRetreats) {
     struct Case {
         const char* name;
-        int status;
+        bool flees;      // the player presses Esc while the turn is told
+        int status;      // as the narration left him
         int speed;
         int engagement;
+        int enemyHp;
         bool retreats;
+        const char* sound;
     };
     const Case cases[] = {
-        {"TooSlowToFlee", 4, 0, 0, false},
-        {"QuickEnoughToFlee", 4, 201, 0, true},
-        {"CarriedOff", 5, 0, 0, true},
-        {"NoFlightFromTheRing", 5, 201, 1, false},
+        {"TooSlowToFlee", true, 0, 0, 0, 100, false, "escpre"},
+        {"QuickEnoughToFlee", true, 0, 201, 0, 100, true, "escpre"},
+        {"BadlyHitCannotFlee", true, 1, 201, 0, 100, false, "ban"},
+        {"NoFlightFromTheRing", true, 0, 201, 1, 100, false, "escpre"},
+        {"NoFlightFromABeatenEnemy", true, 0, 201, 0, 0, false, "escpre"},
+        {"CarriedOff", false, 5, 0, 0, 100, true, ""},
+        {"NotCarriedOffInTheRing", false, 5, 201, 1, 100, false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -102,11 +112,37 @@ TEST_F(TurnBegin, FleeingOrCarriedOffGeneralRetreats) {
         W().ownFighter.SetStatus(c.status);
         W().ownFighter.SetSpeed(c.speed);
         W().ownFighter.SetEngagement(c.engagement);
+        W().enemyFighter.SetHp(c.enemyHp);
         Me().escapes = 0;
+        SettleTurn();
+        TakeSounds();
+        if (c.flees) {
+            AttemptFlight(game);
+            EXPECT_EQ(TakeSounds(), Sounds{c.sound});
+        }
         BeginNextTurn(game);
         EXPECT_EQ(Me().escapes, c.retreats ? 1 : 0);
         Sent();
     }
+}
+
+// Once the fall of the own general went to the server, Esc tries no flight: the outcome stands.
+TEST_F(TurnBegin, NoFlightOnceTheFallIsReported) {
+    FieldDuel(10, RosterGeneral(20), 1);
+    W().ownFighter.SetHp(1);
+    W().ownFighter.SetTroops(0);
+    W().ownFighter.SetLoyalty(-200);  // he loses heart at the blow
+    W().ownFighter.SetCategory(0);
+    W().ownFighter.SetSpeed(201);
+    W().enemyFighter.SetPrestige(0);
+    Me().lastDamage = -5;
+    SettleTurn();
+    BeginNextTurn(game);
+    EXPECT_EQ(Sent(), Messages({"kk     7     9hh10"}));
+    TakeSounds();
+    AttemptFlight(game);
+    EXPECT_EQ(TakeSounds(), Sounds{"ban"});
+    EXPECT_EQ(W().turnOutcome.ownFall, 10);
 }
 
 TEST_F(TurnBegin, FallenGeneralInAPlayerDuelIsSettledThroughTheServer) {
@@ -130,6 +166,7 @@ TEST_F(TurnBegin, FallenGeneralInAPlayerDuelIsSettledThroughTheServer) {
         W().ownFighter.SetLoyalty(c.loyalty);
         W().ownFighter.SetEngagement(c.engagement);
         W().enemyFighter.SetPrestige(c.enemyPrestige);
+        SettleTurn();
         BeginNextTurn(game);
         EXPECT_EQ(Sent(), Messages({c.fallen}));
         EXPECT_EQ(W().listMode, ListMode::TurnRunning) << "the confirmation is awaited";
@@ -163,6 +200,7 @@ TEST_F(TurnBegin, HitGeneralMayLoseHeartOnlyInAPlayerDuel) {
         W().ownFighter.SetCategory(c.category);
         W().enemyFighter.SetPrestige(0);
         Me().lastDamage = c.lastDamage;
+        SettleTurn();
         BeginNextTurn(game);
         const Messages sent = Sent();
         EXPECT_EQ(sent == Messages({"kk     7     9hh10"}), c.goesOver);
@@ -174,6 +212,7 @@ TEST_F(TurnBegin, FallenGeneralInATaskBattleIsLostAtOnce) {
     TaskDuel(4);
     W().ownGenerals.Append(RosterGeneral(11));
     W().ownFighter.SetHp(0);
+    SettleTurn();
     BeginNextTurn(game);
     EXPECT_EQ(Me().losses, 1);
     EXPECT_EQ(W().ownGenerals.Count(), 1);

@@ -70,6 +70,8 @@ TEST_F(WinDuelTest, KillNarrationNamesTheOwnGeneralOnlyForAnAttack) {
     for (int category : {1, 2}) {
         FieldDuel(10, Enemy(4), 1);
         W().ownAction.SetCategory(category);
+        SettleTurn();
+        W().ownAction = W().blankEntity.Clone();  // the next turn may be open when the fall is known
         const std::string own = W().ownFighter.GetName();
         const std::string enemy = W().enemyFighter.GetName();
         WinDuel(game, -20);
@@ -180,6 +182,35 @@ TEST_F(WinDuelTest, NothingHappensWithoutADuel) {
     EXPECT_EQ(Me().wins, 0);
     EXPECT_EQ(W().listMode, ListMode::TurnRunning);
     EXPECT_TRUE(Sent().empty());
+}
+
+// The opponent's general fell in the turn that also took the own general off the field: neither
+// wins the duel, whether the own fall is told only or already reported; a general who
+// surrendered joins all the same.
+TEST_F(WinDuelTest, TheOpponentsFallIsNoWinWhenTheTurnAlsoTookTheOwnGeneral) {
+    struct Case {
+        const char* what;
+        bool reported;
+        const char* fallen;
+        int generals;
+    } cases[] = {
+        {"told, killed", false, "kk     9hh-20", 1},
+        {"reported, killed", true, "kk     9hh-20", 1},
+        {"told, surrendered", false, "kk     9hh20", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldDuel(10, Enemy(4), 1);
+        W().ownFighter.SetHp(0);
+        W().ownFighter.SetLoyalty(200);
+        SettleTurn();
+        if (c.reported) W().turnOutcome.reported = true;
+        HandleGeneralFallen(game, c.fallen);
+        EXPECT_EQ(Me().wins, 0);
+        EXPECT_EQ(W().listMode, ListMode::TurnRunning);
+        EXPECT_EQ(W().ownGenerals.Count(), c.generals);
+        Sent();
+    }
 }
 
 TEST_F(WinDuelTest, OnlyTheOpponentsFallIsTakenDuringATurn) {

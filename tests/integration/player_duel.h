@@ -48,16 +48,19 @@ inline std::pair<int, int> LastPowers(Instance& i) {
 // An action as a screen knows it: its kind (move, skill, item) and id.
 inline std::pair<int, int> ActionOf(const GameEntity& action) { return {action.GetKindCode(), action.GetId()}; }
 
-// 张三 (a) and 李四 (b) on one server; a's client control lets the test hold back what reaches him.
+// 张三 (a) and 李四 (b) on one server; each one's client control lets the test hold back what
+// reaches him.
 class PlayerDuel : public ::testing::Test {
 protected:
     void SetUp() override {
         const int port = BuildServer(host);
         ASSERT_NE(port, 0);
-        auto holding = std::make_unique<HoldingClient>();
-        toA = holding.get();
-        a = std::make_unique<Instance>(SettingsOfA(port), 0, std::move(holding));
-        b = std::make_unique<Instance>(OnPort(port));
+        auto holdingA = std::make_unique<HoldingClient>();
+        auto holdingB = std::make_unique<HoldingClient>();
+        toA = holdingA.get();
+        toB = holdingB.get();
+        a = std::make_unique<Instance>(SettingsOfA(port), 0, std::move(holdingA));
+        b = std::make_unique<Instance>(OnPort(port), 0, std::move(holdingB));
         BeforeJoining();
         ASSERT_TRUE(JoinWithNewGame(*a, "张三"));
         ASSERT_TRUE(JoinWithNewGame(*b, "李四"));
@@ -144,6 +147,18 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         }
     }
+    // The step his staging of the running turn has reached (the last one, 80, hands over to the
+    // next turn or ends the duel).
+    static int StagingStep(Instance& i) {
+        return i.Locked([](World& w) { return w.gameClock - w.localPlayer.lastActionTime; });
+    }
+    // Stages his running turn up to the step, and no further.
+    void StageTo(Instance& i, int step) {
+        while (ListModeOf(i) == ListMode::TurnRunning && StagingStep(i) < step) {
+            i.headless.timer.Tick();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        }
+    }
 
     // Both stage the turn side by side; then the next turn opens, or the fallen general's side
     // reports him fallen and the duel ends on both sides.
@@ -191,6 +206,7 @@ protected:
 
     Instance host;
     HoldingClient* toA = nullptr;
+    HoldingClient* toB = nullptr;
     std::unique_ptr<Instance> a, b;
     int ia = 0, ib = 0;
 };

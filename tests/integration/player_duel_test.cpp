@@ -50,6 +50,37 @@ TEST_F(PlayerDuel, FromTheChallengeToTheEndOfTheCampaign) {
     }));
 }
 
+// 张三's lord, healed above his maximum in the duel, wins it: his list shows the maximum, the
+// server holds the same, and his game taken up again on his machine gives it back.
+TEST_F(PlayerDuel, AnOverHealedWinnerKeepsTheHpHisListShows) {
+    Challenge();
+    SendOutBoth();
+    const int lord = OwnGeneral(*a).GetId();
+    const int maxHp = OwnGeneral(*a).GetMaxHp();
+    a->Locked([&](World& w) { return w.ownFighter.SetHp(maxHp + 449), 0; });  // as a strong heal leaves him
+    b->Locked([](World& w) { return w.ownFighter.SetHp(1), 0; });
+    PlayTurn(*b, *a, 1);
+    StageBoth();
+    ASSERT_EQ(ListModeOf(*a), ListMode::Generals);
+    EXPECT_EQ(a->Locked([](World& w) { return w.localPlayer.wins; }), 1);
+    EXPECT_EQ(OwnGeneral(*a).GetHp(), maxHp);
+    EXPECT_TRUE(RunUntil([&] { return ServerGeneral(lord).GetHp() == maxHp; })) << ServerGeneral(lord).GetHp();
+
+    a->headless.client->Close();
+    ASSERT_TRUE(RunUntil([&] { return ServerPlayer(ia).clientAddress.empty(); }));
+    Instance again(testing::OnPort(host.headless.server->Port()));
+    again.Locked([](World& w) { return w.diskInfo.serial = "DISK-张三", 0; });
+    ASSERT_TRUE(RunUntil([&] { return again.headless.window.Enabled(Control::DisplayBox); }));
+    ASSERT_TRUE(again.headless.window.PressKey(Control::DisplayBox, vk::kReturn));  // past the welcome screen
+    again.headless.dialogs.QueueText("127.0.0.1");
+    again.headless.dialogs.QueueText("张三");
+    again.headless.dialogs.QueueText("");
+    ASSERT_TRUE(again.headless.window.ChooseMenu("继续游戏_重连服务器(&C)"));
+    ASSERT_TRUE(RunUntil([&] { return again.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
+    EXPECT_EQ(OwnGeneral(again).GetId(), lord);
+    EXPECT_EQ(OwnGeneral(again).GetHp(), maxHp);
+}
+
 // 李四's general leaves the field. His fall goes to the server as 张三's client has already opened
 // the next turn and 张三 has answered at once; the fall reaches 张三 only after his move has reached
 // 李四, who by then has lost the duel and waits to send out his next general. That move belongs to

@@ -20,6 +20,10 @@ protected:
     void SetUp() override {
         a = server.AddPlayer("甲", 100);
         b = server.AddPlayer("乙", 200);
+        StartDuel();
+    }
+    // The duel as it stands when a test begins.
+    void StartDuel() {
         World& w = game().world;
         std::lock_guard lock(w.worldMutex);
         w.playerTable[a].state = w.playerTable[b].state = 1;
@@ -229,6 +233,46 @@ TEST_F(BattleResults, WithdrawalEndsTheDuelOfBoth) {
     Defeat("ii100", a, b);
     EXPECT_EQ(NewNews().size(), 1u);
     EXPECT_EQ(With([&](World& w) { return w.playerTable[a].gold; }), 340);
+}
+
+// 乙 gives the battle up while 甲's general, struck down in the last turn, is falling: 甲's report
+// of it, on its way, still counts, once; a report from the one who gave up, or one after 甲 has
+// begun another duel, does not.
+TEST_F(BattleResults, AFallOnItsWayAsTheOpponentGivesUpCountsOnce) {
+    struct Case {
+        const char* name;
+        int sender, peer;
+        bool newDuel;  // 甲 has begun a duel with 丙 since
+        bool counts;
+    };
+    const int c = server.AddPlayer("丙", 0);
+    const Case cases[] = {
+        {"TheWinnersFall", a, b, false, true},
+        {"AfterAnotherDuelBegan", a, b, true, false},
+        {"FromTheOneWhoGaveUp", b, a, false, false},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.name);
+        StartDuel();
+        With([&](World& w) {
+            for (int i : {a, b}) w.playerTable[i].duelEndedBy = 0;
+            return 0;
+        });
+        Defeat("ii340", b, a);
+        if (k.newDuel) With([&](World& w) { return w.playerTable[a].opponentId = c, 0; });
+        const int general = k.sender == a ? 12 : 30;
+        newsBefore = With([](World& w) { return w.serverState.newsLog.Count(); });
+        server.ReceivedBy(k.sender);
+        Round("hh-" + Dec(general), k.sender, k.peer);
+        EXPECT_EQ(server.ReceivedBy(k.sender),
+                  k.counts ? Messages{"ddbb-" + Dec(general)} : Messages{});
+        EXPECT_EQ(With([&](World& w) { return w.roster[general].GetOwner(); }), k.counts ? 0 : k.sender);
+        if (!k.counts) continue;
+        EXPECT_EQ(NewNews().front(), "乙胜了甲一阵。" + Name(12) + "阵亡。");
+        // Once only.
+        Round("hh0", a, b);
+        EXPECT_EQ(server.ReceivedBy(a), Messages{});
+    }
 }
 
 }  // namespace

@@ -291,8 +291,8 @@ TEST_F(PlayerReports, ADuelResultForAnotherPlayersGeneralStoresOnlyGoldAndScore)
 }
 
 TEST_F(PlayerReports, StoredValues) {
-    Report(WriteMessage(GeneralCareReport{player, kGeneral, 99, 4500, 480}));
-    EXPECT_EQ(ws.General(kGeneral).GetHp(), 99);
+    Report(WriteMessage(GeneralCareReport{player, kGeneral, 80, 4500, 480}));  // his maximum is 85
+    EXPECT_EQ(ws.General(kGeneral).GetHp(), 80);
     EXPECT_EQ(ws.General(kGeneral).GetTroops(), 4500);
     EXPECT_EQ(ws.Player(player).gold, 480);
 
@@ -353,39 +353,75 @@ TEST_F(PlayerReports, EquipmentReplacesWhatIsInHandOrWorn) {
     EXPECT_EQ(ws.LastNews(), "甲给" + g.GetName() + "买了一件" + armour + "！");
 }
 
+// A hunt that ends gives the player back his state, whatever became of the beast: only the
+// beast he hunts is marked killed or let go.
 TEST_F(PlayerReports, HuntResults) {
     struct Case {
         const char* name;
         int result, engagedBy, beastX;
-        int engagement, state;
+        bool swept;  // the full hour took every beast off the map meanwhile
+        int engagement;
         bool news;
     };
     const Case cases[] = {
-        {"Killed", 1, 1, 4, -1, 0, true},
-        {"Failed", -1, 1, 4, 0, 0, false},
-        {"BeastMovedOn", 1, 1, 5, 1, 5, false},
-        {"SomeoneElsesBeast", 1, 2, 4, 2, 5, false},
+        {"Killed", 1, 1, 4, false, -1, true},
+        {"Failed", -1, 1, 4, false, 0, false},
+        {"BeastMovedOn", 1, 1, 5, false, 1, false},
+        {"SomeoneElsesBeast", 1, 2, 4, false, 2, false},
+        {"KilledAfterTheSweep", 1, 1, 4, true, 0, false},
+        {"FailedAfterTheSweep", -1, 1, 4, true, 0, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ws.With([&](World& w) {
             w.beasts.Clear();
-            GameEntity beast = w.banditKindTable[20];
-            beast.SetMapX(c.beastX);
-            beast.SetMapY(4);
-            beast.SetEngagement(c.engagedBy);
-            w.beasts.Append(beast);
+            if (!c.swept) {
+                GameEntity beast = w.banditKindTable[20];
+                beast.SetMapX(c.beastX);
+                beast.SetMapY(4);
+                beast.SetEngagement(c.engagedBy);
+                w.beasts.Append(beast);
+            }
             w.playerTable[player].state = 5;
         });
         const int newsBefore = static_cast<int>(ws.News().size());
         Report(WriteMessage(HuntResultReport{player, c.result, 4, 4, 20}));
-        const GameEntity beast = ws.With([](World& w) { return w.beasts[1]; });
-        EXPECT_EQ(beast.GetEngagement(), c.engagement);
-        EXPECT_EQ(ws.Player(player).state, c.state);
-        if (c.news)
-            EXPECT_EQ(ws.LastNews(), "甲在洛阳斩杀了" + beast.GetName() + "！");
-        else
-            EXPECT_EQ(static_cast<int>(ws.News().size()), newsBefore);
+        EXPECT_EQ(ws.Player(player).state, 0);
+        if (!c.swept) {
+            const GameEntity beast = ws.With([](World& w) { return w.beasts[1]; });
+            EXPECT_EQ(beast.GetEngagement(), c.engagement);
+            if (c.news) EXPECT_EQ(ws.LastNews(), "甲在洛阳斩杀了" + beast.GetName() + "！");
+        }
+        if (!c.news) EXPECT_EQ(static_cast<int>(ws.News().size()), newsBefore);
+    }
+}
+
+// What a player reports of a general's strength is stored up to his maximum, as the player's own
+// list shows it: a heal in a duel lifts him above it for that duel only.
+TEST_F(PlayerReports, AReportedStrengthIsBoundedByTheGeneralsMaximum) {
+    const int maxHp = ws.General(kGeneral).GetMaxHp();
+    ws.With([&](World& w) {
+        w.playerTable[player].state = 1;
+        w.playerTable[player].opponentId = other;
+    });
+    struct Case {
+        const char* name;
+        std::string report;
+        int hp;
+    };
+    const Case cases[] = {
+        {"DuelAboveTheMaximum", WriteMessage(DuelResultReport{player, kGeneral, maxHp + 449, 100, 10, 10, 0}), maxHp},
+        {"DuelAtTheMaximum", WriteMessage(DuelResultReport{player, kGeneral, maxHp, 100, 10, 10, 0}), maxHp},
+        {"DuelBelowIt", WriteMessage(DuelResultReport{player, kGeneral, maxHp - 1, 100, 10, 10, 0}), maxHp - 1},
+        {"CareAboveTheMaximum", WriteMessage(GeneralCareReport{player, kGeneral, maxHp + 1, 100, 10}), maxHp},
+        {"CareAtTheMaximum", WriteMessage(GeneralCareReport{player, kGeneral, maxHp, 100, 10}), maxHp},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ws.With([&](World& w) { return w.roster[kGeneral].SetHp(1), 0; });
+        Report(c.report);
+        EXPECT_EQ(ws.General(kGeneral).GetHp(), c.hp);
+        EXPECT_EQ(ws.Player(player).gold, 10) << "the rest of the report is stored";
     }
 }
 
