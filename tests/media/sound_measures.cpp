@@ -175,6 +175,29 @@ double PeakOver(const Clip& clip, size_t first, size_t count) {
     return Decibels(peak * peak);
 }
 
+std::vector<double> Onsets(const Clip& clip) {
+    constexpr double kRise = 10, kRange = 30;
+    constexpr size_t kBefore = 5;  // frames: 50 ms
+    const size_t frame = std::max(1, clip.rate / 100);
+    std::vector<double> levels;
+    for (size_t at = 0; at + frame <= clip.samples.size(); at += frame) {
+        double sum = 0;
+        for (size_t i = at; i < at + frame; ++i) sum += double(clip.samples[i]) * clip.samples[i];
+        levels.push_back(Decibels(sum / double(frame)));
+    }
+    const double loudest = levels.empty() ? -200 : *std::max_element(levels.begin(), levels.end());
+    std::vector<double> onsets;
+    bool rising = false;
+    for (size_t f = 0; f < levels.size(); ++f) {
+        const double quietest =  // before the clip lies silence
+            f < kBefore ? -200 : *std::min_element(levels.begin() + long(f - kBefore), levels.begin() + long(f));
+        const bool sets = levels[f] >= quietest + kRise && levels[f] >= loudest - kRange;
+        if (sets && !rising) onsets.push_back(double(f * frame) / clip.rate);
+        rising = sets;
+    }
+    return onsets;
+}
+
 std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size_t first, size_t count) {
     const size_t end = count > samples.size() - std::min(first, samples.size()) ? samples.size() : first + count;
     const size_t window = rate / 40, hop = rate / 100, shortest = rate / 500, longest = rate / 50;

@@ -54,6 +54,11 @@ double LevelOver(const Clip& clip, double from, double to);
 // The largest absolute sample of a stretch of samples, in dB of full scale.
 double PeakOver(const Clip& clip, size_t first, size_t count);
 
+// The times (seconds) at which a clip's sound sets in anew: the 10 ms frames whose level lies 10 dB
+// or more above the quietest of the 50 ms before them and within 30 dB of the loudest frame, the
+// first of each rise. A footstep, a syllable, a blow each set in once.
+std::vector<double> Onsets(const Clip& clip);
+
 // The pitch (Hz) of each 10 ms hop of a stretch of samples, 0 where it is not voiced: YIN's
 // cumulative mean normalised difference over a 25 ms window, its first dip below 0.3 (else its
 // deepest, below 0.6) between 50 and 500 Hz, refined between its neighbours. Frames under -40 dB
