@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <vector>
@@ -78,6 +79,39 @@ TEST(DistinctSounds, DifferentlyNamedSoundsAreToldApart) {
                 report << a.name << " ~ " << b.name << ": " << distance << " dB\n";
         }
     EXPECT_EQ(alike, 0) << alike << " pairs sound alike:\n" << report.str();
+}
+
+// One mood said by two voices means one thing (a general greets, laughs, dies); which general
+// says it is for his voice to tell (the voices' own tests).
+bool OneMoodInTwoVoices(const std::string& a, const std::string& b) {
+    static const std::regex voiceClip("p[0-9]+_([a-z]+)");
+    std::smatch x, y;
+    return std::regex_match(a, x, voiceClip) && std::regex_match(b, y, voiceClip) && x[1] == y[1];
+}
+
+// Sounds that mean different things differ in shape, not only in length: stretched to one
+// length, no two of them are alike (a shape likeness of 0.95 or more; two takes of one noise
+// score 0.99, a swoosh and the same swoosh a third longer as much). Each skill's swing has a
+// shape of its own, a hard and a light blow on one armour differ by more than how long they
+// ring, and a beast's cries by more than how long it cries.
+TEST(DistinctSounds, SoundsOfDifferentMeaningsDifferInShapeNotOnlyInLength) {
+    constexpr double kAlike = 0.95;
+    const std::vector<Printed> all = FingerprintAll();
+    ASSERT_GT(all.size(), 1000u);
+    std::vector<std::pair<double, std::string>> alike;
+    for (size_t i = 0; i < all.size(); ++i)
+        for (size_t j = i + 1; j < all.size(); ++j) {
+            const Printed &a = all[i], &b = all[j];
+            if (kOneSoundTwoNames.contains({a.name, b.name}) || kOneSoundTwoNames.contains({b.name, a.name}) ||
+                OneMoodInTwoVoices(a.name, b.name))
+                continue;
+            const double likeness = testing::ShapeLikeness(a.print, b.print);
+            if (likeness >= kAlike) alike.emplace_back(likeness, a.name + " ~ " + b.name);
+        }
+    std::sort(alike.rbegin(), alike.rend());
+    std::ostringstream report;
+    for (size_t k = 0; k < alike.size() && k < 40; ++k) report << alike[k].second << ": " << alike[k].first << "\n";
+    EXPECT_TRUE(alike.empty()) << alike.size() << " pairs differ only in length:\n" << report.str();
 }
 
 }  // namespace

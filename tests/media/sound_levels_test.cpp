@@ -90,6 +90,24 @@ TEST(SoundLevels, VoicesMatchTheEffectsAndNothingSinksUnderTheMusic) {
     EXPECT_EQ(underMusic, 0) << report.str();
 }
 
+// A sound is levelled by its body, not only by its loudest moment: the integrated loudness
+// (BS.1770, which weighs the whole sound) of every file lies within 6 dB of the median of them
+// all, so a potion's munching is heard as loud as the gulp that closes it would be alone, and a
+// flogging as loud as a spell.
+TEST(SoundLevels, EverySoundsBodyIsAtTheCommonLoudness) {
+    const std::vector<Measured> all = MeasureAll(testing::AllSoundNames(kSourceDir));
+    ASSERT_GT(all.size(), 1000u);
+    std::vector<double> loudness;
+    for (const Measured& m : all) loudness.push_back(testing::IntegratedLoudness(m.clip));
+    const double median = Median(loudness);
+    int off = 0;
+    std::ostringstream report;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (std::fabs(loudness[i] - median) > 6 && ++off <= 15)
+            report << all[i].name << " " << loudness[i] << " LUFS, all sounds " << median << " LUFS\n";
+    EXPECT_EQ(off, 0) << off << " sounds are off the common loudness:\n" << report.str();
+}
+
 // Nothing is spent on rumble under hearing: at most 1 % of a file's energy lies below 20 Hz
 // (brown noise left as it comes carries most of its power there), the music's included.
 TEST(SoundLevels, NoFileCarriesRumbleUnderHearing) {

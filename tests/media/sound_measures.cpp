@@ -57,6 +57,9 @@ void Filter(std::vector<float>& samples, const Biquad& f) {
     }
 }
 
+// The fingerprint's bands: evenly spaced on a log scale between these (Hz).
+constexpr double kPrintLowest = 80, kPrintHighest = 10000;
+
 }  // namespace
 
 Clip ReadClip(const std::filesystem::path& path) {
@@ -117,6 +120,31 @@ Clip EarWeighted(const Clip& clip) {
 
 double EarLevel(const Clip& clip) { return GatedLevel(EarWeighted(clip)); }
 
+double IntegratedLoudness(const Clip& clip) {
+    const Clip weighted = EarWeighted(clip);
+    const std::vector<float>& x = weighted.samples;
+    if (clip.rate <= 0 || x.empty()) return -200;
+    const size_t block = std::min(x.size(), static_cast<size_t>(0.4 * clip.rate)), hop = clip.rate / 10;
+    std::vector<size_t> starts;
+    for (size_t at = 0; at + block <= x.size(); at += hop) starts.push_back(at);
+    if (starts.back() + block < x.size()) starts.push_back(x.size() - block);
+    auto lufs = [](double meanSquare) { return -0.691 + Decibels(meanSquare); };
+    std::vector<double> blocks;
+    for (size_t at : starts) {
+        double sum = 0;
+        for (size_t i = at; i < at + block; ++i) sum += double(x[i]) * x[i];
+        if (lufs(sum / double(block)) > -70) blocks.push_back(sum / double(block));
+    }
+    if (blocks.empty()) return -200;
+    double mean = 0;
+    for (double b : blocks) mean += b / double(blocks.size());
+    double sum = 0;
+    int kept = 0;
+    for (double b : blocks)
+        if (lufs(b) > lufs(mean) - 10) sum += b, ++kept;
+    return lufs(sum / kept);
+}
+
 double EnergyShareBelow(const Clip& clip, double hz) {
     if (clip.rate <= 0 || clip.samples.empty()) return 0;
     // An eighth-order Butterworth low-pass (four sections): 16 dB down at 1.25 hz, 28 dB at
@@ -145,6 +173,29 @@ double PeakOver(const Clip& clip, size_t first, size_t count) {
     for (size_t i = first; i < clip.samples.size() && i - first < count; ++i)
         peak = std::max(peak, double(std::fabs(clip.samples[i])));
     return Decibels(peak * peak);
+}
+
+std::vector<double> Onsets(const Clip& clip) {
+    constexpr double kRise = 10, kRange = 30;
+    constexpr size_t kBefore = 5;  // frames: 50 ms
+    const size_t frame = std::max(1, clip.rate / 100);
+    std::vector<double> levels;
+    for (size_t at = 0; at + frame <= clip.samples.size(); at += frame) {
+        double sum = 0;
+        for (size_t i = at; i < at + frame; ++i) sum += double(clip.samples[i]) * clip.samples[i];
+        levels.push_back(Decibels(sum / double(frame)));
+    }
+    const double loudest = levels.empty() ? -200 : *std::max_element(levels.begin(), levels.end());
+    std::vector<double> onsets;
+    bool rising = false;
+    for (size_t f = 0; f < levels.size(); ++f) {
+        const double quietest =  // before the clip lies silence
+            f < kBefore ? -200 : *std::min_element(levels.begin() + long(f - kBefore), levels.begin() + long(f));
+        const bool sets = levels[f] >= quietest + kRise && levels[f] >= loudest - kRange;
+        if (sets && !rising) onsets.push_back(double(f * frame) / clip.rate);
+        rising = sets;
+    }
+    return onsets;
 }
 
 std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size_t first, size_t count) {
@@ -218,7 +269,7 @@ double StrongestFrequency(const Clip& clip, double from, double to) {
 
 Fingerprint FingerprintOf(const Clip& clip) {
     constexpr size_t kFrame = 1024, kHop = 512;
-    constexpr double kLowest = 80, kHighest = 10000, kFloor = -50;
+    constexpr double kFloor = -50;
     Fingerprint print;
     print.seconds = clip.Seconds();
     if (clip.rate <= 0) return print;
@@ -226,8 +277,9 @@ Fingerprint FingerprintOf(const Clip& clip) {
     std::vector<int> bandOf(kFrame / 2, -1);
     for (size_t bin = 1; bin < kFrame / 2; ++bin) {
         const double hz = double(bin) * clip.rate / kFrame;
-        if (hz >= kLowest && hz < kHighest)
-            bandOf[bin] = static_cast<int>(Fingerprint::kBands * std::log(hz / kLowest) / std::log(kHighest / kLowest));
+        if (hz >= kPrintLowest && hz < kPrintHighest)
+            bandOf[bin] = static_cast<int>(Fingerprint::kBands * std::log(hz / kPrintLowest) /
+                                           std::log(kPrintHighest / kPrintLowest));
     }
     for (size_t start = 0; start < clip.samples.size(); start += kHop) {
         const std::vector<double> power = PowerSpectrum(clip.samples, start, kFrame);
@@ -243,6 +295,42 @@ Fingerprint FingerprintOf(const Clip& clip) {
     for (auto& frame : print.frames)
         for (float& value : frame) value = static_cast<float>(std::max(kFloor, double(value - loudest)));
     return print;
+}
+
+double Brightness(const Fingerprint& print) {
+    double octaves = 0, weight = 0;
+    for (const auto& frame : print.frames)
+        for (int band = 0; band < Fingerprint::kBands; ++band) {
+            const double energy = std::pow(10.0, frame[band] / 10);
+            octaves += energy * std::log2(kPrintLowest * std::pow(kPrintHighest / kPrintLowest,
+                                                                  (band + 0.5) / Fingerprint::kBands));
+            weight += energy;
+        }
+    return weight > 0 ? std::exp2(octaves / weight) : 0;
+}
+
+double ShapeLikeness(const Fingerprint& a, const Fingerprint& b) {
+    constexpr size_t kFrames = 32;
+    auto stretched = [](const Fingerprint& print) {
+        std::vector<double> cells(kFrames * Fingerprint::kBands, -50.0);  // the floor
+        const size_t frames = print.frames.size();
+        for (size_t f = 0; f < kFrames && frames > 0; ++f) {
+            const size_t first = f * frames / kFrames, end = std::max(first + 1, (f + 1) * frames / kFrames);
+            for (int band = 0; band < Fingerprint::kBands; ++band) {
+                double sum = 0;
+                for (size_t g = first; g < end; ++g) sum += print.frames[g][band];
+                cells[f * Fingerprint::kBands + band] = sum / double(end - first);
+            }
+        }
+        return cells;
+    };
+    const std::vector<double> x = stretched(a), y = stretched(b);
+    double meanX = 0, meanY = 0;
+    for (size_t i = 0; i < x.size(); ++i) meanX += x[i] / double(x.size()), meanY += y[i] / double(y.size());
+    double xy = 0, xx = 0, yy = 0;
+    for (size_t i = 0; i < x.size(); ++i)
+        xy += (x[i] - meanX) * (y[i] - meanY), xx += (x[i] - meanX) * (x[i] - meanX), yy += (y[i] - meanY) * (y[i] - meanY);
+    return xx > 0 && yy > 0 ? xy / std::sqrt(xx * yy) : (xx == yy ? 1 : 0);
 }
 
 double FingerprintDistance(const Fingerprint& a, const Fingerprint& b) {

@@ -38,6 +38,13 @@ Clip EarWeighted(const Clip& clip);
 // below hearing counts for nothing here, so a sound whose power lies there measures quiet.
 double EarLevel(const Clip& clip);
 
+// The integrated loudness of a clip by ITU-R BS.1770, in LUFS: the ear-weighted clip in blocks of
+// 400 ms every 100 ms and one more that ends where the clip ends (a clip shorter than a block is
+// one block), the blocks under -70 LUFS left out and then those more than 10 LU under the mean
+// of the rest. Unlike EarLevel it weighs the whole body of a sound: a sound that is loud for a
+// moment and quiet the rest of the time measures quiet.
+double IntegratedLoudness(const Clip& clip);
+
 // The share (0 to 1) of a clip's energy that lies below hz.
 double EnergyShareBelow(const Clip& clip, double hz);
 
@@ -46,6 +53,11 @@ double LevelOver(const Clip& clip, double from, double to);
 
 // The largest absolute sample of a stretch of samples, in dB of full scale.
 double PeakOver(const Clip& clip, size_t first, size_t count);
+
+// The times (seconds) at which a clip's sound sets in anew: the 10 ms frames whose level lies 10 dB
+// or more above the quietest of the 50 ms before them and within 30 dB of the loudest frame, the
+// first of each rise. A footstep, a syllable, a blow each set in once.
+std::vector<double> Onsets(const Clip& clip);
 
 // The pitch (Hz) of each 10 ms hop of a stretch of samples, 0 where it is not voiced: YIN's
 // cumulative mean normalised difference over a 25 ms window, its first dip below 0.3 (else its
@@ -68,6 +80,17 @@ struct Fingerprint {
     std::vector<std::array<float, kBands>> frames;
 };
 Fingerprint FingerprintOf(const Clip& clip);
+
+// Where a fingerprint's energy lies on the scale of pitch (Hz): the centres of its bands on a
+// log scale, weighted by their energy over all its frames. A voice's formants set it more than
+// its pitch does: a voice shifted up together with its formants is heard brighter.
+double Brightness(const Fingerprint& print);
+
+// How alike two fingerprints are in shape, whatever their lengths: each stretched or squeezed in
+// time to 32 frames (each the mean of the frames that fall in its 32nd of the clip), then the
+// correlation of the two over every band of every frame: 1 for one shape, whatever its length,
+// 0 for shapes unrelated. Two takes of one noise score about 0.99.
+double ShapeLikeness(const Fingerprint& a, const Fingerprint& b);
 
 // How far apart two fingerprints are: the mean absolute difference (dB) over the frames that
 // both have and the bands where either is above the floor; clips whose lengths differ by more

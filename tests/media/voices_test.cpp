@@ -48,6 +48,9 @@ double Glide(const testing::Clip& clip) {
 
 constexpr int kSpeakingVoices = 36;
 
+// The women's voices: 13 to 18, and the spirits 35 and 36.
+bool IsWoman(int voice) { return (voice >= 13 && voice <= 18) || voice >= 35; }
+
 // The tones are heard as Mandarin's: a second tone rises and a fourth falls by several semitones
 // (a speaker's second tone climbs some 5 semitones, the fourth falls further), not by one or two
 // as a squeezed range makes them. Measured on each voice's 咦 (yí, the surprise) and 唉 (ài, the
@@ -67,15 +70,31 @@ TEST(Voices, TonesRiseAndFallAsMandarinDoes) {
     EXPECT_GE(Median(falls), 4.5) << report.str();
 }
 
+// A voice as its plain manner is heard: the median pitch of the voiced frames of its plain clips,
+// and their length together (its pace).
+struct Heard {
+    int voice;
+    double pitch, seconds;
+};
+
+Heard HeardPlain(int voice) {
+    std::vector<double> pitches;
+    double seconds = 0;
+    for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "grunt"}) {
+        const testing::Clip clip = Voice(voice, mood);
+        EXPECT_TRUE(clip.Read()) << voice << " " << mood;
+        for (double pitch : testing::PitchTrack(clip.samples, clip.rate))
+            if (pitch > 0) pitches.push_back(pitch);
+        seconds += clip.Seconds();
+    }
+    return {voice, Median(pitches), seconds};
+}
+
 // Two voices of one group (the men and bandits, the women, the men and the women among the
 // spirits, whose echo sets them apart from the living) are told apart: their pitches (the median
 // of their plain clips) lie at least 1.5 semitones apart, or their paces (the length of the same
 // plain clips) at least 12 %.
 TEST(Voices, EachIsToldApartFromTheOthersOfItsGroup) {
-    struct Heard {
-        int voice;
-        double pitch, seconds;
-    };
     const std::vector<std::vector<int>> groups = {{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 19, 20, 21, 22, 23, 24, 25, 26},
                                                   {13, 14, 15, 16, 17, 18},
                                                   {27, 28, 29, 30, 31, 32, 33, 34},
@@ -85,17 +104,8 @@ TEST(Voices, EachIsToldApartFromTheOthersOfItsGroup) {
     for (const std::vector<int>& group : groups) {
         std::vector<Heard> heard;
         for (int voice : group) {
-            std::vector<double> pitches;
-            double seconds = 0;
-            for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "grunt"}) {
-                const testing::Clip clip = Voice(voice, mood);
-                ASSERT_TRUE(clip.Read()) << voice << " " << mood;
-                for (double pitch : testing::PitchTrack(clip.samples, clip.rate))
-                    if (pitch > 0) pitches.push_back(pitch);
-                seconds += clip.Seconds();
-            }
-            heard.push_back({voice, Median(pitches), seconds});
-            report << "p" << voice << ": " << heard.back().pitch << " Hz, " << seconds << " s\n";
+            heard.push_back(HeardPlain(voice));
+            report << "p" << voice << ": " << heard.back().pitch << " Hz, " << heard.back().seconds << " s\n";
         }
         for (size_t i = 0; i < heard.size(); ++i)
             for (size_t j = i + 1; j < heard.size(); ++j) {
@@ -107,6 +117,46 @@ TEST(Voices, EachIsToldApartFromTheOthersOfItsGroup) {
             }
     }
     EXPECT_EQ(alike, 0) << alike << " pairs of voices sound alike:\n" << report.str();
+}
+
+// A man is heard as a man: every man's voice (the roster's men 1 to 12, the bandits and the spare
+// men 19 to 26, the men among the spirits 27 to 34) lies at least 2 semitones under the lowest
+// woman's (13 to 18, and the spirits 35 and 36).
+TEST(Voices, MenSpeakClearlyBelowTheWomen) {
+    std::vector<Heard> men, women;
+    for (int voice = 1; voice <= kSpeakingVoices; ++voice)
+        (IsWoman(voice) ? women : men).push_back(HeardPlain(voice));
+    const Heard lowest = *std::min_element(women.begin(), women.end(),
+                                           [](const Heard& a, const Heard& b) { return a.pitch < b.pitch; });
+    for (const Heard& man : men)
+        EXPECT_LE(Semitones(lowest.pitch, man.pitch), -2.0)
+            << "p" << man.voice << " at " << man.pitch << " Hz, woman p" << lowest.voice << " at " << lowest.pitch << " Hz";
+}
+
+// A man keeps a man's mouth however high he speaks: no man's voice is brighter (its formants
+// higher) than the brightest woman's, as a man's voice whose pitch was shifted up together with
+// its formants would be. Brightness over the plain clips of each voice.
+TEST(Voices, NoManSoundsBrighterThanTheWomen) {
+    auto brightness = [](int voice) {
+        testing::Fingerprint plain;
+        for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "grunt"}) {
+            const testing::Fingerprint print = testing::FingerprintOf(Voice(voice, mood));
+            plain.frames.insert(plain.frames.end(), print.frames.begin(), print.frames.end());
+        }
+        return testing::Brightness(plain);
+    };
+    double brightestWoman = 0;
+    for (int voice = 1; voice <= kSpeakingVoices; ++voice)
+        if (IsWoman(voice)) brightestWoman = std::max(brightestWoman, brightness(voice));
+    for (int voice = 1; voice <= kSpeakingVoices; ++voice)
+        if (!IsWoman(voice)) EXPECT_LT(brightness(voice), brightestWoman) << "p" << voice;
+}
+
+// Every voice's second tone rises, not only most voices': the 咦 (yí, the surprise) of each
+// climbs at least 2 semitones.
+TEST(Voices, EveryVoicesRisingToneRises) {
+    for (int voice = 1; voice <= kSpeakingVoices; ++voice)
+        EXPECT_GE(Glide(Voice(voice, "surprise")), 2.0) << "p" << voice << "_surprise";
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ namespace {
 constexpr int kCaoCao = 14;  // the one general the biographies also call by his given name
 
 constexpr std::array<std::string_view, 9> kDeathEndings = {"杀", "斩", "剐", "诛", "弑", "死", "亡", "斩之", "斩首祭旗"};
+// What a man did to him that may lead to his death: defeated him, wounded him, slandered him,
+// forced him. Suspected, employed, held or outargued him, the man did not.
+constexpr std::array<std::string_view, 6> kCauses = {"败", "破", "伤", "谗", "谮", "逼"};
 constexpr std::array<std::string_view, 7> kAngerCurseShoutFireOrCrush = {"气死", "骂死", "惊死", "吓死",
                                                                          "烧死", "挟死", "忧愤而死"};
 
@@ -93,6 +96,16 @@ std::optional<KillerReading> AgentAfterWei(std::string_view clause, std::string_
     return Agent(words, names);
 }
 
+// The man who, as the clause says, did him one of the causes ("为郭图所谗").
+std::optional<KillerReading> Cause(std::string_view clause, const RosterNames& names) {
+    const int wei = GbkFind(clause, "为");
+    const int by = wei ? GbkFind(clause, "所", wei + 2) : 0;
+    if (by == 0) return std::nullopt;
+    const std::string deed = Mid(clause, by + 2, 2);
+    if (std::find(kCauses.begin(), kCauses.end(), deed) == kCauses.end()) return std::nullopt;
+    return AgentAfterWei(clause, "所", names);
+}
+
 std::optional<KillerReading> ClauseKiller(std::string_view clause, const RosterNames& names) {
     if (GbkContains(clause, "为")) return AgentAfterWei(clause, "", names);
     if (const int bei = GbkFind(clause, "被")) {
@@ -152,7 +165,7 @@ KillerReading ReadKiller(std::string_view biography, const RosterNames& names) {
                 killer->manner = MannerOf(clause.text, captor.has_value());
                 return *killer;
             }
-        } else if (auto agent = AgentAfterWei(clause.text, "所", names)) {
+        } else if (auto agent = Cause(clause.text, names)) {
             cause = agent;
         }
         if (clause.endsSentence) captor.reset(), cause.reset();

@@ -26,7 +26,10 @@ TEST(BiographyKiller, ReadsEveryTurnThatNamesTheKiller) {
         {"孙策挟死。", 242, false, Manner::ByAngerCurseShoutFireOrCrush},
         {"为诸葛亮气死。", 391, false, Manner::ByAngerCurseShoutFireOrCrush},
         {"为郭图所谗，忧愤而死。", 106, false, Manner::ByAngerCurseShoutFireOrCrush},
-        {"石亭为陆逊所败，上书谢罪，疽发于背而死。", 185, false, Manner::Killed},
+        {"石亭为陆逊所败，上书谢罪，疽发于背而死。", 185, false, Manner::Killed},  // defeated
+        {"为许贡门客所伤，金疮迸裂而亡。", 304, false, Manner::Killed},         // wounded, by his retainers
+        {"为操所逼，服毒死。", 14, true, Manner::Killed},                         // forced
+        {"为郭淮所破，后病死。", 103, false, Manner::Killed},                     // defeated
         {"蜀亡，为司马昭剐。", 239, false, Manner::Sliced},                // a fallen realm is no man's death
         {"为周瑜斩首祭旗。", 380, false, Manner::Beheaded},
     };
@@ -44,6 +47,10 @@ TEST(BiographyKiller, NamesNoKillerWhereNoManKilledHim) {
              "为甘宁射伤。",               // wounded, not killed
              "为甘宁所擒。",               // taken alive
              "为徐晃所疑，降蜀守汉中。",   // suspected, and went over
+             "为徐晃所疑，降蜀，后病死。", // suspected: the illness is no man's doing
+             "为曹操所用，病死。",         // employed
+             "为司马懿所执，病死。",       // held
+             "为秦宓所屈，忧死。",         // outargued
              "为袁绍所败，自焚而死。",     // his own hand
              "行刺董卓未成被杀。",         // the man he struck at is not said to have killed him
              "关、张杀。",                 // surnames alone
