@@ -1,5 +1,6 @@
 #include "actions/scrap_shops.h"
 
+#include <algorithm>
 #include <array>
 #include <vector>
 
@@ -30,10 +31,19 @@ bool Matches(Group group, const GameEntity& candidate, const GameEntity& scrap, 
     }
 }
 
-std::string Names(const EntityArray& scraps, const std::vector<int>& positions) {
-    std::string names;
-    for (int position : positions) names += scraps[position].GetName() + "，";
-    return names;
+// Adds the group's scraps to those picked out; a scrap that an earlier group holds too is
+// picked out once.
+void PickOut(std::vector<int>& picked, const std::vector<int>& group) {
+    for (int position : group)
+        if (std::find(picked.begin(), picked.end(), position) == picked.end()) picked.push_back(position);
+}
+
+// The names of the picked scraps, then what they make up (when they make a piece), "，" between.
+std::string PickedOutText(const EntityArray& scraps, const std::vector<int>& picked, const std::string& madeUp) {
+    std::string text;
+    for (int position : picked) text += std::string(text.empty() ? "" : "，") + scraps[position].GetName();
+    if (!madeUp.empty()) text += std::string(text.empty() ? "" : "，") + madeUp;
+    return text;
 }
 
 std::string ShopName(int t) { return t == kBlacksmith ? "铁匠" : "成衣"; }
@@ -93,17 +103,19 @@ ScrapAppraisal AppraiseScraps(const EntityArray& scraps, int t, const EntityArra
     }
     ScrapAppraisal appraisal;
     appraisal.groupFound = found[kSamePart] || found[kSameClass] || found[kSameItem];
+    std::vector<int> picked;
+    std::string madeUp;
     if (found[kSamePart]) {
         const int n = static_cast<int>(groups[kSamePart].size());
         appraisal.gold += 200 * n;
         appraisal.score += 80 * n;
-        appraisal.pickedOut += Names(scraps, groups[kSamePart]);
+        PickOut(picked, groups[kSamePart]);
     }
     if (found[kSameClass] && !found[kSamePart] && !found[kSameItem]) {
         const int n = static_cast<int>(groups[kSameClass].size());
         appraisal.gold += 50 * n;
         appraisal.score += 20 * n;
-        appraisal.pickedOut += Names(scraps, groups[kSameClass]);
+        PickOut(picked, groups[kSameClass]);
     }
     if (found[kSameItem]) {
         const int n = static_cast<int>(groups[kSameItem].size());
@@ -111,11 +123,12 @@ ScrapAppraisal AppraiseScraps(const EntityArray& scraps, int t, const EntityArra
         const int level = first.GetLevel();
         appraisal.gold += 400 * n * (level + 1);
         appraisal.score += 160 * n * (level + 1);
-        appraisal.pickedOut += Names(scraps, groups[kSameItem]);
+        PickOut(picked, groups[kSameItem]);
         const GameEntity* piece = FindById(t == kBlacksmith ? weaponTable : armourTable, first.GetId());
         const std::string pieceName = piece != nullptr ? piece->GetName() : std::string();
-        appraisal.pickedOut += (t == kBlacksmith ? "组合成一副较完整的" : "一副较完整的") + pieceName + "，";
+        madeUp = (t == kBlacksmith ? "组合成一副较完整的" : "一副较完整的") + pieceName;
     }
+    appraisal.pickedOut = PickedOutText(scraps, picked, madeUp);
     return appraisal;
 }
 

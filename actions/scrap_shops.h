@@ -21,7 +21,7 @@ struct ScrapAppraisal {
     bool groupFound = false;
     int gold = 0;
     int score = 0;
-    std::string pickedOut;  // the names of the grouped scraps, each followed by "，"
+    std::string pickedOut;  // each grouped scrap's name once, then what they make up, "，" between
 };
 ScrapAppraisal AppraiseScraps(const EntityArray& scraps, int t, const EntityArray& weaponTable,
                               const EntityArray& armourTable);

@@ -43,8 +43,9 @@ void ApplyCellInfo(Game& game, const CellReport& report, bool isMove) {
             if (owner >= 1 && owner != world.localPlayer.playerId) {
                 const int armyPower = ComputeArmyPower(world);
                 const int gold = world.profile.GetGold();
-                paidToll = TollApplies(*cell, armyPower);
-                world.profile.SetGold(gold - TollDue(*cell, armyPower, ReadNumber(world.lowTollSteps) > 0, gold));
+                const int toll = TollDue(*cell, armyPower, ReadNumber(world.lowTollSteps) > 0, gold);
+                paidToll = toll > 0;
+                world.profile.SetGold(gold - toll);
             }
             // Every move with an escort under way meets the robbers.
             escortRobbery = world.currentTask.GetKindCode() == 5 && world.currentTask.GetStatus() == 0;

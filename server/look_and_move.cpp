@@ -67,7 +67,8 @@ void LookOrMoveToSquare(Game& game, const std::string& replyAddress, int playerI
                     mover.gold -= toll;
                     CreditGold(*owner, toll);
                     const std::string prefix = ArrivalPrefix(cheapToll, armyPower);
-                    if (!owner->clientAddress.empty())
+                    // Nothing paid is nothing to tell the owner: newcomers would flood him with it.
+                    if (toll > 0 && !owner->clientAddress.empty())
                         sends.emplace_back(owner->clientAddress,
                                            WriteMessage(TollReceived{x, y, toll, prefix + mover.nickname}));
                     AppendNews(world, prefix + mover.nickname + "来到了" + owner->nickname + "的" +

@@ -56,11 +56,20 @@ TEST_F(ScrapShops, BlacksmithAndTailorPayForGroupsOrForTheBag) {
     const std::string w3Name = W().weaponTable[w3].GetName();
     const auto names = [](std::vector<ScrapSpec> specs) {
         std::string text;
-        for (const ScrapSpec& s : specs) text += "残片" + std::to_string(s.id) + "_" + std::to_string(s.part) + "，";
+        for (const ScrapSpec& s : specs)
+            text += std::string(text.empty() ? "" : "，") + "残片" + std::to_string(s.id) + "_" + std::to_string(s.part);
         return text;
     };
     const std::vector<ScrapSpec> fiveParts = {{1, w3, 1}, {1, w3, 2}, {1, w3, 3}, {1, w3, 4}, {1, w3, 5}};
     const std::vector<ScrapSpec> fiveSame = {{1, w3, 2}, {1, w3, 2}, {1, w3, 2}, {1, w3, 2}, {1, w3, 2}};
+    // A sixth piece of the same part of another weapon of that class: one group of six by part, one of
+    // five by weapon, each scrap in both named once.
+    int sameClass = 0;
+    for (const GameEntity& w : W().weaponTable)
+        if (sameClass == 0 && w.GetId() != w3 && w.GetCategory() == W().weaponTable[w3].GetCategory()) sameClass = w.GetId();
+    ASSERT_NE(sameClass, 0);
+    std::vector<ScrapSpec> sixOfOnePart = fiveSame;
+    sixOfOnePart.push_back({1, sameClass, 2});
     std::vector<ScrapSpec> fiveOfAClass;
     for (int i = 0; i < 5; ++i) fiveOfAClass.push_back({1, classmates[i], i + 1});
     // Three weapon pieces of levels 1, 2 and 2 and a book fragment.
@@ -81,9 +90,11 @@ TEST_F(ScrapShops, BlacksmithAndTailorPayForGroupsOrForTheBag) {
         std::string picked;  // empty: no group, the bag's price
     };
     const Case cases[] = {
-        {"FivePartsOfOneWeapon", fiveParts, 1, 400 * 5 * 4, 160 * 5 * 4, names(fiveParts) + "组合成一副较完整的" + w3Name + "，"},
+        {"FivePartsOfOneWeapon", fiveParts, 1, 400 * 5 * 4, 160 * 5 * 4, names(fiveParts) + "，组合成一副较完整的" + w3Name},
         {"FiveOfOnePart", fiveSame, 1, 1000 + 400 * 5 * 4, 400 + 160 * 5 * 4,
-         names(fiveSame) + names(fiveSame) + "组合成一副较完整的" + w3Name + "，"},
+         names(fiveSame) + "，组合成一副较完整的" + w3Name},
+        {"SixOfOnePart", sixOfOnePart, 1, 1200 + 400 * 5 * 4, 480 + 160 * 5 * 4,
+         names(sixOfOnePart) + "，组合成一副较完整的" + w3Name},
         {"FiveOfAClass", fiveOfAClass, 1, 250, 100, names(fiveOfAClass)},
         {"FourMatchSellTheBag", four, 1, 4 * 1 * (25 + 10), 0, ""},
         {"SameBagAtTheTailor", four, 2, 4 * 2 * 10, 0, ""},

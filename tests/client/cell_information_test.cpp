@@ -72,6 +72,8 @@ TEST_F(CellInformation, MoveShowsTheCellAndPaysTheServersToll) {
         {"ArmyPowerFifty", "ss13     2    80    90 50乙_占领", 50, 500, "", 500, {"move"}, "成都：城防50，过路费80两黄金，乙_占领"},
         {"FullToll", "ss13     2    80    90 50乙_占领", 51, 500, "", 420, {"move", "money"}, "成都：城防50，过路费80两黄金，乙_占领"},
         {"TollCappedAtGold", "ss13     2    80    90 50乙_占领", 51, 30, "", 0, {"move", "money"}, "成都：城防50，过路费80两黄金，乙_占领"},
+        // Nothing is paid, so no coin is heard.
+        {"NoGoldLeft", "ss13     2    80    90 50乙_占领", 51, 0, "", 0, {"move"}, "成都：城防50，过路费80两黄金，乙_占领"},
         {"LastCheapStepUsedUp", "ss13     2    80    90 50乙_占领", 300, 500, "0", 420, {"move", "money"}, "成都：城防50，过路费80两黄金，乙_占领"},
         {"CheapStepLeft", "ss13     2    80    90 50乙_占领", 300, 500, "1", 499, {"move", "money"}, "成都：城防50，过路费80两黄金，乙_占领"},
     };

@@ -51,7 +51,8 @@ struct TollCase {
     const char* prefix;
 };
 
-// The owner of 成都 is always online and is told of every arrival, toll 0 when none was taken.
+// The owner of 成都 is always online and is told of every toll he takes; an arrival that pays
+// nothing is only news.
 const TollCase kTollCases[] = {
     {"DefenceBelowFiftyPaysNothing", 49, 30, 200, 0, 500, 0, ""},
     {"NewPlayerPaysNothing", 50, 30, 50, 0, 500, 0, "新人"},
@@ -85,7 +86,7 @@ TEST_F(LookAndMove, TollIsSettledWithTheOwner) {
         EXPECT_EQ(Player(owner).gold, 1000 + c.paid);
         EXPECT_EQ(Player(mover).mapX, kCityX);
         EXPECT_EQ(Player(mover).mapY, kCityY);
-        EXPECT_EQ(toOwner, Messages{"iiii13" + Fixed(c.paid, 3) + c.prefix + "甲"});
+        EXPECT_EQ(toOwner, c.paid == 0 ? Messages{} : Messages{"iiii13" + Fixed(c.paid, 3) + c.prefix + "甲"});
         ASSERT_EQ(toMover.size(), 1u);
         EXPECT_EQ(toMover[0], "ss13     2" + Fixed(c.toll, 6) + "    90" + Fixed(c.defence, 3) + "乙_占领");
         EXPECT_EQ(NewsAdded(), 1);
