@@ -6,6 +6,7 @@
 #include "client/connect_commands.h"
 #include "client/display_box_keys.h"
 #include "client/game_timer_tick.h"
+#include "client/login_exchange.h"
 #include "client/menu_commands.h"
 #include "client/menu_view_position.h"
 #include "client/public_chat.h"
@@ -51,6 +52,7 @@ void ConnectClientShell(Game& game, std::function<void()> quit, std::function<vo
     // Once connected the server speaks first, with its IdentityRequest; a server that says nothing
     // fails the attempt, as one that cannot be reached does.
     platform.client.SetAnswerTimeout(kServerAnswerMs);
+    platform.client.SetReplyTimeout(kServerReplyMs);
     client.connectFailed = [&game](const std::string& reason) { GuardEvent([&] { OnConnectFailed(game, reason); }); };
     client.dataArrived = [&game](const std::string& message) { GuardEvent([&] { DispatchServerMessage(game, message); }); };
     client.disconnected = [&game] { GuardEvent([&] { OnClientDisconnected(game); }); };

@@ -84,6 +84,7 @@ std::string FailureReason(const std::string& reason) {
         {"not found", "找不到这个地址"},
         {"timed out", "连接超时，对方没有回应"},
         {"no answer", "对方接受了连接，却一直没有回应，那里可能不是本游戏的服务器，或者服务器已经停止响应"},
+        {"no reply", "服务器没有回答登录请求，它可能已经停止响应"},
         {"unreachable", "网络不通"},
     };
     std::string lower = reason;

@@ -22,8 +22,8 @@ void OnMenuFirstConnect(Game& game);
 // connects with an empty nickname, so that the server is told that an earlier game continues.
 void OnMenuReconnect(Game& game);
 
-// The client control's connect-failed event (no connection, or no answer from the server in
-// kServerAnswerMs): both connect commands are offered again, and the display box says which
+// The client control's connect-failed event (no connection, no greeting from the server in
+// kServerAnswerMs, or no answer to a step of the login in its time): both connect commands are offered again, and the display box says which
 // address failed and why, with "ban".
 void OnConnectFailed(Game& game, const std::string& reason);
 

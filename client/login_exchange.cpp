@@ -8,6 +8,15 @@
 #include "protocol/wire_messages.h"
 
 namespace lc {
+namespace {
+
+// Each step of the login waits for the server's answer, which must come in time: a server that
+// stops answering in the middle would otherwise hold the player for good.
+void SendAwaitingReply(Game& game, const std::string& message) {
+    if (game.platform.client.Send(message)) game.platform.client.AwaitReply();
+}
+
+}  // namespace
 
 void AnswerIdentityRequest(Game& game, std::string_view) {
     ClientIdentification answer;
@@ -19,7 +28,7 @@ void AnswerIdentityRequest(Game& game, std::string_view) {
         answer.version = world.profile.GetVersion();
         answer.identity = SentMachineIdentity(world.diskInfo);
     }
-    game.platform.client.Send(WriteMessage(answer));
+    SendAwaitingReply(game, WriteMessage(answer));
 }
 
 void HandleIndexAssigned(Game& game, std::string_view text) {
@@ -35,7 +44,7 @@ void HandleIndexAssigned(Game& game, std::string_view text) {
     if (nickname.empty())
         PromptResumeLogin(game);
     else
-        game.platform.client.Send(WriteMessage(NicknameRegistration{nickname}));
+        SendAwaitingReply(game, WriteMessage(NicknameRegistration{nickname}));
 }
 
 void ApplyIndexAssigned(Game& game) {
@@ -69,7 +78,7 @@ void AskAnotherNickname(Game& game, std::string_view) {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname = nickname;
     }
-    game.platform.client.Send(WriteMessage(NicknameRegistration{nickname}));
+    SendAwaitingReply(game, WriteMessage(NicknameRegistration{nickname}));
 }
 
 void PromptResumeLogin(Game& game) {
@@ -91,7 +100,7 @@ void PromptResumeLogin(Game& game) {
     do {
         if (auto typed = dialogs.AskText("输入密码：（如没有设置过则直接回车", "密码", password, true)) password = *typed;
     } while (password.size() > 10);
-    game.platform.client.Send(WriteMessage(ResumeLogin{nickname, password, playerId}));
+    SendAwaitingReply(game, WriteMessage(ResumeLogin{nickname, password, playerId}));
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname = nickname;

@@ -5,6 +5,12 @@ namespace lc {
 
 struct Game;
 
+// How long the server may take to answer a step of the login (the identification, the nickname,
+// the returning player's password). It checks a password and may be busy with many players, so
+// this is longer than the wait for its greeting; past it the attempt fails as an unanswered
+// connection does.
+inline constexpr int kServerReplyMs = 15000;
+
 // The client's half of the login. Each handler takes the whole message text as received.
 
 // IdentityRequest "bb" (anything after the code is ignored): answers ClientIdentification,

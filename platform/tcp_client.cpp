@@ -16,7 +16,7 @@ public:
     QtTcpClient() {
         connectTimer_.setSingleShot(true);
         QObject::connect(&connectTimer_, &QTimer::timeout, &socket_,
-                         [this] { FailConnect(connecting_ ? "connection timed out" : "no answer"); });
+                         [this] { FailConnect(connecting_ ? "connection timed out" : awaitingReply_ ? "no reply" : "no answer"); });
         QObject::connect(&socket_, &QTcpSocket::connected, &socket_, [this] {
             connectTimer_.stop();
             connecting_ = false;
@@ -43,6 +43,14 @@ public:
 
     void SetEvents(Events events) override { events_ = std::move(events); }
     void SetAnswerTimeout(int ms) override { answerTimeoutMs_ = ms; }
+    void SetReplyTimeout(int ms) override { replyTimeoutMs_ = ms; }
+
+    void AwaitReply() override {
+        if (!connected_ || replyTimeoutMs_ <= 0) return;
+        awaitingAnswer_ = true;
+        awaitingReply_ = true;
+        connectTimer_.start(replyTimeoutMs_);
+    }
 
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override {
         Close();
@@ -69,6 +77,7 @@ public:
         connectTimer_.stop();
         connecting_ = false;
         awaitingAnswer_ = false;
+        awaitingReply_ = false;
         connected_ = false;
         if (inbox_) inbox_->Close();
         socket_.abort();
@@ -87,6 +96,7 @@ private:
         return inbox->Receive(socket_.readAll().toStdString(), [&](const std::string& message) {
             if (awaitingAnswer_) {
                 awaitingAnswer_ = false;
+                awaitingReply_ = false;
                 connectTimer_.stop();
             }
             if (events_.dataArrived) events_.dataArrived(message);
@@ -112,9 +122,12 @@ private:
     std::shared_ptr<TcpInbox> inbox_;
     std::atomic<bool> connected_{false};
     bool connecting_ = false;
-    // Connected, and the server's first message not yet here; connectTimer_ counts its time.
+    // Connected, and the server's first message, or its reply to a request (awaitingReply_), not
+    // yet here; connectTimer_ counts its time.
     bool awaitingAnswer_ = false;
+    bool awaitingReply_ = false;
     int answerTimeoutMs_ = 0;
+    int replyTimeoutMs_ = 0;
 };
 
 }  // namespace

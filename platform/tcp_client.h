@@ -12,7 +12,8 @@ class TcpClientControl {
 public:
     struct Events {
         std::function<void()> connected;
-        // The connection could not be made in time, or (see SetAnswerTimeout) the peer said nothing.
+        // The connection could not be made in time, or the peer said nothing when it was due to
+        // (see SetAnswerTimeout and AwaitReply).
         std::function<void(const std::string& reason)> connectFailed;
         std::function<void(const std::string& message)> dataArrived;
         // The server closed, the network failed or a message was too long; not raised by Close.
@@ -26,6 +27,12 @@ public:
     // arrived ms after it was made is closed, and connectFailed says "no answer". 0 (the default)
     // waits for ever. Set before Connect.
     virtual void SetAnswerTimeout(int ms) = 0;
+    // The limit of AwaitReply; 0 (the default) waits for ever.
+    virtual void SetReplyTimeout(int ms) = 0;
+    // A request has gone that the server must answer: when no whole message arrives within the
+    // reply timeout from now, the connection is closed and connectFailed says "no reply". Any
+    // message ends the wait. On the control's thread, after the Send.
+    virtual void AwaitReply() = 0;
     // Starts connecting; ends in connected or connectFailed (also after timeoutMs).
     virtual void Connect(const std::string& host, uint16_t port, int timeoutMs = 5000) = 0;
     virtual bool IsConnected() const = 0;

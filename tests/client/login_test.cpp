@@ -279,6 +279,72 @@ TEST_F(Login, BadNicknameAtANewGameIsAskedAgain) {
     EXPECT_EQ(W().localPlayer.nickname, "五个汉字长");
 }
 
+// A server that greets and then stops answering, at each step of the login that waits for its
+// answer: once the answer is due the attempt fails with a text and "ban", and both connect
+// commands come back.
+TEST_F(Login, AServerThatStopsAnsweringInTheMiddleOfTheLoginFailsTheAttempt) {
+    headless->client->SetReplyTimeout(300);  // the game's own limit is some seconds
+    struct Step {
+        std::string serverSays;  // empty: only the greeting
+        std::string clientAnswers;  // the start of the client's answer
+    };
+    struct Case {
+        const char* name;
+        bool returning;
+        std::vector<std::string> dialogAnswers;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"Identification", false, {"张三", "127.0.0.1"}, {{"", "bb01"}}},
+        {"NicknameRegistration", false, {"张三", "127.0.0.1"}, {{"", "bb01"}, {WriteMessage(IndexAssigned{7}), "gg张三"}}},
+        {"AnotherNickname", false, {"张三", "127.0.0.1", "李四"},
+         {{"", "bb01"}, {WriteMessage(IndexAssigned{7}), "gg张三"}, {WriteMessage(NicknameTaken{}), "gg李四"}}},
+        {"ResumeLogin", true, {"127.0.0.1", "赵六", "secret"}, {{"", "bb02"}, {WriteMessage(IndexAssigned{5}), "nn"}}},
+    };
+    const std::string failed = "连接服务器127.0.0.1（端口" + std::to_string(server.Port()) +
+                               "）失败：服务器没有回答登录请求，它可能已经停止响应。\r\n请检查服务器地址和网络后，从文件菜单重新连接。";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.received.clear();
+        headless->audio.effects.clear();
+        for (const std::string& answer : c.dialogAnswers) Dialogs().QueueText(answer);
+        const int leftBefore = server.left;
+        ASSERT_TRUE(Window().ChooseMenu(c.returning ? kMenuReconnect : kMenuFirstConnect));
+        for (size_t i = 0; i < c.steps.size(); ++i) {
+            if (!c.steps[i].serverSays.empty()) server.SendText(c.steps[i].serverSays);
+            EXPECT_EQ(server.WaitForMessage(i + 1).rfind(c.steps[i].clientAnswers, 0), 0u) << i;
+        }
+        ASSERT_TRUE(RunUntil([&] { return Window().MenuEnabled(kMenuFirstConnect); }));
+        EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
+        EXPECT_FALSE(Connected());
+        ASSERT_FALSE(Sounds().empty());
+        EXPECT_EQ(Sounds().back(), "ban");
+        EXPECT_EQ(Display(), failed);
+        EXPECT_EQ(Window().Focus(), Control::DisplayBox);
+        EXPECT_TRUE(RunUntil([&] { return server.left > leftBefore; }));
+        EXPECT_EQ(server.received.size(), c.steps.size());
+    }
+}
+
+// A server that answers every step: the login ends in the game and the connection stays, however
+// long the player then takes.
+TEST_F(Login, AServerThatAnswersEveryStepKeepsTheConnection) {
+    headless->client->SetReplyTimeout(300);
+    ConnectNewGame("王五");
+    server.WaitForMessage(1);
+    server.Send(IndexAssigned{3});
+    EXPECT_EQ(server.WaitForMessage(2), "gg王五");
+    Dialogs().QueueText("李四");
+    server.Send(NicknameTaken{});
+    EXPECT_EQ(server.WaitForMessage(3), "gg李四");
+    server.Send(LordAssigned{kLordIds[0], 8, 6});
+    ASSERT_TRUE(RunUntil([&] { return OwnGeneralCount() == 1; }));
+    RunUntil([] { return false; }, 900);
+    EXPECT_TRUE(Connected());
+    EXPECT_EQ(CountSound("ban"), 0);
+    EXPECT_FALSE(Window().MenuEnabled(kMenuFirstConnect));
+}
+
 }  // namespace
 
 // Connecting where nobody listens offers both connect commands again.

@@ -93,6 +93,8 @@ class NoClientControl final : public TcpClientControl {
 public:
     void SetEvents(Events) override {}
     void SetAnswerTimeout(int) override {}
+    void SetReplyTimeout(int) override {}
+    void AwaitReply() override {}
     void Connect(const std::string&, uint16_t, int) override {}
     bool IsConnected() const override { return false; }
     bool Send(const std::string&) override { return false; }

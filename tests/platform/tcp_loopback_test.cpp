@@ -448,6 +448,30 @@ TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) 
     EXPECT_TRUE(greeted->control->IsConnected());
 }
 
+// A request that the server must answer: any message in time ends the wait; a server that then
+// says nothing more fails the connection with "no reply" once the answer is due.
+TEST_F(TcpLoopback, AnAwaitedReplyThatDoesNotComeFailsTheConnection) {
+    std::unique_ptr<Client> c = Connect();
+    c->control->SetReplyTimeout(300);
+    const std::string name = entered.back();
+    ASSERT_TRUE(c->control->Send("bb01"));
+    c->control->AwaitReply();
+    server->Send(name, "iidd     7");
+    ASSERT_TRUE(RunUntil([&] { return c->received.size() == 1; }));
+    RunFor(600);
+    EXPECT_TRUE(c->failure.empty()) << c->failure;
+    EXPECT_TRUE(c->control->IsConnected());
+
+    ASSERT_TRUE(c->control->Send("gg张三"));
+    c->control->AwaitReply();
+    ASSERT_TRUE(RunUntil([&] { return !c->failure.empty(); }));
+    EXPECT_EQ(c->failure, "no reply");
+    EXPECT_FALSE(c->control->IsConnected());
+    EXPECT_FALSE(c->disconnected);
+    EXPECT_TRUE(RunUntil([&] { return HasLeft(name); }));
+    EXPECT_EQ(received[name], (std::vector<std::string>{"bb01", "gg张三"}));
+}
+
 TEST_F(TcpLoopback, ConnectingToNoServerFails) {
     const uint16_t port = server->Port();
     server.reset();  // the port is free again and nobody listens
