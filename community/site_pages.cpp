@@ -33,7 +33,9 @@ std::string NoBrowserText(const std::string& address, const std::string& what, c
 }
 
 void OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt) {
-    if (!game.platform.links.Open(address)) RefuseOnSite(game, NoBrowserText(address, what, shownAt));
+    game.platform.links.Open(address, [&game, text = NoBrowserText(address, what, shownAt)] {
+        GuardEvent([&] { RefuseOnSite(game, text); });
+    });
 }
 
 void OpenSitePage(Game& game, const std::string& address, const std::string& what, const std::string& cannot) {

@@ -16,9 +16,9 @@ std::string SitePageAddress(const Settings& settings, std::string_view path);
 // site is set. False, and done never called, while the same page is still loading.
 bool FetchSitePage(Game& game, std::string_view path, std::function<void(const std::string& page)> done,
                    bool asMember = false);
-// Opens an address in the player's browser. Where nothing can open it (no browser), the player
-// is told why with "ban": what could not be opened, and where it is (shownAt; "网址是：" and the
-// address unless given), so that he can open it by hand.
+// Opens an address in the player's browser. Where nothing opens it (no browser), the player is
+// told why with "ban", as soon as that is known: what could not be opened, and where it is
+// (shownAt; "网址是：" and the address unless given), so that he can open it by hand.
 void OpenInBrowser(Game& game, const std::string& address, const std::string& what, const std::string& shownAt = {});
 // The words of that refusal.
 std::string NoBrowserText(const std::string& address, const std::string& what, const std::string& shownAt = {});

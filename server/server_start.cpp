@@ -7,6 +7,7 @@
 #include "community/site_pages.h"
 #include "core/game.h"
 #include "core/list_mode.h"
+#include "platform/runtime_error.h"
 #include "platform/system_info.h"
 #include "platform/text.h"
 #include "roster/lord_categories.h"
@@ -58,14 +59,29 @@ std::string AddressBoxText(const std::string& externalAddress, const std::string
     return "你的服务器IP地址是\r\n" + externalAddress + "\r\n已复制到剪贴板。\r\n您可以把它直接公布给好友。" + lookup;
 }
 
-// The address box; Cancel opens the IP-lookup site, where one is set. Where nothing can open it
-// (no browser), "ban", and the words that say so for the display box; else empty.
-std::string ShowAddressBox(Game& game, const std::string& text) {
-    Platform& platform = game.platform;
-    const std::string& site = platform.settings.ipLookupSite;
-    if (platform.dialogs.AskOkCancel(text, "获取服务器地址") || site.empty() || platform.links.Open(site)) return {};
-    PlaySoundEffect(game, "ban");
-    return NoBrowserText(site, "查询IP地址的网站");
+// The address box; true when the operator asks (Cancel) for the IP-lookup site and one is set.
+bool AsksForLookupSite(Game& game, const std::string& text) {
+    return !game.platform.dialogs.AskOkCancel(text, "获取服务器地址") && !game.platform.settings.ipLookupSite.empty();
+}
+
+// How the display box tells that the IP-lookup site did not open.
+enum class NoBrowserLine { BelowTheText, InPlaceOfTheText };
+
+// Where nothing opens the IP-lookup site (no browser), "ban", and the display box says why and
+// where the site is, once that is known.
+void OpenLookupSite(Game& game, NoBrowserLine told) {
+    const std::string site = game.platform.settings.ipLookupSite;
+    game.platform.links.Open(site, [&game, site, told] {
+        GuardEvent([&] {
+            PlaySoundEffect(game, "ban");
+            WindowModel& window = game.platform.window;
+            const std::string noBrowser = NoBrowserText(site, "查询IP地址的网站");
+            window.SetText(Control::DisplayBox, told == NoBrowserLine::BelowTheText
+                                                    ? window.Text(Control::DisplayBox) + "\r\n" + noBrowser
+                                                    : noBrowser);
+            window.SetFocus(Control::DisplayBox);
+        });
+    });
 }
 
 void ChangeServerParameters(Game& game) {
@@ -80,10 +96,8 @@ void ChangeServerParameters(Game& game) {
                                               current, true));
     const std::string localAddress = LocalAddress();
     game.platform.clipboard.SetText(AddressToCopy(externalAddress, localAddress));
-    const std::string noBrowser = ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, game.platform.settings));
-    if (noBrowser.empty()) return;
-    game.platform.window.SetText(Control::DisplayBox, noBrowser);
-    game.platform.window.SetFocus(Control::DisplayBox);
+    if (AsksForLookupSite(game, AddressBoxText(externalAddress, localAddress, game.platform.settings)))
+        OpenLookupSite(game, NoBrowserLine::InPlaceOfTheText);
 }
 
 void ShowProclamationList(Game& game, const Array1<std::string>& proclamations) {
@@ -136,9 +150,8 @@ void TellAddresses(Game& game, const std::string& externalAddress, const std::st
         SetServerDescription(world, externalAddress, localAddress);
     }
     platform.clipboard.SetText(AddressToCopy(externalAddress, localAddress));
-    const std::string noBrowser =
-        ShowAddressBox(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
-                                 "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
+    const bool lookup = AsksForLookupSite(game, AddressBoxText(externalAddress, localAddress, platform.settings) +
+                                                    "\r\n如果您要在局域网内部建立战场，您可以使用以下地址：\r\n" + localAddress);
     const std::string copied = externalAddress.empty()
                                    ? "服务器建立成功，您的服务器外网地址未知，内网地址已经复制到剪贴板。"
                                    : "服务器建立成功，您的服务器外网地址已经复制到剪贴板，具体是：\r\n" + externalAddress;
@@ -146,9 +159,9 @@ void TellAddresses(Game& game, const std::string& externalAddress, const std::st
     window.SetText(Control::DisplayBox,
                    copied + "\r\n您的服务器内网地址（用于局域网内部连机游戏）是：\r\n" + localAddress +
                        "\r\n您可以按ESC键将服务器最小化至托盘，如果本机要连接该服务器，请另开一次游戏程序。\r\n您也可以按TAB键切换到服务器通告列表。" +
-                       (restoreNotice.empty() ? "" : "\r\n" + restoreNotice) +
-                       (noBrowser.empty() ? "" : "\r\n" + noBrowser));
+                       (restoreNotice.empty() ? "" : "\r\n" + restoreNotice));
     window.SetFocus(Control::DisplayBox);
+    if (lookup) OpenLookupSite(game, NoBrowserLine::BelowTheText);
 }
 
 void BuildServer(Game& game) {

@@ -1,10 +1,12 @@
 // The help menu's own items, the hidden test command and the tray icon.
 #include <filesystem>
+#include <fstream>
 
 #include "app/fill_game_info.h"
 #include "client/help_menus.h"
 #include "client/on_menu_manual.h"
 #include "client/window_tray.h"
+#include "platform/qt/qt_link_launcher.h"
 #include "platform/text.h"
 #include "connected_client.h"
 
@@ -82,6 +84,43 @@ TEST_F(HelpMenus, AManualThatCannotBeOpenedSaysWhereItIs) {
     EXPECT_EQ(Display(), "找不到游戏操作说明文件：" + path + "\r\n请把它放回游戏程序所在的文件夹。");
     EXPECT_EQ(headless->links.Opened().size(), 1u);  // only the first time was anything tried
     EXPECT_EQ(Window().Focus(), Control::DisplayBox);
+}
+
+// With the desktop's real opener at work: one that gives up on the manual (no browser) is told
+// once it has given up, with "ban" and where the manual lies; one that opens it tells nothing.
+TEST(ManualOpener, AnOpenerThatGivesUpIsToldAndOneThatOpensIsNot) {
+    for (const bool opens : {false, true}) {
+        SCOPED_TRACE(opens ? "opens" : "gives up");
+        TempFolder folder;
+        const std::filesystem::path opener = folder / "opener";
+        std::ofstream(opener) << "#!/bin/sh\nprintf '%s' \"$1\" > '" << (folder / "given.part").string() << "' && mv '"
+                              << (folder / "given.part").string() << "' '" << (folder / "given").string() << "'\n"
+                              << (opens ? "exit 0" : "echo 'xdg-open: no method available' >&2; exit 3") << "\n";
+        std::filesystem::permissions(opener, std::filesystem::perms::owner_all);
+        HeadlessPlatform headless(folder.Path());
+        QtLinkLauncher links(folder.Path(), QString::fromStdString(opener.string()));
+        Platform platform{headless.window,  headless.dialogs, headless.timer,  headless.clipboard,
+                          links,            headless.audio,   headless.clock,  *headless.server,
+                          *headless.client, folder.Path(),    Settings{},      {}};
+        Game game(platform);
+        std::ofstream(ManualPath(game), std::ios::binary) << "<!DOCTYPE html>";
+        const std::string path = Utf8ToGbk(std::filesystem::absolute(ManualPath(game)).string());
+        headless.window.SetText(Control::DisplayBox, "欢迎");
+        OnMenuManual(game);
+        ASSERT_TRUE(RunUntil([&] { return std::filesystem::exists(folder / "given"); }));
+        if (opens) {
+            RunUntil([] { return false; }, 300);  // its end is seen
+            EXPECT_TRUE(headless.audio.effects.empty());
+            EXPECT_EQ(headless.window.Text(Control::DisplayBox), "欢迎");
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return !headless.audio.effects.empty(); }));
+            EXPECT_EQ(headless.audio.effects.back().stem(), "ban");
+            EXPECT_EQ(headless.window.Text(Control::DisplayBox),
+                      "无法打开游戏操作说明：这台电脑上没有能打开网页的浏览器。\r\n说明文件在：" + path +
+                          "\r\n可以用任何浏览器打开它。");
+            EXPECT_EQ(headless.window.Focus(), Control::DisplayBox);
+        }
+    }
 }
 
 TEST_F(HelpMenus, TestCodeOnAClient) {

@@ -4,27 +4,14 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <thread>
 
 #include "platform/qt/qt_clipboard.h"
 #include "platform/qt/qt_game_timer.h"
-#include "platform/qt/qt_link_launcher.h"
 #include "platform/text.h"
 
 namespace lc {
 namespace {
-
-// A file name (the manual) opens from the program's folder, whatever folder it was started from.
-TEST(QtLinkLauncher, AFileNameOpensFromTheProgramsFolder) {
-    const std::filesystem::path folder = "/opt/列城烽烟";
-    EXPECT_EQ(LinkUrl(Utf8ToGbk("游戏操作说明.html"), folder),
-              QUrl::fromLocalFile(QString::fromUtf8("/opt/列城烽烟/游戏操作说明.html")));
-    EXPECT_EQ(LinkUrl("http://example.org/forum.php?mod=viewthread&tid=275", folder),
-              QUrl("http://example.org/forum.php?mod=viewthread&tid=275"));
-    EXPECT_EQ(LinkUrl("/srv/page.html", folder), QUrl::fromLocalFile("/srv/page.html"));
-    EXPECT_TRUE(LinkUrl("  ", folder).isEmpty());
-}
 
 TEST(QtGameTimer, TicksWhileRunningAndStopsFromAnotherThread) {
     QtGameTimer timer;
