@@ -65,8 +65,8 @@ void OnWindowCreated(Game& game, std::function<void()> loaded) {
     ReadConfig(game);
     SetUpGameData(world);
 
-    FetchSitePage(game, "gonggao.htm", [&game, loaded = std::move(loaded)](const std::string& page) {
-        ShowLoaded(game, ExtractAnnouncement(page));
+    FetchSitePage(game, "gonggao.htm", [&game, loaded = std::move(loaded)](const HttpPage& page) {
+        ShowLoaded(game, ExtractAnnouncement(page.body));
         if (loaded) loaded();
     });
 }

@@ -98,13 +98,18 @@ void OnMenuCoinShop(Game& game) {
         ListCoinShop(game);
         return;
     }
-    const bool started = FetchSitePage(game, "forum.php?mod=viewthread&tid=295&extra=", [&game](const std::string& page) {
+    const bool started = FetchSitePage(game, "forum.php?mod=viewthread&tid=295&extra=", [&game](const HttpPage& page) {
         {
             std::lock_guard lock(game.world.worldMutex);
-            ReadCoinShopStock(page, game.world.itemTable);
+            ReadCoinShopStock(page.body, game.world.itemTable);
         }
         // A battle that began while the post loaded keeps its own list.
-        if (!InBattle(game)) ListCoinShop(game);
+        if (InBattle(game)) return;
+        // An empty shop would seem to be the site's word; prices read earlier still stand.
+        if (!page.answered && !AnyOnSale(game))
+            RefuseUnreachableSite(game, "无法打开道具店");
+        else
+            ListCoinShop(game);
     });
     if (!started) PlaySoundEffect(game, "busy");
 }

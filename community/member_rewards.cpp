@@ -83,10 +83,15 @@ bool MayClaim(Game& game) {
     return false;
 }
 
-// The profile page has arrived.
-void ClaimFromPage(Game& game, const std::string& page) {
+// The profile page has arrived, or the site did not answer.
+void ClaimFromPage(Game& game, const HttpPage& fetched) {
     // A battle may have begun while the page loaded; the claim waits for its end.
     if (!MayClaim(game)) return;
+    if (!fetched.answered) {
+        RefuseUnreachableSite(game, "无法领取声弈币和威望");
+        return;
+    }
+    const std::string& page = fetched.body;
     std::string nickname;
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -127,8 +132,7 @@ void OnMenuClaimSiteRewards(Game& game) {
         return;
     }
     // One claim at a time: a second one would add the bonuses twice.
-    if (!FetchSitePage(game, "home.php?mod=space", [&game](const std::string& page) { ClaimFromPage(game, page); },
-                       true))
+    if (!FetchSitePage(game, "home.php?mod=space", [&game](const HttpPage& page) { ClaimFromPage(game, page); }, true))
         PlaySoundEffect(game, "busy");
 }
 

@@ -63,6 +63,11 @@ bool IsHost(std::string_view host) {
            });
 }
 
+bool StillListing(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    return game.world.listMode == ListMode::ServerList;
+}
+
 }  // namespace
 
 bool IsServerAddress(std::string_view address) {
@@ -98,17 +103,23 @@ void OnMenuRecommendedServers(Game& game) {
         game.world.listMode = ListMode::ServerList;
     }
     game.platform.window.ClearItems(Control::SelectionList);
-    if (!FetchSitePage(game, "forum.php?mod=viewthread&tid=283&extra=page%3D1",
-                       [&game](const std::string& page) { ListRecommendedServers(game, page); }))
+    if (!FetchSitePage(game, "forum.php?mod=viewthread&tid=283&extra=page%3D1", [&game](const HttpPage& page) {
+            if (!page.answered) {
+                // An empty list would say that the site recommends no server.
+                if (StillListing(game)) RefuseUnreachableSite(game, "无法查看推荐的服务器");
+            } else {
+                ListRecommendedServers(game, page.body);
+            }
+        }))
         PlaySoundEffect(game, "busy");
 }
 
 void ListRecommendedServers(Game& game, std::string_view page) {
+    // The player has gone on to something else while the page loaded.
+    if (!StillListing(game)) return;
     std::string title;
     {
         std::lock_guard lock(game.world.worldMutex);
-        // The player has gone on to something else while the page loaded.
-        if (game.world.listMode != ListMode::ServerList) return;
         title = game.world.profile.GetTitle();
     }
     const std::vector<RecommendedServer> servers = ParseRecommendedServers(page);

@@ -2,7 +2,6 @@
 
 #include "audio/sound_effects.h"
 #include "core/game.h"
-#include "platform/http.h"
 #include "platform/runtime_error.h"
 
 namespace lc {
@@ -14,7 +13,7 @@ std::string SitePageAddress(const Settings& settings, std::string_view path) {
     return base + (base.back() == '/' ? "" : "/") + std::string(path);
 }
 
-bool FetchSitePage(Game& game, std::string_view path, std::function<void(const std::string& page)> done,
+bool FetchSitePage(Game& game, std::string_view path, std::function<void(const HttpPage& page)> done,
                    bool asMember) {
     const Settings& settings = game.platform.settings;
     const std::string address = SitePageAddress(settings, path);
@@ -24,7 +23,7 @@ bool FetchSitePage(Game& game, std::string_view path, std::function<void(const s
     }
     // The page arrives as an event of its own.
     return game.pages.Fetch(address, asMember ? settings.memberCookie : std::string(),
-                            [done = std::move(done)](const std::string& page) { GuardEvent([&] { done(page); }); });
+                            [done = std::move(done)](const HttpPage& page) { GuardEvent([&] { done(page); }); });
 }
 
 std::string NoBrowserText(const std::string& address, const std::string& what, const std::string& shownAt) {
@@ -57,6 +56,11 @@ void RefuseUnset(Game& game, const std::string& thing, const std::string& settin
 
 void RefuseWithoutSite(Game& game, const std::string& cannot) {
     RefuseUnset(game, "声弈网的地址", "communitySiteAddress", cannot);
+}
+
+void RefuseUnreachableSite(Game& game, const std::string& cannot) {
+    RefuseOnSite(game, "连不上声弈网（" + game.platform.settings.communitySiteBaseAddress + "），" + cannot +
+                           "。\r\n请检查网络，稍后再试。");
 }
 
 }  // namespace lc

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http.h"
+
 namespace lc {
 
 struct Game;
@@ -12,9 +14,10 @@ struct Settings;
 // The page's address; empty when no site is set.
 std::string SitePageAddress(const Settings& settings, std::string_view path);
 // Fetches a page of the site (the member cookie goes along when asked) off the window thread,
-// and hands its body to done on the window thread: empty on any failure, and at once when no
-// site is set. False, and done never called, while the same page is still loading.
-bool FetchSitePage(Game& game, std::string_view path, std::function<void(const std::string& page)> done,
+// and hands what came to done on the window thread: the body empty on any failure, answered
+// false where the site could not be reached; at once, as unanswered, when no site is set.
+// False, and done never called, while the same page is still loading.
+bool FetchSitePage(Game& game, std::string_view path, std::function<void(const HttpPage& page)> done,
                    bool asMember = false);
 // Opens an address in the player's browser. Where nothing opens it (no browser), the player is
 // told why with "ban", as soon as that is known: what could not be opened, and where it is
@@ -33,5 +36,8 @@ void RefuseOnSite(Game& game, const std::string& text);
 void RefuseUnset(Game& game, const std::string& thing, const std::string& setting, const std::string& cannot);
 // The same for the community site's address.
 void RefuseWithoutSite(Game& game, const std::string& cannot);
+// The site is set but gave no answer: the refusal names it and what cannot be done, so that an
+// empty list is never taken for the site's word.
+void RefuseUnreachableSite(Game& game, const std::string& cannot);
 
 }  // namespace lc

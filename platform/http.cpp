@@ -48,6 +48,7 @@ std::optional<std::string> OriginOf(const std::string& url) {
 
 struct Answer {
     bool ok = false;
+    bool answered = false;  // an answer came, if perhaps too big to take
     long status = 0;
     std::string body;
     std::string redirect;  // where a 3xx answer points, resolved against the request's address
@@ -80,8 +81,10 @@ Answer GetOnce(const std::string& url, const std::string& cookie, std::chrono::m
     curl_easy_setopt(curl, CURLOPT_XFERINFODATA, &stop);
     curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
     if (!cookie.empty()) curl_easy_setopt(curl, CURLOPT_COOKIE, cookie.c_str());
-    answer.ok = curl_easy_perform(curl) == CURLE_OK;
+    const CURLcode result = curl_easy_perform(curl);
+    answer.ok = result == CURLE_OK;
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &answer.status);
+    answer.answered = answer.ok || (result == CURLE_WRITE_ERROR && answer.status != 0);
     char* location = nullptr;
     if (answer.ok && answer.status >= 300 && answer.status < 400 &&
         curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location) == CURLE_OK && location != nullptr)
@@ -93,8 +96,8 @@ Answer GetOnce(const std::string& url, const std::string& cookie, std::chrono::m
 
 }  // namespace
 
-std::string HttpGet(const std::string& url, const std::string& cookie, std::chrono::milliseconds timeLimit,
-                    std::stop_token stop) {
+HttpPage HttpFetch(const std::string& url, const std::string& cookie, std::chrono::milliseconds timeLimit,
+                   std::stop_token stop) {
     static std::once_flag initOnce;
     std::call_once(initOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     if (url.empty()) return {};
@@ -111,11 +114,16 @@ std::string HttpGet(const std::string& url, const std::string& cookie, std::chro
         if (left <= std::chrono::milliseconds::zero() || stop.stop_requested()) return {};
         const bool sameOrigin = home && OriginOf(next) == home;
         Answer answer = GetOnce(next, sameOrigin ? cookie : std::string(), left, stop);
-        if (!answer.ok || answer.status >= 400) return {};
-        if (answer.redirect.empty()) return answer.status >= 300 ? std::string() : std::move(answer.body);
+        if (!answer.ok || answer.status >= 400) return {{}, answer.answered};
+        if (answer.redirect.empty()) return {answer.status >= 300 ? std::string() : std::move(answer.body), true};
         next = std::move(answer.redirect);
     }
-    return {};  // too many redirects
+    return {{}, true};  // too many redirects
+}
+
+std::string HttpGet(const std::string& url, const std::string& cookie, std::chrono::milliseconds timeLimit,
+                    std::stop_token stop) {
+    return HttpFetch(url, cookie, timeLimit, std::move(stop)).body;
 }
 
 struct PageFetcher::Impl {
@@ -151,14 +159,14 @@ bool PageFetcher::Fetch(const std::string& url, const std::string& cookie, Done 
     Impl& impl = *impl_;
     auto job = impl.jobs.insert(impl.jobs.end(), Impl::Job{url, {}});
     job->thread = std::jthread([&impl, job, url, cookie, timeLimit, done = std::move(done)](std::stop_token stop) {
-        std::string body = HttpGet(url, cookie, timeLimit, stop);
+        HttpPage page = HttpFetch(url, cookie, timeLimit, stop);
         if (stop.stop_requested()) return;
         QMetaObject::invokeMethod(
             &impl.home,
-            [&impl, job, done, body = std::move(body)] {
+            [&impl, job, done, page = std::move(page)] {
                 job->thread.join();  // it ends right after posting this
                 impl.jobs.erase(job);
-                done(body);
+                done(page);
             },
             Qt::QueuedConnection);
     });

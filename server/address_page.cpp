@@ -15,8 +15,8 @@ std::string ExternalAddressFromPage(std::string_view body) {
 
 void FetchExternalAddress(Game& game, std::function<void(const std::string& address)> done) {
     const std::string& page = game.platform.settings.addressPage;
-    const auto tell = [done = std::move(done)](const std::string& body) {
-        GuardEvent([&] { done(ExternalAddressFromPage(body)); });
+    const auto tell = [done = std::move(done)](const HttpPage& fetched) {
+        GuardEvent([&] { done(ExternalAddressFromPage(fetched.body)); });
     };
     // A server is built once per run, so the page is never loading already.
     if (page.empty() || !game.pages.Fetch(page, "", tell)) tell({});

@@ -9,6 +9,7 @@
 #include "community/site_links.h"
 #include "core/list_mode.h"
 #include "site_client.h"
+#include "support/hanging_up_site.h"
 
 namespace lc {
 namespace {
@@ -40,6 +41,72 @@ TEST_F(CommunitySite, NoServersGiveTheApologyAlone) {
     for (int zone = 1; zone <= 26; ++zone) page += "[服务器" + std::string(zone < 10 ? "0" : "") + std::to_string(zone) + "区][" + (zone < 10 ? "0" : "") + std::to_string(zone) + "]";
     page += "[服务器27区]1.1.1.1[27]";
     EXPECT_TRUE(ParseRecommendedServers(page).empty());
+}
+
+// A site that is set but cannot be reached (nobody listens, or it hangs up without a word) says
+// so; an answer, even an empty page, is the site's word: no servers, an empty shop.
+TEST_F(CommunitySite, AnUnreachableSiteSaysSoAndAnAnswerIsTheSitesWord) {
+    std::string down;
+    {
+        testing::HttpTestServer gone;
+        down = gone.BaseAddress();
+    }
+    testing::HangingUpSite hangsUp;
+    const std::string serversPage = "/forum.php?mod=viewthread&tid=283&extra=page%3D1";
+    const std::string shopPage = "/forum.php?mod=viewthread&tid=295&extra=";
+    struct Command {
+        const char* name;
+        void (*run)(Game&);
+        const char* cannot;
+        std::string page, emptyLine, properPage, properFirstLine;
+    };
+    const Command commands[] = {
+        {"Servers", OnMenuRecommendedServers, "无法查看推荐的服务器", serversPage,
+         "抱歉，声弈网目前没有提供服务器IP地址，请向其他朋友索取地址。", "[服务器01区]1.2.3.4[01]",
+         "以下是声弈网公告贴中提供的1条服务器IP地址，按光标键选择其中一个，按回车键进入新游戏，按空格键继续上次的游戏。"},
+        {"CoinShop", OnMenuCoinShop, "无法打开道具店", shopPage, "目前声弈网的列城烽烟道具店暂时没有道具可供购买。",
+         "<br />\r\n[道具1]007 x 0120 05[1]<br />\r\n*==========*",
+         "你有0声弈币，目前声弈网的列城烽烟道具店有以下1种道具出售，选择一种，按空格键查看信息，按回车键购买。"},
+        {"MemberRewards", OnMenuClaimSiteRewards, "无法领取声弈币和威望", "", "", "", ""},
+    };
+    std::string& siteAddress = headless.platform.settings.communitySiteBaseAddress;
+    const auto run = [&](const Command& c) {
+        headless.window.SetText(Control::DisplayBox, "");
+        headless.window.SetFocus(Control::MoveList);
+        c.run(game);
+        Settle();
+    };
+    for (const std::string& address : {down, hangsUp.BaseAddress()})
+        for (const Command& c : commands) {
+            SCOPED_TRACE(std::string(c.name) + " at " + address);
+            siteAddress = address;
+            run(c);
+            EXPECT_EQ(Display(), "连不上声弈网（" + address + "），" + c.cannot + "。\r\n请检查网络，稍后再试。");
+            EXPECT_EQ(LastSound(), "ban");
+            EXPECT_EQ(headless.window.Focus(), Control::DisplayBox);
+        }
+    EXPECT_GE(hangsUp.Connections(), 3);
+
+    siteAddress = site.BaseAddress();
+    for (const Command& c : commands) {
+        if (c.page.empty()) continue;
+        SCOPED_TRACE(c.name);
+        site.SetPage(c.page, "");
+        run(c);
+        EXPECT_EQ(ListTexts(), std::vector<std::string>{c.emptyLine});
+        EXPECT_EQ(LastSound(), "list");
+        EXPECT_EQ(Display(), "");
+        site.SetPage(c.page, c.properPage);
+        run(c);
+        ASSERT_EQ(ListTexts().size(), 2u);
+        EXPECT_EQ(ListTexts()[0], c.properFirstLine);
+        EXPECT_EQ(headless.window.Focus(), Control::SelectionList);
+    }
+    // The prices that the site gave still stand while it cannot be reached.
+    siteAddress = down;
+    run(commands[1]);
+    EXPECT_EQ(ListTexts().size(), 2u);
+    EXPECT_EQ(LastSound(), "list");
 }
 
 // The member's profile page as the site shows it.

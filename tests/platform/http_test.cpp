@@ -7,6 +7,7 @@
 
 #include "platform/http.h"
 #include "support/event_loop.h"
+#include "support/hanging_up_site.h"
 #include "support/http_test_server.h"
 
 namespace lc {
@@ -31,6 +32,37 @@ TEST(HttpGet, FailuresAreAnEmptyBody) {
         gone = closed.BaseAddress();
     }
     EXPECT_EQ(HttpGet(gone + "/x"), "");
+}
+
+// A site that answers, even with an error or an empty page, answered; one that nobody serves, or
+// that hangs up without a word, did not.
+TEST(HttpFetch, TellsASiteThatAnsweredFromOneThatCouldNotBeReached) {
+    testing::HttpTestServer server;
+    server.SetPage("/empty", "");
+    server.SetPage("/page", "body");
+    testing::HangingUpSite hangsUp;
+    std::string gone;
+    {
+        testing::HttpTestServer closed;
+        gone = closed.BaseAddress();
+    }
+    const struct {
+        std::string url;
+        bool answered;
+        std::string body;
+    } cases[] = {
+        {server.BaseAddress() + "/page", true, "body"},
+        {server.BaseAddress() + "/empty", true, ""},
+        {server.BaseAddress() + "/missing", true, ""},
+        {gone + "/page", false, ""},
+        {hangsUp.BaseAddress() + "/page", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& c : cases) {
+        const HttpPage page = HttpFetch(c.url);
+        EXPECT_EQ(page.answered, c.answered) << c.url;
+        EXPECT_EQ(page.body, c.body) << c.url;
+    }
 }
 
 // The cookie stands for the member's login: it follows a redirect that stays on the page's own
@@ -108,13 +140,13 @@ TEST(PageFetcher, HandsTheBodyBackOnTheCallersThread) {
     std::optional<std::string> body;
     QThread* deliveredOn = nullptr;
     const std::string url = site.BaseAddress() + "/page";
-    ASSERT_TRUE(fetcher.Fetch(url, "", [&](const std::string& b) {
-        body = b;
+    ASSERT_TRUE(fetcher.Fetch(url, "", [&](const HttpPage& page) {
+        body = page.body;
         deliveredOn = QThread::currentThread();
     }));
     EXPECT_FALSE(body);  // Fetch did not wait for the page
     EXPECT_TRUE(fetcher.Loading(url));
-    EXPECT_FALSE(fetcher.Fetch(url, "", [&](const std::string&) { ADD_FAILURE() << "fetched twice"; }));
+    EXPECT_FALSE(fetcher.Fetch(url, "", [&](const HttpPage&) { ADD_FAILURE() << "fetched twice"; }));
     ASSERT_TRUE(testing::RunUntil([&] { return body.has_value(); }));
     EXPECT_EQ(*body, "body");
     EXPECT_EQ(deliveredOn, QThread::currentThread());
@@ -129,7 +161,7 @@ TEST(PageFetcher, GoingStopsTheFetchesUnderWay) {
     site.SetDelayMs(6000);
     bool called = false;
     std::optional<PageFetcher> fetcher(std::in_place);
-    ASSERT_TRUE(fetcher->Fetch(site.BaseAddress() + "/slow", "", [&](const std::string&) { called = true; }));
+    ASSERT_TRUE(fetcher->Fetch(site.BaseAddress() + "/slow", "", [&](const HttpPage&) { called = true; }));
     ASSERT_TRUE(testing::RunUntil([&] { return site.Requests() == 1; }));
     const auto start = std::chrono::steady_clock::now();
     fetcher.reset();
