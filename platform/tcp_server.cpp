@@ -145,6 +145,7 @@ private:
         QTcpSocket* socket;
         std::shared_ptr<TcpInbox> inbox;
         std::string address;  // its address group (an IPv4 address or an IPv6 /64)
+        std::string network;  // its network (an IPv4 /24 or an IPv6 /48)
         uint64_t serial = 0;  // tells a reused "ip:port" from the connection a timer was set for
         uint64_t handedOn = 0;  // bytes the socket has passed to the system in all
         int64_t enteredAt = 0;   // ms of Now()
@@ -251,25 +252,55 @@ private:
     // Connections that could make room for a newcomer: not logged in, not already going.
     bool Displaceable(const Client& client) const { return !client.loggedIn && client.closingSince < 0; }
 
-    // The connection to close for a newcomer: of the given address (or, when empty, of the
-    // address that holds the most displaceable ones), the oldest. Empty when there is none.
-    std::string DisplacedFor(const std::string& address) const {
-        std::string group = address;
-        if (group.empty()) {
-            std::unordered_map<std::string, int> counts;
-            for (const auto& [name, client] : clients_)
-                if (Displaceable(client)) ++counts[client.address];
-            int most = 0;
-            for (const auto& [candidate, count] : counts)
-                if (count > most) std::tie(group, most) = std::tie(candidate, count);
+    // Which of two displaceable connections goes first: one that has not said who it is before
+    // one whose player is at the login boxes, and then the younger. A churn so closes its own
+    // latest connections, never the player who has waited longest.
+    static bool GoesBefore(const Client& a, const Client& b) {
+        if (a.identified != b.identified) return !a.identified;
+        return a.serial > b.serial;
+    }
+
+    // The connection to close for a newcomer from the address that is at its limit: its own
+    // that goes first. Empty when there is none.
+    std::string DisplacedFromAddress(const std::string& address) const {
+        const std::pair<const std::string, Client>* first = nullptr;
+        for (const auto& entry : clients_) {
+            const Client& client = entry.second;
+            if (Displaceable(client) && client.address == address && (!first || GoesBefore(client, first->second)))
+                first = &entry;
         }
-        std::string oldest;
-        uint64_t oldestSerial = 0;
-        for (const auto& [name, client] : clients_) {
-            if (!Displaceable(client) || client.address != group) continue;
-            if (oldest.empty() || client.serial < oldestSerial) std::tie(oldest, oldestSerial) = std::tie(name, client.serial);
+        return first ? first->first : std::string();
+    }
+
+    // The connection to close for a newcomer from the network when the server is full: the
+    // network that holds the most displaceable connections, the newcomer counted in his own,
+    // gives up the one of its that goes first. Strangers who churn from a few networks so close
+    // only their own; a tie goes to the network whose first to go goes before the others'.
+    // Empty when every connection is a player's.
+    std::string DisplacedForNewcomer(const std::string& network) const {
+        struct Group {
+            int count = 0;
+            const std::pair<const std::string, Client>* first = nullptr;
+        };
+        std::unordered_map<std::string, Group> groups;
+        for (const auto& entry : clients_) {
+            const Client& client = entry.second;
+            if (!Displaceable(client)) continue;
+            Group& group = groups[client.network];
+            ++group.count;
+            if (!group.first || GoesBefore(client, group.first->second)) group.first = &entry;
         }
-        return oldest;
+        const Group* chosen = nullptr;
+        int chosenCount = 0;
+        for (const auto& [name, group] : groups) {
+            const int count = group.count + (name == network ? 1 : 0);
+            if (!chosen || count > chosenCount ||
+                (count == chosenCount && GoesBefore(group.first->second, chosen->first->second))) {
+                chosen = &group;
+                chosenCount = count;
+            }
+        }
+        return chosen ? chosen->first->first : std::string();
     }
 
     // Writes the refusal's message on the socket as the last it is sent.
@@ -283,15 +314,15 @@ private:
 
     // Room for one more connection from the address, made by closing others when needed;
     // otherwise why there is none.
-    std::optional<AcceptRefusal> MakeRoomFor(const std::string& address) {
+    std::optional<AcceptRefusal> MakeRoomFor(const std::string& address, const std::string& network) {
         const auto from = connectionsFrom_.find(address);
         if (from != connectionsFrom_.end() && from->second >= limits_.maxConnectionsPerAddress) {
-            const std::string displaced = DisplacedFor(address);
+            const std::string displaced = DisplacedFromAddress(address);
             if (displaced.empty()) return AcceptRefusal::AddressFull;
             Displace(displaced);
         }
         if (static_cast<int>(clients_.size()) >= limits_.maxConnections) {
-            const std::string displaced = DisplacedFor({});
+            const std::string displaced = DisplacedForNewcomer(network);
             if (displaced.empty()) return AcceptRefusal::ServerFull;
             Displace(displaced);
         }
@@ -307,10 +338,11 @@ private:
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             const std::string name = ClientName(*socket);
             const std::string address = AddressGroupOf(name);
+            const std::string network = NetworkGroupOf(name);
             // A name still held (its close not yet seen) belongs to a connection that has gone:
             // it holds no room the newcomer needs.
             if (clients_.contains(name)) Drop(name);
-            if (const std::optional<AcceptRefusal> refusal = MakeRoomFor(address)) {
+            if (const std::optional<AcceptRefusal> refusal = MakeRoomFor(address, network)) {
                 Tell(*socket, *refusal);
                 socket->abort();
                 socket->deleteLater();
@@ -320,7 +352,7 @@ private:
             socket->setReadBufferSize(kReadAheadBytes);
             const uint64_t serial = ++lastSerial_;
             clients_[name] = Client{.socket = socket, .inbox = std::make_shared<TcpInbox>(), .address = address,
-                                    .serial = serial, .enteredAt = Now()};
+                                    .network = network, .serial = serial, .enteredAt = Now()};
             {
                 std::lock_guard lock(outboxMutex_);
                 outboxes_[name] = Outbox{.serial = serial};
