@@ -8,13 +8,16 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
+#include <malloc.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 
@@ -45,13 +48,16 @@ constexpr qint64 kReadAheadBytes = 256 * 1024;
 constexpr int kListenBacklog = 1024;
 // Connections taken in at one turn of the loop.
 constexpr int kAcceptsPerTurn = 32;
+// How often, at most, the allocator is made to hand back what freed connections held.
+constexpr int64_t kTrimEveryMs = 1000;
 
 // Bytes the system has taken from the socket but the peer has not acknowledged yet.
-uint64_t UnacknowledgedBytes(const QTcpSocket& socket) {
+uint64_t UnacknowledgedBytes(int descriptor) {
     int pending = 0;
-    if (ioctl(static_cast<int>(socket.socketDescriptor()), SIOCOUTQ, &pending) != 0 || pending < 0) return 0;
+    if (descriptor < 0 || ioctl(descriptor, SIOCOUTQ, &pending) != 0 || pending < 0) return 0;
     return static_cast<uint64_t>(pending);
 }
+uint64_t UnacknowledgedBytes(const QTcpSocket& socket) { return UnacknowledgedBytes(static_cast<int>(socket.socketDescriptor())); }
 
 class QtTcpServer final : public TcpServerControl {
 public:
@@ -158,12 +164,20 @@ private:
     // What waits to go out to one connection, shared with the threads that send.
     struct Outbox {
         uint64_t serial = 0;
-        std::string bytes;       // framed messages not yet handed to the socket
+        // Framed messages not yet handed to the socket, each kept as it was made: queueing one
+        // copies nothing while the lock is held.
+        std::deque<std::string> messages;
+        uint64_t pending = 0;    // their bytes
         uint64_t inSocket = 0;   // handed to the socket, not yet taken by the system
         uint64_t queued = 0;     // every byte queued in all: where a confirmed send ends
+        int descriptor = -1;     // the socket's, for what the system holds for the peer
         bool flushPosted = false;
         bool closed = false;     // closing or over its cap: nothing more is queued
-        uint64_t Waiting() const { return bytes.size() + inSocket; }
+        // What this process holds for the peer.
+        uint64_t Waiting() const { return pending + inSocket; }
+        // What the peer has not taken, with what the system holds for it: a peer that stops
+        // reading reaches the cap after that much in all, and costs the server no more work.
+        uint64_t Untaken(uint64_t inSystem) const { return Waiting() + inSystem; }
     };
 
     template <class F>
@@ -183,23 +197,36 @@ private:
     // the connection instead.
     bool Queue(const std::string& client, const std::string& message, SendKind kind) {
         if (!FrameSplitter::CanFrame(message)) return false;
-        const std::string framed = FrameSplitter::Frame(message);
+        int descriptor = -1;
+        uint64_t serial = 0;
+        {
+            // Nothing is framed for a connection that is going.
+            std::lock_guard lock(outboxMutex_);
+            auto it = outboxes_.find(client);
+            if (it == outboxes_.end() || it->second.closed) return true;
+            std::tie(descriptor, serial) = std::tie(it->second.descriptor, it->second.serial);
+        }
+        // Looked at outside the lock: should the socket close meanwhile, the count is of nothing
+        // or of another socket, and decides only about this connection, which is going.
+        const uint64_t inSystem = UnacknowledgedBytes(descriptor);
+        std::string framed = FrameSplitter::Frame(message);
         std::lock_guard lock(outboxMutex_);
         auto it = outboxes_.find(client);
-        if (it == outboxes_.end() || it->second.closed) return true;
+        if (it == outboxes_.end() || it->second.closed || it->second.serial != serial) return true;
         Outbox& box = it->second;
-        const uint64_t serial = box.serial;
-        if (kind == SendKind::Droppable && box.Waiting() > limits_.droppableBacklogBytes) return true;
-        if (box.Waiting() + framed.size() > limits_.maxUnsentBytes) {
+        if (kind == SendKind::Droppable && box.Untaken(inSystem) > limits_.droppableBacklogBytes) return true;
+        if (box.Untaken(inSystem) + framed.size() > limits_.maxUnsentBytes) {
             box.closed = true;
             OnLoop([this, client, serial] {
                 if (Find(client, serial)) Drop(client);
             });
             return true;
         }
-        box.bytes += framed;
-        box.queued += framed.size();
-        queuedTotal_ += framed.size();
+        const uint64_t size = framed.size();
+        box.messages.push_back(std::move(framed));
+        box.pending += size;
+        box.queued += size;
+        queuedTotal_ += size;
         if (!box.flushPosted) {
             box.flushPosted = true;
             OnLoop([this, client, serial] { Flush(client, serial); });
@@ -218,19 +245,20 @@ private:
     // Hands what waits for the connection to its socket, and the socket what it can to the system.
     void Flush(const std::string& name, uint64_t serial) {
         Client* client = Find(name, serial);
-        std::string bytes;
+        std::deque<std::string> messages;
         {
             std::lock_guard lock(outboxMutex_);
             auto it = outboxes_.find(name);
             if (it == outboxes_.end() || it->second.serial != serial) return;
             it->second.flushPosted = false;
             if (!client || client->closingSince >= 0) return;
-            bytes.swap(it->second.bytes);
-            it->second.inSocket += bytes.size();
+            messages.swap(it->second.messages);
+            it->second.inSocket += std::exchange(it->second.pending, 0);
         }
-        if (bytes.empty()) return;
-        client->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        client->socket->flush();
+        if (messages.empty()) return;
+        QTcpSocket* socket = client->socket;
+        for (const std::string& message : messages) socket->write(message.data(), static_cast<qint64>(message.size()));
+        socket->flush();
     }
 
     // The system took bytes from the socket.
@@ -355,7 +383,7 @@ private:
                                     .network = network, .serial = serial, .enteredAt = Now()};
             {
                 std::lock_guard lock(outboxMutex_);
-                outboxes_[name] = Outbox{.serial = serial};
+                outboxes_[name] = Outbox{.serial = serial, .descriptor = static_cast<int>(socket->socketDescriptor())};
             }
             QObject::connect(socket, &QTcpSocket::bytesWritten, &server_, [this, name, serial](qint64 bytes) {
                 Written(name, serial, static_cast<uint64_t>(bytes));
@@ -374,6 +402,7 @@ private:
     void Sweep() {
         const int64_t now = Now();
         std::vector<std::string> drop, due;
+        GiveBackFreedMemory(ownClock_.elapsed());
         for (auto& [name, client] : clients_) {
             const int64_t age = now - client.enteredAt;
             if ((!client.identified && age >= limits_.identifyTimeoutMs) ||
@@ -445,9 +474,20 @@ private:
             }
         }
         if (--connectionsFrom_[address] <= 0) connectionsFrom_.erase(address);
+        droppedSinceTrim_ = true;
         socket->abort();
         socket->deleteLater();
         if (events_.clientLeft) events_.clientLeft(name);
+    }
+
+    // After the buffers of connections that held much have gone, the allocator is told to hand
+    // its free pages back to the system: otherwise what a flood took stays with the process.
+    // At most once a second, and only after connections have gone (a flood ends by closing them).
+    void GiveBackFreedMemory(int64_t now) {
+        if (!droppedSinceTrim_ || now - lastTrimMs_ < kTrimEveryMs) return;
+        droppedSinceTrim_ = false;
+        lastTrimMs_ = now;
+        ::malloc_trim(0);
     }
 
     QTcpServer server_;
@@ -459,6 +499,8 @@ private:
     std::string address_;
     std::string listenError_;
     uint64_t lastSerial_ = 0;
+    bool droppedSinceTrim_ = false;
+    int64_t lastTrimMs_ = 0;
     std::map<std::string, Client> clients_;
     std::map<std::string, int> connectionsFrom_;  // open connections by address (an IPv6 /64)
     // The senders' side, any thread: what waits for each connection, and the limits they read.

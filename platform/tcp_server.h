@@ -38,8 +38,9 @@ public:
     // its clientLeft runs as for any other close.
     struct Limits {
         // What one connection may have waiting to go out: counted as each message is sent, from
-        // whatever thread, until the system has taken it. A send past it closes the connection,
-        // so that N peers who stop reading cost at most N times this.
+        // whatever thread, until the peer has acknowledged it (what the system holds for it
+        // counts too). A send past it closes the connection, so that N peers who stop reading
+        // cost at most N times this, in memory and in the work of answering them.
         size_t maxUnsentBytes = size_t{1} << 20;
         // Open connections. A newcomer to a full table is let in by closing a connection that
         // has not logged in: of the network (an IPv4 /24, an IPv6 /48) that holds the most such,
