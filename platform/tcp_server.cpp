@@ -8,10 +8,12 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
 #include <utility>
 #include <unordered_map>
@@ -483,11 +485,16 @@ private:
     // After the buffers of connections that held much have gone, the allocator is told to hand
     // its free pages back to the system: otherwise what a flood took stays with the process.
     // At most once a second, and only after connections have gone (a flood ends by closing them).
+    // On a thread of its own: going through a large heap takes a while, and the loop serves the
+    // players meanwhile.
     void GiveBackFreedMemory(int64_t now) {
-        if (!droppedSinceTrim_ || now - lastTrimMs_ < kTrimEveryMs) return;
+        if (!droppedSinceTrim_ || now - lastTrimMs_ < kTrimEveryMs || trimming_.exchange(true)) return;
         droppedSinceTrim_ = false;
         lastTrimMs_ = now;
-        ::malloc_trim(0);
+        std::thread([] {
+            ::malloc_trim(0);
+            trimming_ = false;
+        }).detach();
     }
 
     QTcpServer server_;
@@ -500,6 +507,7 @@ private:
     std::string listenError_;
     uint64_t lastSerial_ = 0;
     bool droppedSinceTrim_ = false;
+    static inline std::atomic<bool> trimming_{false};  // the process has one allocator
     int64_t lastTrimMs_ = 0;
     std::map<std::string, Client> clients_;
     std::map<std::string, int> connectionsFrom_;  // open connections by address (an IPv6 /64)
