@@ -8,6 +8,12 @@
 // half send as much as the line takes; newcomers keep knocking, four of the players flood moves,
 // and the round trips of the others, the memory, what waits to go out and the threads are
 // measured meanwhile. Built with the game, run by hand: bench_server_load.
+// `bench_server_load strangers` instead sets a stranger of many strategies at random (holding and
+// churning connections from many addresses and networks, bursts of password guesses, polling a
+// name, a replayed identity, idle new games, stalled readers) against honest flows beside it (new
+// games, resumes after a drop, slow resumes, 15 behind one router, courting), and reports every
+// honest flow that did not complete, the peak and settled memory, and an honest player's round
+// trip beside a loopback echo in the same run.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -19,6 +25,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <mutex>
 #include <netinet/in.h>
@@ -60,11 +67,16 @@ constexpr int kManyPlayers = 30000;
 class Client {
 public:
     // receiveBuffer 0 keeps the system's default.
-    explicit Client(uint16_t port, const std::string& from = "127.0.0.1", int receiveBuffer = 0) {
-        fd_ = testing::ConnectFrom(port, from, connected_, [receiveBuffer](int fd) {
+    // waitSeconds > 0: Next gives up after that long without a byte.
+    explicit Client(uint16_t port, const std::string& from = "127.0.0.1", int receiveBuffer = 0, int waitSeconds = 0) {
+        fd_ = testing::ConnectFrom(port, from, connected_, [receiveBuffer, waitSeconds](int fd) {
             int one = 1;
             ::setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
             if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+            if (waitSeconds > 0) {
+                const timeval wait{waitSeconds, 0};
+                ::setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &wait, sizeof wait);
+            }
         });
     }
     ~Client() { ::close(fd_); }
@@ -341,6 +353,255 @@ void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>
                 mostWorkers, ConnectionQueues::kMaxWorkers, mostThreads, benchThreads);
 }
 
+// ---- a stranger of many strategies beside honest players ----
+
+constexpr auto kMixedTime = std::chrono::seconds(20);
+constexpr int kMixedStrangers = 24;  // threads, each choosing a strategy at random again and again
+constexpr int kHonestAnswerSeconds = 10;
+
+// The address of machine n of network net (a /24 each): 127.net.1.n.
+std::string NetMachine(int net, int n) { return "127." + std::to_string(net) + ".1." + std::to_string(1 + n % 250); }
+
+// One honest flow's outcome.
+struct Flow {
+    std::string name;
+    bool done = false;
+    std::string last;  // the last answer, when it did not complete
+};
+
+struct Honest {
+    uint16_t port;
+    std::string title, version;
+    // The index given, 0 when the flow was refused (the answer in `last`).
+    int NewGame(Client& c, const std::string& nickname, const std::string& identity, std::string& last) const {
+        if (c.Next() != "bb") return 0;
+        c.Send(WriteMessage(ClientIdentification{1, title, version, identity}));
+        last = c.Next();
+        const auto assigned = ReadMessage<IndexAssigned>(last);
+        if (!assigned) return 0;
+        c.Send(WriteMessage(NicknameRegistration{nickname}));
+        last = c.Next();
+        return MessageKey(last) == "iigg" ? assigned->playerIndex : 0;
+    }
+    // A resume with the password, after `pause` at the boxes; tried again after a wait it is told
+    // of, as a person would, for a minute at most.
+    bool Resume(const std::string& from, const std::string& nickname, const std::string& password,
+                std::chrono::milliseconds pause, std::string& last) const {
+        const auto giveUp = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < giveUp) {
+            Client c(port, from, 0, kHonestAnswerSeconds);
+            if (c.Next() != "bb") {
+                std::this_thread::sleep_for(std::chrono::seconds(1));
+                continue;
+            }
+            c.Send(WriteMessage(ClientIdentification{2, title, version, "HONEST-" + nickname}));
+            last = c.Next();
+            const auto assigned = ReadMessage<IndexAssigned>(last);
+            if (!assigned) continue;
+            std::this_thread::sleep_for(pause);
+            c.Send(WriteMessage(ResumeLogin{nickname, password, assigned->playerIndex}));
+            last = c.Next();
+            if (MessageKey(last) == "iiff") return true;
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+        }
+        return false;
+    }
+};
+
+// What a stranger does in one turn, chosen at random.
+void StrangerTurn(const Honest& h, std::mt19937& random, const std::vector<std::string>& names, const std::atomic<bool>& stop) {
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    const std::string from = NetMachine(100 + pick(24), pick(250));
+    const std::string name = names[static_cast<size_t>(pick(static_cast<int>(names.size())))];
+    auto contact = [&](Client& c, int kind, const std::string& identity) {
+        if (c.Next() != "bb") return 0;
+        c.Send(WriteMessage(ClientIdentification{kind, h.title, h.version, identity}));
+        const auto assigned = ReadMessage<IndexAssigned>(c.Next());
+        return assigned ? assigned->playerIndex : 0;
+    };
+    switch (pick(6)) {
+        case 0: {  // hold connections, and open more as they are closed
+            std::vector<std::unique_ptr<Client>> held;
+            for (int k = 0; k < 8 && !stop; ++k) {
+                held.push_back(std::make_unique<Client>(h.port, NetMachine(100 + pick(24), pick(250)), 0, 2));
+                contact(*held.back(), 2, "");
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(pick(2000)));
+            break;
+        }
+        case 1: {  // a burst of guesses at one name, all at once
+            std::vector<std::thread> burst;
+            for (int k = 0; k < 10; ++k)
+                burst.emplace_back([&, k] {
+                    Client c(h.port, NetMachine(120, pick(250) + k), 0, 5);
+                    const int index = contact(c, 2, "GUESS");
+                    if (index) c.Send(WriteMessage(ResumeLogin{name, "guess" + std::to_string(k), index}));
+                    c.Next();
+                });
+            for (std::thread& t : burst) t.join();
+            break;
+        }
+        case 2:  // polling a name from many machines
+            for (int k = 0; k < 10 && !stop; ++k) {
+                Client c(h.port, NetMachine(130 + k % 4, pick(250)), 0, 5);
+                const int index = contact(c, 2, "POLL");
+                if (index) c.Send(WriteMessage(ResumeLogin{name, "poll", index}));
+                c.Next();
+            }
+            break;
+        case 3: {  // the owner's identity, replayed without a password
+            Client c(h.port, from, 0, 5);
+            const int index = contact(c, 2, "HONEST-" + name);
+            if (index) c.Send(WriteMessage(ResumeLogin{name, "", index}));
+            c.Next();
+            break;
+        }
+        case 4: {  // a new game that plays nothing
+            Client c(h.port, from, 0, 5);
+            if (contact(c, 1, "IDLE-" + std::to_string(random())))
+                c.Send(WriteMessage(NicknameRegistration{"闲" + std::to_string(random() % 100000)}));
+            c.Next();
+            std::this_thread::sleep_for(std::chrono::milliseconds(pick(3000)));
+            break;
+        }
+        default: {  // news pages asked for and never read
+            Client c(h.port, from, 4096, 2);
+            if (!contact(c, 2, "")) break;
+            const std::string page = WriteMessage(NewsPageQuery{0});
+            for (int k = 0; k < 2000 && !stop && c.Send(page); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+}
+
+void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
+    const Honest h{gamePort, game.world.profile.GetTitle(), game.world.profile.GetVersion()};
+    std::mutex mutex;
+    std::vector<Flow> flows;
+    auto record = [&](Flow flow) {
+        std::lock_guard lock(mutex);
+        flows.push_back(std::move(flow));
+    };
+    // Players who made their games before, set a password and dropped: the names strangers aim at.
+    std::vector<std::string> names;
+    for (int i = 0; i < 6; ++i) {
+        const std::string name = "归" + std::to_string(i);
+        Client c(gamePort, NetMachine(50, i), 0, kHonestAnswerSeconds);
+        std::string last;
+        const int index = h.NewGame(c, name, "HONEST-" + name, last);
+        if (index) {
+            c.Send(WriteMessage(SetPasswordReport{index, "pw" + std::to_string(i)}));
+            c.Next();
+            names.push_back(name);
+        } else {
+            record({"setting up " + name, false, last});
+        }
+    }
+    if (names.empty()) names.push_back("无名");
+    const long before = RssKib();
+    std::atomic<bool> stop{false};
+    std::atomic<long> peak{before};
+    std::thread sampler([&] {
+        while (!stop) {
+            peak = std::max(peak.load(), RssKib());
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+    });
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kMixedStrangers; ++t)
+        threads.emplace_back([&, t] {
+            AsIfElsewhere();
+            std::mt19937 random(static_cast<unsigned>(1000 + t));
+            while (!stop) StrangerTurn(h, random, names, stop);
+        });
+    std::vector<std::thread> honest;
+    // New games, each from a network of its own, now and then.
+    honest.emplace_back([&] {
+        for (int i = 0; i < 8; ++i) {
+            Client c(gamePort, NetMachine(60 + i, 0), 0, kHonestAnswerSeconds);
+            std::string last;
+            const bool done = h.NewGame(c, "新" + std::to_string(i), "HONEST-新" + std::to_string(i), last) != 0;
+            record({"new game 新" + std::to_string(i), done, done ? "" : last});
+            std::this_thread::sleep_for(kMixedTime / 10);
+        }
+    });
+    // Resumes after a drop, quick and slow (a minute at the boxes would outlast the run: 8 s).
+    for (size_t i = 0; i < names.size(); ++i)
+        honest.emplace_back([&, i] {
+            std::this_thread::sleep_for(kMixedTime / 8 * (i % 4));
+            const auto pause = i % 2 == 0 ? std::chrono::milliseconds(200) : std::chrono::milliseconds(8000);
+            std::string last;
+            const bool done = h.Resume(NetMachine(70 + static_cast<int>(i), 0), names[i], "pw" + std::to_string(i), pause, last);
+            record({(i % 2 == 0 ? "resume " : "slow resume ") + names[i], done, done ? "" : last});
+        });
+    // 15 behind one router.
+    honest.emplace_back([&] {
+        std::vector<std::unique_ptr<Client>> club;
+        for (int i = 0; i < 15; ++i) {
+            club.push_back(std::make_unique<Client>(gamePort, NetMachine(80, 0), 0, kHonestAnswerSeconds));
+            std::string last;
+            const bool done = h.NewGame(*club.back(), "会" + std::to_string(i), "HONEST-会" + std::to_string(i), last) != 0;
+            record({"behind one router 会" + std::to_string(i), done, done ? "" : last});
+        }
+        std::this_thread::sleep_for(kMixedTime / 2);
+    });
+    // Courting, and looks measured beside a plain echo.
+    std::vector<double> served, echoed;
+    honest.emplace_back([&] {
+        Client c(gamePort, NetMachine(90, 0), 0, kHonestAnswerSeconds);
+        std::string last;
+        const int index = h.NewGame(c, "拢络者", "HONEST-拢络者", last);
+        int lord = 0;
+        {
+            std::lock_guard lock(game.world.worldMutex);
+            for (const GameEntity& g : game.world.roster)
+                if (index && g.GetOwner() == index) lord = g.GetId();
+        }
+        for (int k = 0; k < 3 && index; ++k) {
+            c.Send(WriteMessage(CourtingRequest{index, lord, 1 + k}));
+            last = c.Next();
+            record({"courting " + std::to_string(k + 1), !last.empty(), last});
+        }
+        if (!index) record({"courting player's new game", false, last});
+        Client echo(echoPort);
+        for (int k = 0; index && !stop; ++k) {
+            auto start = Clock::now();
+            c.Send(Request(index, 2 * k));
+            if (c.Next().empty()) {
+                record({"looks", false, "no answer"});
+                break;
+            }
+            served.push_back(Micros(Clock::now() - start));
+            start = Clock::now();
+            echo.Send(Request(1, k));
+            echo.Next();
+            echoed.push_back(Micros(Clock::now() - start));
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    });
+    std::this_thread::sleep_for(kMixedTime);
+    stop = true;
+    for (std::thread& t : threads) t.join();
+    for (std::thread& t : honest) t.join();
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    const long settled = RssKib();
+    sampler.join();
+
+    int failed = 0;
+    for (const Flow& f : flows) failed += !f.done;
+    std::printf("a stranger of many strategies for %lld s (%d threads: holding and churning from %d networks, bursts of"
+                " guesses, polling a name, a replayed identity, idle new games, stalled readers)\n",
+                static_cast<long long>(kMixedTime.count()), kMixedStrangers, 24);
+    std::printf("  honest flows completed %zu of %zu   (target: all)\n", flows.size() - failed, flows.size());
+    for (const Flow& f : flows)
+        if (!f.done) std::printf("    not completed: %s (last answer: \"%s\")\n", f.name.c_str(), f.last.c_str());
+    if (!served.empty() && !echoed.empty())
+        std::printf("  round trip (microseconds): echo p50 %.1f p99 %.1f; honest look p50 %.1f p99 %.1f; ratio p99 %.2f\n",
+                    Percentile(echoed, 0.5), Percentile(echoed, 0.99), Percentile(served, 0.5), Percentile(served, 0.99),
+                    Percentile(served, 0.99) / Percentile(echoed, 0.99));
+    std::printf("  process memory (RSS) before %.1f MiB, at most %.1f, settled %.1f\n", before / 1024.0,
+                peak.load() / 1024.0, settled / 1024.0);
+}
+
 void Run(Game& game, uint16_t gamePort, uint16_t echoPort, int messages) {
     // The plain echo: the same framing and the same event loop, no game.
     std::vector<std::unique_ptr<Client>> echoClients;
@@ -480,6 +741,10 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort, int messages) {
     Flood(game, gamePort, echoPort, players);
 }
 
+// "strangers" as the first argument runs the stranger of many strategies instead, on a server of
+// its own (about half a minute).
+bool OnlyStrangers(int argc, char** argv) { return argc > 1 && std::string(argv[1]) == "strangers"; }
+
 }  // namespace
 }  // namespace lc
 
@@ -505,7 +770,10 @@ int main(int argc, char** argv) {
     if (!echo.listen(QHostAddress::LocalHost, 0)) return 1;
 
     std::thread driver([&] {
-        Run(game, host.server->Port(), echo.serverPort(), argc > 1 ? std::max(1000, std::atoi(argv[1])) : kDefaultMessages);
+        if (OnlyStrangers(argc, argv))
+            MixedStrangers(game, host.server->Port(), echo.serverPort());
+        else
+            Run(game, host.server->Port(), echo.serverPort(), argc > 1 ? std::max(1000, std::atoi(argv[1])) : kDefaultMessages);
         QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
     });
     app.exec();

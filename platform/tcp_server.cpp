@@ -8,13 +8,18 @@
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
+#include <atomic>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <tuple>
+#include <utility>
 #include <unordered_map>
 #include <vector>
 
+#include <malloc.h>
 #include <linux/sockios.h>
 #include <sys/ioctl.h>
 
@@ -45,13 +50,16 @@ constexpr qint64 kReadAheadBytes = 256 * 1024;
 constexpr int kListenBacklog = 1024;
 // Connections taken in at one turn of the loop.
 constexpr int kAcceptsPerTurn = 32;
+// How often, at most, the allocator is made to hand back what freed connections held.
+constexpr int64_t kTrimEveryMs = 1000;
 
 // Bytes the system has taken from the socket but the peer has not acknowledged yet.
-uint64_t UnacknowledgedBytes(const QTcpSocket& socket) {
+uint64_t UnacknowledgedBytes(int descriptor) {
     int pending = 0;
-    if (ioctl(static_cast<int>(socket.socketDescriptor()), SIOCOUTQ, &pending) != 0 || pending < 0) return 0;
+    if (descriptor < 0 || ioctl(descriptor, SIOCOUTQ, &pending) != 0 || pending < 0) return 0;
     return static_cast<uint64_t>(pending);
 }
+uint64_t UnacknowledgedBytes(const QTcpSocket& socket) { return UnacknowledgedBytes(static_cast<int>(socket.socketDescriptor())); }
 
 class QtTcpServer final : public TcpServerControl {
 public:
@@ -145,6 +153,7 @@ private:
         QTcpSocket* socket;
         std::shared_ptr<TcpInbox> inbox;
         std::string address;  // its address group (an IPv4 address or an IPv6 /64)
+        std::string network;  // its network (an IPv4 /24 or an IPv6 /48)
         uint64_t serial = 0;  // tells a reused "ip:port" from the connection a timer was set for
         uint64_t handedOn = 0;  // bytes the socket has passed to the system in all
         int64_t enteredAt = 0;   // ms of Now()
@@ -157,12 +166,20 @@ private:
     // What waits to go out to one connection, shared with the threads that send.
     struct Outbox {
         uint64_t serial = 0;
-        std::string bytes;       // framed messages not yet handed to the socket
+        // Framed messages not yet handed to the socket, each kept as it was made: queueing one
+        // copies nothing while the lock is held.
+        std::deque<std::string> messages;
+        uint64_t pending = 0;    // their bytes
         uint64_t inSocket = 0;   // handed to the socket, not yet taken by the system
         uint64_t queued = 0;     // every byte queued in all: where a confirmed send ends
+        int descriptor = -1;     // the socket's, for what the system holds for the peer
         bool flushPosted = false;
         bool closed = false;     // closing or over its cap: nothing more is queued
-        uint64_t Waiting() const { return bytes.size() + inSocket; }
+        // What this process holds for the peer.
+        uint64_t Waiting() const { return pending + inSocket; }
+        // What the peer has not taken, with what the system holds for it: a peer that stops
+        // reading reaches the cap after that much in all, and costs the server no more work.
+        uint64_t Untaken(uint64_t inSystem) const { return Waiting() + inSystem; }
     };
 
     template <class F>
@@ -182,23 +199,36 @@ private:
     // the connection instead.
     bool Queue(const std::string& client, const std::string& message, SendKind kind) {
         if (!FrameSplitter::CanFrame(message)) return false;
-        const std::string framed = FrameSplitter::Frame(message);
+        int descriptor = -1;
+        uint64_t serial = 0;
+        {
+            // Nothing is framed for a connection that is going.
+            std::lock_guard lock(outboxMutex_);
+            auto it = outboxes_.find(client);
+            if (it == outboxes_.end() || it->second.closed) return true;
+            std::tie(descriptor, serial) = std::tie(it->second.descriptor, it->second.serial);
+        }
+        // Looked at outside the lock: should the socket close meanwhile, the count is of nothing
+        // or of another socket, and decides only about this connection, which is going.
+        const uint64_t inSystem = UnacknowledgedBytes(descriptor);
+        std::string framed = FrameSplitter::Frame(message);
         std::lock_guard lock(outboxMutex_);
         auto it = outboxes_.find(client);
-        if (it == outboxes_.end() || it->second.closed) return true;
+        if (it == outboxes_.end() || it->second.closed || it->second.serial != serial) return true;
         Outbox& box = it->second;
-        const uint64_t serial = box.serial;
-        if (kind == SendKind::Droppable && box.Waiting() > limits_.droppableBacklogBytes) return true;
-        if (box.Waiting() + framed.size() > limits_.maxUnsentBytes) {
+        if (kind == SendKind::Droppable && box.Untaken(inSystem) > limits_.droppableBacklogBytes) return true;
+        if (box.Untaken(inSystem) + framed.size() > limits_.maxUnsentBytes) {
             box.closed = true;
             OnLoop([this, client, serial] {
                 if (Find(client, serial)) Drop(client);
             });
             return true;
         }
-        box.bytes += framed;
-        box.queued += framed.size();
-        queuedTotal_ += framed.size();
+        const uint64_t size = framed.size();
+        box.messages.push_back(std::move(framed));
+        box.pending += size;
+        box.queued += size;
+        queuedTotal_ += size;
         if (!box.flushPosted) {
             box.flushPosted = true;
             OnLoop([this, client, serial] { Flush(client, serial); });
@@ -217,19 +247,20 @@ private:
     // Hands what waits for the connection to its socket, and the socket what it can to the system.
     void Flush(const std::string& name, uint64_t serial) {
         Client* client = Find(name, serial);
-        std::string bytes;
+        std::deque<std::string> messages;
         {
             std::lock_guard lock(outboxMutex_);
             auto it = outboxes_.find(name);
             if (it == outboxes_.end() || it->second.serial != serial) return;
             it->second.flushPosted = false;
             if (!client || client->closingSince >= 0) return;
-            bytes.swap(it->second.bytes);
-            it->second.inSocket += bytes.size();
+            messages.swap(it->second.messages);
+            it->second.inSocket += std::exchange(it->second.pending, 0);
         }
-        if (bytes.empty()) return;
-        client->socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
-        client->socket->flush();
+        if (messages.empty()) return;
+        QTcpSocket* socket = client->socket;
+        for (const std::string& message : messages) socket->write(message.data(), static_cast<qint64>(message.size()));
+        socket->flush();
     }
 
     // The system took bytes from the socket.
@@ -251,25 +282,55 @@ private:
     // Connections that could make room for a newcomer: not logged in, not already going.
     bool Displaceable(const Client& client) const { return !client.loggedIn && client.closingSince < 0; }
 
-    // The connection to close for a newcomer: of the given address (or, when empty, of the
-    // address that holds the most displaceable ones), the oldest. Empty when there is none.
-    std::string DisplacedFor(const std::string& address) const {
-        std::string group = address;
-        if (group.empty()) {
-            std::unordered_map<std::string, int> counts;
-            for (const auto& [name, client] : clients_)
-                if (Displaceable(client)) ++counts[client.address];
-            int most = 0;
-            for (const auto& [candidate, count] : counts)
-                if (count > most) std::tie(group, most) = std::tie(candidate, count);
+    // Which of two displaceable connections goes first: one that has not said who it is before
+    // one whose player is at the login boxes, and then the younger. A churn so closes its own
+    // latest connections, never the player who has waited longest.
+    static bool GoesBefore(const Client& a, const Client& b) {
+        if (a.identified != b.identified) return !a.identified;
+        return a.serial > b.serial;
+    }
+
+    // The connection to close for a newcomer from the address that is at its limit: its own
+    // that goes first. Empty when there is none.
+    std::string DisplacedFromAddress(const std::string& address) const {
+        const std::pair<const std::string, Client>* first = nullptr;
+        for (const auto& entry : clients_) {
+            const Client& client = entry.second;
+            if (Displaceable(client) && client.address == address && (!first || GoesBefore(client, first->second)))
+                first = &entry;
         }
-        std::string oldest;
-        uint64_t oldestSerial = 0;
-        for (const auto& [name, client] : clients_) {
-            if (!Displaceable(client) || client.address != group) continue;
-            if (oldest.empty() || client.serial < oldestSerial) std::tie(oldest, oldestSerial) = std::tie(name, client.serial);
+        return first ? first->first : std::string();
+    }
+
+    // The connection to close for a newcomer from the network when the server is full: the
+    // network that holds the most displaceable connections, the newcomer counted in his own,
+    // gives up the one of its that goes first. Strangers who churn from a few networks so close
+    // only their own; a tie goes to the network whose first to go goes before the others'.
+    // Empty when every connection is a player's.
+    std::string DisplacedForNewcomer(const std::string& network) const {
+        struct Group {
+            int count = 0;
+            const std::pair<const std::string, Client>* first = nullptr;
+        };
+        std::unordered_map<std::string, Group> groups;
+        for (const auto& entry : clients_) {
+            const Client& client = entry.second;
+            if (!Displaceable(client)) continue;
+            Group& group = groups[client.network];
+            ++group.count;
+            if (!group.first || GoesBefore(client, group.first->second)) group.first = &entry;
         }
-        return oldest;
+        const Group* chosen = nullptr;
+        int chosenCount = 0;
+        for (const auto& [name, group] : groups) {
+            const int count = group.count + (name == network ? 1 : 0);
+            if (!chosen || count > chosenCount ||
+                (count == chosenCount && GoesBefore(group.first->second, chosen->first->second))) {
+                chosen = &group;
+                chosenCount = count;
+            }
+        }
+        return chosen ? chosen->first->first : std::string();
     }
 
     // Writes the refusal's message on the socket as the last it is sent.
@@ -283,15 +344,15 @@ private:
 
     // Room for one more connection from the address, made by closing others when needed;
     // otherwise why there is none.
-    std::optional<AcceptRefusal> MakeRoomFor(const std::string& address) {
+    std::optional<AcceptRefusal> MakeRoomFor(const std::string& address, const std::string& network) {
         const auto from = connectionsFrom_.find(address);
         if (from != connectionsFrom_.end() && from->second >= limits_.maxConnectionsPerAddress) {
-            const std::string displaced = DisplacedFor(address);
+            const std::string displaced = DisplacedFromAddress(address);
             if (displaced.empty()) return AcceptRefusal::AddressFull;
             Displace(displaced);
         }
         if (static_cast<int>(clients_.size()) >= limits_.maxConnections) {
-            const std::string displaced = DisplacedFor({});
+            const std::string displaced = DisplacedForNewcomer(network);
             if (displaced.empty()) return AcceptRefusal::ServerFull;
             Displace(displaced);
         }
@@ -307,10 +368,11 @@ private:
         while (QTcpSocket* socket = server_.nextPendingConnection()) {
             const std::string name = ClientName(*socket);
             const std::string address = AddressGroupOf(name);
+            const std::string network = NetworkGroupOf(name);
             // A name still held (its close not yet seen) belongs to a connection that has gone:
             // it holds no room the newcomer needs.
             if (clients_.contains(name)) Drop(name);
-            if (const std::optional<AcceptRefusal> refusal = MakeRoomFor(address)) {
+            if (const std::optional<AcceptRefusal> refusal = MakeRoomFor(address, network)) {
                 Tell(*socket, *refusal);
                 socket->abort();
                 socket->deleteLater();
@@ -320,10 +382,10 @@ private:
             socket->setReadBufferSize(kReadAheadBytes);
             const uint64_t serial = ++lastSerial_;
             clients_[name] = Client{.socket = socket, .inbox = std::make_shared<TcpInbox>(), .address = address,
-                                    .serial = serial, .enteredAt = Now()};
+                                    .network = network, .serial = serial, .enteredAt = Now()};
             {
                 std::lock_guard lock(outboxMutex_);
-                outboxes_[name] = Outbox{.serial = serial};
+                outboxes_[name] = Outbox{.serial = serial, .descriptor = static_cast<int>(socket->socketDescriptor())};
             }
             QObject::connect(socket, &QTcpSocket::bytesWritten, &server_, [this, name, serial](qint64 bytes) {
                 Written(name, serial, static_cast<uint64_t>(bytes));
@@ -342,6 +404,7 @@ private:
     void Sweep() {
         const int64_t now = Now();
         std::vector<std::string> drop, due;
+        GiveBackFreedMemory(ownClock_.elapsed());
         for (auto& [name, client] : clients_) {
             const int64_t age = now - client.enteredAt;
             if ((!client.identified && age >= limits_.identifyTimeoutMs) ||
@@ -413,9 +476,25 @@ private:
             }
         }
         if (--connectionsFrom_[address] <= 0) connectionsFrom_.erase(address);
+        droppedSinceTrim_ = true;
         socket->abort();
         socket->deleteLater();
         if (events_.clientLeft) events_.clientLeft(name);
+    }
+
+    // After the buffers of connections that held much have gone, the allocator is told to hand
+    // its free pages back to the system: otherwise what a flood took stays with the process.
+    // At most once a second, and only after connections have gone (a flood ends by closing them).
+    // On a thread of its own: going through a large heap takes a while, and the loop serves the
+    // players meanwhile.
+    void GiveBackFreedMemory(int64_t now) {
+        if (!droppedSinceTrim_ || now - lastTrimMs_ < kTrimEveryMs || trimming_.exchange(true)) return;
+        droppedSinceTrim_ = false;
+        lastTrimMs_ = now;
+        std::thread([] {
+            ::malloc_trim(0);
+            trimming_ = false;
+        }).detach();
     }
 
     QTcpServer server_;
@@ -427,6 +506,9 @@ private:
     std::string address_;
     std::string listenError_;
     uint64_t lastSerial_ = 0;
+    bool droppedSinceTrim_ = false;
+    static inline std::atomic<bool> trimming_{false};  // the process has one allocator
+    int64_t lastTrimMs_ = 0;
     std::map<std::string, Client> clients_;
     std::map<std::string, int> connectionsFrom_;  // open connections by address (an IPv6 /64)
     // The senders' side, any thread: what waits for each connection, and the limits they read.

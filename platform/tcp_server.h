@@ -38,12 +38,15 @@ public:
     // its clientLeft runs as for any other close.
     struct Limits {
         // What one connection may have waiting to go out: counted as each message is sent, from
-        // whatever thread, until the system has taken it. A send past it closes the connection,
-        // so that N peers who stop reading cost at most N times this.
+        // whatever thread, until the peer has acknowledged it (what the system holds for it
+        // counts too). A send past it closes the connection, so that N peers who stop reading
+        // cost at most N times this, in memory and in the work of answering them.
         size_t maxUnsentBytes = size_t{1} << 20;
         // Open connections. A newcomer to a full table is let in by closing a connection that
-        // has not logged in: of the address that holds the most such, the oldest. He is refused
-        // (with the refusal message) only when every connection is a player's.
+        // has not logged in: of the network (an IPv4 /24, an IPv6 /48) that holds the most such,
+        // his own counting him, one that has not identified itself before one that has, and the
+        // youngest first. He is refused (with the refusal message) only when every connection is
+        // a player's.
         int maxConnections = 4 * 44;
         // A connection that has not been marked identified by then is closed: one that never
         // says who it is.
@@ -51,7 +54,8 @@ public:
         // How long SendConfirmed waits for the peer to take a message.
         int confirmTimeoutMs = 10000;
         // Open connections from one IP address (an IPv6 /64 counts as one). A newcomer past it
-        // is let in by closing the oldest of that address's connections that has not logged in.
+        // is let in by closing one of that address's connections that has not logged in, in the
+        // same order as for a full table.
         int maxConnectionsPerAddress = 2 * 44;
         // When loginDue is raised: time for a person, a screen reader's user too, to type a
         // nickname and a password.

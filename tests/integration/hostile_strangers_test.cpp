@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <fstream>
 #include <thread>
 
 #include "game_roads.h"
@@ -30,14 +29,6 @@ std::string I(int index) { return Fixed(index, 6); }
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
 const std::string kAddressWaits = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
 const std::string kNameWaitsPrefix = "cc此昵称的密码刚刚被输错，请";
-
-// The process's resident memory in MiB.
-long RssMib() {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6)) / 1024;
-    return 0;
-}
 
 // 22 machines with 8 connections each: as many as a server holds.
 constexpr int kMachines = 22;
@@ -112,64 +103,6 @@ TEST_F(HostileStrangers, NoLordIsKilledByHisOwnPlayer) {
 }
 
 // ---- connections ----
-
-// 22 machines open 8 connections each, ask for news pages without end and read nothing (a
-// 4 KiB receive window). What waits for them to go out never passes the cap for each, every one
-// is closed once his passes it, and nothing of it stays once they are gone; an honest player is
-// answered meanwhile.
-TEST_F(HostileStrangers, ReadersThatStopCostNoMoreThanTheirCapEach) {
-    With([](World& w) {
-        for (int k = 0; k < 300; ++k) AppendNews(w, "新闻" + std::string(1000, 'n'));
-        return 0;
-    });
-    auto honest = Connect(MachineOf(4, 0));
-    ASSERT_TRUE(honest);
-    const int h = NewGame(*honest, "甲");
-    std::vector<std::unique_ptr<RawPeer>> readers;
-    for (int m = 0; m < kMachines; ++m)
-        for (int k = 0; k < kEach; ++k) {
-            readers.push_back(Connect(MachineOf(3, m), 4096));
-            ASSERT_TRUE(readers.back());
-        }
-    const long rssBefore = RssMib();
-    std::atomic<int> flooding{0};
-    std::vector<std::thread> floods;
-    for (int m = 0; m < kMachines; ++m) {
-        ++flooding;
-        floods.emplace_back([&, m] {
-            // A few pages at a time, as fast as the server answers them, never enough at once to
-            // be closed as a flood: what closes them is what they leave unread.
-            const std::string ask = WriteMessage(NewsPageQuery{0});
-            for (bool any = true; any;) {
-                any = false;
-                for (int k = 0; k < kEach; ++k) any = readers[m * kEach + k]->Send(ask) || any;
-                std::this_thread::sleep_for(std::chrono::milliseconds(5));
-            }
-            --flooding;
-        });
-    }
-    const uint64_t cap = TcpServerControl::Limits{}.maxUnsentBytes;
-    uint64_t mostQueued = 0;
-    long mostRss = 0;
-    int answered = 0;
-    const bool ended = RunUntil([&] {
-        mostQueued = std::max(mostQueued, server.host.server->QueuedBytes());
-        mostRss = std::max(mostRss, RssMib());
-        if (answered < 20) {
-            honest->Send(WriteMessage(CellLookQuery{h, 1, 1}));
-            answered += MessageKey(honest->Next()) == "tt";
-        }
-        return flooding == 0 && answered == 20;
-    }, 60'000);
-    for (std::thread& t : floods) t.join();
-    ASSERT_TRUE(ended);
-    EXPECT_EQ(answered, 20);
-    EXPECT_LE(mostQueued, kMachines * kEach * (cap + 64 * 1024));
-    EXPECT_LE(mostRss - rssBefore, static_cast<long>(kMachines * kEach * cap >> 20) + 100);
-    EXPECT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() == 1; }));
-    EXPECT_EQ(server.host.server->QueuedBytes(), 0u);
-    EXPECT_TRUE(Online(h));
-}
 
 // 22 machines hold 8 connections each, every one the server takes, and open another as soon
 // as one is closed: half of them idle after their first message, half sending it a byte at a

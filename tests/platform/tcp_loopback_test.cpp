@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <thread>
+#include <vector>
 
 #include "platform/clock.h"
 #include "platform/frame_splitter.h"
@@ -255,26 +257,26 @@ TEST_F(TcpLoopback, APeerThatNeverReadsIsClosedOnceItsUnsentRepliesPassTheCap) {
     EXPECT_EQ(server->ConnectionCount(), 1);
 }
 
-// A full table lets a newcomer in by closing a connection that has not logged in: of the address
-// that holds the most such, the oldest, told why first. Only when every connection belongs to a
-// player who has logged in is the newcomer turned away, told why and never simply reset.
+// A full table lets a newcomer in by closing a connection that has not logged in, told why first.
+// Only when every connection belongs to a player who has logged in is the newcomer turned away,
+// told why and never simply reset.
 TEST_F(TcpLoopback, AFullTableMakesRoomForANewcomer) {
     server->SetLimits({.maxConnections = 3});
     auto player = Connect();  // 127.0.0.1
     server->MarkLoggedIn(entered[0]);
-    RawPeer older(server->Port(), "127.0.0.2");
+    RawPeer older(server->Port(), "127.1.1.2");
     ASSERT_TRUE(RunUntil([&] { return entered.size() == 2; }));
-    RawPeer newer(server->Port(), "127.0.0.2");
+    RawPeer newer(server->Port(), "127.1.1.3");
     ASSERT_TRUE(RunUntil([&] { return entered.size() == 3; }));
-    RawPeer newcomer(server->Port(), "127.0.0.3");
+    RawPeer newcomer(server->Port(), "127.2.1.1");
     ASSERT_TRUE(RunUntil([&] { return entered.size() == 4; }));
-    EXPECT_EQ(older.Next(), "refused 2");
-    EXPECT_TRUE(RunUntil([&] { return older.Ended(); }));
-    EXPECT_EQ(left, std::vector<std::string>{entered[1]});
-    EXPECT_FALSE(newer.Ended());
+    EXPECT_EQ(newer.Next(), "refused 2");
+    EXPECT_TRUE(RunUntil([&] { return newer.Ended(); }));
+    EXPECT_EQ(left, std::vector<std::string>{entered[2]});
+    EXPECT_FALSE(older.Ended());
     EXPECT_EQ(server->ConnectionCount(), 3);
 
-    for (const size_t k : {2, 3}) server->MarkLoggedIn(entered[k]);
+    for (const size_t k : {1, 3}) server->MarkLoggedIn(entered[k]);
     RunFor(100);
     RawPeer turnedAway(server->Port(), "127.0.0.4");
     ASSERT_TRUE(turnedAway.Connected());  // the system completes the handshake ...
@@ -285,6 +287,63 @@ TEST_F(TcpLoopback, AFullTableMakesRoomForANewcomer) {
     EXPECT_EQ(server->ConnectionCount(), 3);
     EXPECT_FALSE(player->disconnected);
 }
+
+// Whom a full table closes for a newcomer. The connections of a case come in its order; the
+// network (an IPv4 /24) that holds the most that have not logged in, the newcomer counted in his
+// own, gives one up: one that has not said who it is before one at the login boxes, and the
+// youngest first. So strangers churning from a few networks close only their own, and never the
+// player who has waited longest.
+struct Displacement {
+    const char* name;
+    struct Held {
+        const char* from;
+        enum { Silent, Identified, LoggedIn } state;
+    };
+    std::vector<Held> held;
+    const char* newcomer;
+    int closed;  // which of held
+};
+
+using D = Displacement::Held;
+const Displacement kDisplacements[] = {
+    {"TheNetworkThatHoldsMostGivesUpItsYoungest",
+     {{"127.1.1.2", D::Identified}, {"127.1.1.3", D::Identified}, {"127.2.1.2", D::Identified}}, "127.3.1.1", 1},
+    {"ASilentConnectionGoesBeforeOneAtTheBoxes",
+     {{"127.1.1.2", D::Silent}, {"127.1.1.3", D::Identified}, {"127.2.1.2", D::Silent}}, "127.3.1.1", 0},
+    {"TheNewcomerCountsInHisOwnNetwork",
+     {{"127.1.1.2", D::Identified}, {"127.2.1.2", D::Identified}}, "127.1.1.9", 0},
+    {"ATieGoesToTheYoungest",
+     {{"127.1.1.2", D::Identified}, {"127.2.1.2", D::Identified}, {"127.3.1.2", D::Identified}}, "127.4.1.1", 2},
+    {"APlayerIsNeverClosed",
+     {{"127.1.1.2", D::LoggedIn}, {"127.1.1.3", D::LoggedIn}, {"127.2.1.2", D::Identified}}, "127.1.1.4", 2},
+};
+
+void PrintTo(const Displacement& d, std::ostream* out) { *out << d.name; }
+
+class Displacements : public TcpLoopback, public ::testing::WithParamInterface<Displacement> {};
+
+TEST_P(Displacements, ClosesTheOneItShould) {
+    const Displacement& d = GetParam();
+    server->SetLimits({.maxConnections = static_cast<int>(d.held.size())});
+    std::vector<std::unique_ptr<RawPeer>> held;
+    for (const D& h : d.held) {
+        held.push_back(std::make_unique<RawPeer>(server->Port(), h.from));
+        ASSERT_TRUE(RunUntil([&] { return entered.size() == held.size(); }));
+        if (h.state == D::Identified) server->MarkIdentified(entered.back());
+        if (h.state == D::LoggedIn) server->MarkLoggedIn(entered.back());
+        RunFor(20);
+    }
+    RawPeer newcomer(server->Port(), d.newcomer);
+    ASSERT_TRUE(RunUntil([&] { return entered.size() == held.size() + 1; }));
+    EXPECT_EQ(left, std::vector<std::string>{entered[d.closed]});
+    EXPECT_TRUE(RunUntil([&] { return held[d.closed]->Ended(); }));
+    for (size_t k = 0; k < held.size(); ++k)
+        if (static_cast<int>(k) != d.closed) EXPECT_FALSE(held[k]->Ended()) << k;
+    EXPECT_FALSE(newcomer.Ended());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, Displacements, ::testing::ValuesIn(kDisplacements),
+                         [](const ::testing::TestParamInfo<Displacement>& info) { return std::string(info.param.name); });
 
 // An address at its limit makes room from its own connections that have not logged in; others
 // come in as ever.
