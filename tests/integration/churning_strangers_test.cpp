@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "strangers.h"
+#include "support/flood_turn.h"
 
 namespace lc {
 namespace {
@@ -89,6 +90,7 @@ protected:
     }
 
     static constexpr int kHolders = 175;
+    testing::FloodTurn turn_;
     std::vector<std::unique_ptr<RawPeer>> holders_;
     std::vector<std::thread> churners_;
     std::atomic<bool> stop_{false};

@@ -14,6 +14,7 @@
 #include "server/login_server.h"
 #include "server/peer_relay.h"
 #include "server/server_snapshot.h"
+#include "support/flood_turn.h"
 #include "support/raw_peer.h"
 
 namespace lc {
@@ -209,6 +210,7 @@ TEST_F(Floods, ARelayFloodAtAPlayerCostsHimNothing) {
 }
 
 TEST_F(Floods, AChatFloodDropsNoListener) {
+    const testing::FloodTurn turn;
     std::vector<std::unique_ptr<RawPeer>> listeners;
     std::vector<int> indices;
     for (int i = 0; i < 5; ++i) {
@@ -338,6 +340,7 @@ TEST_F(Relays, EachSendersRelaysAndChatAreRateLimited) {
 // ---- the snapshot ----
 
 TEST_F(Floods, AServerOfManyPlayersAnswersWhileItSaves) {
+    const testing::FloodTurn turn;
     constexpr int kSaved = 30'000;
     const std::string hash = "$argon2id$v=19$m=65536,t=2,p=1$c2FsdHNhbHRzYWx0$" + std::string(43, 'h');
     server.WithWorld([&](World& w) {

@@ -17,6 +17,7 @@
 
 #include "server/server_logs.h"
 #include "strangers.h"
+#include "support/flood_turn.h"
 
 namespace lc {
 namespace {
@@ -62,7 +63,10 @@ private:
     std::thread thread_;
 };
 
-class StalledReaders : public testing::Strangers {};
+class StalledReaders : public testing::Strangers {
+protected:
+    testing::FloodTurn turn_;
+};
 
 TEST_F(StalledReaders, CostNoMoreThanTheirCapsAndSlowNobody) {
     With([](World& w) {
