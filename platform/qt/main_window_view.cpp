@@ -109,6 +109,14 @@ public:
     }
 };
 
+// Whether the list shows state's lines but for lines other than its current one, which stays.
+bool KeepsCurrentRow(const QListWidget& list, const ControlState& state) {
+    const int current = list.currentRow();
+    if (list.count() != static_cast<int>(state.items.size()) || current < 0 || current != state.current) return false;
+    const ListItem& kept = state.items[current];
+    return list.item(current)->text() == ToQt(kept.text) && list.item(current)->data(Qt::UserRole).toInt() == kept.data;
+}
+
 QIcon ProgramIcon() {
     QPixmap picture(32, 32);
     picture.fill(QColor(128, 24, 16));
@@ -332,6 +340,17 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
         return;
     }
     auto* list = static_cast<QListWidget*>(widget);
+    if ((aspects & kItems) && KeepsCurrentRow(*list, state)) {
+        // Only lines other than the player's changed (a header's gold): they change in place,
+        // and the line he is on is not read to him again.
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const QString text = ToQt(state.items[row].text);
+            if (item->text() != text) item->setText(text);
+            if (item->data(Qt::UserRole).toInt() != state.items[row].data) item->setData(Qt::UserRole, state.items[row].data);
+        }
+        return;
+    }
     if (aspects & kItems) {
         list->clear();
         for (const ListItem& item : state.items) {

@@ -302,6 +302,38 @@ TEST_F(MainWindowViewTest, ListsMirrorItemsAndReportThePersonsRow) {
     EXPECT_EQ(list->count(), 0);
 }
 
+// The screen reader reads a list's line when the list's current line is set anew while it has
+// the focus: a line the player is on is told again only when it changes, or when he comes back.
+TEST_F(MainWindowViewTest, ALineChangedElsewhereInTheListIsNotReadAgain) {
+    model.SetItems(Control::SelectionList, {{Gbk("黄金500两"), 0}, {Gbk("1. 招贤纳士（50两黄金）"), 1},
+                                            {Gbk("2. 治疗伤势（20两黄金）"), 2}}, 1);
+    model.SetFocus(Control::SelectionList);
+    Settle();
+    QListWidget* list = List(Control::SelectionList);
+    std::vector<int> toldRows;
+    QObject::connect(list, &QListWidget::currentRowChanged, [&](int row) { toldRows.push_back(row); });
+
+    // Enter on the line: the header's gold changes, the line stays.
+    model.SetItemText(Control::SelectionList, 0, Gbk("黄金450两"));
+    Settle();
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("黄金450两"));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(toldRows.empty()) << "the line the player is on was set anew";
+
+    // A line that changes under the player, or a list anew, is told.
+    model.SetItemText(Control::SelectionList, 1, Gbk("1. 招贤纳士（60两黄金）"));
+    Settle();
+    ASSERT_FALSE(toldRows.empty());
+    EXPECT_EQ(toldRows.back(), 1);
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("1. 招贤纳士（60两黄金）"));
+    toldRows.clear();
+    model.SetItems(Control::SelectionList, {{Gbk("共有1名将领"), 0}, {Gbk("1、刘备"), 1}});
+    Settle();
+    ASSERT_FALSE(toldRows.empty());
+    EXPECT_EQ(toldRows.back(), 0);
+    EXPECT_EQ(list->count(), 2);
+}
+
 TEST_F(MainWindowViewTest, TypingFillsTheInputBoxAndTheGameEmptiesIt) {
     std::string sent;
     onKey = [&](Control c, int key, int mods) {
