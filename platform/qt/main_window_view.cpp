@@ -13,11 +13,13 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
 
 #include "platform/qt/display_box_accessible.h"
+#include "platform/qt/menu_chord_alt.h"
 #include "platform/qt/menu_letters.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/screen_reader_notices.h"
@@ -25,6 +27,9 @@
 
 namespace lc {
 namespace {
+
+// How long a text waits at most for the screen reader to read the message it replaces.
+constexpr int kReaderWaitMs = 1500;
 
 enum ControlAspect : unsigned { kText = 1, kCaret = 2, kEnabled = 4, kVisible = 8, kItems = 16, kCurrent = 32 };
 enum WindowAspect : unsigned {
@@ -109,12 +114,19 @@ public:
     }
 };
 
-// Whether the list shows state's lines but for lines other than its current one, which stays.
+// Whether state changes lines of the list other than its current one, which stays. (The same
+// list again is a new one, and is told again.)
 bool KeepsCurrentRow(const QListWidget& list, const ControlState& state) {
     const int current = list.currentRow();
     if (list.count() != static_cast<int>(state.items.size()) || current < 0 || current != state.current) return false;
-    const ListItem& kept = state.items[current];
-    return list.item(current)->text() == ToQt(kept.text) && list.item(current)->data(Qt::UserRole).toInt() == kept.data;
+    bool othersChange = false;
+    for (int row = 0; row < list.count(); ++row) {
+        const bool same = list.item(row)->text() == ToQt(state.items[row].text) &&
+                          list.item(row)->data(Qt::UserRole).toInt() == state.items[row].data;
+        if (row == current && !same) return false;
+        othersChange |= !same;
+    }
+    return othersChange;
 }
 
 QIcon ProgramIcon() {
@@ -145,6 +157,14 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
             MirrorNow();
         });
     }
+    readerWait_.setSingleShot(true);
+    readerWait_.setInterval(kReaderWaitMs);
+    connect(&readerWait_, &QTimer::timeout, this, [this] {
+        displayBox_->ForgetUnread();
+        ReleaseHeldText();
+    });
+    // The reader asks from its own calls into the box: the text goes in after them.
+    displayBox_->onRead = [this] { QMetaObject::invokeMethod(this, [this] { ReleaseHeldText(); }, Qt::QueuedConnection); };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     listenerId_ = model_.AddChangeListener([this](const WindowChange& change) { OnModelChanged(change); });
     resize(800, 600);
@@ -208,6 +228,7 @@ void MainWindowView::BuildMenus() {
     style->setParent(menuBar());
     menuBar()->setStyle(style);
     auto* letters = new MenuLetters(this);
+    auto* chordAlt = new MenuChordAlt(this);
     const auto& items = model_.Menus();
     actions_.assign(items.size(), nullptr);
     menus_.assign(items.size(), nullptr);
@@ -219,6 +240,7 @@ void MainWindowView::BuildMenus() {
         if (items[i].parent < 0 || hasChildren[i]) {
             QMenu* menu = items[i].parent < 0 ? menuBar()->addMenu(caption) : menus_[items[i].parent]->addMenu(caption);
             menu->installEventFilter(letters);
+            menu->installEventFilter(chordAlt);
             menus_[i] = menu;
             actions_[i] = menu->menuAction();
         } else {
@@ -293,7 +315,11 @@ void MainWindowView::MirrorNow() {
         if (shown) MirrorControl(control, shown);
         controlsChanged |= shown != 0;
     }
-    const bool displayText = (pending.controls[static_cast<int>(Control::DisplayBox)] & kText) != 0;
+    bool displayText = (pending.controls[static_cast<int>(Control::DisplayBox)] & kText) != 0;
+    if (displayText && HoldForReader()) {
+        pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
+        displayText = false;
+    }
     if (displayText) {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
         const QString shown = displayBox_->Text();
@@ -368,6 +394,28 @@ void MainWindowView::SyncDisplayText() {
     model_.UserMovedCaret(Control::DisplayBox, static_cast<int>(model_.Text(Control::DisplayBox).size()));
     if (ReaderInDisplayBox()) heard_ = text;
     mirroring_ = wasMirroring;
+}
+
+bool MainWindowView::HoldForReader() {
+    const QString text = ToQt(model_.Text(Control::DisplayBox));
+    if (!displayBox_->Unread() || model_.Focus() != Control::DisplayBox || !ReaderInDisplayBox() ||
+        AddsLines(displayBox_->Text(), text))
+        return false;
+    // A text that would replace a message the reader has not read yet waits until it has, or a
+    // while at most (a reader that leaves it unread).
+    displayTextHeld_ = true;
+    if (!readerWait_.isActive()) readerWait_.start();
+    return true;
+}
+
+void MainWindowView::ReleaseHeldText() {
+    readerWait_.stop();
+    if (!std::exchange(displayTextHeld_, false)) return;
+    pending_.controls[static_cast<int>(Control::DisplayBox)] |= kText | kCaret;
+    if (!pending_.any) {
+        pending_.any = true;
+        QMetaObject::invokeMethod(this, &MainWindowView::MirrorNow, Qt::QueuedConnection);
+    }
 }
 
 void MainWindowView::TellUnheard(const QString& text, bool anew) {
