@@ -28,8 +28,10 @@
 namespace lc {
 namespace {
 
-// How long a text waits at most for the screen reader to read the message it replaces.
+// How long a text waits at most for the screen reader to read the message it replaces: a
+// reader that has read messages before is only behind (a loaded machine), and is given longer.
 constexpr int kReaderWaitMs = 1500;
+constexpr int kReadingReaderWaitMs = 6000;
 
 enum ControlAspect : unsigned { kText = 1, kCaret = 2, kEnabled = 4, kVisible = 8, kItems = 16, kCurrent = 32 };
 enum WindowAspect : unsigned {
@@ -158,13 +160,15 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
         });
     }
     readerWait_.setSingleShot(true);
-    readerWait_.setInterval(kReaderWaitMs);
     connect(&readerWait_, &QTimer::timeout, this, [this] {
         displayBox_->ForgetUnread();
         ReleaseHeldText();
     });
     // The reader asks from its own calls into the box: the text goes in after them.
-    displayBox_->onRead = [this] { QMetaObject::invokeMethod(this, [this] { ReleaseHeldText(); }, Qt::QueuedConnection); };
+    displayBox_->onRead = [this] {
+        readerReads_ = true;
+        QMetaObject::invokeMethod(this, [this] { ReleaseHeldText(); }, Qt::QueuedConnection);
+    };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     listenerId_ = model_.AddChangeListener([this](const WindowChange& change) { OnModelChanged(change); });
     resize(800, 600);
@@ -399,12 +403,15 @@ void MainWindowView::SyncDisplayText() {
 bool MainWindowView::HoldForReader() {
     const QString text = ToQt(model_.Text(Control::DisplayBox));
     if (!displayBox_->Unread() || model_.Focus() != Control::DisplayBox || !ReaderInDisplayBox() ||
-        AddsLines(displayBox_->Text(), text))
+        AddsLines(displayBox_->Text(), text)) {
+        readerWait_.stop();
+        displayTextHeld_ = false;
         return false;
+    }
     // A text that would replace a message the reader has not read yet waits until it has, or a
     // while at most (a reader that leaves it unread).
     displayTextHeld_ = true;
-    if (!readerWait_.isActive()) readerWait_.start();
+    if (!readerWait_.isActive()) readerWait_.start(readerReads_ ? kReadingReaderWaitMs : kReaderWaitMs);
     return true;
 }
 

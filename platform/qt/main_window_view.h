@@ -92,6 +92,7 @@ private:
     bool mirroring_ = false;
     bool minimizedForTray_ = false;
     bool displayTextHeld_ = false;
+    bool readerReads_ = false;   // the screen reader has read a message that went in unread
     QTimer readerWait_;
     QString heard_;   // the display box's text as far as the screen reader was told it
     std::unique_ptr<ScreenReaderNotices> notices_;

@@ -179,6 +179,14 @@ protected:
         RunUntil([] { return false; }, ms);
     }
 
+    // A screen of this process tells the running turn on its fast timer to the end.
+    void StageTurn(Instance& i) {
+        for (int tick = 0; tick < 200 && i.Locked([](World& w) { return w.listMode; }) == ListMode::TurnRunning; ++tick) {
+            i.headless.timer.Tick();
+            Serve(10);
+        }
+    }
+
     // Where Orca's speech stands now, and how often it has said a fragment since a mark, once
     // whatever it was about to say has come.
     size_t Mark() const { return session.Speech().size(); }
@@ -310,6 +318,8 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_TRUE(session.Keys({"Return"}));
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::BattleActions; }));
+    // The rival's lord goes out with no strength left: the first blow fells him.
+    rival.Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetForce(0), 0; });
     // One turn: the first move of the menu, then the rival's; the turn's result is told once.
     ASSERT_TRUE(session.Keys({"Down"}));
     Serve(500);
@@ -319,6 +329,14 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(Hear({"结果：", "第1回合结束"}));
     EXPECT_EQ(SaidSince(mark, "第1回合结束"), 1) << Said(mark);
+
+    // The rival's screen tells the turn to its end and reports his lord fallen. The fight goes
+    // on: the list that waits for the player's next general takes the focus with its header
+    // line, unasked, and the victory is told beside it, once.
+    mark = Mark();
+    StageTurn(rival);
+    ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"})) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "分，赏黄金"), 1) << Said(mark);
 }
 
 TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
