@@ -29,11 +29,14 @@ void LeaveBattle(PlayerRecord& me) {
     me.battleCityY = 0;
 }
 
-void ShowDuelEnd(Game& game, const std::string& narration) {
+void ShowDuelEnd(Game& game, const std::string& narration, bool gameOver) {
     ShowOwnGeneralsList(game);
     WindowModel& window = game.platform.window;
     window.SetText(Control::DisplayBox, narration);
-    window.SetFocus(Control::DisplayBox);
+    // While the fight goes on, the list that waits for the next general keeps the focus, so that
+    // the player hears it; the narration is heard beside it. A fight that ends moves the focus to
+    // its own last words.
+    if (gameOver) window.SetFocus(Control::DisplayBox);
 }
 
 void CountCampaignDuel(Game& game) {

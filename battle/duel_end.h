@@ -15,8 +15,9 @@ bool IsDuelOpponent(Game& game, int senderIndex);
 // The player is out of battle: no state, opponent, turn clock or city at stake. Hold the lock.
 void LeaveBattle(PlayerRecord& me);
 
-// The own generals listed for the next duel, and the duel's narration in the display box.
-void ShowDuelEnd(Game& game, const std::string& narration);
+// The own generals listed for the next duel, with the focus, and the duel's narration in the
+// display box; gameOver: no general is left, and the narration takes the focus.
+void ShowDuelEnd(Game& game, const std::string& narration, bool gameOver);
 
 // One more duel fought in this campaign.
 void CountCampaignDuel(Game& game);

@@ -166,7 +166,7 @@ void LoseDuel(Game& game, int outcome) {
         window.SetMenuEnabled("查看(&V)", false);
         narration += "\r\n非常不幸，你已经是孤家寡人了！游戏失败，连线已终止，您可以提交本次游戏的战果到声弈网，如想卷土重来，请你重新打开游戏程序再重整旗鼓吧。";
     }
-    ShowDuelEnd(game, narration);
+    ShowDuelEnd(game, narration, gameOver);
     if (!gameOver) game.platform.timer.SetPeriod(1000);
     CountCampaignDuel(game);
 

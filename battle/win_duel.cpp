@@ -127,7 +127,7 @@ void WinDuel(Game& game, int outcome) {
                                                world.profile.GetGold(), world.profile.GetScore(), 0});
     }
     game.platform.client.Send(report);
-    ShowDuelEnd(game, narration);
+    ShowDuelEnd(game, narration, false);
     game.platform.timer.SetPeriod(1000);
     CountCampaignDuel(game);
 

@@ -235,7 +235,8 @@ int WindowModel::ItemData(Control control, int row) const {
 
 void WindowModel::SetItemText(Control control, int row, std::string text) {
     ControlState& list = ListBox(control);
-    if (row < 0 || row >= static_cast<int>(list.items.size())) return;
+    // The same line again is no change: nothing is told anew.
+    if (row < 0 || row >= static_cast<int>(list.items.size()) || list.items[row].text == text) return;
     list.items[row].text = std::move(text);
     Notify(WindowChange::Aspect::Items, control);
 }

@@ -1,5 +1,6 @@
 #include "platform/qt/display_box.h"
 
+#include <QAccessible>
 #include <QKeyEvent>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -29,6 +30,7 @@ void DisplayBoxEdit::ShowText(const QString& text) {
             cursor.insertText(text.mid(shown.size() + 1) + QLatin1Char('\n'));
         else if (!text.isEmpty())
             cursor.insertText(text + QLatin1Char('\n'));
+        unreadEnd_ = !text.isEmpty() && hasFocus() && QAccessible::isActive() ? static_cast<int>(toPlainText().size()) : -1;
     }
     SetCaret(static_cast<int>(text.size()));
 }
@@ -38,6 +40,12 @@ void DisplayBoxEdit::KeepText(const QString& start) {
     cursor.setPosition(start.isEmpty() ? 0 : static_cast<int>(start.size()) + 1);
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+}
+
+void DisplayBoxEdit::ReaderAskedForLineAt(int offset) {
+    if (unreadEnd_ < 0 || offset != unreadEnd_ - 1) return;
+    unreadEnd_ = -1;
+    if (onRead) onRead();
 }
 
 int DisplayBoxEdit::Caret() const {

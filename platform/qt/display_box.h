@@ -10,6 +10,8 @@
 // (a line ends at a line break, however the box wraps it on screen).
 #include <QTextEdit>
 
+#include <functional>
+
 namespace lc {
 
 // Whether text is shown followed by more lines: shown and a line break start it.
@@ -39,8 +41,21 @@ public:
     void CaretToLastLine();
     void CaretBackFromLastLine();
 
+    // The screen reader reads a message some time after it went in, from the box as it stands
+    // then: a text that replaced it meanwhile would be read in its place, and the message never.
+    // Whether the last message that went in while the reader was in the box is still unread;
+    // the reader has read it once it asks for the line at the message's last character.
+    bool Unread() const { return unreadEnd_ >= 0; }
+    void ForgetUnread() { unreadEnd_ = -1; }
+    void ReaderAskedForLineAt(int offset);
+    // Called when the reader has read the unread message.
+    std::function<void()> onRead;
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    int unreadEnd_ = -1;   // the end of the unread message in the box's plain text
 };
 
 }  // namespace lc

@@ -44,6 +44,7 @@ public:
     // unless the caret is on none; so a message read late is read alone, without what came
     // after it.
     QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+        if (type == QAccessible::LineBoundary) Box()->ReaderAskedForLineAt(offset);
         if (offset >= characterCount()) {
             *start = *end = 0;
             return {};

@@ -13,11 +13,13 @@
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTextEdit>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <utility>
 
 #include "platform/qt/display_box_accessible.h"
+#include "platform/qt/menu_chord_alt.h"
 #include "platform/qt/menu_letters.h"
 #include "platform/qt/qt_text.h"
 #include "platform/qt/screen_reader_notices.h"
@@ -25,6 +27,11 @@
 
 namespace lc {
 namespace {
+
+// How long a text waits at most for the screen reader to read the message it replaces: a
+// reader that has read messages before is only behind (a loaded machine), and is given longer.
+constexpr int kReaderWaitMs = 1500;
+constexpr int kReadingReaderWaitMs = 6000;
 
 enum ControlAspect : unsigned { kText = 1, kCaret = 2, kEnabled = 4, kVisible = 8, kItems = 16, kCurrent = 32 };
 enum WindowAspect : unsigned {
@@ -109,6 +116,21 @@ public:
     }
 };
 
+// Whether state changes lines of the list other than its current one, which stays. (The same
+// list again is a new one, and is told again.)
+bool KeepsCurrentRow(const QListWidget& list, const ControlState& state) {
+    const int current = list.currentRow();
+    if (list.count() != static_cast<int>(state.items.size()) || current < 0 || current != state.current) return false;
+    bool othersChange = false;
+    for (int row = 0; row < list.count(); ++row) {
+        const bool same = list.item(row)->text() == ToQt(state.items[row].text) &&
+                          list.item(row)->data(Qt::UserRole).toInt() == state.items[row].data;
+        if (row == current && !same) return false;
+        othersChange |= !same;
+    }
+    return othersChange;
+}
+
 QIcon ProgramIcon() {
     QPixmap picture(32, 32);
     picture.fill(QColor(128, 24, 16));
@@ -137,6 +159,16 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
             MirrorNow();
         });
     }
+    readerWait_.setSingleShot(true);
+    connect(&readerWait_, &QTimer::timeout, this, [this] {
+        displayBox_->ForgetUnread();
+        ReleaseHeldText();
+    });
+    // The reader asks from its own calls into the box: the text goes in after them.
+    displayBox_->onRead = [this] {
+        readerReads_ = true;
+        QMetaObject::invokeMethod(this, [this] { ReleaseHeldText(); }, Qt::QueuedConnection);
+    };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     listenerId_ = model_.AddChangeListener([this](const WindowChange& change) { OnModelChanged(change); });
     resize(800, 600);
@@ -200,6 +232,7 @@ void MainWindowView::BuildMenus() {
     style->setParent(menuBar());
     menuBar()->setStyle(style);
     auto* letters = new MenuLetters(this);
+    auto* chordAlt = new MenuChordAlt(this);
     const auto& items = model_.Menus();
     actions_.assign(items.size(), nullptr);
     menus_.assign(items.size(), nullptr);
@@ -211,6 +244,7 @@ void MainWindowView::BuildMenus() {
         if (items[i].parent < 0 || hasChildren[i]) {
             QMenu* menu = items[i].parent < 0 ? menuBar()->addMenu(caption) : menus_[items[i].parent]->addMenu(caption);
             menu->installEventFilter(letters);
+            menu->installEventFilter(chordAlt);
             menus_[i] = menu;
             actions_[i] = menu->menuAction();
         } else {
@@ -285,7 +319,11 @@ void MainWindowView::MirrorNow() {
         if (shown) MirrorControl(control, shown);
         controlsChanged |= shown != 0;
     }
-    const bool displayText = (pending.controls[static_cast<int>(Control::DisplayBox)] & kText) != 0;
+    bool displayText = (pending.controls[static_cast<int>(Control::DisplayBox)] & kText) != 0;
+    if (displayText && HoldForReader()) {
+        pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
+        displayText = false;
+    }
     if (displayText) {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
         const QString shown = displayBox_->Text();
@@ -332,6 +370,17 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
         return;
     }
     auto* list = static_cast<QListWidget*>(widget);
+    if ((aspects & kItems) && KeepsCurrentRow(*list, state)) {
+        // Only lines other than the player's changed (a header's gold): they change in place,
+        // and the line he is on is not read to him again.
+        for (int row = 0; row < list->count(); ++row) {
+            QListWidgetItem* item = list->item(row);
+            const QString text = ToQt(state.items[row].text);
+            if (item->text() != text) item->setText(text);
+            if (item->data(Qt::UserRole).toInt() != state.items[row].data) item->setData(Qt::UserRole, state.items[row].data);
+        }
+        return;
+    }
     if (aspects & kItems) {
         list->clear();
         for (const ListItem& item : state.items) {
@@ -349,6 +398,31 @@ void MainWindowView::SyncDisplayText() {
     model_.UserMovedCaret(Control::DisplayBox, static_cast<int>(model_.Text(Control::DisplayBox).size()));
     if (ReaderInDisplayBox()) heard_ = text;
     mirroring_ = wasMirroring;
+}
+
+bool MainWindowView::HoldForReader() {
+    const QString text = ToQt(model_.Text(Control::DisplayBox));
+    if (!displayBox_->Unread() || model_.Focus() != Control::DisplayBox || !ReaderInDisplayBox() ||
+        AddsLines(displayBox_->Text(), text)) {
+        readerWait_.stop();
+        displayTextHeld_ = false;
+        return false;
+    }
+    // A text that would replace a message the reader has not read yet waits until it has, or a
+    // while at most (a reader that leaves it unread).
+    displayTextHeld_ = true;
+    if (!readerWait_.isActive()) readerWait_.start(readerReads_ ? kReadingReaderWaitMs : kReaderWaitMs);
+    return true;
+}
+
+void MainWindowView::ReleaseHeldText() {
+    readerWait_.stop();
+    if (!std::exchange(displayTextHeld_, false)) return;
+    pending_.controls[static_cast<int>(Control::DisplayBox)] |= kText | kCaret;
+    if (!pending_.any) {
+        pending_.any = true;
+        QMetaObject::invokeMethod(this, &MainWindowView::MirrorNow, Qt::QueuedConnection);
+    }
 }
 
 void MainWindowView::TellUnheard(const QString& text, bool anew) {

@@ -6,6 +6,7 @@
 // are gathered and applied at once before the next input and after every event the game handles.
 #include <QMainWindow>
 #include <QString>
+#include <QTimer>
 
 #include <array>
 #include <memory>
@@ -62,6 +63,10 @@ private:
     // Tells the screen reader, as a notice, what it has not heard of text while the keyboard
     // is elsewhere than the display box; anew: all of it, a new message.
     void TellUnheard(const QString& text, bool anew);
+    // Whether the model's new display text waits for the screen reader (see DisplayBoxEdit::Unread).
+    bool HoldForReader();
+    // Lets a waiting display text in.
+    void ReleaseHeldText();
     bool ReaderInDisplayBox() const;
     void OnDisplayBoxFocused(Qt::FocusReason reason);
     void MirrorMenu(int index);
@@ -86,6 +91,9 @@ private:
     Pending pending_;
     bool mirroring_ = false;
     bool minimizedForTray_ = false;
+    bool displayTextHeld_ = false;
+    bool readerReads_ = false;   // the screen reader has read a message that went in unread
+    QTimer readerWait_;
     QString heard_;   // the display box's text as far as the screen reader was told it
     std::unique_ptr<ScreenReaderNotices> notices_;
     int listenerId_ = 0;

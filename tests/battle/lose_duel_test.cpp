@@ -148,6 +148,7 @@ TEST_F(LoseDuelTest, LastGeneralSurrendersAndTheGameIsOver) {
     EXPECT_EQ(host.timer.Period(), 0);
     EXPECT_FALSE(Window().MenuEnabled("查看(&V)"));
     EXPECT_TRUE(Display().ends_with("非常不幸，你已经是孤家寡人了！游戏失败，连线已终止，您可以提交本次游戏的战果到声弈网，如想卷土重来，请你重新打开游戏程序再重整旗鼓吧。"));
+    EXPECT_EQ(Window().Focus(), Control::DisplayBox) << "no list waits for a general";
     EXPECT_EQ(Me().surrenders, 1);
 }
 
@@ -167,6 +168,7 @@ TEST_F(LoseDuelTest, WantedManRecoversBeforeTheNextGeneral) {
     EXPECT_EQ(fugitive.GetTroops(), fugitive.GetCommand() * 100);
     EXPECT_EQ(W().enemyFighter, fugitive) << "he comes forward again at full strength";
     EXPECT_TRUE(Display().ends_with("\r\n" + fugitive.GetName() + "恢复了体力和兵力！"));
+    EXPECT_EQ(Window().Focus(), Control::SelectionList) << "the list waits for the next general";
     EXPECT_EQ(Me().state, 5);
     Sent();
 }

@@ -156,6 +156,42 @@ TEST_F(WinDuelTest, BanditsFallOneAfterAnotherUntilTheTaskIsDone) {
     }
 }
 
+// While the fight goes on, the list that waits for the next general has the focus, so that the
+// player hears it at once; the narration stays in the display box. A fight won ends on its text.
+TEST_F(WinDuelTest, TheListForTheNextGeneralTakesTheFocusWhileTheFightGoesOn) {
+    struct Case {
+        const char* name;
+        int state;
+        int banditsLeft;
+        Control focus;
+    };
+    const Case cases[] = {
+        {"PlayerDuel", 1, 0, Control::SelectionList},
+        {"TaskBattleGoesOn", 5, 1, Control::SelectionList},
+        {"TaskBattleWon", 5, 0, Control::DisplayBox},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        W().currentTask.SetKindCode(4);
+        W().enemyList.Clear();
+        W().enemyList.Append(Bandit(1, 2));
+        for (int i = 0; i < c.banditsLeft; ++i) W().enemyList.Append(Bandit(2, 2));
+        GameEntity enemy = W().enemyList[1].Clone();
+        FieldDuel(10, enemy, c.state);
+        Me().opponentGeneral = 1;
+        W().enemyFighter.SetHp(0);
+        Window().SetFocus(Control::SelectionList);
+        WinDuel(game, -enemy.GetId());
+        EXPECT_EQ(Window().Focus(), c.focus);
+        if (c.focus == Control::SelectionList) {
+            EXPECT_NE(Window().ItemText(Control::SelectionList, 0).find("按回车键出战！"), std::string::npos);
+            EXPECT_EQ(Window().Current(Control::SelectionList), 0);
+            EXPECT_TRUE(Display().starts_with("敌军大败！"));
+        }
+        Sent();
+    }
+}
+
 TEST_F(WinDuelTest, FledWantedManKeepsHisStrengthAndRunsOn) {
     W().currentTask.SetName("追捕飞贼");
     W().currentTask.SetKindCode(6);

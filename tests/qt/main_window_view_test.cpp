@@ -222,6 +222,36 @@ TEST_F(MainWindowViewTest, AltAloneOpensTheMenuBar) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
 }
 
+// While a screen reader runs, Qt holds each key until the reader has seen it, but the menu's
+// shortcut acts at once: from a quick Alt+F the Alt press comes to the menu after it opened. The
+// menu stays open, in either order of the chord's late keys; an Alt pressed later closes it.
+TEST_F(MainWindowViewTest, AMenuOpenedWithAQuickChordStaysOpen) {
+    struct Case {
+        const char* name;
+        bool latePress;   // false: held, the press came before the menu opened; only its release is late
+    };
+    for (const Case c : {Case{"Quick", true}, Case{"Held", false}}) {
+        SCOPED_TRACE(c.name);
+        model.SetFocus(Control::DisplayBox);
+        Settle();
+        QTest::keyPress(QApplication::focusWidget(), Qt::Key_F, Qt::AltModifier);
+        QMenu* file = Menu("文件(&F)")->menu();
+        ASSERT_TRUE(file->isVisible());
+        // The held keys, as the accessibility bridge hands them on: posted, not spontaneous.
+        const auto late = [&](QEvent::Type type, Qt::KeyboardModifiers modifiers) {
+            QCoreApplication::postEvent(file, new QKeyEvent(type, Qt::Key_Alt, modifiers));
+            QCoreApplication::processEvents();
+        };
+        if (c.latePress) late(QEvent::KeyPress, Qt::NoModifier);
+        EXPECT_TRUE(file->isVisible()) << "the chord's own Alt closed the menu";
+        late(QEvent::KeyRelease, Qt::AltModifier);
+        EXPECT_TRUE(file->isVisible());
+        QTest::keyClick(file, Qt::Key_Alt);
+        EXPECT_FALSE(file->isVisible()) << "an Alt pressed in the open menu closes it";
+        Settle();
+    }
+}
+
 // Two items of a menu that share a letter, as the player meets them from the keyboard: the letter
 // moves between those that are on, opening no submenu on the way, and Enter chooses; where only
 // one of them is on, the letter chooses it; where none is, it does nothing.
@@ -300,6 +330,47 @@ TEST_F(MainWindowViewTest, ListsMirrorItemsAndReportThePersonsRow) {
     model.ClearItems(Control::SelectionList);
     Settle();
     EXPECT_EQ(list->count(), 0);
+}
+
+// The screen reader reads a list's line when the list's current line is set anew while it has
+// the focus: a line the player is on is told again only when it changes, or when he comes back.
+TEST_F(MainWindowViewTest, ALineChangedElsewhereInTheListIsNotReadAgain) {
+    model.SetItems(Control::SelectionList, {{Gbk("黄金500两"), 0}, {Gbk("1. 招贤纳士（50两黄金）"), 1},
+                                            {Gbk("2. 治疗伤势（20两黄金）"), 2}}, 1);
+    model.SetFocus(Control::SelectionList);
+    Settle();
+    QListWidget* list = List(Control::SelectionList);
+    std::vector<int> toldRows;
+    QObject::connect(list, &QListWidget::currentRowChanged, [&](int row) { toldRows.push_back(row); });
+
+    // Enter on the line: the header's gold changes, the line stays.
+    model.SetItemText(Control::SelectionList, 0, Gbk("黄金450两"));
+    Settle();
+    EXPECT_EQ(list->item(0)->text(), QString::fromUtf8("黄金450两"));
+    EXPECT_EQ(list->currentRow(), 1);
+    EXPECT_TRUE(toldRows.empty()) << "the line the player is on was set anew";
+
+    // The same header again changes nothing.
+    model.SetItemText(Control::SelectionList, 0, Gbk("黄金450两"));
+    Settle();
+    EXPECT_TRUE(toldRows.empty());
+
+    // A line that changes under the player, or a list anew (the same one too), is told.
+    model.SetItemText(Control::SelectionList, 1, Gbk("1. 招贤纳士（60两黄金）"));
+    Settle();
+    ASSERT_FALSE(toldRows.empty());
+    EXPECT_EQ(toldRows.back(), 1);
+    EXPECT_EQ(list->item(1)->text(), QString::fromUtf8("1. 招贤纳士（60两黄金）"));
+    toldRows.clear();
+    model.SetItems(Control::SelectionList, {{Gbk("共有1名将领"), 0}, {Gbk("1、刘备"), 1}});
+    Settle();
+    ASSERT_FALSE(toldRows.empty());
+    EXPECT_EQ(toldRows.back(), 0);
+    EXPECT_EQ(list->count(), 2);
+    toldRows.clear();
+    model.SetItems(Control::SelectionList, {{Gbk("共有1名将领"), 0}, {Gbk("1、刘备"), 1}});
+    Settle();
+    EXPECT_FALSE(toldRows.empty()) << "the same list again is told again";
 }
 
 TEST_F(MainWindowViewTest, TypingFillsTheInputBoxAndTheGameEmptiesIt) {

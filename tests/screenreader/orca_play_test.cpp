@@ -125,19 +125,23 @@ protected:
     }
     // Opens a menu with its Alt key and walks down to the item, hearing each line as a person
     // would before the next key, then chooses it.
-    // A person who did not hear the item closes the menu and walks it once more.
+    // A person who did not hear the item closes the menu, when it is open (the first Esc closes
+    // it, the second leaves the menu bar; an Esc that reached the display box would change the
+    // stance), and walks it once more.
     [[nodiscard]] bool ChooseMenuItem(const std::string& altKey, const std::string& firstItem, const std::string& item) {
-        for (int walks = 0; walks < 2; ++walks) {
+        for (int walks = 0; walks < 3; ++walks) {
             if (WalkMenuTo(altKey, firstItem, item)) return session.Keys({"Return"});
-            if (!session.Keys({"Escape", "Escape"})) return false;
+            if (MenuOpen() && !session.Keys({"Escape", "Escape"})) return false;
             Serve(1000);
         }
         return false;
     }
-    // Opens the menu and goes down until Orca reads the item; a loaded Orca may say something
-    // else first, so each step waits a while for it.
+    // Whether a menu of the player's program is open: it is a window of its own.
+    bool MenuOpen() const { return session.VisibleWindows(player.Pid()) > 1; }
+    // Opens the menu with one quick chord and goes down until Orca reads the item; a loaded Orca
+    // may say something else first, so each step waits a while for it.
     [[nodiscard]] bool WalkMenuTo(const std::string& altKey, const std::string& firstItem, const std::string& item) {
-        if (!session.Keys({altKey}) || !Hear({firstItem}, 15000)) return false;
+        if (!session.Chord(altKey) || !Hear({firstItem}, 15000)) return false;
         for (int downs = 0; downs < 12; ++downs) {
             const size_t before = session.Speech().size();
             if (!session.Keys({"Down"})) return false;
@@ -175,6 +179,14 @@ protected:
         RunUntil([] { return false; }, ms);
     }
 
+    // A screen of this process tells the running turn on its fast timer to the end.
+    void StageTurn(Instance& i) {
+        for (int tick = 0; tick < 200 && i.Locked([](World& w) { return w.listMode; }) == ListMode::TurnRunning; ++tick) {
+            i.headless.timer.Tick();
+            Serve(10);
+        }
+    }
+
     // Where Orca's speech stands now, and how often it has said a fragment since a mark, once
     // whatever it was about to say has come.
     size_t Mark() const { return session.Speech().size(); }
@@ -207,11 +219,23 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     Join(rival, "rival");
     StartPlayer();
 
+    // A menu opened with one quick chord stays open until the player closes it.
+    ASSERT_TRUE(session.Chord("alt+f"));
+    ASSERT_TRUE(Hear({"从推荐服务器IP进入新游戏或继续游戏"}));
+    Serve(1500);
+    ASSERT_TRUE(MenuOpen()) << "the menu closed by itself:\n" << Said(0);
+    ASSERT_TRUE(session.Keys({"Escape", "Escape"}));
+    ASSERT_TRUE(RunUntil([&] { return !MenuOpen(); }, 5000));
+
     // A new game: the join text, every line, told in the display box that has the focus.
     ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器")) << Said(0);
+    // The connect line is heard, then the join text that replaces it, once.
     ASSERT_TRUE(Answer("请输入昵称", "orca"));
+    const size_t joining = Mark();
     ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
+    ASSERT_TRUE(Hear({"正在连接服务器127.0.0.1（端口" + std::to_string(port) + "）"})) << Said(joining);
     ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
+    EXPECT_EQ(SaidSince(joining, "连接服务器成功"), 1) << Said(joining);
 
     // The move list takes the focus with its line. (The request throttle may refuse the first
     // tries.)
@@ -294,6 +318,8 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_TRUE(session.Keys({"Return"}));
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::BattleActions; }));
+    // The rival's lord goes out with no strength left: the first blow fells him.
+    rival.Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetForce(0), 0; });
     // One turn: the first move of the menu, then the rival's; the turn's result is told once.
     ASSERT_TRUE(session.Keys({"Down"}));
     Serve(500);
@@ -303,6 +329,14 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(Hear({"结果：", "第1回合结束"}));
     EXPECT_EQ(SaidSince(mark, "第1回合结束"), 1) << Said(mark);
+
+    // The rival's screen tells the turn to its end and reports his lord fallen. The fight goes
+    // on: the list that waits for the player's next general takes the focus with its header
+    // line, unasked, and the victory is told beside it, once.
+    mark = Mark();
+    StageTurn(rival);
+    ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"})) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "分，赏黄金"), 1) << Said(mark);
 }
 
 TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -364,6 +365,22 @@ bool ScreenReaderSession::Keys(const std::vector<std::string>& keys) {
     std::vector<std::string> argv = {"xdotool", "key", "--delay", "120"};
     argv.insert(argv.end(), keys.begin(), keys.end());
     return Run(argv);
+}
+
+bool ScreenReaderSession::Chord(const std::string& chord) { return Run({"xdotool", "key", chord}); }
+
+int ScreenReaderSession::VisibleWindows(pid_t program) const {
+    const std::filesystem::path listed = folder_ / "windows.txt";
+    std::filesystem::remove(listed);
+    ChildProcess search;
+    if (!search.Start({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(program)}, BaseEnvironment(), listed))
+        return -1;
+    // xdotool ends with 1 when it finds none.
+    if (search.Wait(std::chrono::seconds(30)) < 0) return -1;
+    std::ifstream in(listed);
+    int windows = 0;
+    for (std::string line; std::getline(in, line);) windows += !line.empty() && std::isdigit(static_cast<unsigned char>(line[0]));
+    return windows;
 }
 
 bool ScreenReaderSession::Type(const std::string& text) {

@@ -58,6 +58,12 @@ public:
 
     // Keys as xdotool names them ("Return", "alt+f", "ctrl+Down"), one after another.
     bool Keys(const std::vector<std::string>& keys);
+    // A chord pressed as one quick stroke, as xdotool presses it by default ("alt+f": both keys
+    // down and up again within milliseconds).
+    bool Chord(const std::string& chord);
+    // How many windows of the program with that process id are on the screen (an open menu is
+    // one of them); -1 when it cannot be told.
+    int VisibleWindows(pid_t program) const;
     // Types text into the focused field (ASCII).
     bool Type(const std::string& text);
 
