@@ -63,6 +63,32 @@ private:
     std::thread thread_;
 };
 
+// The longest this machine kept a thread of ordinary priority from running while it was watched:
+// a look that took longer than that stall and more is the server's own slowness, not the machine's.
+class MachineStalls {
+public:
+    MachineStalls() : thread_([this] {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kNap = std::chrono::milliseconds(5);
+        while (!stop_) {
+            const Clock::time_point before = Clock::now();
+            std::this_thread::sleep_for(kNap);
+            const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before - kNap);
+            worst_ = std::max<long>(worst_.load(), late.count());
+        }
+    }) {}
+    ~MachineStalls() {
+        stop_ = true;
+        thread_.join();
+    }
+    long WorstMs() const { return worst_; }
+
+private:
+    std::atomic<bool> stop_{false};
+    std::atomic<long> worst_{0};
+    std::thread thread_;
+};
+
 class StalledReaders : public testing::Strangers {
 protected:
     testing::FloodTurn turn_;
@@ -85,6 +111,7 @@ TEST_F(StalledReaders, CostNoMoreThanTheirCapsAndSlowNobody) {
         }
     const long before = Resident();
     PeakResident peak;
+    MachineStalls stalls;
     std::atomic<int> flooding{0};
     std::vector<std::thread> floods;
     for (int m = 0; m < kMachines; ++m) {
@@ -118,7 +145,8 @@ TEST_F(StalledReaders, CostNoMoreThanTheirCapsAndSlowNobody) {
     for (std::thread& t : floods) t.join();
     ASSERT_TRUE(ended);
     EXPECT_GE(looks, 20);
-    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count(), 1500) << looks << " looks";
+    EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(slowest).count(), 1500 + stalls.WorstMs())
+        << looks << " looks; the machine itself stalled up to " << stalls.WorstMs() << " ms";
     const uint64_t cap = TcpServerControl::Limits{}.maxUnsentBytes;
     EXPECT_LE(mostQueued, kMachines * kEach * cap);
     EXPECT_LT(peak.Peak() - before, 200 * kMiB) << (peak.Peak() - before) / kMiB << " MiB at most";
