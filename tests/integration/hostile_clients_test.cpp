@@ -83,10 +83,7 @@ public:
     }
     // A continuing contact from that machine, then the login; the answer.
     std::string Resume(const std::string& identity, const std::string& nickname, const std::string& password) {
-        WireClient& client = server.Connect();
-        const int index = server.Identify(client, 2, identity);
-        client.Send(WriteMessage(ResumeLogin{nickname, password, index}));
-        return client.Next();
+        return server.ResumeOn(server.Connect(), identity, nickname, password);
     }
     void SetPassword(WireClient& client, int index, const std::string& password, const std::string& answer) {
         client.Send(WriteMessage(SetPasswordReport{index, password}));

@@ -46,9 +46,7 @@ protected:
     // A continue contact, then the login; the answer.
     std::string Login(WireClient& client, const std::string& nickname, const std::string& password,
                       const std::string& identity = "DISK-NEW") {
-        const int index = server.Identify(client, 2, identity);
-        client.Send(WriteMessage(ResumeLogin{nickname, password, index}));
-        return client.Next();
+        return server.ResumeOn(client, identity, nickname, password);
     }
 
     LoginServer server;
