@@ -1,6 +1,5 @@
 #include "server/abandoned_games.h"
 
-#include <algorithm>
 #include <mutex>
 
 #include "core/game.h"
@@ -10,22 +9,6 @@
 
 namespace lc {
 namespace {
-
-// Messages that play a game: moves and world actions. Looking around, lists, pages, chat, a
-// password or a liveness answer play nothing.
-constexpr std::string_view kPlays[] = {
-    "ffdd", "ffPP", "ffnn", "ffoo", "ffee", "ffjj",  // move, hunt, tournament, arena, siege, battlefield
-    "hh", "jj", "ll", "kk", "qq", "pp",              // challenges, recruiting, duels
-    "mmbb", "mmcc", "mmdd", "mmee", "mmff", "mmhh", "mmii", "mmjj", "mmkk", "mmll", "mmnn", "mmpp",
-};
-
-bool Plays(std::string_view message) {
-    std::string key(message.substr(0, 2));
-    // A world action's sub-code follows its code; a report's follows the sender's index.
-    if (key == "ff") key = message.substr(0, 4);
-    if (key == "mm") key += message.substr(std::min<size_t>(message.size(), 8), 2);
-    return std::find(std::begin(kPlays), std::end(kPlays), key) != std::end(kPlays);
-}
 
 void GiveUp(World& world, int k) {
     ReleaseHoldings(world, k);
@@ -37,10 +20,9 @@ void GiveUp(World& world, int k) {
 
 }  // namespace
 
-void NotePlay(Game& game, std::string_view message, const std::string& sender) {
-    if (!Plays(message)) return;
-    std::lock_guard lock(game.world.worldMutex);
-    if (const int k = FirstRecordOf(game.world, sender); k != 0) game.world.playerTable[k].newGamePlayed = true;
+void NotePlayed(World& world, int k) {
+    // Only a game that is still new has anything to prove; any other record stays as it is.
+    if (world.playerTable.Contains(k) && world.playerTable[k].unplayedNewGame) world.playerTable[k].newGamePlayed = true;
 }
 
 void NoteNewGameLeft(PlayerRecord& record, int gameClock) {

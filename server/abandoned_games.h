@@ -7,13 +7,12 @@
 // minutes a returning player has to log in. Its lord, and whatever else it holds, comes free for
 // the next newcomer, and its slot and nickname for anyone. A game played longer stays however
 // long its player is away, as the desertion of absent players' generals has it.
-#include <string>
-#include <string_view>
 
 namespace lc {
 
 struct Game;
 struct PlayerRecord;
+struct World;
 
 inline constexpr int kPlayedTicks = 600;
 inline constexpr int kAbandonedAfterTicks = 300;
@@ -22,9 +21,9 @@ inline constexpr int kLoginWindowTicks = 1800;
 inline constexpr const char* kIdleGameGivenUp =
     "你的新游戏开始十分钟内没有任何行动，已被放弃，主公让给了其他玩家。如要再玩，请重新开始新游戏！";
 
-// Notes that the message, from sender, plays the sender's game: a move or a world action.
-// Takes the world lock itself when it does.
-void NotePlay(Game& game, std::string_view message, const std::string& sender);
+// Player k plays his game: his move or world action was taken (a message its handler turned
+// away, a look, a list, a page, chat or a password plays nothing). Caller holds the world lock.
+void NotePlayed(World& world, int k);
 // The player is leaving: a new game that has been played for its first stretch is new no more.
 // Caller holds the world lock.
 void NoteNewGameLeft(PlayerRecord& record, int gameClock);

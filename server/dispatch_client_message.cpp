@@ -1,7 +1,6 @@
 #include "server/dispatch_client_message.h"
 
 #include "core/game.h"
-#include "server/abandoned_games.h"
 #include "server/chat_broadcast.h"
 #include "server/first_contact.h"
 #include "server/game_over_report.h"
@@ -68,7 +67,6 @@ void DispatchClientMessage(Game& game, std::string_view text, const std::string&
     for (const Route& route : kRoutes) {
         if (route.code == code) {
             route.handle(game, text, sender);
-            NotePlay(game, text, sender);
             return;
         }
     }
