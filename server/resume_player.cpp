@@ -137,9 +137,13 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
                 admission->WrongPassword();
                 return refuse(kWrongPassword);
             }
-            if (!ownMachine) return refuse(kNoPasswordElsewhere);
-            // Nothing but the machine vouches for him: a connection of his that still answers
-            // stays. One that does not is found out by a probe within seconds, and he tries again.
+            // Such a game is taken up on the machine that made it. What a client says of its
+            // machine proves nothing, so this only tells an honest player where to go; it lifts
+            // none of the waits above.
+            if (!ownMachine && world.playerTable[n].contactIdentity != saved.identity)
+                return refuse(kNoPasswordElsewhere);
+            // No password vouches for him: a connection of his that still answers stays. One
+            // that does not is found out by a probe within seconds, and he tries again.
             if (!saved.clientAddress.empty()) {
                 game.platform.server.SendConfirmed(saved.clientAddress, WriteMessage(LivenessProbe{}));
                 return refuse(kEarlierLineOpen);

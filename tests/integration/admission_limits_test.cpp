@@ -23,6 +23,7 @@ using testing::RunUntil;
 
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
 const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";
+const std::string kEarlierLineOpen = "cc你上次的连接还没有断开，请十秒后再试！";
 const std::string kNoLord = "aa由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
 
 // The process's resident memory and its peak since the last ResetPeak, in MiB.
@@ -205,9 +206,9 @@ TEST_F(AdmissionLimits, ADroppedNewGameWithAPasswordWaitsForTheLogin) {
 }
 
 // A stranger who says the owner's machine identity (it goes in clear) is a stranger all the
-// same: his guesses wait like anyone's, and a game without a password is not his; the owner's
-// connection is never closed for him. Even the owner's own machine, with its secret, does not
-// close a connection of his that still answers.
+// same: his guesses wait like anyone's, and the owner's connection is never closed for him.
+// Even the owner's own machine, with its secret, does not close a connection of his that still
+// answers.
 TEST_F(AdmissionLimits, AReplayedIdentityLiftsNoLimit) {
     LeftWithPassword(MachineOf(28, 0), "甲", "right1");
     auto stranger = [&](int n) { return Connect(MachineOf(29, n)); };
@@ -218,9 +219,13 @@ TEST_F(AdmissionLimits, AReplayedIdentityLiftsNoLimit) {
 
     auto owner = Connect(MachineOf(28, 1));
     const int o = NewGame(*owner, "乙");
-    EXPECT_EQ(ResumeWithSecret(*stranger(3), "DISK-乙", "乙", "", ""),
+    // His game has no password: another machine is sent to the one that made it, and one that
+    // only says it is that machine is asked to wait while the owner's line is tried.
+    EXPECT_EQ(ResumeWithSecret(*stranger(3), "DISK-X", "乙", "", ""),
               "cc此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！");
-    EXPECT_EQ(Resume(*Connect(MachineOf(28, 1)), "DISK-乙", "乙", ""), "cc你上次的连接还没有断开，请十秒后再试！");
+    for (int n = 4; n < 8; ++n)
+        EXPECT_EQ(ResumeWithSecret(*stranger(n), "DISK-乙", "乙", "", ""), kEarlierLineOpen) << n;
+    EXPECT_EQ(Resume(*Connect(MachineOf(28, 1)), "DISK-乙", "乙", ""), kEarlierLineOpen);
     EXPECT_EQ(owner->Sync(), "aa出错！");
     EXPECT_TRUE(Online(o));
     EXPECT_NE(LordOf(o), 0);
