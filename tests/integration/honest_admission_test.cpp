@@ -92,7 +92,7 @@ TEST_F(HonestAdmission, AResumeWhileTheOldConnectionLingersTakesItsPlace) {
     lines.push_back(Connect(MachineOf(7, 4)));
     const int first = NewGame(*lines.back(), "甲");
     ASSERT_NE(first, 0);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
         auto again = Connect(MachineOf(7, 4));
         EXPECT_EQ(Resume(*again, "DISK-甲", "甲", ""), "cc你上次的连接还没有断开，请十秒后再试！");

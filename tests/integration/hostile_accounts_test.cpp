@@ -148,8 +148,9 @@ protected:
 // ---- accounts ----
 
 // Guesses at a password: each wrong one makes the next try at that name wait a little longer,
-// from wherever it comes; one machine fails five times in ten minutes and then waits. The owner
-// on his own machine never waits, not even behind an address that does.
+// from wherever it comes; one machine fails five times in ten minutes (a try that comes before
+// the name's wait is over is one of them) and then waits. Another machine with the right
+// password comes in.
 TEST_F(HostileAccounts, GuessingAPasswordIsSlowFromEverywhere) {
     WireClient& owner = Join("甲");
     SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
@@ -158,7 +159,7 @@ TEST_F(HostileAccounts, GuessingAPasswordIsSlowFromEverywhere) {
     EXPECT_EQ(Resume("DISK-X", "甲", "wrong2"), kNameWaits + "2秒后再试！");
     ClientFrom elsewhere("127.0.0.3", server.host.server->Port());
     EXPECT_EQ(server.ResumeOn(elsewhere, "DISK-Y", "甲", "wrong2"), kNameWaits + "2秒后再试！");
-    for (int guess = 2; guess <= 5; ++guess) {
+    for (int guess = 2; guess <= 4; ++guess) {
         server.host.clock.AdvanceMs(30'000);
         EXPECT_EQ(Resume("DISK-X", "甲", "wrong" + Dec(guess)), kWrongPassword);
     }
