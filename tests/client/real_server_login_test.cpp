@@ -32,6 +32,21 @@ protected:
         return online;
     }
 
+    Settings OnThisServer() {
+        Settings settings;
+        settings.port = host.server->Port();
+        return settings;
+    }
+    // Another run of the program on the player's machine, which saved his nickname "张三".
+    void StartAgain(Game& returning) {
+        SetUpGameData(returning.world);
+        returning.world.profile.SetTitle("列城烽烟");
+        returning.world.profile.SetVersion("(V1.82");
+        returning.world.savedNickname = "张三";
+        returning.world.diskInfo = W().diskInfo;
+        ConnectClientShell(returning, {});
+    }
+
     TempFolder serverFolder;
     HeadlessPlatform host{serverFolder.Path()};
     Game server{host.platform};
@@ -52,16 +67,9 @@ TEST_F(RealServer, NewGameThenTheSamePlayerResumesWithHisLord) {
     headless->client->Close();
     ASSERT_TRUE(RunUntil([&] { return ServerOnlineCount() == 0; }));
     TempFolder secondFolder;
-    Settings settings;
-    settings.port = host.server->Port();
-    HeadlessPlatform second(secondFolder.Path(), settings);
+    HeadlessPlatform second(secondFolder.Path(), OnThisServer());
     Game returning(second.platform);
-    SetUpGameData(returning.world);
-    returning.world.profile.SetTitle("列城烽烟");
-    returning.world.profile.SetVersion("(V1.82");
-    returning.world.savedNickname = "张三";
-    returning.world.diskInfo = W().diskInfo;  // the same machine: no password is needed
-    ConnectClientShell(returning, {});
+    StartAgain(returning);  // the same machine: no password is needed
     second.dialogs.QueueText("127.0.0.1");
     second.dialogs.QueueButton(DialogButton::Cancel);  // the saved nickname
     second.dialogs.QueueText("");                      // no password was set
@@ -111,16 +119,9 @@ TEST_F(RealServer, ThePlayersOwnMachineKeepsItsSecretAndIsNotKeptWaiting) {
     EXPECT_EQ(stranger.Next(), "cc密码错误，请重新尝试连接！");
 
     // He starts the program again on his machine and is in at once, with a new secret kept.
-    Settings settings;
-    settings.port = host.server->Port();
-    HeadlessPlatform second(folder.Path(), settings);
+    HeadlessPlatform second(folder.Path(), OnThisServer());
     Game returning(second.platform);
-    SetUpGameData(returning.world);
-    returning.world.profile.SetTitle("列城烽烟");
-    returning.world.profile.SetVersion("(V1.82");
-    returning.world.savedNickname = "张三";
-    returning.world.diskInfo = W().diskInfo;
-    ConnectClientShell(returning, {});
+    StartAgain(returning);
     second.dialogs.QueueText("127.0.0.1");
     second.dialogs.QueueButton(DialogButton::Cancel);  // the saved nickname
     second.dialogs.QueueText("right1");
