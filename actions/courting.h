@@ -5,7 +5,6 @@ namespace lc {
 
 struct Game;
 
-inline constexpr int kCourtingFee = 50;
 // The ranks of the own generals and the courted one together may not exceed this.
 inline constexpr int kCourtingRankLimit = 120;
 

@@ -2,6 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "client/connect_commands.h"
+#include "client/machine_secret_store.h"
 #include "core/game.h"
 #include "platform/ini_file.h"
 #include "platform/system_info.h"
@@ -83,12 +84,13 @@ void AskAnotherNickname(Game& game, std::string_view) {
 
 void PromptResumeLogin(Game& game) {
     Dialogs& dialogs = game.platform.dialogs;
-    std::string saved;
+    std::string saved, serverAddress;
     int playerId;
     {
         std::lock_guard lock(game.world.worldMutex);
         saved = game.world.savedNickname;
         playerId = game.world.localPlayer.playerId;
+        serverAddress = game.world.localPlayer.serverAddress;
     }
     // With a good saved nickname Cancel logs in under it; without one the box comes back.
     std::string nickname;
@@ -100,7 +102,8 @@ void PromptResumeLogin(Game& game) {
     do {
         if (auto typed = dialogs.AskText("输入密码：（如没有设置过则直接回车", "密码", password, true)) password = *typed;
     } while (password.size() > 10);
-    SendAwaitingReply(game, WriteMessage(ResumeLogin{nickname, password, playerId}));
+    const std::string secret = KeptMachineSecret(game, serverAddress, nickname);
+    SendAwaitingReply(game, WriteMessage(ResumeLogin{nickname, password, playerId, secret}));
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname = nickname;

@@ -10,6 +10,7 @@
 #include "client/cell_information.h"
 #include "client/challenges.h"
 #include "client/login_exchange.h"
+#include "client/machine_secret_store.h"
 #include "client/money_results.h"
 #include "client/peer_relay_client.h"
 #include "client/plain_messages.h"
@@ -55,6 +56,7 @@ constexpr MessageRow kMessageRows[] = {
     {GeneralRecruited::kKey, AddRecruitedGeneral},
     {LordAssigned::kKey, StartNewGame},
     {ResumeState::kKey, RestoreResumedGame},
+    {MachineSecret::kKey, KeepMachineSecret},
     {TollReceived::kKey, ApplyTollReceived},
     {TaxIncome::kKey, ApplyTaxIncome},
     {ArenaReward::kKey, ApplyArenaReward},

@@ -63,6 +63,15 @@ bool AttemptLog::Take(const AttemptLimit& limit, const std::string& key, int64_t
     return true;
 }
 
+void AttemptLog::Withdraw(const std::string& key, int64_t at) {
+    const auto found = times_.find(key);
+    if (found == times_.end()) return;
+    std::vector<int64_t>& times = found->second;
+    const auto it = std::find(times.rbegin(), times.rend(), at);
+    if (it != times.rend()) times.erase(std::next(it).base());
+    if (times.empty()) times_.erase(found);
+}
+
 void AttemptLog::Forget(const std::string& key) { times_.erase(key); }
 
 }  // namespace lc

@@ -27,6 +27,9 @@ public:
     void Count(const AttemptLimit& limit, const std::string& key, int64_t now);
     // Counts the attempt unless key is exhausted: true when it may go ahead.
     bool Take(const AttemptLimit& limit, const std::string& key, int64_t now);
+    // Takes back one attempt of key counted at `at` (an attempt that turned out to be no
+    // failure); nothing when none is kept.
+    void Withdraw(const std::string& key, int64_t at);
     // Attempts of key within the window that ends at now (at most limit.most), and the time of
     // its newest one.
     int Attempts(const AttemptLimit& limit, const std::string& key, int64_t now);

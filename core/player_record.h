@@ -18,6 +18,8 @@ struct PlayerRecord {
     std::string identity;       // machine identity; on the server empty once out of the game
     // On the server: the machine identity its connection gave at first contact, whatever the kind.
     std::string contactIdentity;
+    // On the server: the digest of the secret given to the player's machine at his last login.
+    std::string machineSecret;
     // On the server: players who asked this one for his record or his battle, owed one answer.
     std::vector<int> askedBy;
     // On the server: how fast this player relays messages to others and posts public chat.
@@ -26,8 +28,12 @@ struct PlayerRecord {
     // On the server: how fast this player sends challenges.
     RateBucket challengeRate;
     // On the server: a new game given its lord and not yet played for long; left early and for
-    // long, it is given up and its lord comes free.
+    // long, or kept connected without being played, it is given up and its lord comes free.
     bool unplayedNewGame = false;
+    // On the server: whether it has moved or acted since newGameSince (the game clock at its
+    // lord, or at its player's return while it was still new).
+    bool newGamePlayed = false;
+    int newGameSince = 0;
     std::string ipAddress;
     std::string serverAddress;
     int playerId = 0;

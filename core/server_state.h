@@ -25,6 +25,8 @@ struct ServerState {
     AttemptLog newGames;         // by address
     AttemptLog passwordChanges;  // by player
     AttemptLog courtings;        // by player
+    // Password checks of logins running now (each takes much memory for a moment).
+    int passwordChecks = 0;
 
     bool operator==(const ServerState&) const = default;
 };

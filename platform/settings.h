@@ -21,7 +21,7 @@ struct Settings {
     std::array<std::string, 4> contactLinks;
     int port = 19820;
     // New games a server takes from one network (address) within an hour, counted as their
-    // lords are given; players of one household, club or school share an address, and a whole
+    // first contacts arrive; players of one household, club or school share an address, and a whole
     // server's players may join from behind one router.
     int newGamesPerHour = 44;
     // Open connections a server holds in all, and from one address (an IPv6 /64 counts as one):

@@ -47,11 +47,14 @@ struct ResumeLogin {
     std::string nickname;
     std::string password;  // may be empty
     int playerIndex = 0;   // the index just received in IndexAssigned
+    // The secret this server gave the machine for this nickname (MachineSecret); left out, as
+    // an older client sends it, when there is none.
+    std::string secret;
     static constexpr std::string_view kKey = "nn";
     static constexpr auto Layout() {
         using namespace wire;
         return std::tuple{Literal{kKey}, Text10(&ResumeLogin::nickname), Text10(&ResumeLogin::password),
-                          Index(&ResumeLogin::playerIndex)};
+                          Index(&ResumeLogin::playerIndex), Free(&ResumeLogin::secret)};
     }
 };
 
@@ -708,6 +711,14 @@ struct LordAssigned {
         using namespace wire;
         return std::tuple{Literal{kKey}, General(&LordAssigned::lord), BoardX(&LordAssigned::x), BoardY(&LordAssigned::y)};
     }
+};
+
+// "iiss": the secret by which the server will know this machine when it logs in again under
+// the same nickname; sent to the player's own connection alone, after each successful login.
+struct MachineSecret {
+    std::string secret;
+    static constexpr std::string_view kKey = "iiss";
+    static constexpr auto Layout() { return std::tuple{wire::Literal{kKey}, wire::Free(&MachineSecret::secret)}; }
 };
 
 // "iicc"

@@ -4,6 +4,7 @@
 
 #include "core/game.h"
 #include "server/lords_in_play.h"
+#include "server/machine_secret.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 
@@ -31,9 +32,9 @@ std::string CellName(const World& world, int x, int y) {
 
 }  // namespace
 
-bool NewGameAllowed(Game& game, const std::string& sender) {
-    return !game.world.serverState.newGames.Exhausted(NewGameLimit(game), AddressGroupOf(sender),
-                                                      game.platform.clock.SteadyMs());
+bool TakeNewGame(Game& game, const std::string& sender) {
+    return game.world.serverState.newGames.Take(NewGameLimit(game), AddressGroupOf(sender),
+                                                game.platform.clock.SteadyMs());
 }
 
 int DrawLord(const World& world, Random15& random) {
@@ -74,11 +75,13 @@ void AssignLordUnderLock(Game& game, const std::string& sender) {
     entity.SetOwner(e);
     record.generalCount += 1;
     record.unplayedNewGame = true;
-    world.serverState.newGames.Count(NewGameLimit(game), AddressGroupOf(sender), game.platform.clock.SteadyMs());
+    record.newGamePlayed = false;
+    record.newGameSince = world.gameClock;
     game.platform.server.MarkLoggedIn(sender);
     AppendNews(world, record.nickname + "出现在" + CellName(world, corner.x, corner.y) + "！");
     AppendNews(world, record.nickname + "招到了" + entity.GetName() + "。");
     SendTo(game, sender, LordAssigned{lord, corner.x, corner.y});
+    GiveMachineSecret(game, e);
 }
 
 }  // namespace lc

@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/battlefield_search.h"
 
 #include <mutex>
@@ -45,7 +46,9 @@ void AnswerBattlefieldSearch(Game& game, const std::string& text, const std::str
     const auto request = ReadMessage<BattlefieldSearchRequest>(text);
     if (!request) return;
     std::lock_guard lock(game.world.worldMutex);
-    if (IsSendersIndex(game.world, request->playerIndex, sender)) Search(game, request->playerIndex, request->x, request->y);
+    if (!IsSendersIndex(game.world, request->playerIndex, sender)) return;
+    NotePlayed(game.world, request->playerIndex);
+    Search(game, request->playerIndex, request->x, request->y);
 }
 
 }  // namespace lc

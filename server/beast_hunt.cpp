@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/beast_hunt.h"
 
 #include <algorithm>
@@ -83,8 +84,9 @@ void HuntBeast(Game& game, const std::string& sender, int playerIndex, int x, in
     std::lock_guard lock(world.worldMutex);
     // Only a player in the game hunts: a bare connection cannot hold beasts away from others.
     if (!IsSendersIndex(world, playerIndex, sender) || !IsPlayingRecord(world, playerIndex)) return;
-    if (x == 0 && y == 0) SendBeastList(game, world, world.playerTable[playerIndex]);
-    else StartHunt(game, world, playerIndex, x, y);
+    if (x == 0 && y == 0) return SendBeastList(game, world, world.playerTable[playerIndex]);
+    NotePlayed(world, playerIndex);
+    StartHunt(game, world, playerIndex, x, y);
 }
 
 void HandleBeastHuntRequest(Game& game, const std::string& text, const std::string& sender) {

@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/city_siege.h"
 
 #include <algorithm>
@@ -161,6 +162,7 @@ void AnswerCityAttack(Game& game, const std::string& text, const std::string& se
     {
         std::lock_guard lock(game.world.worldMutex);
         if (!IsSendersIndex(game.world, request->playerIndex, sender)) return;
+        NotePlayed(game.world, request->playerIndex);
     }
     BesiegeCity(game, request->playerIndex, request->x, request->y, request->general);
 }

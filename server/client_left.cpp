@@ -53,7 +53,7 @@ void PlayerLeft(Game& game, int k) {
     PlayerRecord& record = world.playerTable[k];
     record.clientAddress.clear();
     record.lastSeenTime = world.gameClock;
-    if (record.unplayedNewGame && world.gameClock - record.joinTime >= kPlayedTicks) record.unplayedNewGame = false;
+    NoteNewGameLeft(record, world.gameClock);
     record.acceptsChat = 1;
     record.askedBy.clear();
     // A challenge that waits for his answer is no battle yet: declining it by leaving costs nothing.

@@ -44,6 +44,11 @@ void Court(Game& game, int s, int aId, int bId) {
         SendTo(game, sender.clientAddress, DisplayText{"你拢络得太频繁了，请一分钟后再试！"});
         return;
     }
+    if (sender.gold < kCourtingFee) {
+        SendTo(game, sender.clientAddress, DisplayText{"你的黄金不足" + Dec(kCourtingFee) + "两，无法拢络人才。"});
+        return;
+    }
+    sender.gold -= kCourtingFee;
     const int o = b.GetOwner();
     if (o < 1 || !world.playerTable.Contains(o) || world.playerTable[o].nickname.empty() ||
         !world.playerTable[o].clientAddress.empty() || b.GetMapX() > 0) {

@@ -10,10 +10,13 @@ namespace lc {
 
 struct Game;
 
-// The client pays for each attempt on its own side; the server still takes no more than a
-// player could honestly make, so that a stream of attempts cannot flood an absent owner. The
+// What one attempt costs. The client pays it on its own side as the player confirms, and the
+// server takes the same from the player's gold as it takes the attempt, whatever comes of it;
+// a player without it is turned away. The server also takes no more than a player could
+// honestly make, so that a stream of attempts cannot flood an absent owner. The
 // client holds back what the server would turn away before it takes the fee: it sends no more
 // than the same number within a window ten seconds longer, for what the network bunches up.
+inline constexpr int kCourtingFee = 50;
 inline constexpr AttemptLimit kCourtingLimit{.most = 30, .windowMs = 60'000};
 inline constexpr AttemptLimit kCourtingSendLimit{.most = 30, .windowMs = 70'000};
 

@@ -61,8 +61,8 @@ std::string Refusal(Game& game, const ClientIdentification& contact, const std::
     if (world.serverState.finalStage == 1)
         return "此服务器的战场已经到了最终的决战阶段，新人无法加入了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
     if (!AnyFreeLordInPlay(world) || tableFull) return noLord;
-    // Told at once; the game is counted only once its lord is given.
-    if (!NewGameAllowed(game, sender)) return kTooManyNewGames;
+    // Counted here, before the lord is drawn, with the check under the same lock.
+    if (!TakeNewGame(game, sender)) return kTooManyNewGames;
     return {};
 }
 

@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/opponent_timeout.h"
 
 #include <mutex>
@@ -18,6 +19,7 @@ void HandleOpponentTimeout(Game& game, std::string_view message, const std::stri
     const int s = timeout->senderIndex;
     const int o = timeout->opponentIndex;
     if (!IsSendersIndex(world, s, sender)) return;
+    NotePlayed(world, s);
     PlayerRecord& record = world.playerTable[s];
     record.state = 0;
     if (!IsPlayerIndex(world, o) || o == s || o != record.opponentId) return;

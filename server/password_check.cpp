@@ -12,9 +12,9 @@ namespace {
 
 constexpr size_t kMaxPasswordBytes = 10;
 
-// Each hash holds its memory limit while it runs.
-std::counting_semaphore<4>& HashSlots() {
-    static std::counting_semaphore<4> slots(4);
+// Each hash holds its memory limit (64 MiB) while it runs: at most three at once.
+std::counting_semaphore<3>& HashSlots() {
+    static std::counting_semaphore<3> slots(3);
     return slots;
 }
 

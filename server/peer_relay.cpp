@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/peer_relay.h"
 
 #include <algorithm>
@@ -141,10 +142,12 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     if (fall && DuelEndedByPeer(world, s, p)) {
         // A fall that went out as the opponent ended the duel stands as sent: counted and
         // confirmed, and passed to nobody, since the duel is over.
+        NotePlayed(world, s);
         RecordBattleRound(game, message.substr(14), s, p);
         return;
     }
     if (peer.clientAddress.empty()) {
+        NotePlayed(world, s);
         // A fall sent as the opponent left stands as sent: the client settles that duel as
         // lost, and so does the server, under the one rule of a death in battle. Any other word
         // to him ends the duel, and a fall of its last turn that comes after still counts.
@@ -158,6 +161,7 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
         return;
     }
     if (!MayRelay(game, message, s, p)) return;
+    NotePlayed(world, s);
     if (AreCurrentOpponents(world, s, p)) HeardFromDuellist(game, s);
     // Forwarded before it is recorded: the peer may act on it meanwhile. A peer who has much
     // unread misses it, rather than be closed for what others send him.

@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/player_battle.h"
 
 #include <mutex>
@@ -95,6 +96,7 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
         SendTo(game, sender, ErrorNotice{"没有找到对方！"});
         return;
     }
+    NotePlayed(world, senderIndex);
     PlayerRecord& named = world.playerTable[namedIndex];
     if (named.clientAddress.empty()) {
         SendTo(game, sender, DisplayText{"对方已经离开战场。"});

@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/player_reports.h"
 
 #include <algorithm>
@@ -291,6 +292,9 @@ void HandlePlayerReport(Game& game, std::string_view message, const std::string&
     {
         std::lock_guard lock(game.world.worldMutex);
         index = CheckedSenderIndex(game.world, message, sender);
+        // A password or a chat setting plays nothing; every other report is the game's own.
+        const std::string_view subCode = message.substr(std::min<size_t>(message.size(), 8), 2);
+        if (index && subCode != "aa" && subCode != "mm") NotePlayed(game.world, *index);
     }
     if (index && message.size() > 8) ApplyPlayerReport(game, *index, message.substr(8));
 }

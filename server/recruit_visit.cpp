@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/recruit_visit.h"
 
 #include <mutex>
@@ -73,6 +74,7 @@ void Visit(Game& game, const RecruitVisit& visit, const std::string& sender) {
     if (cell == nullptr) return;
     const std::string city = cell->GetName();
 
+    NotePlayed(game.world, index);
     const int foundId = DrawGeneral(world, game.random, cell->GetProvince());
     player.gold = visit.gold;
     if (foundId == 0) {

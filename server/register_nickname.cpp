@@ -49,11 +49,6 @@ void RegisterNickname(Game& game, std::string_view message, const std::string& s
         SendTo(game, sender, NicknameTaken{});
         return;
     }
-    // Before the name is taken: the record stays a blank one, free for the next contact.
-    if (!NewGameAllowed(game, sender)) {
-        RefuseAndClose(game, sender, ErrorNotice{kTooManyNewGames});
-        return;
-    }
     world.playerTable[a].nickname = nickname;
     AppendNews(world, nickname + "加入了本次列城烽烟大战！");
     AssignLordUnderLock(game, sender);

@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 
 #include "core/game.h"
 #include "platform/text.h"
 #include "server/client_left.h"
+#include "server/login_admission.h"
+#include "server/machine_secret.h"
 #include "server/password_check.h"
 #include "server/player_lookup.h"
 #include "server/world_query.h"
@@ -66,30 +69,9 @@ ResumeState StateOf(const World& world, int n) {
 
 const char* const kNotFound = "没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。";
 const char* const kWrongPassword = "密码错误，请重新尝试连接！";
-const char* const kAddressWaits = "您所在的网络密码错误次数太多，请十分钟后再试！";
+const char* const kEarlierLineOpen = "你上次的连接还没有断开，请十秒后再试！";
 const char* const kNoPasswordElsewhere =
     "此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！";
-
-// Wrong passwords at a name make the next guess at it wait, a little longer after each: a few
-// seconds at first, never more than half a minute, so that the owner is never kept out for long
-// while guesses from anywhere stay slow. A name's guesses are forgotten after ten quiet minutes.
-constexpr AttemptLimit kGuessesAtName{.most = 16, .windowMs = 10 * 60'000};
-constexpr int64_t kFirstGuessWaitMs = 2000;
-constexpr int64_t kLongestGuessWaitMs = 30'000;
-
-// How long the next guess at the name must still wait; 0 when it may go ahead.
-int64_t GuessWaitMs(AttemptLog& guesses, const std::string& name, int64_t now) {
-    const int wrong = guesses.Attempts(kGuessesAtName, name, now);
-    if (wrong == 0) return 0;
-    const int64_t wait = std::min(kFirstGuessWaitMs << std::min(wrong - 1, 8), kLongestGuessWaitMs);
-    return std::max<int64_t>(0, *guesses.Newest(name) + wait - now);
-}
-
-std::string NameWaits(int64_t waitMs) {
-    return "此昵称的密码刚刚被输错，请" + Dec(static_cast<int>((waitMs + 999) / 1000)) + "秒后再试！";
-}
-
-std::string AddressKey(const std::string& sender) { return AddressGroupOf(sender); }
 
 // The placeholder of a continuing contact made by this very connection: the one record a
 // resume may land on. A new-game record (it has an identity) or a named one would pass its
@@ -111,18 +93,8 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
     const std::string& password = login->password;
     const int n = login->playerIndex;
     World& world = game.world;
-    AttemptLog& failures = world.serverState.loginFailures;
-    AttemptLog& guesses = world.serverState.guessesAtNames;
-    const int64_t now = game.platform.clock.SteadyMs();
-    // A failure counts against the address, and a wrong password also against the name.
-    auto fail = [&](const std::string& text, bool wrongPassword) {
-        failures.Count(kResumeFailureLimit, AddressKey(sender), now);
-        if (wrongPassword) guesses.Count(kGuessesAtName, name, now);
-        RefuseAndClose(game, sender, DisplayText{text});
-    };
+    auto refuse = [&](const std::string& text) { RefuseAndClose(game, sender, DisplayText{text}); };
     auto resume = [&](int f) {
-        // The address keeps its count: a login to one's own game does not clear guesses at others.
-        guesses.Forget(name);
         // Still online on a connection that has not been seen to end (a line that dropped
         // without a word): that one is over now.
         if (const std::string old = world.playerTable[f].clientAddress; !old.empty()) {
@@ -130,62 +102,68 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
             game.platform.server.Disconnect(old);
         }
         MoveRecord(world, f, n);
+        PlayerRecord& record = world.playerTable[n];
+        // Back while still new: he has another stretch to start playing in.
+        if (record.unplayedNewGame) {
+            record.newGameSince = world.gameClock;
+            record.newGamePlayed = false;
+        }
         AppendNews(world, nicknameField + "再次回到了战场！");
         SendTo(game, sender, StateOf(world, n));
+        GiveMachineSecret(game, n);
         game.platform.server.MarkLoggedIn(sender);
     };
     std::string hash;
+    std::optional<LoginAdmission> admission;
     {
         std::lock_guard lock(world.worldMutex);
         if (!IsContinuingContact(world, n, sender)) return;
         const int f = SavedRecordOf(world, nicknameField);
         if (f != 0 && world.playerTable[f].identity.empty()) {
             const PlayerRecord& saved = world.playerTable[f];
-            RefuseAndClose(game, sender,
-                           DisplayText{LastOfflineEvent(saved) +
-                                       "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！"});
+            refuse(LastOfflineEvent(saved) +
+                   "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！");
             return;
         }
-        // The owner on his own machine is never kept waiting, whoever guesses under his name or
-        // from his address.
-        const bool ownMachine = f != 0 && world.playerTable[n].contactIdentity == world.playerTable[f].identity;
-        if (!ownMachine) {
-            if (failures.Exhausted(kResumeFailureLimit, AddressKey(sender), now)) {
-                RefuseAndClose(game, sender, DisplayText{kAddressWaits});
-                return;
-            }
-            if (const int64_t wait = f != 0 ? GuessWaitMs(guesses, name, now) : 0; wait > 0) {
-                RefuseAndClose(game, sender, DisplayText{NameWaits(wait)});
-                return;
-            }
-        }
-        if (f == 0) {
-            fail(kNotFound, false);
-            return;
-        }
+        // Only the secret the server gave the owner's machine spares him the limits below.
+        const bool ownMachine = f != 0 && MachineSecretMatches(world.playerTable[f].machineSecret, login->secret);
+        admission.emplace(game, sender, name, ownMachine);
+        if (std::string refusal = admission->Arrive(); !refusal.empty()) return refuse(refusal);
+        if (f == 0) return refuse(kNotFound);
+        if (std::string refusal = admission->NameWaits(); !refusal.empty()) return refuse(refusal);
         const PlayerRecord& saved = world.playerTable[f];
         if (saved.password.empty()) {
-            if (!password.empty()) fail(kWrongPassword, true);
-            else if (!ownMachine) fail(kNoPasswordElsewhere, false);
-            else resume(f);
-            return;
+            if (!password.empty()) {
+                admission->WrongPassword();
+                return refuse(kWrongPassword);
+            }
+            // Such a game is taken up on the machine that made it. What a client says of its
+            // machine proves nothing, so this only tells an honest player where to go; it lifts
+            // none of the waits above.
+            if (!ownMachine && world.playerTable[n].contactIdentity != saved.identity)
+                return refuse(kNoPasswordElsewhere);
+            // No password vouches for him: a connection of his that still answers stays. One
+            // that does not is found out by a probe within seconds, and he tries again.
+            if (!saved.clientAddress.empty()) {
+                game.platform.server.SendConfirmed(saved.clientAddress, WriteMessage(LivenessProbe{}));
+                return refuse(kEarlierLineOpen);
+            }
+            admission->Succeeded();
+            return resume(f);
         }
+        if (std::string refusal = admission->BeginCheck(); !refusal.empty()) return refuse(refusal);
         hash = saved.password;
     }
     // Checked without the lock: it takes a noticeable time.
     const bool matches = PasswordMatches(hash, password);
     std::lock_guard lock(world.worldMutex);
+    admission->EndCheck();
     // This connection may have gone, or another login taken the record, meanwhile.
     if (!IsContinuingContact(world, n, sender)) return;
     const int f = SavedRecordOf(world, nicknameField);
-    if (f == 0 || world.playerTable[f].password != hash) {
-        RefuseAndClose(game, sender, DisplayText{kNotFound});
-        return;
-    }
-    if (!matches) {
-        fail(kWrongPassword, true);
-        return;
-    }
+    if (f == 0 || world.playerTable[f].password != hash) return refuse(kNotFound);
+    if (!matches) return refuse(kWrongPassword);
+    admission->Succeeded();
     resume(f);
 }
 

@@ -18,6 +18,7 @@
 #include "roster/general_table.h"
 #include "roster/general_snapshot.h"
 #include "server/battle_results.h"
+#include "server/machine_secret.h"
 #include "server/password_check.h"
 
 namespace lc {
@@ -180,6 +181,9 @@ void PutPlayerEntry(std::string& out, int index, const PlayerRecord& r) {
 }
 
 std::string PasswordKey(int index) { return "h" + Dec(index); }
+// The digest of the secret that knows the player's machine, under a key of its own too: a file
+// without it brings the player back as he logs in from any machine.
+std::string MachineSecretKey(int index) { return "s" + Dec(index); }
 
 // One usable player entry, as the file holds it.
 struct SavedPlayer {
@@ -187,6 +191,7 @@ struct SavedPlayer {
     std::string nickname, password, identity;
     int lastSeenTime = 0, gold = 0, score = 0, mapX = 0, mapY = 0, generalCount = 0;
     bool nameHadSpaces = false;  // the file held the name with a space at its end
+    std::string machineSecret;   // its digest
 };
 
 // The entry's fields; nullopt for an unusable entry. The table's size is checked when applied.
@@ -215,6 +220,7 @@ bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table) {
     record.nickname = saved.nickname;
     record.password = saved.password;
     record.identity = saved.identity;
+    record.machineSecret = saved.machineSecret;
     record.lastSeenTime = saved.lastSeenTime;
     record.gold = saved.gold;
     record.score = saved.score;
@@ -325,6 +331,8 @@ std::string FormatSnapshot(World& world) {
     for (int index = 1; index <= players; ++index) {
         const PlayerRecord& record = world.playerTable[index];
         if (!record.nickname.empty() && !record.password.empty()) out.Put(PasswordKey(index), record.password);
+        if (!record.nickname.empty() && !record.machineSecret.empty())
+            out.Put(MachineSecretKey(index), record.machineSecret);
     }
     return out.Take();
 }
@@ -373,6 +381,8 @@ std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& ski
                 }
             }
             saved->identity = KeptIdentity(saved->identity);
+            if (const std::string digest = Lookup(values, MachineSecretKey(saved->index)); IsMachineSecretDigest(digest))
+                saved->machineSecret = digest;
             players.push_back(std::move(*saved));
         }
     }

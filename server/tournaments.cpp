@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/tournaments.h"
 
 #include <algorithm>
@@ -53,6 +54,7 @@ void EnterTournament(Game& game, const std::string& message, const std::string& 
     std::lock_guard lock(world.worldMutex);
     const int p = request->playerIndex;
     if (!IsSendersIndex(world, p, sender) || !OwnsGeneral(world, p, request->general)) return;
+    NotePlayed(world, p);
     PlayerRecord& player = world.playerTable[p];
     GameEntity& general = world.roster[request->general];
     const int score = general.GetScore();
@@ -92,6 +94,7 @@ void ChallengeArenaChampion(Game& game, const std::string& message, const std::s
     const int g = request->general;
     const ArenaSite* site = ArenaSiteAt(request->x, request->y);
     if (!site || !IsSendersIndex(world, p, sender) || !OwnsGeneral(world, p, g)) return;
+    NotePlayed(world, p);
     PlayerRecord& player = world.playerTable[p];
     GameEntity& general = world.roster[g];
     const std::string place = world.mapGrid[site->x][site->y].GetName();

@@ -1,3 +1,4 @@
+#include "server/abandoned_games.h"
 #include "server/world_query.h"
 
 #include <optional>
@@ -73,7 +74,12 @@ void LookAtCell(Game& game, const std::string& text, const std::string& sender) 
 
 void MoveToCell(Game& game, const std::string& text, const std::string& sender) {
     const auto move = ReadMessage<MoveRequest>(text);
-    if (move && SenderOwns(game, move->playerIndex, sender))
+    if (!move) return;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        if (!IsSendersIndex(game.world, move->playerIndex, sender)) return;
+        NotePlayed(game.world, move->playerIndex);
+    }
         LookOrMoveToSquare(game, sender, move->playerIndex, move->x * 10 + move->y, true, move->cheapToll,
                            move->armyPower);
 }

@@ -83,9 +83,10 @@ TEST_F(HonestAdmission, OnlyASilentConnectionIsClosedSoon) {
     EXPECT_TRUE(RunUntil([&] { return asking->Ended(); }));
 }
 
-// His line dropped without a word and the server still holds his connection: he logs in again,
-// on his own machine without a password, then elsewhere with one, again and again. Each login
-// takes over from the connection before it, and none counts as a failure.
+// His line dropped without a word and the server still holds his connection: he logs in again
+// elsewhere with his password, again and again. Each login takes over from the connection
+// before it, and none counts as a failure. On his own machine without a password, the old
+// connection is first asked whether it still answers: once it has gone, he is in.
 TEST_F(HonestAdmission, AResumeWhileTheOldConnectionLingersTakesItsPlace) {
     std::vector<std::unique_ptr<RawPeer>> lines;
     lines.push_back(Connect(MachineOf(7, 4)));
@@ -93,9 +94,13 @@ TEST_F(HonestAdmission, AResumeWhileTheOldConnectionLingersTakesItsPlace) {
     ASSERT_NE(first, 0);
     for (int k = 0; k < 6; ++k) {
         SCOPED_TRACE(k);
+        auto again = Connect(MachineOf(7, 4));
+        EXPECT_EQ(Resume(*again, "DISK-甲", "甲", ""), "cc你上次的连接还没有断开，请十秒后再试！");
+        EXPECT_EQ(lines.back()->Sync(), "aa出错！");
+        lines.back().reset();
+        EXPECT_TRUE(RunUntil([&] { return IndexOf("甲") == 0; }));
         lines.push_back(Connect(MachineOf(7, 4)));
         EXPECT_EQ(MessageKey(Resume(*lines.back(), "DISK-甲", "甲", "")), "iiff");
-        EXPECT_TRUE(RunUntil([&] { return lines[lines.size() - 2]->Ended(); }));
     }
     const int index = IndexOf("甲");
     lines.back()->Send(WriteMessage(SetPasswordReport{index, "secret1"}));
@@ -136,6 +141,8 @@ TEST_F(HonestAdmission, GamesThatArePlayedOrTakenUpAgainStay) {
     auto played = Connect(MachineOf(7, 8));
     const int p = NewGame(*played, "老手");
     const int hisLord = LordOf(p);
+    played->Send(WriteMessage(MoveRequest{p, 7, 1, 0, 100}));
+    EXPECT_EQ(played->Sync(), "aa出错！");
     pass(kPlayedTicks);
     played.reset();
     ASSERT_TRUE(RunUntil([&] { return !Online(p); }));

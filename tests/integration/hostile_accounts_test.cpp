@@ -84,17 +84,6 @@ private:
     std::string pending_;
 };
 
-// A continuing contact from that machine, then the login; the answer.
-template <class Client>
-std::string ResumeOn(Client& client, const std::string& identity, const std::string& nickname,
-                     const std::string& password) {
-    client.Send(LoginServer::Identification(2, identity));
-    const auto assigned = ReadMessage<IndexAssigned>(client.Next());
-    if (!assigned) return {};
-    client.Send(WriteMessage(ResumeLogin{nickname, password, assigned->playerIndex}));
-    return client.Next();
-}
-
 // A server for 15 players; players join it from 127.0.0.1 unless a case says otherwise.
 class HostileAccounts : public ::testing::Test {
 protected:
@@ -120,7 +109,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return server.Record(player).clientAddress.empty(); }));
     }
     std::string Resume(const std::string& identity, const std::string& nickname, const std::string& password) {
-        return ResumeOn(server.Connect(), identity, nickname, password);
+        return server.ResumeOn(server.Connect(), identity, nickname, password);
     }
     void SetPassword(WireClient& client, int player, const std::string& password, const std::string& answer) {
         client.Send(WriteMessage(SetPasswordReport{player, password}));
@@ -159,8 +148,9 @@ protected:
 // ---- accounts ----
 
 // Guesses at a password: each wrong one makes the next try at that name wait a little longer,
-// from wherever it comes; one machine fails five times in ten minutes and then waits. The owner
-// on his own machine never waits, not even behind an address that does.
+// from wherever it comes; one machine fails five times in ten minutes (a try that comes before
+// the name's wait is over is one of them) and then waits. Another machine with the right
+// password comes in.
 TEST_F(HostileAccounts, GuessingAPasswordIsSlowFromEverywhere) {
     WireClient& owner = Join("甲");
     SetPassword(owner, index["甲"], "right1", "cc密码设置成功！");
@@ -168,15 +158,15 @@ TEST_F(HostileAccounts, GuessingAPasswordIsSlowFromEverywhere) {
     EXPECT_EQ(Resume("DISK-X", "甲", "wrong1"), kWrongPassword);
     EXPECT_EQ(Resume("DISK-X", "甲", "wrong2"), kNameWaits + "2秒后再试！");
     ClientFrom elsewhere("127.0.0.3", server.host.server->Port());
-    EXPECT_EQ(ResumeOn(elsewhere, "DISK-Y", "甲", "wrong2"), kNameWaits + "2秒后再试！");
-    for (int guess = 2; guess <= 5; ++guess) {
+    EXPECT_EQ(server.ResumeOn(elsewhere, "DISK-Y", "甲", "wrong2"), kNameWaits + "2秒后再试！");
+    for (int guess = 2; guess <= 4; ++guess) {
         server.host.clock.AdvanceMs(30'000);
         EXPECT_EQ(Resume("DISK-X", "甲", "wrong" + Dec(guess)), kWrongPassword);
     }
     server.host.clock.AdvanceMs(30'000);
     EXPECT_EQ(Resume("DISK-X", "甲", "right1"), kTooManyFailures);  // 127.0.0.1 has failed five times
     ClientFrom third("127.0.0.4", server.host.server->Port());
-    EXPECT_EQ(MessageKey(ResumeOn(third, "DISK-Z", "甲", "right1")), "iiff");
+    EXPECT_EQ(MessageKey(server.ResumeOn(third, "DISK-Z", "甲", "right1")), "iiff");
 }
 
 // Guesses at names that do not exist make 127.0.0.1 wait; the owner there still gets in.

@@ -83,10 +83,7 @@ public:
     }
     // A continuing contact from that machine, then the login; the answer.
     std::string Resume(const std::string& identity, const std::string& nickname, const std::string& password) {
-        WireClient& client = server.Connect();
-        const int index = server.Identify(client, 2, identity);
-        client.Send(WriteMessage(ResumeLogin{nickname, password, index}));
-        return client.Next();
+        return server.ResumeOn(server.Connect(), identity, nickname, password);
     }
     void SetPassword(WireClient& client, int index, const std::string& password, const std::string& answer) {
         client.Send(WriteMessage(SetPasswordReport{index, password}));
@@ -187,11 +184,11 @@ void OlderSnapshotIsHashedOnRestore(Players& p) {
 void ResumeFailuresAreThrottled(Players& p) {
     p.SetPassword(p.A(), p.a(), "right1", "cc密码设置成功！");
     p.Leave(p.A(), p.a());
-    // Each wrong password makes the next try at the name wait, with a clear text; the wait is
-    // no failure of its own.
+    // Each wrong password makes the next try at the name wait, with a clear text; a try that
+    // comes before the wait is over is a failure of the address as well.
     EXPECT_EQ(p.Resume("DISK-X", "甲", "wrong1"), kWrongPassword);
     EXPECT_EQ(p.Resume("DISK-X", "甲", "wrong1"), kNameWaits);
-    for (int attempt = 2; attempt <= 5; ++attempt) {
+    for (int attempt = 2; attempt <= 4; ++attempt) {
         p.server.host.clock.AdvanceMs(30'000);
         EXPECT_EQ(p.Resume("DISK-X", "甲", "wrong" + Dec(attempt)), kWrongPassword);
     }

@@ -76,6 +76,7 @@ protected:
         const int index = Identify(peer, 1, "DISK-" + nickname);
         peer.Send(WriteMessage(NicknameRegistration{nickname}));
         EXPECT_EQ(MessageKey(peer.Next()), "iigg") << nickname;
+        EXPECT_NE(LoginServer::TakeSecret(peer), "") << nickname;
         return index;
     }
     bool Online(int index) { return !server.Record(index).clientAddress.empty(); }

@@ -191,15 +191,17 @@ TEST_F(HostileStrangers, AFullTableOfFailuresShutsNobodyOut) {
 }
 
 // A new-game contact that never takes a name, from each of more addresses than the table of new
-// games tracks: nothing is counted before a lord is given, and a newcomer gets his.
-TEST_F(HostileStrangers, ContactsWithoutALordCountForNothing) {
-    const int addresses = 4100;
+// games tracks: each is counted as it arrives, the table forgets the oldest and grows no
+// further, and a newcomer gets his lord.
+TEST_F(HostileStrangers, ContactsWithoutALordFillNoMoreThanTheTable) {
+    const size_t tracked = AttemptLimit{}.maxKeys;
+    const int addresses = static_cast<int>(tracked) + 4;
     for (int m = 0; m < addresses; ++m) {
         auto stranger = Connect(MachineOf(5, m));
         ASSERT_TRUE(stranger);
         ASSERT_NE(Identify(*stranger, 1, "FAKE-" + Dec(m)), 0);
     }
-    EXPECT_EQ(With([](World& w) { return w.serverState.newGames.KeyCount(); }), 0u);
+    EXPECT_EQ(With([](World& w) { return w.serverState.newGames.KeyCount(); }), tracked);
     auto newcomer = Connect(MachineOf(6, 0));
     EXPECT_NE(NewGame(*newcomer, "新人"), 0);
 }

@@ -41,6 +41,9 @@ TEST_F(ServerLogins, TwoNewPlayersAtOnceThenOneLeavesAndResumes) {
     const auto la = ReadMessage<LordAssigned>(a.Next());
     const auto lb = ReadMessage<LordAssigned>(b.Next());
     ASSERT_TRUE(la && lb);
+    // Each machine is given its secret after its lord.
+    EXPECT_NE(LoginServer::TakeSecret(a), "");
+    EXPECT_NE(LoginServer::TakeSecret(b), "");
     EXPECT_NE(la->lord, lb->lord);
     const StartCorner corners[] = {{8, 6}, {8, 1}};
     EXPECT_EQ(la->x, corners[ia->playerIndex - 1].x);
@@ -75,8 +78,10 @@ TEST_F(ServerLogins, TwoNewPlayersAtOnceThenOneLeavesAndResumes) {
     ASSERT_EQ(resumed->generals.size(), 1u);
     EXPECT_EQ(resumed->generals[0].general, la->lord);
     EXPECT_EQ(resumed->gold, 500);
+    EXPECT_NE(LoginServer::TakeSecret(back), "");
     const auto lordC = ReadMessage<LordAssigned>(c.Next());
     ASSERT_TRUE(lordC);
+    EXPECT_NE(LoginServer::TakeSecret(c), "");
     server.WithWorld([&](World& w) {
         EXPECT_EQ(w.roster[la->lord].GetOwner(), placeholder->playerIndex);
         EXPECT_EQ(w.playerTable[placeholder->playerIndex].nickname, "赵云");

@@ -5,6 +5,7 @@
 // unless the case says otherwise.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,14 +45,22 @@ protected:
         const auto assigned = ReadMessage<IndexAssigned>(got);
         return assigned ? assigned->playerIndex : 0;
     }
-    // A new game up to the lord: the player's index, 0 when refused (the refusal in `answer`).
-    static int NewGame(RawPeer& peer, const std::string& nickname, std::string* answer = nullptr) {
+    // The secret the server gives a machine after a login, which follows its answer.
+    static std::string TakeSecret(RawPeer& peer) {
+        const auto given = ReadMessage<MachineSecret>(peer.Next());
+        return given ? given->secret : std::string();
+    }
+    // A new game up to the lord, on the machine "DISK-" + nickname, which keeps the secret it is
+    // given: the player's index, 0 when refused (the refusal in `answer`).
+    int NewGame(RawPeer& peer, const std::string& nickname, std::string* answer = nullptr) {
         const int index = Identify(peer, 1, "DISK-" + nickname, answer);
         if (index == 0) return 0;
         peer.Send(WriteMessage(NicknameRegistration{nickname}));
         const std::string got = peer.Next();
         if (answer) *answer = got;
-        return MessageKey(got) == "iigg" ? index : 0;
+        if (MessageKey(got) != "iigg") return 0;
+        secrets["DISK-" + nickname] = TakeSecret(peer);
+        return index;
     }
     // A new game from that address with a password set, whose player has left again: his index.
     int LeftWithPassword(const std::string& from, const std::string& nickname, const std::string& password) {
@@ -63,13 +72,25 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return Record(index).clientAddress.empty(); }));
         return index;
     }
-    // A continuing contact, then the login: the answer.
-    static std::string Resume(RawPeer& peer, const std::string& identity, const std::string& nickname,
-                              const std::string& password) {
+    // A continuing contact, then the login, from the machine of that identity with the secret
+    // it keeps (none on a machine that never logged in): the answer.
+    std::string Resume(RawPeer& peer, const std::string& identity, const std::string& nickname,
+                       const std::string& password) {
+        return ResumeWithSecret(peer, identity, nickname, password, secrets[identity], &secrets[identity]);
+    }
+    // The same with the secret given; a secret the server gives on success goes to `kept`.
+    static std::string ResumeWithSecret(RawPeer& peer, const std::string& identity, const std::string& nickname,
+                                        const std::string& password, const std::string& secret,
+                                        std::string* kept = nullptr) {
         const int index = Identify(peer, 2, identity);
         if (index == 0) return {};
-        peer.Send(WriteMessage(ResumeLogin{nickname, password, index}));
-        return peer.Next();
+        peer.Send(WriteMessage(ResumeLogin{nickname, password, index, secret}));
+        std::string answer = peer.Next();
+        if (MessageKey(answer) == "iiff") {
+            const std::string given = TakeSecret(peer);
+            if (kept) *kept = given;
+        }
+        return answer;
     }
     // Everything the peer is sent until the answer of a message that changes nothing.
     static std::vector<std::string> Inbox(RawPeer& peer) {
@@ -100,6 +121,8 @@ protected:
     }
 
     LoginServer server;
+    // The secret each machine keeps, by its identity.
+    std::map<std::string, std::string> secrets;
 };
 
 }  // namespace lc::testing

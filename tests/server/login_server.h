@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -72,12 +73,33 @@ public:
         return assigned ? assigned->playerIndex : 0;
     }
 
-    // A new game up to its lord; the player's index.
+    // A new game up to its lord; the player's index. The machine of that identity keeps the
+    // secret it is given.
     int NewPlayer(WireClient& client, const std::string& nickname, const std::string& identity) {
         const int index = Identify(client, 1, identity);
         client.Send(WriteMessage(NicknameRegistration{nickname}));
         EXPECT_EQ(MessageKey(client.Next()), "iigg");
+        secrets[identity] = TakeSecret(client);
         return index;
+    }
+    // The secret the server gives a machine after a login, which follows its answer.
+    template <class Client>
+    static std::string TakeSecret(Client& client) {
+        const auto given = ReadMessage<MachineSecret>(client.Next());
+        return given ? given->secret : std::string();
+    }
+    // A continuing contact, then the login, from the machine of that identity with the secret it
+    // keeps (none on a machine that never logged in): the answer. It keeps a new secret given.
+    template <class Client>
+    std::string ResumeOn(Client& client, const std::string& identity, const std::string& nickname,
+                         const std::string& password) {
+        client.Send(Identification(2, identity));
+        const auto assigned = ReadMessage<IndexAssigned>(client.Next());
+        if (!assigned) return {};
+        client.Send(WriteMessage(ResumeLogin{nickname, password, assigned->playerIndex, secrets[identity]}));
+        std::string answer = client.Next();
+        if (MessageKey(answer) == "iiff") secrets[identity] = TakeSecret(client);
+        return answer;
     }
 
     // The answer to a message that changes nothing ("aa出错！" from a named or unknown
@@ -119,6 +141,8 @@ public:
     HeadlessPlatform host{folder.Path()};
     Game game{host.platform};
     std::vector<std::unique_ptr<WireClient>> clients;
+    // The secret each machine keeps, by its identity.
+    std::map<std::string, std::string> secrets;
 };
 
 }  // namespace lc::testing

@@ -2,6 +2,7 @@
 
 #include "core/disk_info.h"
 #include "server/login_server.h"
+#include "server/machine_secret.h"
 #include "server/password_check.h"
 
 namespace lc {
@@ -46,9 +47,7 @@ protected:
     // A continue contact, then the login; the answer.
     std::string Login(WireClient& client, const std::string& nickname, const std::string& password,
                       const std::string& identity = "DISK-NEW") {
-        const int index = server.Identify(client, 2, identity);
-        client.Send(WriteMessage(ResumeLogin{nickname, password, index}));
-        return client.Next();
+        return server.ResumeOn(client, identity, nickname, password);
     }
 
     LoginServer server;
@@ -176,17 +175,21 @@ TEST_F(Resume, IndexOfAnotherConnectionIsIgnored) {
 }
 
 TEST_F(Resume, TwoLoginsOfOneNameAtOnceMoveTheRecordOnce) {
+    // Two instances of the program on the player's own machine: both hold its secret, so
+    // neither waits for the other's password check.
+    const std::string secret = "00112233445566778899aabbccddeeff";
+    server.WithWorld([&](World& w) { w.playerTable[1].machineSecret = MachineSecretDigest(secret); });
     WireClient& a = server.Connect();
     WireClient& b = server.Connect();
-    const int ia = server.Identify(a, 2, "DISK-A");
-    const int ib = server.Identify(b, 2, "DISK-B");
-    a.Send(WriteMessage(ResumeLogin{"老兵", "pw12", ia}));
-    b.Send(WriteMessage(ResumeLogin{"老兵", "pw12", ib}));
+    const int ia = server.Identify(a, 2, "DISK-OLD");
+    const int ib = server.Identify(b, 2, "DISK-OLD");
+    a.Send(WriteMessage(ResumeLogin{"老兵", "pw12", ia, secret}));
+    b.Send(WriteMessage(ResumeLogin{"老兵", "pw12", ib, secret}));
     // Both right: the second to come takes the record over from the first, whose connection
     // goes. One record, on one connection, holds the player and his generals.
     const std::string answers[] = {a.Next(), b.Next()};
     EXPECT_EQ(MessageKey(answers[0]), "iiff");
-    EXPECT_EQ(MessageKey(answers[1]), "iiff");
+    EXPECT_EQ(MessageKey(answers[1]), "iiff") << answers[1];
     EXPECT_TRUE(testing::RunUntil([&] { return a.closed != b.closed; }));
     const int holder = a.closed ? ib : ia;
     server.WithWorld([&](World& w) {

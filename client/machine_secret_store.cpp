@@ -1,0 +1,46 @@
+#include "client/machine_secret_store.h"
+
+#include <mutex>
+
+#include "core/game.h"
+#include "platform/ini_file.h"
+#include "protocol/wire_messages.h"
+
+namespace lc {
+namespace {
+
+constexpr std::string_view kSection = "machinesecrets";
+
+// A nickname is GBK text: the key holds it as hexadecimal digits so that no byte of it can be
+// taken for the file's own syntax.
+std::string KeyOf(const std::string& serverAddress, const std::string& nickname) {
+    static const char kDigits[] = "0123456789abcdef";
+    std::string key = serverAddress + "_";
+    for (const unsigned char c : nickname) {
+        key += kDigits[c >> 4];
+        key += kDigits[c & 15];
+    }
+    return key;
+}
+
+}  // namespace
+
+void KeepMachineSecret(Game& game, std::string_view text) {
+    const ReadResult<MachineSecret> given = ReadMessage<MachineSecret>(text);
+    if (!given || given->secret.empty()) return;
+    std::string serverAddress, nickname;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        serverAddress = game.world.localPlayer.serverAddress;
+        nickname = game.world.localPlayer.nickname;
+    }
+    if (serverAddress.empty() || nickname.empty()) return;
+    IniWrite(game.RunFile("settings.ini"), kSection, KeyOf(serverAddress, nickname), given->secret, 0600);
+}
+
+std::string KeptMachineSecret(Game& game, const std::string& serverAddress, const std::string& nickname) {
+    if (serverAddress.empty() || nickname.empty()) return {};
+    return IniRead(game.RunFile("settings.ini"), kSection, KeyOf(serverAddress, nickname));
+}
+
+}  // namespace lc

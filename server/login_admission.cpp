@@ -1,0 +1,84 @@
+#include "server/login_admission.h"
+
+#include <algorithm>
+
+#include "core/game.h"
+#include "platform/client_address.h"
+#include "platform/text.h"
+
+namespace lc {
+namespace {
+
+constexpr int64_t kFirstGuessWaitMs = 2000;
+constexpr int64_t kLongestGuessWaitMs = 30'000;
+
+const char* const kAddressWaits = "您所在的网络密码错误次数太多，请十分钟后再试！";
+const char* const kChecksBusy = "服务器正在核对其他玩家的密码，请稍后再试！";
+
+// How long the next guess at the name must still wait: a few seconds after the first wrong
+// one, twice as long after each, never more than half a minute; 0 when it may go ahead.
+int64_t GuessWaitMs(AttemptLog& guesses, const std::string& name, int64_t now) {
+    const int wrong = guesses.Attempts(kGuessesAtName, name, now);
+    if (wrong == 0) return 0;
+    const int64_t wait = std::min(kFirstGuessWaitMs << std::min(wrong - 1, 8), kLongestGuessWaitMs);
+    return std::max<int64_t>(0, *guesses.Newest(name) + wait - now);
+}
+
+}  // namespace
+
+LoginAdmission::LoginAdmission(Game& game, const std::string& sender, const std::string& name, bool ownMachine)
+    : game_(game),
+      address_(AddressGroupOf(sender)),
+      name_(name),
+      ownMachine_(ownMachine),
+      now_(game.platform.clock.SteadyMs()) {}
+
+std::string LoginAdmission::Arrive() {
+    if (ownMachine_) return {};
+    AttemptLog& failures = game_.world.serverState.loginFailures;
+    if (failures.Exhausted(kResumeFailureLimit, address_, now_)) return kAddressWaits;
+    failures.Count(kResumeFailureLimit, address_, now_);
+    counted_ = true;
+    return {};
+}
+
+std::string LoginAdmission::NameWaits() {
+    if (ownMachine_) return {};
+    const int64_t wait = GuessWaitMs(game_.world.serverState.guessesAtNames, name_, now_);
+    if (wait == 0) return {};
+    return "此昵称的密码刚刚被输错，请" + Dec(static_cast<int>((wait + 999) / 1000)) + "秒后再试！";
+}
+
+std::string LoginAdmission::BeginCheck() {
+    ServerState& server = game_.world.serverState;
+    if (!ownMachine_) {
+        if (server.passwordChecks >= kStrangerPasswordChecks) {
+            // Nothing was checked: the address is not charged for the server being busy.
+            if (counted_) server.loginFailures.Withdraw(address_, now_);
+            counted_ = false;
+            return kChecksBusy;
+        }
+        server.guessesAtNames.Count(kGuessesAtName, name_, now_);
+    }
+    ++server.passwordChecks;
+    checking_ = true;
+    return {};
+}
+
+void LoginAdmission::EndCheck() {
+    if (checking_) --game_.world.serverState.passwordChecks;
+    checking_ = false;
+}
+
+void LoginAdmission::WrongPassword() {
+    if (!ownMachine_) game_.world.serverState.guessesAtNames.Count(kGuessesAtName, name_, now_);
+}
+
+void LoginAdmission::Succeeded() {
+    ServerState& server = game_.world.serverState;
+    if (counted_) server.loginFailures.Withdraw(address_, now_);
+    counted_ = false;
+    server.guessesAtNames.Forget(name_);
+}
+
+}  // namespace lc

@@ -1,0 +1,319 @@
+// Strangers who try the server's admission with its own default limits, over real loopback TCP
+// from many 127.x addresses: attempts are counted as they arrive, however many come at once;
+// only a few password checks run; only the secret the server gave a machine lifts a limit; a
+// lord is held only by a game that is played or owned; and the gold a courting attempt costs
+// is kept by the server.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "server/abandoned_games.h"
+#include "server/assign_lord.h"
+#include "server/courting.h"
+#include "server/periodic_jobs.h"
+#include "strangers.h"
+
+namespace lc {
+namespace {
+
+using testing::MachineOf;
+using testing::RawPeer;
+using testing::RunUntil;
+
+const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
+const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";
+const std::string kEarlierLineOpen = "cc你上次的连接还没有断开，请十秒后再试！";
+const std::string kNoLord = "aa由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
+
+// The process's resident memory and its peak since the last ResetPeak, in MiB.
+long StatusMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with(field)) continue;
+        std::istringstream value(line.substr(line.find(':') + 1));
+        long kib = 0;
+        value >> kib;
+        return kib / 1024;
+    }
+    return 0;
+}
+void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+class AdmissionLimits : public testing::Strangers {
+protected:
+    AdmissionLimits() : Strangers(20) {}
+
+    // Game clock ticks pass as the timer has them: the liveness probe (which also gives up
+    // abandoned games) every 30.
+    void PassTicks(int ticks) {
+        for (int done = 0; done < ticks; done += 30) {
+            With([](World& w) {
+                w.gameClock += 30;
+                return 0;
+            });
+            ProbeClients(server.game);
+        }
+    }
+    // The player makes a move (from his corner towards the middle): he plays.
+    static void Move(RawPeer& peer, int index) {
+        peer.Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+        peer.Sync();
+    }
+    // The next message other than the liveness probes the passing time has sent.
+    static std::string NextBesidesProbes(RawPeer& peer) {
+        std::string message = peer.Next();
+        while (message == WriteMessage(LivenessProbe{})) message = peer.Next();
+        return message;
+    }
+    int IndexOf(const std::string& nickname) {
+        return With([&](World& w) {
+            for (int k = 1; k <= w.playerTable.Count(); ++k)
+                if (w.playerTable[k].nickname == nickname) return k;
+            return 0;
+        });
+    }
+    int LordsOfAddressHolding(const std::vector<int>& players) {
+        int held = 0;
+        for (const int p : players) held += LordOf(p) != 0;
+        return held;
+    }
+};
+
+// One address starts a game for every lord but one and plays none of them, while a neighbour
+// plays his: within twelve minutes the idle games are given up, each told so, their lords come
+// free for a newcomer from elsewhere, and the played game stays.
+TEST_F(AdmissionLimits, IdleNewGamesOfOneAddressGiveTheirLordsBack) {
+    auto honest = Connect(MachineOf(21, 0));
+    const int h = NewGame(*honest, "守");
+    ASSERT_NE(h, 0);
+    std::vector<std::unique_ptr<RawPeer>> hoard;
+    std::vector<int> held;
+    for (int k = 0; k < 19; ++k) {
+        hoard.push_back(Connect(MachineOf(22, 0)));
+        held.push_back(NewGame(*hoard.back(), "囤" + Dec(k)));
+        ASSERT_NE(held.back(), 0) << k;
+    }
+    std::string refusal;
+    auto newcomer = Connect(MachineOf(23, 0));
+    EXPECT_EQ(NewGame(*newcomer, "新人", &refusal), 0);
+    EXPECT_EQ(refusal, kNoLord);
+
+    PassTicks(5 * 60);
+    Move(*honest, h);
+    PassTicks(7 * 60);
+    for (auto& peer : hoard) {
+        EXPECT_EQ(NextBesidesProbes(*peer), std::string("aa") + kIdleGameGivenUp);
+        EXPECT_TRUE(RunUntil([&] { return peer->Ended(); }));
+    }
+    EXPECT_EQ(LordsOfAddressHolding(held), 0);
+    EXPECT_EQ(FreeLords(), 19);
+    EXPECT_NE(LordOf(h), 0);
+    EXPECT_EQ(Record(h).nickname, "守");
+    auto later = Connect(MachineOf(23, 1));
+    EXPECT_NE(NewGame(*later, "新人"), 0);
+    // The played game is a game for good: ten more idle minutes change nothing.
+    PassTicks(10 * 60);
+    EXPECT_EQ(honest->Sync(), "aa出错！");
+    EXPECT_NE(LordOf(h), 0);
+}
+
+// New games sent all at once from one address are counted as they arrive: no more than the
+// hour's limit is let in, however quickly they come.
+using AdmissionBurst = testing::Strangers;
+TEST_F(AdmissionBurst, NewGamesSentAtOnceAreCountedAsTheyArrive) {
+    const int limit = Settings{}.newGamesPerHour;
+    std::vector<std::unique_ptr<RawPeer>> burst;
+    for (int k = 0; k < limit + 6; ++k) {
+        burst.push_back(Connect(MachineOf(24, 0)));
+        ASSERT_TRUE(burst.back());
+    }
+    for (size_t k = 0; k < burst.size(); ++k)
+        burst[k]->Send(testing::LoginServer::Identification(1, "BURST-" + Dec(static_cast<int>(k))));
+    int admitted = 0, refused = 0;
+    for (auto& peer : burst) {
+        const std::string answer = peer->Next();
+        admitted += MessageKey(answer) == "iidd";
+        refused += answer == std::string("aa") + kTooManyNewGames;
+    }
+    EXPECT_EQ(admitted, limit);
+    EXPECT_EQ(refused, 6);
+}
+
+// Forty wrong passwords for one name sent at the same moment from one address: at most five are
+// checked (one, in fact: the name's wait counts from the first), memory stays far below what
+// forty checks would take, and the owner still gets in with his secret at once.
+TEST_F(AdmissionLimits, GuessesSentAtOnceGetFewChecks) {
+    LeftWithPassword(MachineOf(25, 0), "甲", "right1");
+    std::vector<std::unique_ptr<RawPeer>> guesses;
+    std::vector<int> placeholders;
+    for (int k = 0; k < 40; ++k) {
+        guesses.push_back(Connect(MachineOf(26, 0)));
+        ASSERT_TRUE(guesses.back());
+        placeholders.push_back(Identify(*guesses.back(), 2, "DISK-X"));
+        ASSERT_NE(placeholders.back(), 0);
+    }
+    ResetPeak();
+    const long before = StatusMiB("VmRSS:");
+    for (size_t k = 0; k < guesses.size(); ++k)
+        guesses[k]->Send(WriteMessage(ResumeLogin{"甲", "wrong" + Dec(static_cast<int>(k)), placeholders[k]}));
+    int checked = 0;
+    for (auto& peer : guesses) checked += peer->Next() == kWrongPassword;
+    EXPECT_GE(checked, 1);
+    EXPECT_LE(checked, 5);
+    EXPECT_LT(StatusMiB("VmHWM:") - before, 200);
+    auto owner = Connect(MachineOf(25, 0));
+    EXPECT_EQ(MessageKey(Resume(*owner, "DISK-甲", "甲", "right1")), "iiff");
+}
+
+// A new game with a password whose line dropped: its player comes back and spends ten minutes
+// in the dialogs, and his game is still there. Without a password, the five-minute rule stays;
+// with one, the game goes once the half hour a login may take is over.
+TEST_F(AdmissionLimits, ADroppedNewGameWithAPasswordWaitsForTheLogin) {
+    const int slow = LeftWithPassword(MachineOf(27, 0), "慢", "right1");
+    const int slowLord = LordOf(slow);
+    auto bare = Connect(MachineOf(27, 1));
+    const int b = NewGame(*bare, "无密");
+    bare.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(b); }));
+    auto late = Connect(MachineOf(27, 2));
+    const int l = NewGame(*late, "迟");
+    late->Send(WriteMessage(SetPasswordReport{l, "right2"}));
+    EXPECT_EQ(late->Next(), "cc密码设置成功！");
+    late.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(l); }));
+
+    auto back = Connect(MachineOf(27, 3));
+    const int placeholder = Identify(*back, 2, "DISK-NEW");
+    ASSERT_NE(placeholder, 0);
+    PassTicks(kAbandonedAfterTicks);
+    EXPECT_EQ(Record(b).nickname, "");  // no password: given up after five minutes
+    PassTicks(600 - kAbandonedAfterTicks);
+    back->Send(WriteMessage(ResumeLogin{"慢", "right1", placeholder}));
+    EXPECT_EQ(MessageKey(NextBesidesProbes(*back)), "iiff");
+    EXPECT_NE(TakeSecret(*back), "");
+    EXPECT_EQ(General(slowLord).GetOwner(), placeholder);
+    // Back while still new, he has his own ten minutes to play in.
+    PassTicks(60);
+    EXPECT_EQ(back->Sync(), "aa出错！");
+    EXPECT_EQ(General(slowLord).GetOwner(), placeholder);
+    Move(*back, placeholder);
+
+    PassTicks(kLoginWindowTicks - 600);
+    EXPECT_EQ(Record(l).nickname, "");  // nobody came for it within the half hour
+    EXPECT_EQ(FreeLords(), 19);
+    EXPECT_EQ(General(slowLord).GetOwner(), placeholder);
+}
+
+// A stranger who says the owner's machine identity (it goes in clear) is a stranger all the
+// same: his guesses wait like anyone's, and the owner's connection is never closed for him.
+// Even the owner's own machine, with its secret, does not close a connection of his that still
+// answers.
+TEST_F(AdmissionLimits, AReplayedIdentityLiftsNoLimit) {
+    LeftWithPassword(MachineOf(28, 0), "甲", "right1");
+    auto stranger = [&](int n) { return Connect(MachineOf(29, n)); };
+    EXPECT_EQ(ResumeWithSecret(*stranger(0), "DISK-甲", "甲", "wrong1", ""), kWrongPassword);
+    EXPECT_EQ(ResumeWithSecret(*stranger(1), "DISK-甲", "甲", "wrong2", ""), kNameWaits + "2秒后再试！");
+    EXPECT_EQ(ResumeWithSecret(*stranger(2), "DISK-甲", "甲", "wrong2", "0123456789abcdef0123456789abcdef"),
+              kNameWaits + "2秒后再试！");
+
+    auto owner = Connect(MachineOf(28, 1));
+    const int o = NewGame(*owner, "乙");
+    // His game has no password: another machine is sent to the one that made it, and one that
+    // only says it is that machine is asked to wait while the owner's line is tried.
+    EXPECT_EQ(ResumeWithSecret(*stranger(3), "DISK-X", "乙", "", ""),
+              "cc此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！");
+    for (int n = 4; n < 8; ++n)
+        EXPECT_EQ(ResumeWithSecret(*stranger(n), "DISK-乙", "乙", "", ""), kEarlierLineOpen) << n;
+    EXPECT_EQ(Resume(*Connect(MachineOf(28, 1)), "DISK-乙", "乙", ""), kEarlierLineOpen);
+    EXPECT_EQ(owner->Sync(), "aa出错！");
+    EXPECT_TRUE(Online(o));
+    EXPECT_NE(LordOf(o), 0);
+    // Once it has gone, his machine takes the game up again.
+    owner.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(o); }));
+    EXPECT_EQ(MessageKey(Resume(*Connect(MachineOf(28, 1)), "DISK-乙", "乙", "")), "iiff");
+}
+
+// Strangers on sixteen addresses of two networks poll one name, each guess as soon as the
+// name's wait is over: the owner with his secret gets in at once, and from a new machine, with
+// only his password, within a minute.
+TEST_F(AdmissionLimits, TheOwnerGetsInWhileStrangersPollHisName) {
+    LeftWithPassword(MachineOf(30, 0), "甲", "right1");
+    auto poll = [&] {
+        for (int n = 0; n < 16; ++n) {
+            auto peer = Connect(MachineOf(31 + n % 2, n));
+            if (peer) ResumeWithSecret(*peer, "DISK-S", "甲", "guess" + Dec(n), "");
+        }
+    };
+    poll();
+    auto own = Connect(MachineOf(30, 0));
+    EXPECT_EQ(MessageKey(Resume(*own, "DISK-甲", "甲", "right1")), "iiff");
+    own.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(IndexOf("甲")); }));
+
+    int tryAt = 0;
+    int inAt = -1;
+    for (int second = 0; second <= 60 && inAt < 0; ++second) {
+        poll();
+        if (second < tryAt) {
+            server.host.clock.AdvanceMs(1000);
+            continue;
+        }
+        auto peer = Connect(MachineOf(33, second));
+        const std::string answer = ResumeWithSecret(*peer, "DISK-NEW", "甲", "right1", "");
+        if (MessageKey(answer) == "iiff") inAt = second;
+        else if (answer.starts_with(kNameWaits)) tryAt = second + std::stoi(answer.substr(kNameWaits.size()));
+        else ADD_FAILURE() << answer;
+        server.host.clock.AdvanceMs(1000);
+    }
+    EXPECT_GE(inAt, 0);
+}
+
+// Three courting attempts cost the player 150 gold on the server as on his screen, and a
+// resume brings back what he has left.
+TEST_F(AdmissionLimits, ACourtedFeeSurvivesAResume) {
+    auto absent = Connect(MachineOf(34, 0));
+    const int o = NewGame(*absent, "乙");
+    absent.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(o); }));
+    auto player = Connect(MachineOf(34, 1));
+    const int p = NewGame(*player, "求贤");
+    const int lord = LordOf(p);
+    With([&](World& w) {
+        w.playerTable[p].gold = 1000;
+        w.roster[200].SetOwner(o);
+        w.roster[200].SetCategory(0);
+        w.roster[200].SetMapX(0);
+        return 0;
+    });
+    for (int k = 0; k < 3; ++k) {
+        player->Send(WriteMessage(CourtingRequest{p, lord, 200}));
+        EXPECT_EQ(MessageKey(player->Next()), "cc");
+    }
+    EXPECT_EQ(Record(p).gold, 1000 - 3 * kCourtingFee);
+    // Too little gold for the fee: turned away, and nothing is taken.
+    With([&](World& w) {
+        w.playerTable[p].gold = kCourtingFee - 1;
+        return 0;
+    });
+    player->Send(WriteMessage(CourtingRequest{p, lord, 200}));
+    EXPECT_EQ(player->Next(), "cc你的黄金不足50两，无法拢络人才。");
+    EXPECT_EQ(Record(p).gold, kCourtingFee - 1);
+    With([&](World& w) {
+        w.playerTable[p].gold = 1000 - 3 * kCourtingFee;
+        return 0;
+    });
+    player->Send(WriteMessage(SetPasswordReport{p, "right1"}));
+    EXPECT_EQ(player->Next(), "cc密码设置成功！");
+    Move(*player, p);  // he plays, so his game stays while he is away
+    player.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(p); }));
+    auto back = Connect(MachineOf(34, 1));
+    const auto resumed = ReadMessage<ResumeState>(Resume(*back, "DISK-求贤", "求贤", "right1"));
+    ASSERT_TRUE(resumed) << resumed.error;
+    EXPECT_EQ(resumed->gold, 1000 - 3 * kCourtingFee);
+}
+
+}  // namespace
+}  // namespace lc
