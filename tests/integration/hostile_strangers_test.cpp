@@ -298,6 +298,8 @@ TEST_F(HostileStrangers, ChallengesAreRateLimitedPerSender) {
                 ++prompts;
                 newcomer->Send(refusal);
             }
+            // The refusal is handled before the next challenge comes.
+            newcomer->Sync();
         }
         return prompts;
     };
