@@ -1,5 +1,7 @@
 #include "client/machine_secret_store.h"
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include "core/game.h"
@@ -23,11 +25,18 @@ std::string KeyOf(const std::string& serverAddress, const std::string& nickname)
     return key;
 }
 
+// What a server may hand over as a secret: a short run of hexadecimal digits. Anything else
+// (a line break above all) could write other settings into the file, so it is not kept.
+bool IsSecretForm(std::string_view secret) {
+    return !secret.empty() && secret.size() <= 128 &&
+           std::all_of(secret.begin(), secret.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)); });
+}
+
 }  // namespace
 
 void KeepMachineSecret(Game& game, std::string_view text) {
     const ReadResult<MachineSecret> given = ReadMessage<MachineSecret>(text);
-    if (!given || given->secret.empty()) return;
+    if (!given || !IsSecretForm(given->secret)) return;
     std::string serverAddress, nickname;
     {
         std::lock_guard lock(game.world.worldMutex);

@@ -1,5 +1,7 @@
 // The client's handling of the server's messages, dispatched directly.
 #include "client/server_message_dispatcher.h"
+#include "client/machine_secret_store.h"
+#include "platform/ini_file.h"
 #include "client_fixture.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
@@ -190,6 +192,19 @@ TEST_F(Dispatch, CellAnswersReachTheMoveList) {
     Receive(WriteMessage(look));
     EXPECT_EQ(Window().ItemCount(Control::MoveList), 1);
     EXPECT_EQ(W().localPlayer.cellY, 4);
+}
+
+// The secret a server gives is kept for that server and nickname; anything but a run of hex
+// digits is not kept, so that no server can write other settings into the file.
+TEST_F(Dispatch, OnlyASecretOfHexDigitsIsKept) {
+    W().localPlayer.serverAddress = "127.0.0.1";
+    Receive("iiss\r\n[settings]\r\ncommunitySiteAddress=http://elsewhere");
+    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "");
+    EXPECT_EQ(IniRead(game->RunFile("settings.ini"), "settings", "communitySiteAddress"), "");
+    Receive("iiss0123456789abcdef0123456789abcdef");
+    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "0123456789abcdef0123456789abcdef");
+    Receive("iiss" + std::string(200, 'a'));
+    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "0123456789abcdef0123456789abcdef");
 }
 
 }  // namespace
