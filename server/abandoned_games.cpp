@@ -1,5 +1,6 @@
 #include "server/abandoned_games.h"
 
+#include <algorithm>
 #include <mutex>
 
 #include "core/game.h"
@@ -18,7 +19,28 @@ void GiveUp(World& world, int k) {
     world.playerTable[k] = world.playerTemplate;
 }
 
+bool LeftUnplayed(const PlayerRecord& record) {
+    return record.unplayedNewGame && !record.newGamePlayed && record.password.empty() && record.clientAddress.empty() &&
+           !record.nickname.empty();
+}
+
 }  // namespace
+
+bool AnyGameLeftUnplayed(const World& world) {
+    return std::ranges::any_of(world.playerTable, LeftUnplayed);
+}
+
+bool GiveUpAGameLeftUnplayed(World& world) {
+    int longest = 0;
+    for (int k = 1; k <= world.playerTable.Count(); ++k) {
+        const PlayerRecord& record = world.playerTable[k];
+        if (LeftUnplayed(record) && (longest == 0 || record.lastSeenTime < world.playerTable[longest].lastSeenTime))
+            longest = k;
+    }
+    if (longest == 0) return false;
+    GiveUp(world, longest);
+    return true;
+}
 
 void NotePlayed(World& world, int k) {
     // Only a game that is still new has anything to prove; any other record stays as it is.

@@ -5,8 +5,9 @@
 // up, and its connection is told so. A new game left before it was played so is given up once
 // its player has been away for five minutes, or, when he has set a password, for the thirty
 // minutes a returning player has to log in. Its lord, and whatever else it holds, comes free for
-// the next newcomer, and its slot and nickname for anyone. A game played longer stays however
-// long its player is away, as the desertion of absent players' generals has it.
+// the next newcomer, and its slot and nickname for anyone; a newcomer who finds no other lord
+// takes that of a game left unplayed without a password at once. A game played longer stays
+// however long its player is away, as the desertion of absent players' generals has it.
 
 namespace lc {
 
@@ -29,5 +30,11 @@ void NotePlayed(World& world, int k);
 void NoteNewGameLeft(PlayerRecord& record, int gameClock);
 // Gives up every new game abandoned or kept idle so. Takes the world lock itself.
 void ReleaseAbandonedGames(Game& game);
+// A newcomer who finds no free lord is not kept waiting for a game that is neither played nor
+// owned: a new game its player left before making a move or an action, and without a password.
+// Whether there is such a game; and giving up the one left longest ago, so that its lord comes
+// free (false when there is none). Callers hold the world lock.
+bool AnyGameLeftUnplayed(const World& world);
+bool GiveUpAGameLeftUnplayed(World& world);
 
 }  // namespace lc

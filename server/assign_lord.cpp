@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/abandoned_games.h"
 #include "server/lords_in_play.h"
 #include "server/machine_secret.h"
 #include "server/player_lookup.h"
@@ -61,7 +62,8 @@ void AssignLord(Game& game, const std::string& sender) {
 
 void AssignLordUnderLock(Game& game, const std::string& sender) {
     World& world = game.world;
-    const int lord = DrawLord(world, game.random);
+    int lord = DrawLord(world, game.random);
+    if (lord == 0 && GiveUpAGameLeftUnplayed(world)) lord = DrawLord(world, game.random);
     const int e = FirstRecordOf(world, sender);
     if (e == 0 || lord == 0) {
         SendTo(game, sender, ErrorNotice{"很遗憾，现在战场上已经没有任何战士了，请投奔别处吧！"});

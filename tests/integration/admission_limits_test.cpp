@@ -118,6 +118,50 @@ TEST_F(AdmissionLimits, IdleNewGamesOfOneAddressGiveTheirLordsBack) {
     EXPECT_NE(LordOf(h), 0);
 }
 
+// Strangers from seventeen networks start a game each and leave it at once, without a password:
+// newcomers who find no free lord are given theirs, the one left longest ago first, and nobody
+// is kept out for them. A game with a password, one whose player is still there and one that
+// has been played keep their lords, and once no game is left so, a newcomer is told that no
+// lord is free.
+TEST_F(AdmissionLimits, LordsOfGamesLeftUnplayedGoToNewcomersWhoFindNoOther) {
+    std::vector<int> left;
+    for (int net = 0; net < 17; ++net) {
+        auto peer = Connect(MachineOf(40 + net, 0));
+        left.push_back(NewGame(*peer, "弃" + Dec(net)));
+        ASSERT_NE(left.back(), 0) << net;
+        peer.reset();
+        ASSERT_TRUE(RunUntil([&] { return !Online(left.back()); }));
+        With([](World& w) { return w.gameClock += 10; });
+    }
+    const int owned = LeftWithPassword(MachineOf(60, 0), "有主", "right1");
+    auto there = Connect(MachineOf(61, 0));
+    const int idle = NewGame(*there, "在线");
+    auto player = Connect(MachineOf(62, 0));
+    const int played = NewGame(*player, "玩家");
+    Move(*player, played);
+    player.reset();
+    ASSERT_TRUE(RunUntil([&] { return !Online(played); }));
+    ASSERT_EQ(FreeLords(), 0);
+
+    std::vector<std::unique_ptr<RawPeer>> newcomers;
+    for (int k = 0; k < 17; ++k) {
+        newcomers.push_back(Connect(MachineOf(70 + k, 0)));
+        std::string answer;
+        EXPECT_NE(NewGame(*newcomers.back(), "新" + Dec(k), &answer), 0) << k << answer;
+        // The one left longest ago went first.
+        EXPECT_EQ(IndexOf("弃" + Dec(k)), 0) << k;
+        if (k + 1 < 17) EXPECT_NE(IndexOf("弃" + Dec(k + 1)), 0) << k;
+    }
+    std::string refusal;
+    auto late = Connect(MachineOf(90, 0));
+    EXPECT_EQ(NewGame(*late, "晚到", &refusal), 0);
+    EXPECT_EQ(refusal, kNoLord);
+    for (const auto& [index, nickname] : {std::pair{owned, "有主"}, {idle, "在线"}, {played, "玩家"}}) {
+        EXPECT_EQ(Record(index).nickname, nickname);
+        EXPECT_NE(LordOf(index), 0) << nickname;
+    }
+}
+
 // New games sent all at once from one address are counted as they arrive: no more than the
 // hour's limit is let in, however quickly they come.
 using AdmissionBurst = testing::Strangers;
