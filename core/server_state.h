@@ -20,11 +20,12 @@ struct ServerState {
     int spare = 0;
     int finalStage = 0;
     // What clients tried lately, for the server's limits.
-    AttemptLog loginFailures;    // failed resumes, by address
-    AttemptLog guessesAtNames;   // wrong passwords, by nickname
-    AttemptLog newGames;         // by address
-    AttemptLog passwordChanges;  // by player
-    AttemptLog courtings;        // by player
+    AttemptLog loginFailures;        // failed resumes, by address
+    AttemptLog guessesAtNames;       // wrong passwords, by nickname
+    AttemptLog networkFirstGuesses;  // the same, by nickname and network
+    AttemptLog newGames;             // by address
+    AttemptLog passwordChanges;      // by player
+    AttemptLog courtings;            // by player
     // Password checks of logins running now (each takes much memory for a moment).
     int passwordChecks = 0;
 

@@ -30,6 +30,7 @@ LoginAdmission::LoginAdmission(Game& game, const std::string& sender, const std:
     : game_(game),
       address_(AddressGroupOf(sender)),
       name_(name),
+      nameInNetwork_(name + '\n' + NetworkGroupOf(sender)),
       ownMachine_(ownMachine),
       now_(game.platform.clock.SteadyMs()) {}
 
@@ -44,7 +45,9 @@ std::string LoginAdmission::Arrive() {
 
 std::string LoginAdmission::NameWaits() {
     if (ownMachine_) return {};
-    const int64_t wait = GuessWaitMs(game_.world.serverState.guessesAtNames, name_, now_);
+    ServerState& server = game_.world.serverState;
+    if (!server.networkFirstGuesses.Exhausted(kNetworkFirstGuess, nameInNetwork_, now_)) return {};
+    const int64_t wait = GuessWaitMs(server.guessesAtNames, name_, now_);
     if (wait == 0) return {};
     return "此昵称的密码刚刚被输错，请" + Dec(static_cast<int>((wait + 999) / 1000)) + "秒后再试！";
 }
@@ -58,7 +61,7 @@ std::string LoginAdmission::BeginCheck() {
             counted_ = false;
             return kChecksBusy;
         }
-        server.guessesAtNames.Count(kGuessesAtName, name_, now_);
+        CountGuess();
     }
     ++server.passwordChecks;
     checking_ = true;
@@ -71,7 +74,13 @@ void LoginAdmission::EndCheck() {
 }
 
 void LoginAdmission::WrongPassword() {
-    if (!ownMachine_) game_.world.serverState.guessesAtNames.Count(kGuessesAtName, name_, now_);
+    if (!ownMachine_) CountGuess();
+}
+
+void LoginAdmission::CountGuess() {
+    ServerState& server = game_.world.serverState;
+    server.guessesAtNames.Count(kGuessesAtName, name_, now_);
+    server.networkFirstGuesses.Count(kNetworkFirstGuess, nameInNetwork_, now_);
 }
 
 void LoginAdmission::Succeeded() {

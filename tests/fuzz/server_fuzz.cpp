@@ -168,8 +168,8 @@ void CheckWorld(World& world) {
         Require(!IsLordInPlay(general) || general.GetHp() >= 1, "a lord dead");
     }
     const ServerState& state = world.serverState;
-    for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.newGames, &state.passwordChanges,
-                                  &state.courtings})
+    for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.networkFirstGuesses,
+                                  &state.newGames, &state.passwordChanges, &state.courtings})
         Require(log->KeyCount() <= AttemptLimit{}.maxKeys, "an attempt table past its keys");
     Require(world.serverState.newsLog.Count() >= 1 && world.serverState.newsLog.Count() <= 1000, "news log size");
     Require(world.serverState.chatLog.Count() <= 1000, "chat log size");
@@ -240,8 +240,8 @@ size_t WorldBytes(const World& world) {
                  lines(record.battleLog);
     }
     const ServerState& state = world.serverState;
-    for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.newGames, &state.passwordChanges,
-                                  &state.courtings})
+    for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.networkFirstGuesses,
+                                  &state.newGames, &state.passwordChanges, &state.courtings})
         bytes += log->KeyCount() * 128;
     return bytes;
 }

@@ -314,6 +314,29 @@ TEST_F(AdmissionLimits, TheOwnerGetsInWhileStrangersPollHisName) {
     EXPECT_GE(inAt, 0);
 }
 
+// Strangers from two dozen networks keep guessing at one name, each network as soon as the
+// name lets it, for a minute: the owner, on a machine and network of his own with only his
+// password, gets in at his first try, while a network that has guessed already waits.
+TEST_F(AdmissionLimits, GuessesFromManyNetworksKeepNoOtherNetworkWaiting) {
+    LeftWithPassword(MachineOf(30, 0), "甲", "right1");
+    int tries = 0;
+    auto poll = [&] {
+        for (int net = 0; net < 24; ++net, ++tries) {
+            auto peer = Connect(MachineOf(100 + net, tries / 24));
+            if (peer) ResumeWithSecret(*peer, "DISK-S", "甲", "guess" + Dec(tries), "");
+        }
+    };
+    for (int second = 0; second < 60; ++second) {
+        poll();
+        server.host.clock.AdvanceMs(1000);
+    }
+    poll();
+    auto again = Connect(MachineOf(100, 240));
+    EXPECT_TRUE(ResumeWithSecret(*again, "DISK-S", "甲", "guess", "").starts_with(kNameWaits));
+    const std::string answer = ResumeWithSecret(*Connect(MachineOf(130, 0)), "DISK-NEW", "甲", "right1", "");
+    EXPECT_EQ(MessageKey(answer), "iiff") << answer;
+}
+
 // Three courting attempts cost the player 150 gold on the server as on his screen, and a
 // resume brings back what he has left.
 TEST_F(AdmissionLimits, ACourtedFeeSurvivesAResume) {

@@ -148,7 +148,7 @@ protected:
 // ---- accounts ----
 
 // Guesses at a password: each wrong one makes the next try at that name wait a little longer,
-// from wherever it comes; one machine fails five times in ten minutes (a try that comes before
+// from wherever in the network it comes; one machine fails five times in ten minutes (a try that comes before
 // the name's wait is over is one of them) and then waits. Another machine with the right
 // password comes in.
 TEST_F(HostileAccounts, GuessingAPasswordIsSlowFromEverywhere) {

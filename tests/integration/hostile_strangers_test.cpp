@@ -208,9 +208,9 @@ TEST_F(HostileStrangers, ContactsWithoutALordFillNoMoreThanTheTable) {
 
 // ---- passwords ----
 
-// Wrong guesses at a name, from anywhere and again and again, make the next guess wait a few
-// seconds, longer after each but never past half a minute: the owner, on any machine, comes in
-// after that wait at most. Each machine keeps its own limit of five failures in ten minutes.
+// Wrong guesses at a name, from any machine of a network and again and again, make the next
+// guess from there wait a few seconds, longer after each but never past half a minute: the
+// owner, on any machine of that network, comes in after that wait at most. Each machine keeps its own limit of five failures in ten minutes.
 TEST_F(HostileStrangers, GuessesAtANameNeverKeepItsOwnerOutForLong) {
     LeftWithPassword(MachineOf(4, 0), "甲", "right1");
     auto guess = [&](int machine, const std::string& password, const std::string& name = "甲") {
