@@ -381,7 +381,9 @@ struct Honest {
         if (!assigned) return 0;
         c.Send(WriteMessage(NicknameRegistration{nickname}));
         last = c.Next();
-        return MessageKey(last) == "iigg" ? assigned->playerIndex : 0;
+        if (MessageKey(last) != "iigg") return 0;
+        c.Next();  // the machine's secret, which this machine does not keep
+        return assigned->playerIndex;
     }
     // A resume with the password, after `pause` at the boxes; tried again after a wait it is told
     // of, as a person would, for a minute at most.
@@ -482,7 +484,7 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         flows.push_back(std::move(flow));
     };
     // Players who made their games before, set a password and dropped: the names strangers aim at.
-    std::vector<std::string> names;
+    std::vector<std::string> names, passwords;
     for (int i = 0; i < 6; ++i) {
         const std::string name = "归" + std::to_string(i);
         Client c(gamePort, NetMachine(50, i), 0, kHonestAnswerSeconds);
@@ -490,13 +492,19 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         const int index = h.NewGame(c, name, "HONEST-" + name, last);
         if (index) {
             c.Send(WriteMessage(SetPasswordReport{index, "pw" + std::to_string(i)}));
-            c.Next();
+            last = c.Next();
+        }
+        if (last == "cc密码设置成功！") {
             names.push_back(name);
+            passwords.push_back("pw" + std::to_string(i));
         } else {
             record({"setting up " + name, false, last});
         }
     }
-    if (names.empty()) names.push_back("无名");
+    if (names.empty()) {
+        names.push_back("无名");
+        passwords.push_back("");
+    }
     const long before = RssKib();
     std::atomic<bool> stop{false};
     std::atomic<long> peak{before};
@@ -530,7 +538,7 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
             std::this_thread::sleep_for(kMixedTime / 8 * (i % 4));
             const auto pause = i % 2 == 0 ? std::chrono::milliseconds(200) : std::chrono::milliseconds(8000);
             std::string last;
-            const bool done = h.Resume(NetMachine(70 + static_cast<int>(i), 0), names[i], "pw" + std::to_string(i), pause, last);
+            const bool done = h.Resume(NetMachine(70 + static_cast<int>(i), 0), names[i], passwords[i], pause, last);
             record({(i % 2 == 0 ? "resume " : "slow resume ") + names[i], done, done ? "" : last});
         });
     // 15 behind one router.
