@@ -1,10 +1,10 @@
-#include "server/abandoned_games.h"
 #include "server/battlefield_search.h"
 
 #include <mutex>
 
 #include "core/game.h"
 #include "data/map_grid.h"
+#include "server/abandoned_games.h"
 #include "server/final_stage_refusal.h"
 #include "server/scrap_texts.h"
 #include "server/server_send.h"

@@ -1,4 +1,3 @@
-#include "server/abandoned_games.h"
 #include "server/beast_hunt.h"
 
 #include <algorithm>
@@ -7,6 +6,7 @@
 #include "core/game.h"
 #include "data/bandit_kind_table.h"
 #include "platform/text.h"
+#include "server/abandoned_games.h"
 #include "server/beasts.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"

@@ -1,4 +1,3 @@
-#include "server/abandoned_games.h"
 #include "server/city_siege.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "roster/roster_id.h"
+#include "server/abandoned_games.h"
 #include "server/city_garrison.h"
 #include "server/offline_events.h"
 #include "server/player_battle.h"

@@ -20,8 +20,9 @@ int TollDue(const MapCell& cell, int armyPower, bool cheapToll, int moverGold);
 // Looks at (isMove false) or moves the player onto (isMove true) the cell xy = x * 10 + y, and
 // answers replyAddress: "uubarrier" for a cell off the board, else CellView (look) or
 // MoveResult (move). A move records the position, settles the toll with the owner (told with
-// TollReceived while online, when something was paid) and adds one news line. playerIndex, taskFlag and armyPower are
-// read only for a move; a move whose index lies outside the player table does nothing.
+// TollReceived while online, when something was paid) and adds one news line. playerIndex,
+// taskFlag and armyPower are read only for a move; a move whose index lies outside the player
+// table does nothing.
 // Takes the world lock itself; sends after releasing it.
 void LookOrMoveToSquare(Game& game, const std::string& replyAddress, int playerIndex, int xy, bool isMove,
                         int taskFlag, int armyPower);

@@ -1,9 +1,9 @@
-#include "server/abandoned_games.h"
 #include "server/opponent_timeout.h"
 
 #include <mutex>
 
 #include "core/game.h"
+#include "server/abandoned_games.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 #include "server/world_query.h"

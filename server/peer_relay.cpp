@@ -1,4 +1,3 @@
-#include "server/abandoned_games.h"
 #include "server/peer_relay.h"
 
 #include <algorithm>
@@ -6,6 +5,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "server/abandoned_games.h"
 #include "server/battle_results.h"
 #include "server/opponent_timeout.h"
 #include "server/player_lookup.h"

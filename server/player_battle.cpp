@@ -1,4 +1,3 @@
-#include "server/abandoned_games.h"
 #include "server/player_battle.h"
 
 #include <mutex>
@@ -6,6 +5,7 @@
 #include "core/game.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
+#include "server/abandoned_games.h"
 #include "server/opponent_timeout.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"

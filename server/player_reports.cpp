@@ -1,4 +1,3 @@
-#include "server/abandoned_games.h"
 #include "server/player_reports.h"
 
 #include <algorithm>
@@ -10,6 +9,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "roster/general_table.h"
+#include "server/abandoned_games.h"
 #include "server/battle_results.h"
 #include "server/city_garrison.h"
 #include "server/city_ownership.h"

@@ -1,4 +1,3 @@
-#include "server/abandoned_games.h"
 #include "server/recruit_visit.h"
 
 #include <mutex>
@@ -7,6 +6,7 @@
 #include "data/map_grid.h"
 #include "data/table_lookup.h"
 #include "roster/general_table.h"
+#include "server/abandoned_games.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 

@@ -1,4 +1,3 @@
-#include "server/abandoned_games.h"
 #include "server/tournaments.h"
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "roster/roster_id.h"
+#include "server/abandoned_games.h"
 #include "server/arena_sites.h"
 #include "server/opponent_timeout.h"
 #include "server/player_reports.h"

@@ -1,9 +1,9 @@
-#include "server/abandoned_games.h"
 #include "server/world_query.h"
 
 #include <optional>
 
 #include "core/game.h"
+#include "server/abandoned_games.h"
 #include "server/battlefield_search.h"
 #include "server/beast_hunt.h"
 #include "server/city_description.h"
@@ -80,8 +80,7 @@ void MoveToCell(Game& game, const std::string& text, const std::string& sender) 
         if (!IsSendersIndex(game.world, move->playerIndex, sender)) return;
         NotePlayed(game.world, move->playerIndex);
     }
-        LookOrMoveToSquare(game, sender, move->playerIndex, move->x * 10 + move->y, true, move->cheapToll,
-                           move->armyPower);
+    LookOrMoveToSquare(game, sender, move->playerIndex, move->x * 10 + move->y, true, move->cheapToll, move->armyPower);
 }
 
 // The watched player's client answers the watcher itself, through the peer relay.

@@ -129,8 +129,7 @@ TEST_F(AdmissionLimits, LordsOfGamesLeftUnplayedGoToNewcomersWhoFindNoOther) {
         auto peer = Connect(MachineOf(40 + net, 0));
         left.push_back(NewGame(*peer, "弃" + Dec(net)));
         ASSERT_NE(left.back(), 0) << net;
-        peer.reset();
-        ASSERT_TRUE(RunUntil([&] { return !Online(left.back()); }));
+        ASSERT_TRUE(Leave(peer, left.back()));
         With([](World& w) { return w.gameClock += 10; });
     }
     const int owned = LeftWithPassword(MachineOf(60, 0), "有主", "right1");
@@ -139,8 +138,7 @@ TEST_F(AdmissionLimits, LordsOfGamesLeftUnplayedGoToNewcomersWhoFindNoOther) {
     auto player = Connect(MachineOf(62, 0));
     const int played = NewGame(*player, "玩家");
     Move(*player, played);
-    player.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(played); }));
+    ASSERT_TRUE(Leave(player, played));
     ASSERT_EQ(FreeLords(), 0);
 
     std::vector<std::unique_ptr<RawPeer>> newcomers;
@@ -218,14 +216,12 @@ TEST_F(AdmissionLimits, ADroppedNewGameWithAPasswordWaitsForTheLogin) {
     const int slowLord = LordOf(slow);
     auto bare = Connect(MachineOf(27, 1));
     const int b = NewGame(*bare, "无密");
-    bare.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(b); }));
+    ASSERT_TRUE(Leave(bare, b));
     auto late = Connect(MachineOf(27, 2));
     const int l = NewGame(*late, "迟");
     late->Send(WriteMessage(SetPasswordReport{l, "right2"}));
     EXPECT_EQ(late->Next(), "cc密码设置成功！");
-    late.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(l); }));
+    ASSERT_TRUE(Leave(late, l));
 
     auto back = Connect(MachineOf(27, 3));
     const int placeholder = Identify(*back, 2, "DISK-NEW");
@@ -274,8 +270,7 @@ TEST_F(AdmissionLimits, AReplayedIdentityLiftsNoLimit) {
     EXPECT_TRUE(Online(o));
     EXPECT_NE(LordOf(o), 0);
     // Once it has gone, his machine takes the game up again.
-    owner.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(o); }));
+    ASSERT_TRUE(Leave(owner, o));
     EXPECT_EQ(MessageKey(Resume(*Connect(MachineOf(28, 1)), "DISK-乙", "乙", "")), "iiff");
 }
 
@@ -293,8 +288,7 @@ TEST_F(AdmissionLimits, TheOwnerGetsInWhileStrangersPollHisName) {
     poll();
     auto own = Connect(MachineOf(30, 0));
     EXPECT_EQ(MessageKey(Resume(*own, "DISK-甲", "甲", "right1")), "iiff");
-    own.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(IndexOf("甲")); }));
+    ASSERT_TRUE(Leave(own, IndexOf("甲")));
 
     int tryAt = 0;
     int inAt = -1;
@@ -342,8 +336,7 @@ TEST_F(AdmissionLimits, GuessesFromManyNetworksKeepNoOtherNetworkWaiting) {
 TEST_F(AdmissionLimits, ACourtedFeeSurvivesAResume) {
     auto absent = Connect(MachineOf(34, 0));
     const int o = NewGame(*absent, "乙");
-    absent.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(o); }));
+    ASSERT_TRUE(Leave(absent, o));
     auto player = Connect(MachineOf(34, 1));
     const int p = NewGame(*player, "求贤");
     const int lord = LordOf(p);
@@ -374,8 +367,7 @@ TEST_F(AdmissionLimits, ACourtedFeeSurvivesAResume) {
     player->Send(WriteMessage(SetPasswordReport{p, "right1"}));
     EXPECT_EQ(player->Next(), "cc密码设置成功！");
     Move(*player, p);  // he plays, so his game stays while he is away
-    player.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(p); }));
+    ASSERT_TRUE(Leave(player, p));
     auto back = Connect(MachineOf(34, 1));
     const auto resumed = ReadMessage<ResumeState>(Resume(*back, "DISK-求贤", "求贤", "right1"));
     ASSERT_TRUE(resumed) << resumed.error;

@@ -131,8 +131,7 @@ TEST_F(HonestAdmission, GamesThatArePlayedOrTakenUpAgainStay) {
     const int d = NewGame(*dropped, "掉线");
     const int lord = LordOf(d);
     pass(60);
-    dropped.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(d); }));
+    ASSERT_TRUE(Leave(dropped, d));
     pass(kAbandonedAfterTicks - 60);
     auto back = Connect(MachineOf(7, 7));
     EXPECT_EQ(MessageKey(Resume(*back, "DISK-掉线", "掉线", "")), "iiff");
@@ -144,8 +143,7 @@ TEST_F(HonestAdmission, GamesThatArePlayedOrTakenUpAgainStay) {
     played->Send(WriteMessage(MoveRequest{p, 7, 1, 0, 100}));
     EXPECT_EQ(played->Sync(), "aa出错！");
     pass(kPlayedTicks);
-    played.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(p); }));
+    ASSERT_TRUE(Leave(played, p));
     pass(12 * 3600);
     EXPECT_EQ(General(hisLord).GetOwner(), p);
     EXPECT_EQ(Record(p).nickname, "老手");
@@ -157,8 +155,7 @@ TEST_F(HonestAdmission, GamesThatArePlayedOrTakenUpAgainStay) {
 TEST_F(HonestAdmission, CourtingAgainAndAgainPaysOnlyForWhatTheServerTakes) {
     auto absent = Connect(MachineOf(7, 6));
     const int o = NewGame(*absent, "乙");
-    absent.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(o); }));
+    ASSERT_TRUE(Leave(absent, o));
     Instance player(testing::OnPort(Port()));
     ASSERT_TRUE(testing::JoinWithNewGame(player, "求贤"));
     const int p = IndexOf("求贤");

@@ -325,8 +325,7 @@ TEST_F(HostileStrangers, AQuittingChallengersChallengeIsCleared) {
     quitter->Send(WriteMessage(ChallengeRequest{60, "乙"}));
     EXPECT_EQ(MessageKey(target->Next()), "hh");
     EXPECT_EQ(Record(t).state, 1);
-    quitter.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(q); }));
+    ASSERT_TRUE(Leave(quitter, q));
     EXPECT_EQ(Record(t).state, 0);
     other->Send(WriteMessage(ChallengeRequest{60, "乙"}));
     EXPECT_EQ(MessageKey(target->Next()), "hh");
@@ -408,8 +407,7 @@ TEST_F(HostileStrangers, RewardsAndSiegePointsStopAtTheBounds) {
     const int p = NewGame(*peer, "富翁");
     auto owner = Connect(MachineOf(3, 1));
     const int o = NewGame(*owner, "城主");
-    owner.reset();
-    ASSERT_TRUE(RunUntil([&] { return !Online(o); }));
+    ASSERT_TRUE(Leave(owner, o));
     const int fighter = 120, guard = 121;
     With([&](World& w) {
         w.roster[fighter].SetOwner(p);

@@ -62,14 +62,18 @@ protected:
         secrets["DISK-" + nickname] = TakeSecret(peer);
         return index;
     }
+    // Closes the player's connection and waits until the server has seen him go.
+    bool Leave(std::unique_ptr<RawPeer>& peer, int index) {
+        peer.reset();
+        return RunUntil([&] { return !Online(index); });
+    }
     // A new game from that address with a password set, whose player has left again: his index.
     int LeftWithPassword(const std::string& from, const std::string& nickname, const std::string& password) {
         auto peer = Connect(from);
         const int index = NewGame(*peer, nickname);
         peer->Send(WriteMessage(SetPasswordReport{index, password}));
         EXPECT_EQ(peer->Next(), "cc密码设置成功！");
-        peer.reset();
-        EXPECT_TRUE(RunUntil([&] { return Record(index).clientAddress.empty(); }));
+        EXPECT_TRUE(Leave(peer, index));
         return index;
     }
     // A continuing contact, then the login, from the machine of that identity with the secret
