@@ -148,5 +148,28 @@ TEST(DistinctSounds, EachBiteSnapsAndCrunchesInAShapeOfItsOwn) {
         }
 }
 
+// Each voice's grunt is its own: no two of the 46 voices grunt alike in shape (kAlikeInShape),
+// as the other moods two voices say may. A grunt is one short syllable, whose shape a voice's
+// pace does not change, so that two voices of one pitch would grunt as one.
+TEST(DistinctSounds, EachVoicesGruntIsItsOwn) {
+    std::vector<Printed> grunts;
+    for (int voice = 1; voice <= 46; ++voice) {
+        const std::string name = "p" + std::to_string(voice) + "_grunt";
+        const testing::Clip clip = testing::ReadClip(kProgramDir / "sounds" / (name + ".wav"));
+        ASSERT_TRUE(clip.Read()) << name << ": " << clip.error;
+        grunts.push_back({name, testing::FingerprintOf(clip)});
+    }
+    std::vector<std::pair<double, std::string>> alike;
+    for (size_t i = 0; i < grunts.size(); ++i)
+        for (size_t j = i + 1; j < grunts.size(); ++j) {
+            const double likeness = testing::ShapeLikeness(grunts[i].print, grunts[j].print);
+            if (likeness >= kAlikeInShape) alike.emplace_back(likeness, grunts[i].name + " ~ " + grunts[j].name);
+        }
+    std::sort(alike.rbegin(), alike.rend());
+    std::ostringstream report;
+    for (const auto& [likeness, pair] : alike) report << pair << ": " << likeness << "\n";
+    EXPECT_TRUE(alike.empty()) << alike.size() << " pairs of voices grunt alike:\n" << report.str();
+}
+
 }  // namespace
 }  // namespace lc

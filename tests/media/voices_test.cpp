@@ -81,7 +81,7 @@ struct Heard {
 Heard HeardPlain(int voice) {
     std::vector<double> pitches;
     double seconds = 0;
-    for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "grunt"}) {
+    for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "smile"}) {
         const testing::Clip clip = Voice(voice, mood);
         EXPECT_TRUE(clip.Read()) << voice << " " << mood;
         for (double pitch : testing::PitchTrack(clip.samples, clip.rate))
@@ -140,7 +140,7 @@ TEST(Voices, MenSpeakClearlyBelowTheWomen) {
 TEST(Voices, NoManSoundsBrighterThanTheWomen) {
     auto brightness = [](int voice) {
         testing::Fingerprint plain;
-        for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "grunt"}) {
+        for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "smile"}) {
             const testing::Fingerprint print = testing::FingerprintOf(Voice(voice, mood));
             plain.frames.insert(plain.frames.end(), print.frames.begin(), print.frames.end());
         }
