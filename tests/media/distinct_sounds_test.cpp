@@ -25,6 +25,11 @@ using testing::kSourceDir;
 // of pitch and pace 4 and more.
 constexpr double kNearIdentical = 4.0;
 
+// Two sounds differ only in length when, stretched to one length, their shapes are this alike or
+// more (ShapeLikeness; two takes of one noise score 0.99, a swoosh and the same swoosh a third
+// longer as much).
+constexpr double kAlikeInShape = 0.95;
+
 // One sound played under two names on purpose: the twin hit banks differ only in the names of
 // the arrow hits, one name for each side.
 const std::set<std::pair<std::string, std::string>> kOneSoundTwoNames = {{"hit_arrow1", "hit_arrow_1"},
@@ -90,12 +95,10 @@ bool OneMoodInTwoVoices(const std::string& a, const std::string& b) {
 }
 
 // Sounds that mean different things differ in shape, not only in length: stretched to one
-// length, no two of them are alike (a shape likeness of 0.95 or more; two takes of one noise
-// score 0.99, a swoosh and the same swoosh a third longer as much). Each skill's swing has a
-// shape of its own, a hard and a light blow on one armour differ by more than how long they
-// ring, and a beast's cries by more than how long it cries.
+// length, no two of them are alike (kAlikeInShape). Each skill's swing has a shape of its own, a
+// hard and a light blow on one armour differ by more than how long they ring, and a beast's
+// cries by more than how long it cries.
 TEST(DistinctSounds, SoundsOfDifferentMeaningsDifferInShapeNotOnlyInLength) {
-    constexpr double kAlike = 0.95;
     const std::vector<Printed> all = FingerprintAll();
     ASSERT_GT(all.size(), 1000u);
     std::vector<std::pair<double, std::string>> alike;
@@ -106,12 +109,66 @@ TEST(DistinctSounds, SoundsOfDifferentMeaningsDifferInShapeNotOnlyInLength) {
                 OneMoodInTwoVoices(a.name, b.name))
                 continue;
             const double likeness = testing::ShapeLikeness(a.print, b.print);
-            if (likeness >= kAlike) alike.emplace_back(likeness, a.name + " ~ " + b.name);
+            if (likeness >= kAlikeInShape) alike.emplace_back(likeness, a.name + " ~ " + b.name);
         }
     std::sort(alike.rbegin(), alike.rend());
     std::ostringstream report;
     for (size_t k = 0; k < alike.size() && k < 40; ++k) report << alike[k].second << ": " << alike[k].first << "\n";
     EXPECT_TRUE(alike.empty()) << alike.size() << " pairs differ only in length:\n" << report.str();
+}
+
+// A beast's bite is heard as a bite, the light nip (bite1) as much as the bone-crusher (bite5):
+// each snaps and crunches for a quarter of a second to a little over half a second, heard to its
+// end (its 10 ms frames within 30 dB of its loudest span 0.2 s and more, so that no tick is
+// padded out with silence), and each has a shape of its own among its siblings.
+TEST(DistinctSounds, EachBiteSnapsAndCrunchesInAShapeOfItsOwn) {
+    std::vector<Printed> bites;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string name = "bite" + std::to_string(n);
+        const testing::Clip clip = testing::ReadClip(kProgramDir / "sounds" / (name + ".wav"));
+        ASSERT_TRUE(clip.Read()) << name << ": " << clip.error;
+        EXPECT_GE(clip.Seconds(), 0.24) << name;
+        EXPECT_LE(clip.Seconds(), 0.6) << name;
+        const size_t frame = clip.rate / 100;
+        std::vector<double> levels;
+        for (size_t at = 0; at + frame <= clip.samples.size(); at += frame)
+            levels.push_back(testing::LevelOver(clip, double(at) / clip.rate, double(at + frame) / clip.rate));
+        const double loudest = *std::max_element(levels.begin(), levels.end());
+        const auto heard = [&](double level) { return level >= loudest - 30; };
+        const auto first = std::find_if(levels.begin(), levels.end(), heard);
+        const auto last = std::find_if(levels.rbegin(), levels.rend(), heard).base();
+        EXPECT_GE(0.01 * double(last - first), 0.2) << name << " is heard for " << 0.01 * double(last - first) << " s";
+        bites.push_back({name, testing::FingerprintOf(clip)});
+    }
+    for (size_t i = 0; i < bites.size(); ++i)
+        for (size_t j = i + 1; j < bites.size(); ++j) {
+            const Printed &a = bites[i], &b = bites[j];
+            EXPECT_LT(testing::ShapeLikeness(a.print, b.print), kAlikeInShape) << a.name << " ~ " << b.name;
+            EXPECT_GE(testing::FingerprintDistance(a.print, b.print), kNearIdentical) << a.name << " ~ " << b.name;
+        }
+}
+
+// Each voice's grunt is its own: no two of the 46 voices grunt alike in shape (kAlikeInShape),
+// as the other moods two voices say may. A grunt is one short syllable, whose shape a voice's
+// pace does not change, so that two voices of one pitch would grunt as one.
+TEST(DistinctSounds, EachVoicesGruntIsItsOwn) {
+    std::vector<Printed> grunts;
+    for (int voice = 1; voice <= 46; ++voice) {
+        const std::string name = "p" + std::to_string(voice) + "_grunt";
+        const testing::Clip clip = testing::ReadClip(kProgramDir / "sounds" / (name + ".wav"));
+        ASSERT_TRUE(clip.Read()) << name << ": " << clip.error;
+        grunts.push_back({name, testing::FingerprintOf(clip)});
+    }
+    std::vector<std::pair<double, std::string>> alike;
+    for (size_t i = 0; i < grunts.size(); ++i)
+        for (size_t j = i + 1; j < grunts.size(); ++j) {
+            const double likeness = testing::ShapeLikeness(grunts[i].print, grunts[j].print);
+            if (likeness >= kAlikeInShape) alike.emplace_back(likeness, grunts[i].name + " ~ " + grunts[j].name);
+        }
+    std::sort(alike.rbegin(), alike.rend());
+    std::ostringstream report;
+    for (const auto& [likeness, pair] : alike) report << pair << ": " << likeness << "\n";
+    EXPECT_TRUE(alike.empty()) << alike.size() << " pairs of voices grunt alike:\n" << report.str();
 }
 
 }  // namespace

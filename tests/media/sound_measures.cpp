@@ -198,16 +198,31 @@ std::vector<double> Onsets(const Clip& clip) {
     return onsets;
 }
 
-std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size_t first, size_t count) {
+namespace {
+
+// YIN's pitch of each 10 ms hop of a stretch, 0 where it is not voiced: its cumulative mean
+// normalised difference over a 25 ms window, its first dip below `threshold` (else, when
+// `loosest` is higher, its deepest below that) between 50 and 500 Hz, refined between its
+// neighbours. Frames under -40 dB of full scale, or more than `range` dB under the stretch's
+// loudest frame, are unvoiced.
+std::vector<double> Yin(const std::vector<float>& samples, int rate, size_t first, size_t count, double threshold,
+                        double loosest, double range) {
     const size_t end = count > samples.size() - std::min(first, samples.size()) ? samples.size() : first + count;
     const size_t window = rate / 40, hop = rate / 100, shortest = rate / 500, longest = rate / 50;
-    constexpr double kThreshold = 0.3, kLoosest = 0.6, kQuietest = 1e-4;  // -40 dB
-    std::vector<double> track;
-    std::vector<double> d(longest + 2);
+    constexpr double kQuietest = 1e-4;  // -40 dB
+    std::vector<double> powers;
     for (size_t start = first; start + window + longest + 1 < end; start += hop) {
         double energy = 0;
         for (size_t i = 0; i < window; ++i) energy += double(samples[start + i]) * samples[start + i];
-        if (energy / double(window) < kQuietest) {
+        powers.push_back(energy / double(window));
+    }
+    const double loudest = powers.empty() ? 0 : *std::max_element(powers.begin(), powers.end());
+    const double quietest = std::max(kQuietest, loudest * std::pow(10.0, -range / 10));
+    std::vector<double> track;
+    std::vector<double> d(longest + 2);
+    for (size_t frame = 0; frame < powers.size(); ++frame) {
+        const size_t start = first + frame * hop;
+        if (powers[frame] < quietest) {
             track.push_back(0);
             continue;
         }
@@ -228,13 +243,13 @@ std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size
         size_t best = 0, deepest = shortest;
         for (size_t lag = shortest; lag <= longest; ++lag) {
             if (d[lag] < d[deepest]) deepest = lag;
-            if (d[lag] < kThreshold) {
+            if (d[lag] < threshold) {
                 while (lag + 1 <= longest && d[lag + 1] < d[lag]) ++lag;
                 best = lag;
                 break;
             }
         }
-        if (best == 0 && d[deepest] < kLoosest) best = deepest;
+        if (best == 0 && d[deepest] < loosest) best = deepest;
         if (best == 0) {
             track.push_back(0);
             continue;
@@ -244,6 +259,16 @@ std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size
         track.push_back(rate / lag);
     }
     return track;
+}
+
+}  // namespace
+
+std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size_t first, size_t count) {
+    return Yin(samples, rate, first, count, 0.3, 0.6, 200);
+}
+
+std::vector<double> ClearPitchTrack(const std::vector<float>& samples, int rate, size_t first, size_t count) {
+    return Yin(samples, rate, first, count, 0.2, 0, 20);
 }
 
 double PitchOver(const std::vector<float>& samples, int rate, size_t first, size_t count) {

@@ -65,6 +65,14 @@ std::vector<double> Onsets(const Clip& clip);
 // of full scale are unvoiced.
 std::vector<double> PitchTrack(const std::vector<float>& samples, int rate, size_t first = 0, size_t count = SIZE_MAX);
 
+// The pitch (Hz) of each 10 ms hop of a stretch where it is clearly voiced, 0 elsewhere: as
+// PitchTrack, but only where YIN's dip lies below 0.2 (four fifths of the frame's power and more
+// repeats at its period; a breathy or rough frame, or one that sounds two pitches at once, as a
+// voice over its own echo does, lies higher) and the frame within 20 dB of the stretch's loudest
+// (a quiet tail or echo counts for nothing).
+std::vector<double> ClearPitchTrack(const std::vector<float>& samples, int rate, size_t first = 0,
+                                    size_t count = SIZE_MAX);
+
 // The pitch of a stretch (Hz): the median of its voiced frames; 0 when nothing in it is voiced.
 double PitchOver(const std::vector<float>& samples, int rate, size_t first = 0, size_t count = SIZE_MAX);
 

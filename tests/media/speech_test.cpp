@@ -99,6 +99,7 @@ const std::map<std::string, std::string> kReadings = {
     {"咦？", "yi2"},
     {"呼……呼……", "hu1, hu1"},
     {"嗯！", "ng4"},
+    {"呃！", "e4"},
     {"哎哟……", "ai1 yo1"},
     {"唉……", "ai4"},
     {"呵呵。", "he1 he1"},

@@ -27,11 +27,10 @@ double Median(std::vector<double> values) {
 
 double Semitones(double from, double to) { return 12 * std::log2(to / from); }
 
-// How far (semitones) the pitch of a clip's voiced frames glides from its start to its end: a
+// How far (semitones) the pitch of a track's voiced frames glides from its start to its end: a
 // line fitted to it, the frames further than 4 semitones from their median (a wrong octave)
 // left out.
-double Glide(const testing::Clip& clip) {
-    const std::vector<double> track = testing::PitchTrack(clip.samples, clip.rate);
+double Glide(const std::vector<double>& track) {
     std::vector<double> pitch, at;
     for (size_t i = 0; i < track.size(); ++i)
         if (track[i] > 0) pitch.push_back(12 * std::log2(track[i])), at.push_back(0.01 * double(i));
@@ -45,6 +44,8 @@ double Glide(const testing::Clip& clip) {
     if (n < 5) return 0;
     return (n * sxy - sx * sy) / (n * sxx - sx * sx) * (last - first);
 }
+
+double Glide(const testing::Clip& clip) { return Glide(testing::PitchTrack(clip.samples, clip.rate)); }
 
 constexpr int kSpeakingVoices = 36;
 
@@ -80,7 +81,7 @@ struct Heard {
 Heard HeardPlain(int voice) {
     std::vector<double> pitches;
     double seconds = 0;
-    for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "grunt"}) {
+    for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "smile"}) {
         const testing::Clip clip = Voice(voice, mood);
         EXPECT_TRUE(clip.Read()) << voice << " " << mood;
         for (double pitch : testing::PitchTrack(clip.samples, clip.rate))
@@ -91,7 +92,7 @@ Heard HeardPlain(int voice) {
 }
 
 // Two voices of one group (the men and bandits, the women, the men and the women among the
-// spirits, whose echo sets them apart from the living) are told apart: their pitches (the median
+// spirits, whose colour sets them apart from the living) are told apart: their pitches (the median
 // of their plain clips) lie at least 1.5 semitones apart, or their paces (the length of the same
 // plain clips) at least 12 %.
 TEST(Voices, EachIsToldApartFromTheOthersOfItsGroup) {
@@ -139,7 +140,7 @@ TEST(Voices, MenSpeakClearlyBelowTheWomen) {
 TEST(Voices, NoManSoundsBrighterThanTheWomen) {
     auto brightness = [](int voice) {
         testing::Fingerprint plain;
-        for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "grunt"}) {
+        for (const char* mood : {"hey", "giggle", "laugh", "impatient", "surprise", "smile"}) {
             const testing::Fingerprint print = testing::FingerprintOf(Voice(voice, mood));
             plain.frames.insert(plain.frames.end(), print.frames.begin(), print.frames.end());
         }
@@ -149,7 +150,9 @@ TEST(Voices, NoManSoundsBrighterThanTheWomen) {
     for (int voice = 1; voice <= kSpeakingVoices; ++voice)
         if (IsWoman(voice)) brightestWoman = std::max(brightestWoman, brightness(voice));
     for (int voice = 1; voice <= kSpeakingVoices; ++voice)
-        if (!IsWoman(voice)) EXPECT_LT(brightness(voice), brightestWoman) << "p" << voice;
+        if (!IsWoman(voice)) {
+            EXPECT_LT(brightness(voice), brightestWoman) << "p" << voice;
+        }
 }
 
 // Every voice's second tone rises, not only most voices': the 咦 (yí, the surprise) of each
@@ -157,6 +160,22 @@ TEST(Voices, NoManSoundsBrighterThanTheWomen) {
 TEST(Voices, EveryVoicesRisingToneRises) {
     for (int voice = 1; voice <= kSpeakingVoices; ++voice)
         EXPECT_GE(Glide(Voice(voice, "surprise")), 2.0) << "p" << voice << "_surprise";
+}
+
+// A spirit's rising tone rises where his voice is clearly heard, not only in its blur: the 咦 (yí,
+// the surprise) of each spirit (27 to 36), measured on its clearly voiced frames alone, has at
+// least 10 of them (0.1 s) and climbs at least 3.5 semitones there. An echo or a hall that says
+// the tone again sounds its low start under its high end: those frames sound two pitches at
+// once and are no longer clearly voiced, or the line fitted to them falls back.
+TEST(Voices, EachSpiritsRisingToneRisesWhereHisVoiceIsClear) {
+    for (int voice = 27; voice <= kSpeakingVoices; ++voice) {
+        const testing::Clip clip = Voice(voice, "surprise");
+        ASSERT_TRUE(clip.Read()) << voice;
+        const std::vector<double> track = testing::ClearPitchTrack(clip.samples, clip.rate);
+        const auto voiced = std::count_if(track.begin(), track.end(), [](double pitch) { return pitch > 0; });
+        EXPECT_GE(voiced, 10) << "p" << voice << "_surprise is clearly voiced in " << voiced << " frames";
+        EXPECT_GE(Glide(track), 3.5) << "p" << voice << "_surprise";
+    }
 }
 
 }  // namespace

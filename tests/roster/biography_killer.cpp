@@ -18,6 +18,8 @@ constexpr std::array<std::string_view, 9> kDeathEndings = {"杀", "斩", "剐", 
 // What a man did to him that may lead to his death: defeated him, wounded him, slandered him,
 // forced him. Suspected, employed, held or outargued him, the man did not.
 constexpr std::array<std::string_view, 6> kCauses = {"败", "破", "伤", "谗", "谮", "逼"};
+// A death of his own: of age or of an illness. Whoever harmed him before did not bring it on.
+constexpr std::array<std::string_view, 5> kOwnDeaths = {"寿终", "善终", "老死", "终老", "病"};
 constexpr std::array<std::string_view, 7> kAngerCurseShoutFireOrCrush = {"气死", "骂死", "惊死", "吓死",
                                                                          "烧死", "挟死", "忧愤而死"};
 
@@ -160,7 +162,10 @@ KillerReading ReadKiller(std::string_view biography, const RosterNames& names) {
                                             [&](std::string_view word) { return EndsWith(clause.text, word); });
         if (tellsDeath) {
             std::optional<KillerReading> killer = captor ? captor : ClauseKiller(clause.text, names);
-            if (!killer && !GbkContains(clause.text, "自")) killer = cause;
+            const bool ownDeath = GbkContains(clause.text, "自") ||  // by his own hand
+                                  std::any_of(kOwnDeaths.begin(), kOwnDeaths.end(),
+                                              [&](std::string_view word) { return GbkContains(clause.text, word); });
+            if (!killer && !ownDeath) killer = cause;
             if (killer) {
                 killer->manner = MannerOf(clause.text, captor.has_value());
                 return *killer;

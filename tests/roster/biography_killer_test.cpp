@@ -29,7 +29,6 @@ TEST(BiographyKiller, ReadsEveryTurnThatNamesTheKiller) {
         {"石亭为陆逊所败，上书谢罪，疽发于背而死。", 185, false, Manner::Killed},  // defeated
         {"为许贡门客所伤，金疮迸裂而亡。", 304, false, Manner::Killed},         // wounded, by his retainers
         {"为操所逼，服毒死。", 14, true, Manner::Killed},                         // forced
-        {"为郭淮所破，后病死。", 103, false, Manner::Killed},                     // defeated
         {"蜀亡，为司马昭剐。", 239, false, Manner::Sliced},                // a fallen realm is no man's death
         {"为周瑜斩首祭旗。", 380, false, Manner::Beheaded},
     };
@@ -39,6 +38,31 @@ TEST(BiographyKiller, ReadsEveryTurnThatNamesTheKiller) {
         EXPECT_EQ(reading.id, c.killer);
         EXPECT_EQ(reading.byGivenName, c.byGivenName);
         EXPECT_EQ(reading.manner, c.manner) << MannerName(reading.manner);
+    }
+}
+
+// A death without a killer of its own falls to the man who harmed him earlier in the sentence
+// only where the harm brought it on: grief, a wound that broke open, poison he was driven to, an
+// abscess after the defeat. A man who dies of age or of an illness after a defeat dies his own
+// death, and his victor is no bane of his.
+TEST(BiographyKiller, ADeathAfterHarmFallsToTheHarmerUnlessHeDiedOfAgeOrIllness) {
+    struct Case { const char* text; int killer; };
+    const Case cases[] = {
+        {"为郭图所谗，忧愤而死。", 106},                          // slandered, and died of grief
+        {"石亭为陆逊所败，上书谢罪，疽发于背而死。", 185},        // defeated, and the abscess broke out
+        {"为许贡门客所伤，金疮迸裂而亡。", 304},                  // wounded, and the wound broke open
+        {"为操所逼，服毒死。", 14},                                // forced to the poison
+        {"为司马师所败，忧愤而亡。", 235},
+        {"为孙权所败，寿终而死。", 0},                             // old age
+        {"为郭淮所破，后病死。", 0},                               // an illness, later
+        {"为陆逊所败，病亡。", 0},
+        {"为曹操所伤，老死。", 0},
+        {"为袁绍所谗，郁郁病死。", 0},
+        {"为司马懿所逼，善终而亡。", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(GbkToUtf8(c.text));
+        EXPECT_EQ(ReadKiller(c.text, NamesOfTheAge()).id, c.killer);
     }
 }
 
