@@ -149,7 +149,7 @@ TEST(Voices, NoManSoundsBrighterThanTheWomen) {
     for (int voice = 1; voice <= kSpeakingVoices; ++voice)
         if (IsWoman(voice)) brightestWoman = std::max(brightestWoman, brightness(voice));
     for (int voice = 1; voice <= kSpeakingVoices; ++voice)
-        if (!IsWoman(voice)) EXPECT_LT(brightness(voice), brightestWoman) << "p" << voice;
+        if (!IsWoman(voice)) { EXPECT_LT(brightness(voice), brightestWoman) << "p" << voice; }
 }
 
 // Every voice's second tone rises, not only most voices': the 咦 (yí, the surprise) of each
