@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
 
     lc::WindowModel window;
     lc::MainWindowView view(window);
-    lc::QtDialogs dialogs(&view);
+    lc::QtDialogs dialogs(&view, &view);
     lc::QtGameTimer timer;
     lc::QtClipboard clipboard;
     const std::filesystem::path runFolder = lc::ProgramFolder();

@@ -32,8 +32,8 @@ using SoundBank = Array1<std::unique_ptr<SoundBuffer>>;
 class SoundDevice {
 public:
     virtual ~SoundDevice() = default;
-    // Opens the output (the original bound the device to the main window); loading and
-    // playing before it may be silent.
+    // Opens the output once the main window is being created; a device may stay silent for
+    // what is loaded or played before.
     virtual void Bind() = 0;
     // A fresh, silent buffer of this device.
     virtual std::unique_ptr<SoundBuffer> CreateBuffer() = 0;

@@ -16,6 +16,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/qt/display_box_accessible.h"
@@ -285,10 +286,7 @@ void MainWindowView::OnModelChanged(const WindowChange& change) {
     } else {
         pending_.window |= WindowBit(change.aspect);
     }
-    if (!pending_.any) {
-        pending_.any = true;
-        QMetaObject::invokeMethod(this, &MainWindowView::MirrorNow, Qt::QueuedConnection);
-    }
+    MirrorSoon();
 }
 
 void MainWindowView::MarkAll() {
@@ -299,7 +297,10 @@ void MainWindowView::MarkAll() {
 }
 
 void MainWindowView::MirrorNow() {
-    if (!pending_.any) return;
+    if (!pending_.any) {
+        CloseAnsweredDialog();
+        return;
+    }
     Pending pending = std::move(pending_);
     pending_ = Pending{};
     mirroring_ = true;
@@ -312,15 +313,23 @@ void MainWindowView::MirrorNow() {
     // in a box that already has the focus, to be heard as its news. What the new text replaces
     // goes before the focus; the same text again is a new message too, and is heard again. New
     // text that stays where the keyboard is not is told as a notice, before a list that takes
-    // the focus is.
+    // the focus is; so is text that an answered box still stands in front of.
+    // Controls enabled or shown come before the focus, which may go to them; those disabled or
+    // hidden after it, as Qt would pass the focus from them through a neighbour, read out too.
     bool controlsChanged = false;
+    std::vector<Control> losing;
     for (Control control : kAllControls) {
         const unsigned shown = pending.controls[static_cast<int>(control)] & (kEnabled | kVisible);
-        if (shown) MirrorControl(control, shown);
-        controlsChanged |= shown != 0;
+        if (!shown) continue;
+        controlsChanged = true;
+        const ControlState& state = model_.State(control);
+        if (state.enabled && state.visible)
+            MirrorControl(control, shown);
+        else
+            losing.push_back(control);
     }
     bool displayText = (pending.controls[static_cast<int>(Control::DisplayBox)] & kText) != 0;
-    if (displayText && HoldForReader()) {
+    if (displayText && (HoldForDialog() || HoldForReader())) {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
         displayText = false;
     }
@@ -330,10 +339,11 @@ void MainWindowView::MirrorNow() {
         const QString text = ToQt(model_.Text(Control::DisplayBox));
         const bool anew = !AddsLines(shown, text);
         if (anew) displayBox_->KeepText({});
-        if (model_.Focus() != Control::DisplayBox) TellUnheard(text, anew);
+        if (model_.Focus() != Control::DisplayBox || BackFromDialog()) TellUnheard(text, anew);
     }
-    // Disabling or hiding a widget lets Qt pass the focus on; the model says where it goes.
     if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
+    for (Control control : losing) MirrorControl(control, pending.controls[static_cast<int>(control)] & (kEnabled | kVisible));
+    if (!losing.empty()) MirrorFocus();
     for (Control control : kAllControls) {
         const unsigned aspects = pending.controls[static_cast<int>(control)] & ~(kEnabled | kVisible);
         if (aspects) MirrorControl(control, aspects);
@@ -342,6 +352,7 @@ void MainWindowView::MirrorNow() {
     if (pending.window & kTray) MirrorTray();
     if (pending.window & kWindowVisible) MirrorWindowVisible();
     mirroring_ = false;
+    CloseAnsweredDialog();
     if (pending.window & kDestroyed) {
         if (tray_) tray_->hide();
         hide();
@@ -415,19 +426,46 @@ bool MainWindowView::HoldForReader() {
     return true;
 }
 
+void MainWindowView::CloseAnsweredDialog() {
+    if (dialogsOpen_ == 0 && closeDialog_) std::exchange(closeDialog_, nullptr)();
+}
+
+bool MainWindowView::HoldForDialog() {
+    if (dialogsOpen_ == 0) return false;
+    displayTextHeld_ = true;
+    return true;
+}
+
+bool MainWindowView::BackFromDialog() const { return closeDialog_ && dialogsOpen_ == 0; }
+
+void MainWindowView::DialogOpening() { ++dialogsOpen_; }
+
+void MainWindowView::DialogAnswered(std::function<void()> close) {
+    dialogsOpen_ = std::max(0, dialogsOpen_ - 1);
+    // One that stood before goes with this one (the boxes replace each other).
+    if (closeDialog_) std::exchange(closeDialog_, nullptr)();
+    closeDialog_ = std::move(close);
+    // The game acts on the answer first: the next mirror, with what it brings, closes the box.
+    ReleaseHeldText();
+    MirrorSoon();
+}
+
+void MainWindowView::MirrorSoon() {
+    if (pending_.any) return;
+    pending_.any = true;
+    QMetaObject::invokeMethod(this, &MainWindowView::MirrorNow, Qt::QueuedConnection);
+}
+
 void MainWindowView::ReleaseHeldText() {
     readerWait_.stop();
     if (!std::exchange(displayTextHeld_, false)) return;
     pending_.controls[static_cast<int>(Control::DisplayBox)] |= kText | kCaret;
-    if (!pending_.any) {
-        pending_.any = true;
-        QMetaObject::invokeMethod(this, &MainWindowView::MirrorNow, Qt::QueuedConnection);
-    }
+    MirrorSoon();
 }
 
 void MainWindowView::TellUnheard(const QString& text, bool anew) {
-    // With no window active (a dialog open) it is heard once the box or a list has the focus.
-    if (!isActiveWindow()) return;
+    // With no window active (another program's) it is heard once the box or a list has the focus.
+    if (!isActiveWindow() && !BackFromDialog()) return;
     notices_->Tell(anew || !AddsLines(heard_, text) ? text : text.mid(heard_.size()));
     heard_ = text;
 }

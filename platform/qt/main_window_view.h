@@ -9,10 +9,12 @@
 #include <QTimer>
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "platform/qt/qt_dialogs.h"
 #include "platform/window_model.h"
 
 class QAction;
@@ -26,7 +28,7 @@ namespace lc {
 class DisplayBoxEdit;
 class ScreenReaderNotices;
 
-class MainWindowView : public QMainWindow {
+class MainWindowView : public QMainWindow, public DialogWatch {
     Q_OBJECT
 
 public:
@@ -38,6 +40,13 @@ public:
     QSystemTrayIcon* TrayIcon() const { return tray_; }   // null where there is no tray
     // Applies the model's pending changes now.
     void MirrorNow();
+
+    // While a box of the game is open, the display box's new text waits, so that the screen
+    // reader reads the box first. What came meanwhile, and what the answer brings, is told as a
+    // notice while the answered box still stands, and the box goes once the window has shown
+    // it: the reader hears it before it names the window that the box gives back.
+    void DialogOpening() override;
+    void DialogAnswered(std::function<void()> close) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -56,6 +65,8 @@ private:
     void BuildMenus();
     void OnModelChanged(const WindowChange& change);
     void MarkAll();
+    // Mirrors what is pending once the loop comes back.
+    void MirrorSoon();
     void MirrorControl(Control control, unsigned aspects);
     // Brings the display box to the model's text by adding what it lacks (all of it, when what
     // it shows is not the start of the model's text), for the screen reader to hear.
@@ -65,6 +76,12 @@ private:
     void TellUnheard(const QString& text, bool anew);
     // Whether the model's new display text waits for the screen reader (see DisplayBoxEdit::Unread).
     bool HoldForReader();
+    // Whether it waits for an open box.
+    bool HoldForDialog();
+    // Whether an answered box still stands in front of the window.
+    bool BackFromDialog() const;
+    // Closes it, unless another box is open.
+    void CloseAnsweredDialog();
     // Lets a waiting display text in.
     void ReleaseHeldText();
     bool ReaderInDisplayBox() const;
@@ -92,6 +109,8 @@ private:
     bool mirroring_ = false;
     bool minimizedForTray_ = false;
     bool displayTextHeld_ = false;
+    int dialogsOpen_ = 0;
+    std::function<void()> closeDialog_;   // closes the answered box that still stands
     bool readerReads_ = false;   // the screen reader has read a message that went in unread
     QTimer readerWait_;
     QString heard_;   // the display box's text as far as the screen reader was told it

@@ -4,13 +4,29 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <functional>
+
 #include "platform/dialogs.h"
 
 namespace lc {
 
+// The window under the boxes, told of each box: it holds back what the screen reader would
+// hear before a box, and shows what an answer brings before the box goes (the box's going hands
+// the reader back to the window, which it names before anything that comes later).
+class DialogWatch {
+public:
+    virtual ~DialogWatch() = default;
+    // A box opens.
+    virtual void DialogOpening() = 0;
+    // The box has been answered. It stays up, the window behind it still blocked, until close
+    // is called (once, or more: the later calls do nothing).
+    virtual void DialogAnswered(std::function<void()> close) = 0;
+};
+
 class QtDialogs : public Dialogs {
 public:
-    explicit QtDialogs(QWidget* parent = nullptr) : parent_(parent) {}
+    // Without a watch an answered box closes at once.
+    explicit QtDialogs(QWidget* parent = nullptr, DialogWatch* watch = nullptr) : parent_(parent), watch_(watch) {}
     void SetParent(QWidget* parent) { parent_ = parent; }
 
     void ShowMessage(const std::string& text, const std::string& caption = {}) override;
@@ -22,7 +38,17 @@ public:
                                        const std::string& defaultText = {}, bool password = false) override;
 
 private:
+    // A message box with the buttons in the order given; Esc and closing the box choose escape.
+    DialogButton RunBox(const std::string& text, const std::string& caption, std::initializer_list<DialogButton> buttons,
+                        DialogButton defaultButton, DialogButton escape);
+    // Shows the box modally until it is answered; its answer is read before Dismiss.
+    void Wait(QWidget& box);
+    // Hands the answered box to the watch to close.
+    void Dismiss(QWidget* box);
+
     QPointer<QWidget> parent_;
+    DialogWatch* watch_;
+    QPointer<QWidget> answered_;   // the last answered box, while it stands
 };
 
 }  // namespace lc

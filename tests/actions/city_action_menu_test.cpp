@@ -88,7 +88,7 @@ TEST_F(CityActionMenu, ChecksRunInOrderAndOnlyThePassedOnesSetTheThrottle) {
         Texts expected;
         for (const std::string& s : c.sounds) expected.push_back(s.rfind("V_", 0) == 0 ? Voice(p, s.substr(2)) : s);
         EXPECT_EQ(TakeSounds(), expected);
-        if (c.text) EXPECT_EQ(Display(), General(p).GetName() + "正在比武打擂，暂时不能做其他事了！");
+        if (c.text) { EXPECT_EQ(Display(), General(p).GetName() + "正在比武打擂，暂时不能做其他事了！"); }
         EXPECT_EQ(W().localPlayer.busy, c.busyAfter);
         EXPECT_EQ(W().listMode, c.listMode);
         EXPECT_EQ(Gold(), c.gold);

@@ -65,9 +65,10 @@ TEST_F(Courting, RankLimitAndFee) {
             EXPECT_EQ(Gold(), c.gold);
             EXPECT_TRUE(Sent().empty());
         }
-        if (c.rankSum == 111 && !c.sent)
+        if (c.rankSum == 111 && !c.sent) {
             EXPECT_EQ(Display(), "张三想花重金拢络" + W().roster[courted].GetName() +
                                      "，可是手下将士觉得帐下已经人才济济，无需多此一举，劳民伤财。张三只得作罢。");
+        }
         EXPECT_EQ(W().listMode, ListMode::Talents);  // the list stays for another try
     }
 }

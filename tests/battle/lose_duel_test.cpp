@@ -246,7 +246,7 @@ TEST_F(LoseDuelTest, ASettledFallStandsWhenTheOpponentEndsTheBattle) {
         }
         ASSERT_EQ(sent.size(), c.anotherGeneral ? 2u : 1u);
         EXPECT_EQ(MessageKey(sent[0]), c.anotherGeneral ? DuelResultReport::kKey : GameOverReport::kKey);
-        if (c.anotherGeneral) EXPECT_EQ(MessageKey(sent[1]), StanceReport::kKey);
+        if (c.anotherGeneral) { EXPECT_EQ(MessageKey(sent[1]), StanceReport::kKey); }
         HandleFallenConfirmation(game, "ddbb-10");  // the server's answer, too late: nothing more
         EXPECT_EQ(Me().losses, losses + 1);
     }

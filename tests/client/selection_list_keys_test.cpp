@@ -144,7 +144,7 @@ TEST_F(SelectionKeys, EscapeByInstanceAndState) {
         EXPECT_EQ(Window().WindowVisible(), !c.hidden) << c.server << c.generals << c.state;
         EXPECT_EQ(Window().TrayIconShown(), c.hidden);
         EXPECT_EQ(W().localPlayer.state, c.stateAfter);
-        if (c.hidden) EXPECT_EQ(Window().TrayTip(), "点此显示列城烽烟界面。");
+        if (c.hidden) { EXPECT_EQ(Window().TrayTip(), "点此显示列城烽烟界面。"); }
     }
     EXPECT_EQ(Sent(), "mm     7dd2");  // the one stance change
     Press(vk::kEscape, kModShift);

@@ -23,7 +23,7 @@ TEST(ItemCode, EncodesAndDecodesScraps) {
     };
     for (const Case& c : cases) {
         EXPECT_EQ(DecodeItemCode(c.number), c.code) << c.number;
-        if (c.code) EXPECT_EQ(EncodeItemCode(*c.code), c.number);
+        if (c.code) { EXPECT_EQ(EncodeItemCode(*c.code), c.number); }
     }
     EXPECT_EQ(EncodeItemCode({1, 6, 77}), 0);
     EXPECT_EQ(EncodeItemCode({2, 1, 29}), 0);

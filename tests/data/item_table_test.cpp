@@ -103,7 +103,7 @@ TEST(ItemTable, WholeTableInvariants) {
                   0);
         // Attacks and troop actions strike with Force, charms and books with Strategy.
         bool strikes = item.GetCategory() != 2 || item.GetSeries() < 14;
-        if (strikes) EXPECT_GT(item.GetCategory() == 2 ? item.GetStrategy() : item.GetForce(), 0);
+        if (strikes) { EXPECT_GT(item.GetCategory() == 2 ? item.GetStrategy() : item.GetForce(), 0); }
     }
     EXPECT_EQ(table[46].GetDescription(),
               "全称‘天昏地暗七杀大阵’，其特点是诡异、恐怖。能使敌军陷入3回合混乱。");

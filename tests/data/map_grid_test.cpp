@@ -161,7 +161,7 @@ TEST(MapGridRules, CoordinatesAndIdsFromOutsideAreChecked) {
     for (const Case& c : cases) {
         const MapCell* cell = CellAt(grid, c.x, c.y);
         ASSERT_EQ(cell != nullptr, c.name != nullptr) << c.x << "," << c.y;
-        if (cell) EXPECT_EQ(cell->GetName(), c.name);
+        if (cell) { EXPECT_EQ(cell->GetName(), c.name); }
         EXPECT_EQ(OnBoard(c.x, c.y), c.name != nullptr);
     }
     struct IdCase {
@@ -172,7 +172,7 @@ TEST(MapGridRules, CoordinatesAndIdsFromOutsideAreChecked) {
     for (const IdCase& c : ids) {
         const MapCell* cell = CellById(grid, c.id);
         ASSERT_EQ(cell != nullptr, c.name != nullptr) << c.id;
-        if (cell) EXPECT_EQ(cell->GetName(), c.name);
+        if (cell) { EXPECT_EQ(cell->GetName(), c.name); }
     }
     // The grid as constructed, before set-up, holds one cell only.
     MapGrid unbuilt(1);

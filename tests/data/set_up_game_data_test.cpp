@@ -107,12 +107,12 @@ TEST_F(SetUpGameDataTest, EveryGeneralWearsArmourAndDefaultsFollowTheirRule) {
         ASSERT_GE(g.GetArmourCount(), 1) << g.GetId();
         int armour = g.GetArmourAt(1);
         // The roster gives nobody armour 1 or 2 itself: those are the defaults.
-        if (armour <= 2) EXPECT_EQ(armour, g.GetMaxHp() > g.GetLearning() ? 1 : 2) << g.GetId();
+        if (armour <= 2) { EXPECT_EQ(armour, g.GetMaxHp() > g.GetLearning() ? 1 : 2) << g.GetId(); }
     }
     for (const GameEntity& kind : W().banditKindTable) {
         ASSERT_GE(kind.GetArmourCount(), 1) << kind.GetId();
         int armour = kind.GetArmourAt(1);
-        if (armour <= 2) EXPECT_EQ(armour, kind.GetForce() > kind.GetStrategy() ? 1 : 2) << kind.GetId();
+        if (armour <= 2) { EXPECT_EQ(armour, kind.GetForce() > kind.GetStrategy() ? 1 : 2) << kind.GetId(); }
     }
 }
 

@@ -113,8 +113,8 @@ TEST(WeaponTable, BandsKeepTheirLevelsPricesAndClasses) {
         }
         EXPECT_EQ(w.GetCategory() == 0, id >= 8 && id <= 10);
         EXPECT_EQ(w.GetDescription().empty(), id <= 60);
-        if (id >= 61 && id <= 95) EXPECT_EQ(w.GetDescription().rfind("非卖品", 0), 0u);
-        if (id >= 96) EXPECT_EQ(w.GetDescription(), "兽类武器。");
+        if (id >= 61 && id <= 95) { EXPECT_EQ(w.GetDescription().rfind("非卖品", 0), 0u); }
+        if (id >= 96) { EXPECT_EQ(w.GetDescription(), "兽类武器。"); }
     }
     EXPECT_EQ(classLevels.size(), 35u) << "every class has every shop level 1 to 5";
 }

@@ -148,7 +148,7 @@ TEST_F(AdmissionLimits, LordsOfGamesLeftUnplayedGoToNewcomersWhoFindNoOther) {
         EXPECT_NE(NewGame(*newcomers.back(), "新" + Dec(k), &answer), 0) << k << answer;
         // The one left longest ago went first.
         EXPECT_EQ(IndexOf("弃" + Dec(k)), 0) << k;
-        if (k + 1 < 17) EXPECT_NE(IndexOf("弃" + Dec(k + 1)), 0) << k;
+        if (k + 1 < 17) { EXPECT_NE(IndexOf("弃" + Dec(k + 1)), 0) << k; }
     }
     std::string refusal;
     auto late = Connect(MachineOf(90, 0));

@@ -52,7 +52,7 @@ TEST_F(ServerLogins, TwoNewPlayersAtOnceThenOneLeavesAndResumes) {
         EXPECT_EQ(w.roster[la->lord].GetOwner(), ia->playerIndex);
         EXPECT_EQ(w.roster[lb->lord].GetOwner(), ib->playerIndex);
         for (int slot = 1; slot <= 44; ++slot) {
-            if (w.roster[w.lordIds[slot]].GetOwner() > 0) EXPECT_LE(slot, 15);
+            if (w.roster[w.lordIds[slot]].GetOwner() > 0) { EXPECT_LE(slot, 15); }
         }
         w.playerTable[ia->playerIndex].password = HashPassword("secret");
     });

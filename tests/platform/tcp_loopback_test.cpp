@@ -338,7 +338,7 @@ TEST_P(Displacements, ClosesTheOneItShould) {
     EXPECT_EQ(left, std::vector<std::string>{entered[d.closed]});
     EXPECT_TRUE(RunUntil([&] { return held[d.closed]->Ended(); }));
     for (size_t k = 0; k < held.size(); ++k)
-        if (static_cast<int>(k) != d.closed) EXPECT_FALSE(held[k]->Ended()) << k;
+        if (static_cast<int>(k) != d.closed) { EXPECT_FALSE(held[k]->Ended()) << k; }
     EXPECT_FALSE(newcomer.Ended());
 }
 

@@ -58,6 +58,13 @@ protected:
     QTextEdit* Edit(Control c) const { return static_cast<QTextEdit*>(view->ControlWidget(c)); }
     QListWidget* List(Control c) const { return static_cast<QListWidget*>(view->ControlWidget(c)); }
     QAction* Menu(const char* caption) const { return view->MenuAction(model.MenuIndex(Gbk(caption))); }
+    // The notices shown in the status bar for the screen reader.
+    QStringList Notices() const {
+        QStringList shown;
+        for (QLabel* label : view->statusBar()->findChildren<QLabel*>())
+            if (label->isVisible()) shown << label->text();
+        return shown;
+    }
     // A real key press to whatever widget has the keyboard.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* target = QApplication::focusWidget();
@@ -573,19 +580,13 @@ TEST_F(MainWindowViewTest, AMessageWhileAListHasTheFocusIsToldAsANotice) {
     model.SetText(Control::DisplayBox, Gbk("你在海岛停留时间不足30秒，现在还不能离开这里！"));
     model.SetFocus(Control::DisplayBox);
     Settle();
-    const auto notices = [&] {
-        QStringList shown;
-        for (QLabel* label : view->statusBar()->findChildren<QLabel*>())
-            if (label->isVisible()) shown << label->text();
-        return shown;
-    };
-    EXPECT_TRUE(notices().isEmpty());
+    EXPECT_TRUE(Notices().isEmpty());
 
     model.SetFocus(Control::MoveList);
     model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\nrival说：有人在海岛吗？"));
     Settle();
     EXPECT_EQ(QApplication::focusWidget(), view->ControlWidget(Control::MoveList));
-    EXPECT_EQ(notices(), QStringList{QString::fromUtf8("rival说：有人在海岛吗？")});
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8("rival说：有人在海岛吗？")});
     QLabel* notice = view->statusBar()->findChildren<QLabel*>().constLast();
     QAccessibleInterface* told = QAccessible::queryAccessibleInterface(notice);
     EXPECT_EQ(told->role(), QAccessible::Notification);
@@ -594,7 +595,7 @@ TEST_F(MainWindowViewTest, AMessageWhileAListHasTheFocusIsToldAsANotice) {
     // A new message of several lines replaces it: all of it, on one line.
     model.SetText(Control::DisplayBox, Gbk("开始战斗！\r\n你派刘表出战！"));
     Settle();
-    EXPECT_EQ(notices(), QStringList{QString::fromUtf8("开始战斗！  你派刘表出战！")});
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8("开始战斗！  你派刘表出战！")});
 
     // Tabbing to the display box reads its last line, and puts nothing in again.
     QTextEdit* display = Edit(Control::DisplayBox);
@@ -606,6 +607,132 @@ TEST_F(MainWindowViewTest, AMessageWhileAListHasTheFocusIsToldAsANotice) {
     Settle();
     EXPECT_EQ(display->toPlainText(), shown);
     EXPECT_EQ(display->textCursor().position(), 6);
+}
+
+// The focus goes straight where the game sends it, also away from a control that the same
+// change disables and empties: never by way of a neighbour, nor of the emptied list, which the
+// screen reader would read on the way.
+TEST_F(MainWindowViewTest, TheFocusGoesStraightWhereTheGameSendsIt) {
+    model.SetEnabled(Control::InputBox, false);
+    model.SetItems(Control::SelectionList, {{Gbk("共有1名将领，按回车键出战！"), 0}, {Gbk("刘表"), 1}});
+    model.SetFocus(Control::SelectionList);
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), List(Control::SelectionList));
+    std::vector<QWidget*> focused;
+    const QMetaObject::Connection watch =
+        QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget* now) { focused.push_back(now); });
+
+    // A battle given up: the list emptied and disabled, the chat open again, the text told.
+    model.SetEnabled(Control::InputBox, true);
+    model.ClearItems(Control::SelectionList);
+    model.SetEnabled(Control::SelectionList, false);
+    model.SetText(Control::DisplayBox, Gbk("orca不敌对方，战败撤军。"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    EXPECT_EQ(focused, std::vector<QWidget*>{view->ControlWidget(Control::DisplayBox)});
+
+    // The focused control disabled, and no other given the focus: the keyboard leaves the
+    // controls at once.
+    focused.clear();
+    model.SetEnabled(Control::DisplayBox, false);
+    Settle();
+    ASSERT_EQ(focused.size(), 1u);
+    EXPECT_FALSE(focused[0] && QString(focused[0]->objectName()).endsWith(QString::fromUtf8("框")));
+    QObject::disconnect(watch);
+}
+
+// Runs a function as a widget hides.
+class OnHide : public QObject {
+public:
+    explicit OnHide(std::function<void()> run) : run_(std::move(run)) {}
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Hide) run_();
+        return false;
+    }
+
+private:
+    std::function<void()> run_;
+};
+
+// What comes while a box is open, and what its answer brings, is told before the box goes: the
+// screen reader, given the window back, names it before anything that came later. So it is a
+// notice, shown while the answered box still stands; the display box holds it too, and puts
+// it in no second time when the window has the keyboard again.
+TEST_F(MainWindowViewTest, WhatComesWithABoxIsToldBeforeTheBoxGoes) {
+    QtDialogs dialogs(view.get(), view.get());
+    QTextEdit* display = Edit(Control::DisplayBox);
+    model.SetText(Control::DisplayBox, Gbk("正在连接服务器127.0.0.1……"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    int insertions = 0;
+    QObject::connect(display->document(), &QTextDocument::contentsChange,
+                     [&](int at, int, int added) { insertions += !display->toPlainText().mid(at, added).isEmpty(); });
+    struct Gone {
+        bool hidden = false;
+        QStringList notices;
+        QString display;
+    };
+    const auto watchBox = [&](Gone& gone) {
+        QWidget* box = QApplication::activeModalWidget();
+        EXPECT_NE(box, nullptr);
+        if (!box) return;
+        auto* onHide = new OnHide([&, box] {
+            if (std::exchange(gone.hidden, true)) return;
+            gone.notices = Notices();
+            gone.display = display->toPlainText();
+        });
+        onHide->setParent(box);
+        box->installEventFilter(onHide);
+    };
+
+    // The connection ends while the box with the reason is open: the line waits for the answer.
+    Gone reason;
+    QTimer::singleShot(0, [&] {
+        watchBox(reason);
+        model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\n与服务器的连接已经断开。"));
+        model.SetFocus(Control::DisplayBox);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(display->toPlainText(), QString::fromUtf8("正在连接服务器127.0.0.1……\n"));
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+    });
+    insertions = 0;
+    dialogs.ShowMessage(Gbk("您已连线此服务器，不能再连了！"));
+    Settle();
+    EXPECT_TRUE(reason.hidden);
+    EXPECT_EQ(reason.notices, QStringList{QString::fromUtf8("与服务器的连接已经断开。")});
+    EXPECT_EQ(reason.display, QString::fromUtf8("正在连接服务器127.0.0.1……\n与服务器的连接已经断开。\n"));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // The answer to a question brings a new text, the list emptied and disabled: told while the
+    // answered box still stands.
+    model.SetItems(Control::SelectionList, {{Gbk("共有1名将领，按回车键出战！"), 0}});
+    model.SetFocus(Control::SelectionList);
+    Settle();
+    Gone question;
+    QTimer::singleShot(0, [&] {
+        watchBox(question);
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(dialogs.AskOkCancel(Gbk("现在才打了1仗，如果撤军，将被扣罚黄金200两，确定要撤军吗？"), Gbk("是否撤军")));
+    EXPECT_FALSE(question.hidden);
+    model.ClearItems(Control::SelectionList);
+    model.SetEnabled(Control::SelectionList, false);
+    model.SetText(Control::DisplayBox, Gbk("orca不敌对方，战败撤军。"));
+    model.SetFocus(Control::DisplayBox);
+    insertions = 0;
+    Settle();
+    EXPECT_TRUE(question.hidden);
+    EXPECT_EQ(question.notices, QStringList{QString::fromUtf8("orca不敌对方，战败撤军。")});
+    EXPECT_EQ(question.display, QString::fromUtf8("orca不敌对方，战败撤军。\n"));
+    EXPECT_EQ(insertions, 1);
+
+    // The window has the keyboard again: the text does not go in a second time.
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    Settle();
+    EXPECT_EQ(QApplication::focusWidget(), display);
+    EXPECT_EQ(display->toPlainText(), QString::fromUtf8("orca不敌对方，战败撤军。\n"));
+    EXPECT_EQ(insertions, 1);
 }
 
 // A modal box answered from the keyboard, as the person would.

@@ -82,7 +82,7 @@ TEST_F(LinkOpeners, AnOpenerThatDoesNotOpenThePageIsReported) {
             }
         }
         EXPECT_EQ(notOpened, c.opens ? 0 : 1);
-        if (!c.body.empty()) EXPECT_EQ(Given(), "http://example.org/forum.php?mod=viewthread&tid=276");
+        if (!c.body.empty()) { EXPECT_EQ(Given(), "http://example.org/forum.php?mod=viewthread&tid=276"); }
     }
     // The manual goes by its full path.
     QtLinkLauncher links(folder.Path(), Opener("opens", "exit 0"));

@@ -171,8 +171,8 @@ TEST(RosterBuild, MovementSoundTypesAndWomensVoices) {
     }
     for (int id = 1; id < kFirstSpiritId; ++id) {
         const int voice = Built()[id].GetKindCode();
-        if (womenIds.count(id) == 0) EXPECT_TRUE(voice >= 1 && voice <= 12) << id;
-        if (Built()[id].GetNemesis() == 165) EXPECT_EQ(womenIds.count(id), 1u) << id;
+        if (womenIds.count(id) == 0) { EXPECT_TRUE(voice >= 1 && voice <= 12) << id; }
+        if (Built()[id].GetNemesis() == 165) { EXPECT_EQ(womenIds.count(id), 1u) << id; }
     }
 }
 
@@ -240,7 +240,7 @@ TEST(RosterBuild, ValuesKeepTheRulesOfTheRoster) {
                 EXPECT_LE(value, 100) << id;
             EXPECT_TRUE(g.GetMoveCount() >= 5 && g.GetMoveCount() <= 10) << id;
         }
-        if (g.GetFame() != 0) EXPECT_GE(g.GetLevel(), 6) << id;
+        if (g.GetFame() != 0) { EXPECT_GE(g.GetLevel(), 6) << id; }
         for (int link : {g.GetNemesis(), g.GetCompanion()}) {
             if (link == 0) continue;
             EXPECT_TRUE(link >= 14 && link <= 428) << id;

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <string>
@@ -20,6 +21,7 @@
 #include "server/server_logs.h"
 #include "screen_reader_session.h"
 #include "support/event_loop.h"
+#include "support/http_test_server.h"
 
 #ifndef LC_PROGRAM
 #error "the build names the program in LC_PROGRAM"
@@ -38,14 +40,17 @@ using testing::ScreenReaderSession;
 // Game texts are GBK; this test is written in UTF-8 like Orca's log.
 std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8); }
 
-// The program beside its own settings.ini (the port of the test's server) in a folder of its
-// own: it reads its settings and writes its config.ini beside itself.
-std::filesystem::path InstallProgram(const std::filesystem::path& folder, int port) {
+// The program beside its own settings.ini (the port of the test's server, the community site
+// when there is one) in a folder of its own: it reads its settings and writes its config.ini
+// beside itself.
+std::filesystem::path InstallProgram(const std::filesystem::path& folder, int port, const std::string& site) {
     const std::filesystem::path program = folder / "liecheng";
     std::error_code linked;
     std::filesystem::create_hard_link(LC_PROGRAM, program, linked);
     if (linked) std::filesystem::copy_file(LC_PROGRAM, program);
-    std::ofstream(folder / "settings.ini") << "[settings]\r\nport=" << port << "\r\n";
+    std::ofstream settings(folder / "settings.ini");
+    settings << "[settings]\r\nport=" << port << "\r\n";
+    if (!site.empty()) settings << "communitySiteAddress=" << site << "\r\n";
     return program;
 }
 
@@ -79,9 +84,11 @@ protected:
         settings.port = port;
         return settings;
     }
-    // A player of this process joins with a new game, as from a machine of his own.
-    void Join(Instance& i, const char* nickname) {
-        i.Locked([&](World& w) { return w.diskInfo.serial = std::string("DISK-") + nickname, 0; });
+    // A player of this process joins with a new game, as from a machine of his own, or from the
+    // machine that the program on the desktop runs on.
+    void Join(Instance& i, const char* nickname, bool fromThisMachine = false) {
+        if (!fromThisMachine)
+            i.Locked([&](World& w) { return w.diskInfo.serial = std::string("DISK-") + nickname, 0; });
         ASSERT_TRUE(i.headless.window.PressKey(Control::DisplayBox, vk::kReturn));
         i.headless.dialogs.QueueText(nickname);
         i.headless.dialogs.QueueText("127.0.0.1");
@@ -89,8 +96,8 @@ protected:
         ASSERT_TRUE(RunUntil([&] { return i.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; }));
     }
     // The player's program on the desktop that Orca reads, past its welcome box and loaded text.
-    void StartPlayer() {
-        const std::filesystem::path program = InstallProgram(playerFolder.Path(), port);
+    void StartPlayer(const std::string& site = {}) {
+        const std::filesystem::path program = InstallProgram(playerFolder.Path(), port, site);
         ASSERT_TRUE(player.Start({program.string()}, session.Environment(), playerFolder / "player.log"));
         ASSERT_TRUE(Hear({"欢迎进入"}));
         ASSERT_TRUE(session.Keys({"Return"}));
@@ -197,6 +204,19 @@ protected:
         for (size_t i = mark; i < said.size(); ++i) count += said[i].find(fragment) != std::string::npos;
         return count;
     }
+    // The first utterance from a mark on that is not the echo of a key the player pressed
+    // ("return ", "left alt ").
+    size_t FirstWordsSince(size_t mark) const {
+        const std::vector<std::string> said = session.Speech();
+        const auto echo = [](const std::string& s) {
+            return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
+                return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == ' ';
+            });
+        };
+        size_t at = mark;
+        while (at < said.size() && echo(said[at])) ++at;
+        return at;
+    }
     std::string Said(size_t from) const {
         const std::vector<std::string> said = session.Speech();
         std::string text;
@@ -217,7 +237,11 @@ int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; 
 TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     Instance rival(OnPort());
     Join(rival, "rival");
-    StartPlayer();
+    // The community site where the player is a member of some standing.
+    testing::HttpTestServer site;
+    site.SetPage("/home.php?mod=space", Gbk("<html><title> orca的个人资料 - 声弈网</title><ul><li><em>声弈币</em> 0</li>"
+                                            "<li><em>威望</em> 100</li></ul></html>"));
+    StartPlayer(site.BaseAddress());
 
     // A menu opened with one quick chord stays open until the player closes it.
     ASSERT_TRUE(session.Chord("alt+f"));
@@ -298,6 +322,10 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_TRUE(Hear({"rival说：有人在海岛吗？"}));
     EXPECT_EQ(SaidSince(mark, "有人在海岛吗"), 1) << Said(mark);
 
+    // The player claims his standing on the site, which opens the chat to him.
+    ASSERT_TRUE(session.Keys({"ctrl+r"}));
+    ASSERT_TRUE(Hear({"orca在声弈网上共有0枚声弈币和100点威望"}));
+
     // The rival challenges; the player accepts in the box that asks him.
     WaitOutBusy(rival);
     ASSERT_TRUE(rival.headless.window.ChooseMenu(Gbk("查看玩家列表(&P)")));
@@ -337,6 +365,23 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     StageTurn(rival);
     ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"})) << Said(mark);
     EXPECT_EQ(SaidSince(mark, "分，赏黄金"), 1) << Said(mark);
+
+    // The player gives up the fight. He thinks better of it in the first box that asks him,
+    // and withdraws in the second: the withdrawal is heard first, with nothing empty read
+    // before it (the window, the emptied list, a box), and once.
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(Hear({"确定要撤军吗"}));
+    Serve(1500);
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    Serve(2000);
+    ASSERT_TRUE(session.Keys({"Escape"}));
+    ASSERT_TRUE(Hear({"确定要撤军吗"}));
+    Serve(1500);
+    mark = Mark();
+    ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(Hear({"战败撤军", "决心重整旗鼓"})) << Said(mark);
+    EXPECT_EQ(FirstWordsSince(mark), heard - 1) << "something came before the withdrawal:\n" << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "战败撤军"), 1) << Said(mark);
 }
 
 TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
@@ -351,10 +396,30 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
         ASSERT_TRUE(RunUntil([&] { return RecordHas("absent", [](const PlayerRecord& r) { return !r.password.empty(); }); }));
     }
     ASSERT_TRUE(RunUntil([&] { return RecordHas("absent", [](const PlayerRecord& r) { return r.clientAddress.empty(); }); }));
+    // Someone on this very machine is in the game already.
+    Instance twin(OnPort());
+    Join(twin, "twin", true);
     StartPlayer();
 
-    // A wrong password: the refusal, then the lost connection added below it, each once.
+    // A new game from this machine is refused: the alert with the reason is heard first, and
+    // the lost connection once the alert is closed, each once.
     size_t mark = Mark();
+    ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器")) << Said(mark);
+    ASSERT_TRUE(Answer("请输入昵称", "orca"));
+    ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
+    ASSERT_TRUE(Hear({"您已连线此服务器，不能再连了！"})) << Said(mark);
+    const int alert = static_cast<int>(heard) - 1;
+    Serve(1500);
+    ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(RunUntil([&] { return session.FindSpeech({"与服务器的连接已经断开"}, mark) >= 0; }, 15000)) << Said(mark);
+    EXPECT_GT(session.FindSpeech({"与服务器的连接已经断开"}, mark), alert)
+        << "the lost connection came before the reason:\n" << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "不能再连了"), 1) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 1) << Said(mark);
+    heard = Mark();
+
+    // A wrong password: the refusal, then the lost connection added below it, each once.
+    mark = Mark();
     ASSERT_TRUE(Resume("absent", "wrong")) << Said(mark);
     ASSERT_TRUE(Hear({"密码错误", "请重新尝试连接"}));
     const int reason = static_cast<int>(heard) - 1;

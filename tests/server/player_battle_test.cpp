@@ -148,7 +148,7 @@ TEST_F(PlayerBattle, RefusalsChangeOnlyTheSendersStance) {
         else
             Accept(a, c.target);
         EXPECT_EQ(server.ReceivedBy(a), Messages{c.answer});
-        if (c.targetOnline) EXPECT_EQ(server.ReceivedBy(b), Messages{});
+        if (c.targetOnline) { EXPECT_EQ(server.ReceivedBy(b), Messages{}); }
         EXPECT_EQ(Player(a).state, c.senderAfter);
         EXPECT_EQ(Player(b).state, c.targetState);
     }

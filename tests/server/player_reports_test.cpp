@@ -390,9 +390,9 @@ TEST_F(PlayerReports, HuntResults) {
         if (!c.swept) {
             const GameEntity beast = ws.With([](World& w) { return w.beasts[1]; });
             EXPECT_EQ(beast.GetEngagement(), c.engagement);
-            if (c.news) EXPECT_EQ(ws.LastNews(), "甲在洛阳斩杀了" + beast.GetName() + "！");
+            if (c.news) { EXPECT_EQ(ws.LastNews(), "甲在洛阳斩杀了" + beast.GetName() + "！"); }
         }
-        if (!c.news) EXPECT_EQ(static_cast<int>(ws.News().size()), newsBefore);
+        if (!c.news) { EXPECT_EQ(static_cast<int>(ws.News().size()), newsBefore); }
     }
 }
 

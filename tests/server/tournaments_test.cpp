@@ -183,7 +183,7 @@ TEST_F(Tournaments, AbsentOrBusyChampionLosesHisSeatWithoutAMatch) {
         Challenge(p, 12, 8, 6, 2);
         const std::string prefix = c.ownerOnline ? "cc这里的擂主三心二意，并未守擂，" : "cc这里的擂主不知去向，";
         EXPECT_EQ(server.ReceivedBy(p), Messages{prefix + Name(12) + c.answerTail});
-        if (c.ownerOnline) EXPECT_EQ(server.ReceivedBy(owner), Messages{});
+        if (c.ownerOnline) { EXPECT_EQ(server.ReceivedBy(owner), Messages{}); }
         EXPECT_EQ(Seat(1, 2), 12);
         EXPECT_EQ(LastNews(), "甲乘虚而入，派" + Name(12) + "登上了" + With([](World& w) { return w.mapGrid[8][6].GetName(); }) +
                                   "的擂台，等待别人的挑战！");
