@@ -19,13 +19,14 @@
 // move or a world action and ten minutes of the game clock have passed since its lord. An idle
 // game stays new however long it waits. A newcomer who finds no free lord is given the lord of
 // the youngest new game of the network that holds the most new games, only when that network
-// holds at least two more of them than his own; its player, if connected, is told so. No lord
-// is taken on a timer: a lone player who reads, is slow, drops or sits at the login boxes never
-// gives way to a stranger's network, and a network that takes many lords gives them back to
-// newcomers from elsewhere however long it waits. A new game its player has left is given up
-// once he has been away five minutes, or thirty when he set a password (the time a login may
-// take); a played game stays however long its player is away, until its generals desert him by
-// the game's own rule. One address starts at most newGamesPerHour new games an hour.
+// holds at least two more of them than his own; its player, if connected, is told so and his
+// connection closes. No lord is taken on a timer: a lone player who reads, is slow, drops or
+// sits at the login boxes never gives way to a stranger's network, and a network that takes many
+// lords gives them back to newcomers from elsewhere however long it waits. A new game its player
+// has left is given up once he has been away five minutes, or thirty when he set a password (the
+// time a login may take); a played game stays however long its player is away, until its
+// generals desert him by the game's own rule. One address starts at most newGamesPerHour new
+// games an hour.
 //
 // Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
 // so only two run at once; logins wait their turn rather than be refused, each network's in the

@@ -109,10 +109,10 @@ int GiveNewcomerALord(Game& game, const std::string& sender) {
     World& world = game.world;
     const GameToGive given = GameToGiveUp(world, NetworkGroupOf(sender));
     if (given.player == 0) return 0;
-    // Told in the display box, and the line stays open, so that the last words he reads are
-    // these and not the closed connection's, which would send him to take up a game he no
-    // longer has.
-    SendTo(game, world.playerTable[given.player].clientAddress, DisplayText{kGameGivenToNewcomer});
+    // His connection goes with the game: one left open would count as a player's for good, and
+    // a stranger could gather them until no newcomer got in.
+    if (const std::string address = world.playerTable[given.player].clientAddress; !address.empty())
+        RefuseAndClose(game, address, DisplayText{kGameGivenToNewcomer});
     GiveUp(world, given.player);
     return given.lord;
 }

@@ -6,8 +6,8 @@
 // however long it waits, connected or not, with or without a password. No lord is taken from a
 // game on a timer: a newcomer who finds no free lord is given the lord of the youngest new game
 // of the network (an IPv4 /24, an IPv6 /48) that holds the most new games, only when that
-// network holds at least two more of them than his own; its player, if connected, is told so.
-// A new game left by its player is given up once he has been away five minutes, or thirty when
+// network holds at least two more of them than his own; its player, if connected, is told so
+// and his connection closes. A new game left by its player is given up once he has been away five minutes, or thirty when
 // he has set a password (the time a login may take); a game played stays however long its player
 // is away (until its generals desert him, by the game's own rule). One address starts at most
 // newGamesPerHour new games an hour.
@@ -26,7 +26,8 @@ inline constexpr int kLoginWindowTicks = 1800;
 // The refusal of a new game past newGamesPerHour.
 inline constexpr const char* kTooManyNewGames =
     "您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
-// What the player of a new game given to a newcomer is told, if he is connected.
+// What the player of a new game given to a newcomer is told, if he is connected, before his
+// connection closes: not to take up a game he no longer has, but to start a new one.
 inline constexpr const char* kGameGivenToNewcomer =
     "你所在的网络新开的游戏太多，你这局尚未玩起来的新游戏已让给了别处新来的玩家。"
     "如要再玩，请重启游戏后点击‘新游戏_首次连接服务器’重新开始！";

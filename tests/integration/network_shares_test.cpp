@@ -239,7 +239,7 @@ TEST_F(NetworkShares, AStolenSecretBuysOneGuess) {
 // One network takes every lord of a twenty-player server, as the hoarders of each kind do:
 // newcomers from three other networks are each given one of its games at once, the youngest
 // first; its players still connected are told so, in words that do not send them to continue
-// the game; and a new game of the hoarder's own takes none back.
+// the game, and their connections close; and a new game of the hoarder's own takes none back.
 struct Hoard {
     const char* name;
     int addresses;  // of the one network the games come from
@@ -278,9 +278,11 @@ TEST_P(Hoarders, GiveTheirLordsToNewcomersFromElsewhere) {
         EXPECT_NE(NewGame(*newcomers.back(), "新" + Dec(n), &answer), 0) << answer;
         for (int k = 0; k < 20; ++k) EXPECT_EQ(IndexOf("囤" + Dec(k)) != 0, k < 19 - n) << k;
         if (!hoard.stay) continue;
-        const std::string told = NextBesidesProbes(*lines[static_cast<size_t>(19 - n)]);
+        RawPeer& taken = *lines[static_cast<size_t>(19 - n)];
+        const std::string told = NextBesidesProbes(taken);
         EXPECT_TRUE(told.starts_with("cc")) << told;
         EXPECT_EQ(told.find("继续游戏"), std::string::npos) << told;
+        EXPECT_TRUE(RunUntil([&] { return taken.Ended(); }));
     }
     auto again = Connect(MachineOf(60, 0));
     std::string refusal;
