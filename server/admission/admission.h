@@ -49,7 +49,9 @@
 // What this does not stop: strangers with addresses in hundreds of networks, one or two each,
 // look like that many newcomers; one who makes a move in each of his games and keeps them ten
 // minutes holds them as played games; strangers within a player's own network share its turn
-// and its first try at his nickname.
+// and its first try at his nickname. And honest players behind one router are one network: while
+// strangers of other networks hold the other lords, they get about as many as each of those
+// networks, and their youngest new games may go to newcomers from elsewhere.
 #include "server/admission/connections.h"
 #include "server/admission/login_waits.h"
 #include "server/admission/machine_secrets.h"
