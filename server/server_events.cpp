@@ -2,14 +2,12 @@
 
 #include <cstdio>
 #include <memory>
-#include <mutex>
 
 #include "core/game.h"
 #include "platform/runtime_error.h"
 #include "server/admission/connections.h"
 #include "server/client_left.h"
 #include "server/dispatch_client_message.h"
-#include "server/player_lookup.h"
 #include "server/server_send.h"
 
 namespace lc {
