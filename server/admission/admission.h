@@ -17,12 +17,16 @@
 //
 // Lords (new_games.h): a game is new from its lord until it has been played: until it has made a
 // move or a world action and ten minutes of the game clock have passed since its lord. An idle
-// game stays new however long it waits. A newcomer who finds no free lord is given the lord of
-// the youngest new game of the network that holds the most new games, only when that network
-// holds at least two more of them than his own; its player, if connected, is told so and his
-// connection closes. No lord is taken on a timer: a lone player who reads, is slow, drops or
-// sits at the login boxes never gives way to a stranger's network, and a network that takes many
-// lords gives them back to newcomers from elsewhere however long it waits. A new game its player
+// game stays new however long it waits. A new game whose player is connected and has made a move
+// or a world action is being played: it is never given to a newcomer and does not count among its
+// network's new games. A newcomer who finds no free lord is given the lord of the youngest new
+// game not being played (idle, its player connected or not, or left by him) of the network that
+// holds the most such games, only when that network holds at least two more of them than his
+// own; its player, if connected, is told so and his connection closes. No lord is taken on a
+// timer: a lone player who reads, is slow, drops or sits at the login boxes never gives way to a
+// stranger's network, a player who has moved keeps his game while he is connected, whatever
+// network he shares, and a network that takes many lords gives those it does not play back to
+// newcomers from elsewhere however long it waits. A new game its player
 // has left is given up once he has been away five minutes, or thirty when he set a password (the
 // time a login may take); a played game stays however long its player is away, until its
 // generals desert him by the game's own rule. One address starts at most newGamesPerHour new
@@ -47,11 +51,13 @@
 // ahead at once. A login that succeeds takes its count back and clears the nickname's waits.
 //
 // What this does not stop: strangers with addresses in hundreds of networks, one or two each,
-// look like that many newcomers; one who makes a move in each of his games and keeps them ten
-// minutes holds them as played games; strangers within a player's own network share its turn
-// and its first try at his nickname. And honest players behind one router are one network: while
-// strangers of other networks hold the other lords, they get about as many as each of those
-// networks, and their youngest new games may go to newcomers from elsewhere.
+// look like that many newcomers; a stranger who keeps a connection open for each of his games
+// and sends one move in each holds those games while the connections stay, and for good once
+// ten minutes have passed; one who makes a move in each of his games and keeps them ten minutes
+// holds them as played games; strangers within a player's own network share its turn and its
+// first try at his nickname. And honest players behind one router are one network: those of
+// them who have not made a move yet, or have left, count together, and while strangers of other
+// networks hold the other lords, their youngest such games may go to newcomers from elsewhere.
 #include "server/admission/connections.h"
 #include "server/admission/login_waits.h"
 #include "server/admission/machine_secrets.h"

@@ -32,13 +32,18 @@ bool Younger(const World& world, int a, int b) {
     return sinceA != sinceB ? sinceA > sinceB : a > b;
 }
 
+// A new game whose player is connected and has moved or acted is being played: it is neither
+// given away nor counted against its network.
+bool BeingPlayed(const PlayerRecord& record) { return record.newGamePlayed && !record.clientAddress.empty(); }
+
 struct GameToGive {
     int player = 0;
     int lord = 0;
 };
 
-// The youngest new game of the network holding the most new games (the lords in play they
-// hold), when that network holds at least two more than the newcomer's; none otherwise.
+// The youngest new game not being played of the network holding the most such games (the lords
+// in play they hold), when that network holds at least two more than the newcomer's; none
+// otherwise.
 GameToGive GameToGiveUp(const World& world, const std::string& newcomerNetwork) {
     struct Held {
         int games = 0;
@@ -49,8 +54,10 @@ GameToGive GameToGiveUp(const World& world, const std::string& newcomerNetwork) 
         const int lord = LordInPlay(world, slot);
         if (lord == 0) continue;
         const int k = world.roster[lord].GetOwner();
-        if (!world.playerTable.Contains(k) || !IsNewGame(world, world.playerTable[k])) continue;
-        Held& held = networks[NetworkOf(world.playerTable[k])];
+        if (!world.playerTable.Contains(k)) continue;
+        const PlayerRecord& record = world.playerTable[k];
+        if (!IsNewGame(world, record) || BeingPlayed(record)) continue;
+        Held& held = networks[NetworkOf(record)];
         ++held.games;
         if (held.youngest.player == 0 || Younger(world, k, held.youngest.player)) held.youngest = {k, lord};
     }

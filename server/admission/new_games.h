@@ -3,13 +3,16 @@
 //
 // A game is new from its lord until it has been played: until it has made a move or a world
 // action and ten minutes of the game clock have passed since its lord. An idle game stays new
-// however long it waits, connected or not, with or without a password. No lord is taken from a
-// game on a timer: a newcomer who finds no free lord is given the lord of the youngest new game
-// of the network (an IPv4 /24, an IPv6 /48) that holds the most new games, only when that
-// network holds at least two more of them than his own; its player, if connected, is told so
-// and his connection closes. A new game left by its player is given up once he has been away five minutes, or thirty when
-// he has set a password (the time a login may take); a game played stays however long its player
-// is away (until its generals desert him, by the game's own rule). One address starts at most
+// however long it waits, connected or not, with or without a password. A new game whose player
+// is connected and has made a move or a world action is being played: it is never given away and
+// does not count among its network's new games. No lord is taken from a game on a timer: a
+// newcomer who finds no free lord is given the lord of the youngest new game not being played
+// (idle, its player connected or not, or left by him) of the network (an IPv4 /24, an IPv6 /48)
+// that holds the most such games, only when that network holds at least two more of them than
+// his own; its player, if connected, is told so and his connection closes. A new game left by
+// its player is given up once he has been away five minutes, or thirty when he has set a
+// password (the time a login may take); a game played stays however long its player is away
+// (until its generals desert him, by the game's own rule). One address starts at most
 // newGamesPerHour new games an hour.
 #include <string>
 

@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
+#include "server/admission/new_games.h"
 #include "strangers.h"
 
 namespace lc {
@@ -25,6 +27,17 @@ using testing::StatusMiB;
 // The memory one password check holds while it runs (Argon2id's 64 MiB).
 constexpr long kCheckMiB = 64;
 
+// How a network of hoarders takes its lords.
+struct Hoard {
+    const char* name;
+    int addresses;  // of the one network the games come from
+    bool password;  // each game sets one
+    bool move;      // each game makes one move
+    bool stay;      // its player stays connected
+};
+
+void PrintTo(const Hoard& hoard, std::ostream* out) { *out << hoard.name; }
+
 class NetworkShares : public testing::Strangers {
 protected:
     NetworkShares() : Strangers(20) {}
@@ -36,6 +49,29 @@ protected:
             ASSERT_NE(NewGame(*lines_.back(), "各" + Dec(net)), 0) << net;
         }
     }
+
+    // Game "囤" + k of the hoarders of network 60, made as the hoard says; its line is kept in
+    // `hoardLines` while its player stays. His index, 0 when he found no lord (the refusal in
+    // `answer`).
+    int HoardGame(const Hoard& hoard, int k, std::string* answer = nullptr) {
+        auto line = Connect(MachineOf(60, k % hoard.addresses));
+        const int g = NewGame(*line, "囤" + Dec(k), answer);
+        if (g == 0) return 0;
+        if (hoard.password) {
+            line->Send(WriteMessage(SetPasswordReport{g, "pw" + Dec(k)}));
+            EXPECT_EQ(line->Next(), "cc密码设置成功！");
+        }
+        if (hoard.move) Move(*line, g);
+        if (hoard.stay) {
+            hoardLines[k] = std::move(line);
+        } else {
+            EXPECT_TRUE(Leave(line, g));
+        }
+        With([](World& w) { return w.gameClock += 1; });
+        return g;
+    }
+
+    std::map<int, std::unique_ptr<RawPeer>> hoardLines;
 
 private:
     std::vector<std::unique_ptr<RawPeer>> lines_;
@@ -240,35 +276,11 @@ TEST_F(NetworkShares, AStolenSecretBuysOneGuess) {
 // newcomers from three other networks are each given one of its games at once, the youngest
 // first; its players still connected are told so, in words that do not send them to continue
 // the game, and their connections close; and a new game of the hoarder's own takes none back.
-struct Hoard {
-    const char* name;
-    int addresses;  // of the one network the games come from
-    bool password;  // each game sets one
-    bool move;      // each game makes one move
-    bool stay;      // its player stays connected
-};
-
-void PrintTo(const Hoard& hoard, std::ostream* out) { *out << hoard.name; }
-
 class Hoarders : public NetworkShares, public ::testing::WithParamInterface<Hoard> {};
 
 TEST_P(Hoarders, GiveTheirLordsToNewcomersFromElsewhere) {
     const Hoard& hoard = GetParam();
-    std::vector<std::unique_ptr<RawPeer>> lines;
-    for (int k = 0; k < 20; ++k) {
-        lines.push_back(Connect(MachineOf(60, k % hoard.addresses)));
-        const int g = NewGame(*lines.back(), "囤" + Dec(k));
-        ASSERT_NE(g, 0) << k;
-        if (hoard.password) {
-            lines.back()->Send(WriteMessage(SetPasswordReport{g, "pw" + Dec(k)}));
-            ASSERT_EQ(lines.back()->Next(), "cc密码设置成功！");
-        }
-        if (hoard.move) Move(*lines.back(), g);
-        if (!hoard.stay) {
-            ASSERT_TRUE(Leave(lines.back(), g));
-        }
-        With([](World& w) { return w.gameClock += 1; });
-    }
+    for (int k = 0; k < 20; ++k) ASSERT_NE(HoardGame(hoard, k), 0) << k;
     ASSERT_EQ(FreeLords(), 0);
     std::vector<std::unique_ptr<RawPeer>> newcomers;
     for (int n = 0; n < 3; ++n) {
@@ -278,7 +290,7 @@ TEST_P(Hoarders, GiveTheirLordsToNewcomersFromElsewhere) {
         EXPECT_NE(NewGame(*newcomers.back(), "新" + Dec(n), &answer), 0) << answer;
         for (int k = 0; k < 20; ++k) EXPECT_EQ(IndexOf("囤" + Dec(k)) != 0, k < 19 - n) << k;
         if (!hoard.stay) continue;
-        RawPeer& taken = *lines[static_cast<size_t>(19 - n)];
+        RawPeer& taken = *hoardLines[19 - n];
         const std::string told = NextBesidesProbes(taken);
         EXPECT_TRUE(told.starts_with("cc")) << told;
         EXPECT_EQ(told.find("继续游戏"), std::string::npos) << told;
@@ -301,6 +313,81 @@ const Hoard kHoards[] = {
 
 INSTANTIATE_TEST_SUITE_P(Strangers, Hoarders, ::testing::ValuesIn(kHoards),
                          [](const ::testing::TestParamInfo<Hoard>& info) { return std::string(info.param.name); });
+
+// Fifteen players behind one router (one address) start their games, and then a network of
+// hoarders of each kind takes the other five lords and tries three times for more, before a
+// newcomer from elsewhere comes. A member who is connected and has made a move is playing: his
+// game is never given away nor counted against his network, so the hoarders are refused and the
+// newcomer is given the hoarders' youngest game. Members still reading, connected without a move,
+// leave their network holding the most new games that are not being played: the hoarders and the
+// newcomer are each given the youngest of them, and its player is told so.
+struct Club {
+    const char* name;
+    bool moved;  // each member has made a move
+    int lost;    // games the club gives to the hoarders and the newcomer
+};
+
+void PrintTo(const Club& club, std::ostream* out) { *out << club.name; }
+
+class ClubBesideHoarders : public NetworkShares,
+                           public ::testing::WithParamInterface<std::tuple<Hoard, Club>> {};
+
+TEST_P(ClubBesideHoarders, KeepsEveryGameItPlays) {
+    const auto& [hoard, club] = GetParam();
+    constexpr int kMembers = 15;
+    std::vector<std::unique_ptr<RawPeer>> members;
+    std::vector<int> games;
+    for (int i = 0; i < kMembers; ++i) {
+        members.push_back(Connect(MachineOf(80, 0)));
+        games.push_back(NewGame(*members.back(), "会" + Dec(i)));
+        ASSERT_NE(games.back(), 0) << i;
+        if (club.moved) {
+            Move(*members.back(), games.back());
+        } else {
+            members.back()->Send(WriteMessage(PlayerListQuery{}));
+            members.back()->Send(WriteMessage(CellLookQuery{games.back(), 8, 5}));
+            ASSERT_EQ(members.back()->Sync(), "aa出错！");
+        }
+        With([](World& w) { return w.gameClock += 1; });
+    }
+    for (int k = 0; k < 5; ++k) ASSERT_NE(HoardGame(hoard, k), 0) << k;
+    ASSERT_EQ(FreeLords(), 0);
+    for (int k = 5; k < 8; ++k) {
+        std::string answer;
+        const int g = HoardGame(hoard, k, &answer);
+        EXPECT_EQ(g != 0, !club.moved) << k << answer;
+        if (g == 0) {
+            EXPECT_EQ(answer, kNoLord);
+        }
+    }
+    auto newcomer = Connect(MachineOf(70, 0));
+    std::string answer;
+    EXPECT_NE(NewGame(*newcomer, "新人", &answer), 0) << answer;
+    if (club.moved) {
+        EXPECT_EQ(IndexOf("囤4"), 0);
+    }
+
+    for (int i = 0; i < kMembers; ++i) {
+        SCOPED_TRACE(i);
+        const bool lost = i >= kMembers - club.lost;
+        EXPECT_EQ(IndexOf("会" + Dec(i)) != 0, !lost);
+        if (!lost) {
+            EXPECT_NE(LordOf(games[static_cast<size_t>(i)]), 0);
+        }
+        const std::vector<std::string> told = Inbox(*members[static_cast<size_t>(i)]);
+        EXPECT_EQ(told, lost ? std::vector{std::string("cc") + kGameGivenToNewcomer} : std::vector<std::string>{});
+    }
+}
+
+const Club kClubs[] = {
+    {"ClubPlaying", true, 0},
+    {"ClubReading", false, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, ClubBesideHoarders, ::testing::Combine(::testing::ValuesIn(kHoards), ::testing::ValuesIn(kClubs)),
+                         [](const ::testing::TestParamInfo<std::tuple<Hoard, Club>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
 
 }  // namespace
 }  // namespace lc
