@@ -17,9 +17,10 @@
 // courting, a newcomer who only reads and sets a password through more than ten minutes of the
 // server's clock, a new player who drops before his first move and is back within 5 s, an owner
 // on a second computer, an owner whose other computer logged in meanwhile), while the server's
-// clock runs forty minutes; and reports every honest flow that did not complete, the games of
-// honest players given to newcomers later, the peak and settled memory, and an honest player's
-// round trip beside a loopback echo in the same run.
+// clock runs forty minutes; and reports every honest flow that did not complete (with how the
+// lords in play were held, when one was refused for want of a lord), the games of honest players
+// given to newcomers later, the peak and settled memory, and an honest player's round trip
+// beside a loopback echo in the same run.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -33,6 +34,7 @@
 #include <filesystem>
 #include <random>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -45,11 +47,14 @@
 #include <vector>
 
 #include "core/game.h"
+#include "platform/client_address.h"
 #include "platform/headless_platform.h"
 #include "platform/protected_file.h"
 #include "platform/thread.h"
 #include "platform/text.h"
+#include "server/admission/new_games.h"
 #include "server/connection_queues.h"
+#include "server/lords_in_play.h"
 #include "server/periodic_jobs.h"
 #include "server/server_events.h"
 #include "server/server_snapshot.h"
@@ -465,6 +470,36 @@ bool StillPlays(Game& game, int index, const std::string& nickname) {
     return std::any_of(world.roster.begin(), world.roster.end(), [&](const GameEntity& g) { return g.GetOwner() == index; });
 }
 
+// How the lords in play are held, told beside a refusal for want of one: how many games are
+// played or being played, and how the new games not being played, those a newcomer may be given,
+// spread over networks.
+std::string LordsHeld(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    const World& world = game.world;
+    int free = 0, kept = 0;
+    std::map<std::string, int> takeable;  // by network
+    for (int slot = 1; slot <= world.serverState.maxPlayers; ++slot) {
+        const int lord = LordInPlay(world, slot);
+        if (lord == 0) continue;
+        const int k = world.roster[lord].GetOwner();
+        if (IsFreeLord(world.roster[lord])) ++free;
+        if (!world.playerTable.Contains(k)) continue;
+        const PlayerRecord& record = world.playerTable[k];
+        if (IsNewGame(world, record) && !BeingPlayed(record))
+            ++takeable[NetworkGroupOf(record.ipAddress + ":0")];
+        else
+            ++kept;
+    }
+    int games = 0, most = 0;
+    for (const auto& [network, held] : takeable) {
+        games += held;
+        most = std::max(most, held);
+    }
+    return " (lords in play: " + std::to_string(free) + " free, " + std::to_string(kept) +
+           " held by games played or being played, " + std::to_string(games) + " by new games not being played in " +
+           std::to_string(takeable.size()) + " networks, at most " + std::to_string(most) + " in one)";
+}
+
 // What a stranger does in one turn, chosen at random.
 void StrangerTurn(const Honest& h, std::mt19937& random, const std::vector<std::string>& names, const std::atomic<bool>& stop) {
     auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
@@ -670,6 +705,7 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         auto c = std::make_unique<Client>(gamePort, from, 0, kHonestAnswerSeconds);
         std::string last;
         const int index = h.NewGame(*c, nickname, "HONEST-" + nickname, last);
+        if (index == 0) last += LordsHeld(game);
         record({flow + nickname, index != 0, index != 0 ? "" : last});
         if (index == 0) return;
         c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
@@ -725,6 +761,7 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         {
             Client c(gamePort, NetMachine(92, 0), 0, kHonestAnswerSeconds);
             index = h.NewGame(c, "掉线", "HONEST-掉线", last, &secret);
+            if (index == 0) last += LordsHeld(game);
         }
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const bool done = index != 0 && h.LogIn(NetMachine(92, 0), "掉线", "", "HONEST-掉线", secret,

@@ -32,10 +32,6 @@ bool Younger(const World& world, int a, int b) {
     return sinceA != sinceB ? sinceA > sinceB : a > b;
 }
 
-// A new game whose player is connected and has moved or acted is being played: it is neither
-// given away nor counted against its network.
-bool BeingPlayed(const PlayerRecord& record) { return record.newGamePlayed && !record.clientAddress.empty(); }
-
 struct GameToGive {
     int player = 0;
     int lord = 0;
@@ -91,6 +87,8 @@ bool IsNewGame(const World& world, const PlayerRecord& record) {
     if (!record.newGame || record.nickname.empty()) return false;
     return !(record.newGamePlayed && world.gameClock - record.newGameSince >= kPlayedTicks);
 }
+
+bool BeingPlayed(const PlayerRecord& record) { return record.newGamePlayed && !record.clientAddress.empty(); }
 
 void NotePlayed(World& world, int k) {
     // Only a game that is still new has anything to prove; any other record stays as it is.

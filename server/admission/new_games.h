@@ -44,6 +44,8 @@ bool TakeNewGame(Game& game, const std::string& sender);
 void StartNewGame(World& world, int k);
 // Whether the record's game is new now.
 bool IsNewGame(const World& world, const PlayerRecord& record);
+// Whether the record's new game is being played: its player is connected and has moved or acted.
+bool BeingPlayed(const PlayerRecord& record);
 // Player k plays his game: his move or world action was taken (a message its handler turned
 // away, a look, a list, a page, chat or a password plays nothing). Caller holds the world lock.
 void NotePlayed(World& world, int k);
