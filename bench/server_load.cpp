@@ -10,10 +10,17 @@
 // measured meanwhile. Built with the game, run by hand: bench_server_load.
 // `bench_server_load strangers` instead sets a stranger of many strategies at random (holding and
 // churning connections from many addresses and networks, bursts of password guesses, polling a
-// name, a replayed identity, idle new games, stalled readers) against honest flows beside it (new
-// games, resumes after a drop, slow resumes, 15 behind one router, courting), and reports every
-// honest flow that did not complete, the peak and settled memory, and an honest player's round
-// trip beside a loopback echo in the same run.
+// name, a replayed identity, idle new games, stalled readers), a stranger who logs in to his own
+// games again and again (with and without his machine's secret) and hoarders who take the lords
+// again as they free (with passwords, with idle connections, with one move each) against honest
+// flows beside them (new games, resumes after a drop, slow resumes, 15 behind one router,
+// courting, a newcomer who only reads and sets a password through more than ten minutes of the
+// server's clock, a new player who drops before his first move and is back within 5 s, an owner
+// on a second computer, an owner whose other computer logged in meanwhile), while the server's
+// clock runs forty minutes; and reports every honest flow that did not complete (with how the
+// lords in play were held, when one was refused for want of a lord), the games of honest players
+// given to newcomers later, the peak and settled memory, and an honest player's round trip
+// beside a loopback echo in the same run.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -27,6 +34,7 @@
 #include <filesystem>
 #include <random>
 #include <fstream>
+#include <map>
 #include <mutex>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -39,11 +47,15 @@
 #include <vector>
 
 #include "core/game.h"
+#include "platform/client_address.h"
 #include "platform/headless_platform.h"
 #include "platform/protected_file.h"
 #include "platform/thread.h"
 #include "platform/text.h"
+#include "server/admission/new_games.h"
 #include "server/connection_queues.h"
+#include "server/lords_in_play.h"
+#include "server/periodic_jobs.h"
 #include "server/server_events.h"
 #include "server/server_snapshot.h"
 #include "protocol/wire_messages.h"
@@ -92,6 +104,13 @@ public:
             done += static_cast<size_t>(sent);
         }
         return true;
+    }
+    // The next message besides the liveness probe, which the server sends every player now and
+    // then; empty when the connection ended.
+    std::string Answer() {
+        std::string message = Next();
+        while (message == WriteMessage(LivenessProbe{})) message = Next();
+        return message;
     }
     // The next whole message; empty when the connection ended.
     std::string Next() {
@@ -355,9 +374,13 @@ void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>
 
 // ---- a stranger of many strategies beside honest players ----
 
-constexpr auto kMixedTime = std::chrono::seconds(20);
+constexpr auto kMixedTime = std::chrono::seconds(40);
 constexpr int kMixedStrangers = 24;  // threads, each choosing a strategy at random again and again
 constexpr int kHonestAnswerSeconds = 10;
+// The server's clock runs as the game timer has it, the liveness probe (which also gives up new
+// games left too long) every 30 ticks, but half a minute of it every half second: the run covers
+// forty minutes of the server's clock.
+constexpr auto kHalfMinuteEvery = std::chrono::milliseconds(500);
 
 // The address of machine n of network net (a /24 each): 127.net.1.n.
 std::string NetMachine(int net, int n) { return "127." + std::to_string(net) + ".1." + std::to_string(1 + n % 250); }
@@ -372,18 +395,54 @@ struct Flow {
 struct Honest {
     uint16_t port;
     std::string title, version;
-    // The index given, 0 when the flow was refused (the answer in `last`).
-    int NewGame(Client& c, const std::string& nickname, const std::string& identity, std::string& last) const {
+    // The index given, 0 when the flow was refused (the answer in `last`); the machine keeps the
+    // secret it is given in `secret`, when there is one.
+    int NewGame(Client& c, const std::string& nickname, const std::string& identity, std::string& last,
+                std::string* secret = nullptr) const {
         if (c.Next() != "bb") return 0;
         c.Send(WriteMessage(ClientIdentification{1, title, version, identity}));
-        last = c.Next();
+        last = c.Answer();
         const auto assigned = ReadMessage<IndexAssigned>(last);
         if (!assigned) return 0;
         c.Send(WriteMessage(NicknameRegistration{nickname}));
-        last = c.Next();
+        last = c.Answer();
         if (MessageKey(last) != "iigg") return 0;
-        c.Next();  // the machine's secret, which this machine does not keep
+        const auto given = ReadMessage<MachineSecret>(c.Answer());
+        if (secret && given) *secret = given->secret;
         return assigned->playerIndex;
+    }
+    // A new game that makes a move, sets a password and is left: the index, 0 when refused.
+    int PlayedAndLeft(const std::string& from, const std::string& nickname, const std::string& password,
+                      std::string* secret = nullptr) const {
+        Client c(port, from, 0, kHonestAnswerSeconds);
+        std::string last;
+        const int index = NewGame(c, nickname, "HONEST-" + nickname, last, secret);
+        if (index == 0) return 0;
+        c.Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+        c.Send(WriteMessage(SetPasswordReport{index, password}));
+        c.Send("gg\x01\x01");  // answered once everything before it is
+        for (last = c.Answer(); !last.empty() && last != "aa出错！";) last = c.Answer();
+        return last.empty() ? 0 : index;
+    }
+    // One login, from the machine of that identity with the secret it keeps (none on a new
+    // machine), after `pause` at the boxes: whether he got in. A secret given goes to `kept`.
+    bool LogIn(const std::string& from, const std::string& nickname, const std::string& password,
+               const std::string& identity, const std::string& secret, std::chrono::milliseconds pause,
+               std::string& last, std::string* kept = nullptr) const {
+        Client c(port, from, 0, kHonestAnswerSeconds);
+        last = c.Next();
+        if (last != "bb") return false;
+        c.Send(WriteMessage(ClientIdentification{2, title, version, identity}));
+        last = c.Answer();
+        const auto assigned = ReadMessage<IndexAssigned>(last);
+        if (!assigned) return false;
+        std::this_thread::sleep_for(pause);
+        c.Send(WriteMessage(ResumeLogin{nickname, password, assigned->playerIndex, secret}));
+        last = c.Answer();
+        if (MessageKey(last) != "iiff") return false;
+        const auto given = ReadMessage<MachineSecret>(c.Answer());
+        if (kept && given) *kept = given->secret;
+        return true;
     }
     // A resume with the password, after `pause` at the boxes; tried again after a wait it is told
     // of, as a person would, for a minute at most.
@@ -391,24 +450,55 @@ struct Honest {
                 std::chrono::milliseconds pause, std::string& last) const {
         const auto giveUp = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < giveUp) {
-            Client c(port, from, 0, kHonestAnswerSeconds);
-            if (c.Next() != "bb") {
-                std::this_thread::sleep_for(std::chrono::seconds(1));
-                continue;
-            }
-            c.Send(WriteMessage(ClientIdentification{2, title, version, "HONEST-" + nickname}));
-            last = c.Next();
-            const auto assigned = ReadMessage<IndexAssigned>(last);
-            if (!assigned) continue;
-            std::this_thread::sleep_for(pause);
-            c.Send(WriteMessage(ResumeLogin{nickname, password, assigned->playerIndex}));
-            last = c.Next();
-            if (MessageKey(last) == "iiff") return true;
-            std::this_thread::sleep_for(std::chrono::seconds(2));
+            if (LogIn(from, nickname, password, "HONEST-" + nickname, "", pause, last)) return true;
+            std::this_thread::sleep_for(std::chrono::seconds(last == "bb" ? 1 : 2));
         }
         return false;
     }
 };
+
+int ServerClock(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    return game.world.gameClock;
+}
+
+// Whether player index still holds a general, under that nickname.
+bool StillPlays(Game& game, int index, const std::string& nickname) {
+    std::lock_guard lock(game.world.worldMutex);
+    const World& world = game.world;
+    if (!world.playerTable.Contains(index) || world.playerTable[index].nickname != nickname) return false;
+    return std::any_of(world.roster.begin(), world.roster.end(), [&](const GameEntity& g) { return g.GetOwner() == index; });
+}
+
+// How the lords in play are held, told beside a refusal for want of one: how many games are
+// played or being played, and how the new games not being played, those a newcomer may be given,
+// spread over networks.
+std::string LordsHeld(Game& game) {
+    std::lock_guard lock(game.world.worldMutex);
+    const World& world = game.world;
+    int free = 0, kept = 0;
+    std::map<std::string, int> takeable;  // by network
+    for (int slot = 1; slot <= world.serverState.maxPlayers; ++slot) {
+        const int lord = LordInPlay(world, slot);
+        if (lord == 0) continue;
+        const int k = world.roster[lord].GetOwner();
+        if (IsFreeLord(world.roster[lord])) ++free;
+        if (!world.playerTable.Contains(k)) continue;
+        const PlayerRecord& record = world.playerTable[k];
+        if (IsNewGame(world, record) && !BeingPlayed(record))
+            ++takeable[NetworkGroupOf(record.ipAddress + ":0")];
+        else
+            ++kept;
+    }
+    int games = 0, most = 0;
+    for (const auto& [network, held] : takeable) {
+        games += held;
+        most = std::max(most, held);
+    }
+    return " (lords in play: " + std::to_string(free) + " free, " + std::to_string(kept) +
+           " held by games played or being played, " + std::to_string(games) + " by new games not being played in " +
+           std::to_string(takeable.size()) + " networks, at most " + std::to_string(most) + " in one)";
+}
 
 // What a stranger does in one turn, chosen at random.
 void StrangerTurn(const Honest& h, std::mt19937& random, const std::vector<std::string>& names, const std::atomic<bool>& stop) {
@@ -475,6 +565,64 @@ void StrangerTurn(const Honest& h, std::mt19937& random, const std::vector<std::
     }
 }
 
+// Strangers who log in to their own games again and again with the right passwords: three at a
+// time from machines of one network without the secret of their machine, and forty at once from
+// another with it. Their games are made before the run.
+struct OwnGames {
+    std::vector<std::string> names, secrets;
+};
+
+void LogInAgainAndAgain(const Honest& h, int net, OwnGames games, bool withSecret, const std::atomic<bool>& stop) {
+    AsIfElsewhere();
+    const int atOnce = withSecret ? 40 : static_cast<int>(games.names.size());
+    std::mutex mutex;
+    for (int round = 0; !stop; ++round) {
+        std::vector<std::thread> logins;
+        for (int k = 0; k < atOnce; ++k)
+            logins.emplace_back([&, k] {
+                const size_t g = static_cast<size_t>(k) % games.names.size();
+                std::string secret;
+                if (withSecret) {
+                    std::lock_guard lock(mutex);
+                    secret = games.secrets[g];
+                }
+                std::string last, given;
+                if (h.LogIn(NetMachine(net, round * atOnce + k), games.names[g], "pw", "STRANGER-" + games.names[g],
+                            secret, std::chrono::milliseconds(0), last, &given) &&
+                    withSecret) {
+                    std::lock_guard lock(mutex);
+                    games.secrets[g] = given;
+                }
+            });
+        for (std::thread& t : logins) t.join();
+    }
+}
+
+// A hoarder who takes every lord he can, and again as they free: each game left at once with a
+// password, kept connected and idle (from three addresses of his network), or left at once after
+// one move.
+enum class Hoard { WithPasswords, IdleConnections, OneMoveEach };
+
+void HoardLords(const Honest& h, int net, Hoard kind, std::atomic<int>& games, const std::atomic<bool>& stop) {
+    AsIfElsewhere();
+    std::vector<std::unique_ptr<Client>> held;
+    for (int k = 0; !stop; ++k) {
+        const std::string name = "囤" + std::to_string(net) + "-" + std::to_string(k);
+        auto c = std::make_unique<Client>(h.port, NetMachine(net, kind == Hoard::IdleConnections ? k % 3 : 0), 0, 5);
+        std::string last;
+        const int index = h.NewGame(*c, name, "HOARD-" + name, last);
+        if (index == 0) {  // no lord to be had: again in a moment
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
+        ++games;
+        if (kind == Hoard::WithPasswords) c->Send(WriteMessage(SetPasswordReport{index, "pw"}));
+        if (kind == Hoard::OneMoveEach) c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+        if (kind == Hoard::IdleConnections) held.push_back(std::move(c));
+        else c->Answer();
+    }
+}
+
 void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
     const Honest h{gamePort, game.world.profile.GetTitle(), game.world.profile.GetVersion()};
     std::mutex mutex;
@@ -483,28 +631,34 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         std::lock_guard lock(mutex);
         flows.push_back(std::move(flow));
     };
-    // Players who made their games before, set a password and dropped: the names strangers aim at.
+    // Players who made their games before, each at home: they played, set a password and left.
+    // Their names are the ones strangers aim at.
     std::vector<std::string> names, passwords;
     for (int i = 0; i < 6; ++i) {
-        const std::string name = "归" + std::to_string(i);
-        Client c(gamePort, NetMachine(50, i), 0, kHonestAnswerSeconds);
-        std::string last;
-        const int index = h.NewGame(c, name, "HONEST-" + name, last);
-        if (index) {
-            c.Send(WriteMessage(SetPasswordReport{index, "pw" + std::to_string(i)}));
-            last = c.Next();
-        }
-        if (last == "cc密码设置成功！") {
+        const std::string name = "归" + std::to_string(i), password = "pw" + std::to_string(i);
+        if (h.PlayedAndLeft(NetMachine(50 + i, 0), name, password) != 0) {
             names.push_back(name);
-            passwords.push_back("pw" + std::to_string(i));
+            passwords.push_back(password);
         } else {
-            record({"setting up " + name, false, last});
+            record({"setting up " + name, false, "no game"});
         }
     }
-    if (names.empty()) {
-        names.push_back("无名");
-        passwords.push_back("");
+    // Two owners who play at home and now and then on a second computer.
+    std::string homeSecret;
+    const bool ownersIn = h.PlayedAndLeft(NetMachine(93, 0), "主甲", "pw甲") != 0 &&
+                          h.PlayedAndLeft(NetMachine(94, 0), "主乙", "pw乙", &homeSecret) != 0;
+    if (!ownersIn) record({"setting up the owners", false, "no game"});
+    names.insert(names.end(), {"主甲", "主乙"});
+    // The strangers' own games.
+    OwnGames own, ownWithSecrets;
+    for (int g = 0; g < 3; ++g) {
+        own.names.push_back("己" + std::to_string(g));
+        ownWithSecrets.names.push_back("他" + std::to_string(g));
+        ownWithSecrets.secrets.emplace_back();
+        h.PlayedAndLeft(NetMachine(140, 0), own.names.back(), "pw");
+        h.PlayedAndLeft(NetMachine(141, 0), ownWithSecrets.names.back(), "pw", &ownWithSecrets.secrets.back());
     }
+
     const long before = RssKib();
     std::atomic<bool> stop{false};
     std::atomic<long> peak{before};
@@ -514,6 +668,17 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
     });
+    std::thread serverClock([&] {
+        while (!stop) {
+            std::this_thread::sleep_for(kHalfMinuteEvery);
+            {
+                std::lock_guard lock(game.world.worldMutex);
+                game.world.gameClock += 30;
+            }
+            ProbeClients(game);
+        }
+    });
+    const int clockAtStart = ServerClock(game);
     std::vector<std::thread> threads;
     for (int t = 0; t < kMixedStrangers; ++t)
         threads.emplace_back([&, t] {
@@ -521,19 +686,41 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
             std::mt19937 random(static_cast<unsigned>(1000 + t));
             while (!stop) StrangerTurn(h, random, names, stop);
         });
+    threads.emplace_back(LogInAgainAndAgain, std::cref(h), 140, own, false, std::cref(stop));
+    threads.emplace_back(LogInAgainAndAgain, std::cref(h), 141, ownWithSecrets, true, std::cref(stop));
+    std::atomic<int> hoarded{0};
+    threads.emplace_back(HoardLords, std::cref(h), 142, Hoard::WithPasswords, std::ref(hoarded), std::cref(stop));
+    threads.emplace_back(HoardLords, std::cref(h), 143, Hoard::IdleConnections, std::ref(hoarded), std::cref(stop));
+    threads.emplace_back(HoardLords, std::cref(h), 144, Hoard::OneMoveEach, std::ref(hoarded), std::cref(stop));
+
     std::vector<std::thread> honest;
+    // Players who stay and play: their connections, and who should still hold his game at the end.
+    struct Staying {
+        std::unique_ptr<Client> line;
+        int index = 0;
+        std::string nickname;
+    };
+    std::vector<Staying> staying;
+    auto joinAndPlay = [&](const std::string& from, const std::string& nickname, const std::string& flow) {
+        auto c = std::make_unique<Client>(gamePort, from, 0, kHonestAnswerSeconds);
+        std::string last;
+        const int index = h.NewGame(*c, nickname, "HONEST-" + nickname, last);
+        if (index == 0) last += LordsHeld(game);
+        record({flow + nickname, index != 0, index != 0 ? "" : last});
+        if (index == 0) return;
+        c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+        std::lock_guard lock(mutex);
+        staying.push_back({std::move(c), index, nickname});
+    };
     // New games, each from a network of its own, now and then.
     honest.emplace_back([&] {
-        for (int i = 0; i < 8; ++i) {
-            Client c(gamePort, NetMachine(60 + i, 0), 0, kHonestAnswerSeconds);
-            std::string last;
-            const bool done = h.NewGame(c, "新" + std::to_string(i), "HONEST-新" + std::to_string(i), last) != 0;
-            record({"new game 新" + std::to_string(i), done, done ? "" : last});
+        for (int i = 0; i < 8 && !stop; ++i) {
+            joinAndPlay(NetMachine(60 + i, 0), "新" + std::to_string(i), "new game ");
             std::this_thread::sleep_for(kMixedTime / 10);
         }
     });
     // Resumes after a drop, quick and slow (a minute at the boxes would outlast the run: 8 s).
-    for (size_t i = 0; i < names.size(); ++i)
+    for (size_t i = 0; i < 6 && i < passwords.size(); ++i)
         honest.emplace_back([&, i] {
             std::this_thread::sleep_for(kMixedTime / 8 * (i % 4));
             const auto pause = i % 2 == 0 ? std::chrono::milliseconds(200) : std::chrono::milliseconds(8000);
@@ -543,14 +730,61 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         });
     // 15 behind one router.
     honest.emplace_back([&] {
-        std::vector<std::unique_ptr<Client>> club;
-        for (int i = 0; i < 15; ++i) {
-            club.push_back(std::make_unique<Client>(gamePort, NetMachine(80, 0), 0, kHonestAnswerSeconds));
-            std::string last;
-            const bool done = h.NewGame(*club.back(), "会" + std::to_string(i), "HONEST-会" + std::to_string(i), last) != 0;
-            record({"behind one router 会" + std::to_string(i), done, done ? "" : last});
+        for (int i = 0; i < 15 && !stop; ++i) joinAndPlay(NetMachine(80, 0), "会" + std::to_string(i), "behind one router ");
+    });
+    // A newcomer who only reads his lists and pages, looks around and sets a password, through more
+    // than ten minutes of the server's clock: he is told nothing, and his game stays his.
+    honest.emplace_back([&] {
+        Client c(gamePort, NetMachine(91, 0), 0, kHonestAnswerSeconds);
+        std::string last;
+        const int index = h.NewGame(c, "读者", "HONEST-读者", last);
+        const int began = ServerClock(game);
+        bool kept = index != 0;
+        for (int k = 0; kept && !stop && ServerClock(game) - began <= 660; ++k) {
+            c.Send(WriteMessage(PlayerListQuery{}));
+            c.Send(WriteMessage(NewsPageQuery{k % 3}));
+            c.Send(WriteMessage(CellLookQuery{index, 8, 5}));
+            if (k == 3) c.Send(WriteMessage(SetPasswordReport{index, "pw读者"}));
+            c.Send("gg\x01\x01");  // answered once everything before it is
+            for (last = c.Answer(); kept && last != "aa出错！"; last = c.Answer())
+                kept = !last.empty() && last.find("让给") == std::string::npos;
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        std::this_thread::sleep_for(kMixedTime / 2);
+        kept = kept && ServerClock(game) - began > 600 && StillPlays(game, index, "读者");
+        record({"reads and sets a password through ten minutes of the server's clock 读者", kept, kept ? "" : last});
+    });
+    // A new player whose line drops before his first move, back on his machine 3 s later.
+    honest.emplace_back([&] {
+        std::this_thread::sleep_for(kMixedTime / 5);
+        std::string last, secret;
+        int index = 0;
+        {
+            Client c(gamePort, NetMachine(92, 0), 0, kHonestAnswerSeconds);
+            index = h.NewGame(c, "掉线", "HONEST-掉线", last, &secret);
+            if (index == 0) last += LordsHeld(game);
+        }
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+        const bool done = index != 0 && h.LogIn(NetMachine(92, 0), "掉线", "", "HONEST-掉线", secret,
+                                                std::chrono::milliseconds(0), last);
+        record({"dropped before his first move, back 3 s later 掉线", done, done ? "" : last});
+    });
+    // An owner on a second computer; an owner whose other computer logged in meanwhile, back home.
+    // Each is let in at his first try.
+    honest.emplace_back([&] {
+        std::this_thread::sleep_for(kMixedTime / 4);
+        std::string last;
+        const bool done =
+            ownersIn && h.LogIn(NetMachine(95, 0), "主甲", "pw甲", "HONEST-主甲-2", "", std::chrono::milliseconds(0), last);
+        record({"an owner on a second computer 主甲", done, done ? "" : last});
+    });
+    honest.emplace_back([&] {
+        std::this_thread::sleep_for(kMixedTime / 3);
+        std::string last;
+        bool done =
+            ownersIn && h.LogIn(NetMachine(96, 0), "主乙", "pw乙", "HONEST-主乙-2", "", std::chrono::milliseconds(0), last);
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        done = done && h.LogIn(NetMachine(94, 0), "主乙", "pw乙", "HONEST-主乙", homeSecret, std::chrono::milliseconds(0), last);
+        record({"an owner back home after his other computer logged in 主乙", done, done ? "" : last});
     });
     // Courting, and looks measured beside a plain echo.
     std::vector<double> served, echoed;
@@ -566,7 +800,7 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         }
         for (int k = 0; k < 3 && index; ++k) {
             c.Send(WriteMessage(CourtingRequest{index, lord, 1 + k}));
-            last = c.Next();
+            last = c.Answer();
             record({"courting " + std::to_string(k + 1), !last.empty(), last});
         }
         if (!index) record({"courting player's new game", false, last});
@@ -574,7 +808,7 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         for (int k = 0; index && !stop; ++k) {
             auto start = Clock::now();
             c.Send(Request(index, 2 * k));
-            if (c.Next().empty()) {
+            if (c.Answer().empty()) {
                 record({"looks", false, "no answer"});
                 break;
             }
@@ -590,18 +824,34 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
     stop = true;
     for (std::thread& t : threads) t.join();
     for (std::thread& t : honest) t.join();
+    serverClock.join();
+    // The players who stayed, and whether each still holds his game.
+    std::vector<std::string> givenAway;
+    for (const Staying& s : staying)
+        if (!StillPlays(game, s.index, s.nickname)) givenAway.push_back(s.nickname);
+    const int minutes = (ServerClock(game) - clockAtStart) / 60;
+    staying.clear();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const long settled = RssKib();
     sampler.join();
 
     int failed = 0;
     for (const Flow& f : flows) failed += !f.done;
-    std::printf("a stranger of many strategies for %lld s (%d threads: holding and churning from %d networks, bursts of"
-                " guesses, polling a name, a replayed identity, idle new games, stalled readers)\n",
-                static_cast<long long>(kMixedTime.count()), kMixedStrangers, 24);
+    std::printf("a stranger of many strategies for %lld s, %d minutes of the server's clock (%d threads: holding and"
+                " churning from %d networks, bursts of guesses, polling a name, a replayed identity, idle new games,"
+                " stalled readers; and beside them logins to his own games again and again, three at a time without"
+                " his secret and forty at once with it, and hoarders of lords with passwords, with idle connections"
+                " and with one move each)\n",
+                static_cast<long long>(kMixedTime.count()), minutes, kMixedStrangers, 24);
     std::printf("  honest flows completed %zu of %zu   (target: all)\n", flows.size() - failed, flows.size());
     for (const Flow& f : flows)
-        if (!f.done) std::printf("    not completed: %s (last answer: \"%s\")\n", f.name.c_str(), f.last.c_str());
+        if (!f.done)
+            std::printf("    not completed: %s (last answer: \"%s\")\n", GbkToUtf8(f.name).c_str(),
+                        GbkToUtf8(f.last).c_str());
+    std::printf("  games of honest players who stayed and played, given to newcomers from other networks while still"
+                " new: %zu", givenAway.size());
+    for (const std::string& nickname : givenAway) std::printf(" %s", GbkToUtf8(nickname).c_str());
+    std::printf("\n  new games the hoarders were given: %d\n", hoarded.load());
     if (!served.empty() && !echoed.empty())
         std::printf("  round trip (microseconds): echo p50 %.1f p99 %.1f; honest look p50 %.1f p99 %.1f; ratio p99 %.2f\n",
                     Percentile(echoed, 0.5), Percentile(echoed, 0.99), Percentile(served, 0.5), Percentile(served, 0.99),
@@ -750,7 +1000,7 @@ void Run(Game& game, uint16_t gamePort, uint16_t echoPort, int messages) {
 }
 
 // "strangers" as the first argument runs the stranger of many strategies instead, on a server of
-// its own (about half a minute).
+// its own (about a minute).
 bool OnlyStrangers(int argc, char** argv) { return argc > 1 && std::string(argv[1]) == "strangers"; }
 
 }  // namespace
@@ -766,7 +1016,11 @@ int main(int argc, char** argv) {
     Settings settings;
     settings.snapshotPassword = "Bench123";
     HeadlessPlatform host(folder, settings);  // the limits a host gets by default
-    Game game(host.platform);
+    // With the machine's own clock, so that the waits of logins run out as they do on a host.
+    SystemClock clock;
+    Platform platform{host.window, host.dialogs, host.timer,   host.clipboard, host.links, host.audio,
+                      clock,       *host.server, *host.client, folder,         settings,   {}};
+    Game game(platform);
     testing::SetUpServerWorld(game.world, "bench", kPlayers);
     if (!ConnectServerControl(game)) return 1;
 

@@ -18,8 +18,9 @@ struct PlayerRecord {
     std::string identity;       // machine identity; on the server empty once out of the game
     // On the server: the machine identity its connection gave at first contact, whatever the kind.
     std::string contactIdentity;
-    // On the server: the digest of the secret given to the player's machine at his last login.
-    std::string machineSecret;
+    // On the server: the digests of the secrets given to the player's machines, one each, the
+    // one given last at the end.
+    std::vector<std::string> machineSecrets;
     // On the server: players who asked this one for his record or his battle, owed one answer.
     std::vector<int> askedBy;
     // On the server: how fast this player relays messages to others and posts public chat.
@@ -27,11 +28,9 @@ struct PlayerRecord {
     RateBucket chatRate;
     // On the server: how fast this player sends challenges.
     RateBucket challengeRate;
-    // On the server: a new game given its lord and not yet played for long; left early and for
-    // long, or kept connected without being played, it is given up and its lord comes free.
-    bool unplayedNewGame = false;
-    // On the server: whether it has moved or acted since newGameSince (the game clock at its
-    // lord, or at its player's return while it was still new).
+    // On the server: a game given its lord in this run, new until it has been played; whether it
+    // has made a move or a world action; the game clock at its lord (server/admission/new_games.h).
+    bool newGame = false;
     bool newGamePlayed = false;
     int newGameSince = 0;
     std::string ipAddress;

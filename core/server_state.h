@@ -1,12 +1,33 @@
 #pragma once
 // ServerState: this instance's server. hostName is empty exactly when this instance is not a
 // server.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "core/attempt_log.h"
+#include "core/turn_queue.h"
 #include "platform/array1.h"
 
 namespace lc {
+
+struct Game;
+
+// A login whose password waits for its check (server/admission/password_checks.h).
+struct WaitingLogin {
+    std::string sender;         // the connection it came on
+    int placeholder = 0;        // the record of that connection's continuing contact
+    std::string nicknameField;  // as the client padded it
+    std::string password;
+    std::string secret;  // the machine's secret it came with, if any
+    std::string hash;    // the stored hash it is checked against
+    bool ownMachine = false;  // the secret was one of the player's machines' when it arrived
+    int64_t arrivedMs = 0;
+    // What follows the check; runs with the world lock held.
+    void (*finish)(Game& game, const WaitingLogin& login, bool matches) = nullptr;
+
+    bool operator==(const WaitingLogin&) const = default;
+};
 
 struct ServerState {
     std::string hostName;
@@ -26,8 +47,11 @@ struct ServerState {
     AttemptLog newGames;             // by address
     AttemptLog passwordChanges;      // by player
     AttemptLog courtings;            // by player
-    // Password checks of logins running now (each takes much memory for a moment).
-    int passwordChecks = 0;
+    // Logins waiting for their password checks, in turn by network; the connections whose
+    // login is being checked now; the threads that check (each check takes much memory).
+    TurnQueue<WaitingLogin> waitingLogins;
+    std::vector<std::string> loginsInCheck;
+    int passwordCheckers = 0;
 
     bool operator==(const ServerState&) const = default;
 };

@@ -3,9 +3,9 @@
 #include <mutex>
 
 #include "core/game.h"
-#include "server/abandoned_games.h"
+#include "server/admission/machine_secrets.h"
+#include "server/admission/new_games.h"
 #include "server/lords_in_play.h"
-#include "server/machine_secret.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 
@@ -13,7 +13,6 @@ namespace lc {
 namespace {
 
 constexpr int kMaxDraws = 1000;  // the draw stops once it has gone past this many
-constexpr int64_t kNewGameWindowMs = 60 * 60'000;
 
 constexpr StartCorner kStartCorners[] = {
     {8, 6},  // 密林
@@ -22,21 +21,12 @@ constexpr StartCorner kStartCorners[] = {
     {1, 6},  // 沙漠
 };
 
-AttemptLimit NewGameLimit(const Game& game) {
-    return {.most = game.platform.settings.newGamesPerHour, .windowMs = kNewGameWindowMs};
-}
-
 std::string CellName(const World& world, int x, int y) {
     if (!world.mapGrid.Contains(x) || !world.mapGrid[x].Contains(y)) return {};
     return world.mapGrid[x][y].GetName();
 }
 
 }  // namespace
-
-bool TakeNewGame(Game& game, const std::string& sender) {
-    return game.world.serverState.newGames.Take(NewGameLimit(game), AddressGroupOf(sender),
-                                                game.platform.clock.SteadyMs());
-}
 
 int DrawLord(const World& world, Random15& random) {
     const int maxPlayers = world.serverState.maxPlayers;
@@ -62,9 +52,9 @@ void AssignLord(Game& game, const std::string& sender) {
 
 void AssignLordUnderLock(Game& game, const std::string& sender) {
     World& world = game.world;
-    int lord = DrawLord(world, game.random);
-    if (lord == 0 && GiveUpAGameLeftUnplayed(world)) lord = DrawLord(world, game.random);
     const int e = FirstRecordOf(world, sender);
+    int lord = e == 0 ? 0 : DrawLord(world, game.random);
+    if (e != 0 && lord == 0) lord = GiveNewcomerALord(game, sender);
     if (e == 0 || lord == 0) {
         SendTo(game, sender, ErrorNotice{"很遗憾，现在战场上已经没有任何战士了，请投奔别处吧！"});
         return;
@@ -76,14 +66,12 @@ void AssignLordUnderLock(Game& game, const std::string& sender) {
     GameEntity& entity = world.roster[lord];
     entity.SetOwner(e);
     record.generalCount += 1;
-    record.unplayedNewGame = true;
-    record.newGamePlayed = false;
-    record.newGameSince = world.gameClock;
+    StartNewGame(world, e);
     game.platform.server.MarkLoggedIn(sender);
     AppendNews(world, record.nickname + "出现在" + CellName(world, corner.x, corner.y) + "！");
     AppendNews(world, record.nickname + "招到了" + entity.GetName() + "。");
     SendTo(game, sender, LordAssigned{lord, corner.x, corner.y});
-    GiveMachineSecret(game, e);
+    GiveMachineSecret(game, e, {});
 }
 
 }  // namespace lc

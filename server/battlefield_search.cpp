@@ -4,7 +4,7 @@
 
 #include "core/game.h"
 #include "data/map_grid.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/final_stage_refusal.h"
 #include "server/scrap_texts.h"
 #include "server/server_send.h"

@@ -6,7 +6,7 @@
 #include "core/game.h"
 #include "data/bandit_kind_table.h"
 #include "platform/text.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/beasts.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"

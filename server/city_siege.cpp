@@ -9,7 +9,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "roster/roster_id.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/city_garrison.h"
 #include "server/offline_events.h"
 #include "server/player_battle.h"

@@ -4,7 +4,6 @@
 #include <mutex>
 
 #include "core/game.h"
-#include "server/abandoned_games.h"
 #include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -53,7 +52,6 @@ void PlayerLeft(Game& game, int k) {
     PlayerRecord& record = world.playerTable[k];
     record.clientAddress.clear();
     record.lastSeenTime = world.gameClock;
-    NoteNewGameLeft(record, world.gameClock);
     record.acceptsChat = 1;
     record.askedBy.clear();
     // A challenge that waits for his answer is no battle yet: declining it by leaving costs nothing.

@@ -5,9 +5,7 @@
 #include "core/disk_info.h"
 #include "core/game.h"
 #include "platform/text.h"
-#include "server/abandoned_games.h"
-#include "server/assign_lord.h"
-#include "server/lords_in_play.h"
+#include "server/admission/new_games.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 
@@ -61,7 +59,7 @@ std::string Refusal(Game& game, const ClientIdentification& contact, const std::
         return "您已连线此服务器，不能再连了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
     if (world.serverState.finalStage == 1)
         return "此服务器的战场已经到了最终的决战阶段，新人无法加入了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
-    if ((!AnyFreeLordInPlay(world) && !AnyGameLeftUnplayed(world)) || tableFull) return noLord;
+    if (!LordForNewcomer(world, sender) || tableFull) return noLord;
     // Counted here, before the lord is drawn, with the check under the same lock.
     if (!TakeNewGame(game, sender)) return kTooManyNewGames;
     return {};

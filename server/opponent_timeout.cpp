@@ -3,11 +3,11 @@
 #include <mutex>
 
 #include "core/game.h"
-#include "server/abandoned_games.h"
+#include "protocol/wire_messages.h"
+#include "server/admission/new_games.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 #include "server/world_query.h"
-#include "protocol/wire_messages.h"
 
 namespace lc {
 

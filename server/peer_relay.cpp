@@ -5,12 +5,12 @@
 #include <vector>
 
 #include "core/game.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/battle_results.h"
 #include "server/opponent_timeout.h"
 #include "server/player_lookup.h"
-#include "server/world_query.h"
 #include "server/server_send.h"
+#include "server/world_query.h"
 
 namespace lc {
 namespace {

@@ -7,12 +7,12 @@
 #include "core/game.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/free_generals.h"
 #include "server/player_lookup.h"
 #include "server/player_reports.h"
-#include "server/server_send.h"
 #include "server/server_logs.h"
+#include "server/server_send.h"
 #include "server/server_snapshot.h"
 
 namespace lc {

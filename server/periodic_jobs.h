@@ -24,8 +24,8 @@ bool StartSaveThread(Game& game, PeriodicJobRoutine job);
 void SaveGameBackup(Game& game);
 void SaveGameRegular(Game& game);
 // "test" to every online player; a connection that cannot take it is closed, and the
-// client-left handling marks its player offline. New games abandoned before they were played
-// are given up first (abandoned_games.h).
+// client-left handling marks its player offline. New games their players have left for longer
+// than they are kept are given up first (admission/new_games.h).
 void ProbeClients(Game& game);
 // Every occupied city with defence 50 or more pays its toll plus 5 gold per full 100 of
 // defence to its occupier; online occupiers are told their count and sum ("iill"), and the

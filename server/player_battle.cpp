@@ -5,7 +5,7 @@
 #include "core/game.h"
 #include "data/map_grid.h"
 #include "platform/text.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/opponent_timeout.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"

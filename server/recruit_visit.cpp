@@ -6,7 +6,7 @@
 #include "data/map_grid.h"
 #include "data/table_lookup.h"
 #include "roster/general_table.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 

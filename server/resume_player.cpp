@@ -1,19 +1,16 @@
 #include "server/resume_player.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <mutex>
-#include <optional>
 
 #include "core/game.h"
 #include "platform/text.h"
+#include "server/admission/login_waits.h"
+#include "server/admission/machine_secrets.h"
+#include "server/admission/password_checks.h"
 #include "server/client_left.h"
-#include "server/login_admission.h"
-#include "server/machine_secret.h"
-#include "server/password_check.h"
 #include "server/player_lookup.h"
-#include "server/world_query.h"
 #include "server/server_send.h"
+#include "server/world_query.h"
 
 namespace lc {
 namespace {
@@ -81,6 +78,45 @@ bool IsContinuingContact(const World& world, int n, const std::string& sender) {
            world.playerTable[n].identity.empty();
 }
 
+// Refused: told why, and the connection closes.
+void Refuse(Game& game, const std::string& sender, const std::string& text) {
+    RefuseAndClose(game, sender, DisplayText{text});
+}
+
+// Takes record f up on the continuing contact n of sender, whose machine sent `secret`.
+void Resume(Game& game, int f, int n, const std::string& sender, const std::string& nicknameField,
+            const std::string& secret) {
+    World& world = game.world;
+    // Still online on a connection that has not been seen to end (a line that dropped without
+    // a word): that one is over now.
+    if (const std::string old = world.playerTable[f].clientAddress; !old.empty()) {
+        PlayerLeft(game, f);
+        game.platform.server.Disconnect(old);
+    }
+    MoveRecord(world, f, n);
+    AppendNews(world, nicknameField + "再次回到了战场！");
+    SendTo(game, sender, StateOf(world, n));
+    GiveMachineSecret(game, n, secret);
+    game.platform.server.MarkLoggedIn(sender);
+}
+
+// After the password check of a login; the world lock is held.
+void FinishResume(Game& game, const WaitingLogin& login, bool matches) {
+    World& world = game.world;
+    // This connection may have gone, or another login taken the record, meanwhile.
+    if (!IsContinuingContact(world, login.placeholder, login.sender)) return;
+    const int f = SavedRecordOf(world, login.nicknameField);
+    if (f == 0 || world.playerTable[f].password != login.hash) return Refuse(game, login.sender, kNotFound);
+    LoginWaits waits =
+        LoginWaits::Arrived(game, login.sender, Trim(login.nicknameField), login.ownMachine, login.arrivedMs);
+    if (!matches) {
+        VoidMachineSecret(world.playerTable[f], login.secret);
+        return Refuse(game, login.sender, kWrongPassword);
+    }
+    waits.Succeeded();
+    Resume(game, f, login.placeholder, login.sender, login.nicknameField, login.secret);
+}
+
 }  // namespace
 
 void ResumePlayer(Game& game, std::string_view message, const std::string& sender) {
@@ -89,82 +125,54 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
     // The nickname field as the client padded it; the password without its left padding, which
     // is the password itself: none may begin with a space.
     const std::string nicknameField = FixedText(login->nickname, 10);
-    const std::string name = Trim(nicknameField);
     const std::string& password = login->password;
     const int n = login->playerIndex;
     World& world = game.world;
-    auto refuse = [&](const std::string& text) { RefuseAndClose(game, sender, DisplayText{text}); };
-    auto resume = [&](int f) {
-        // Still online on a connection that has not been seen to end (a line that dropped
-        // without a word): that one is over now.
-        if (const std::string old = world.playerTable[f].clientAddress; !old.empty()) {
-            PlayerLeft(game, f);
-            game.platform.server.Disconnect(old);
-        }
-        MoveRecord(world, f, n);
-        PlayerRecord& record = world.playerTable[n];
-        // Back while still new: he has another stretch to start playing in.
-        if (record.unplayedNewGame) {
-            record.newGameSince = world.gameClock;
-            record.newGamePlayed = false;
-        }
-        AppendNews(world, nicknameField + "再次回到了战场！");
-        SendTo(game, sender, StateOf(world, n));
-        GiveMachineSecret(game, n);
-        game.platform.server.MarkLoggedIn(sender);
-    };
-    std::string hash;
-    std::optional<LoginAdmission> admission;
-    {
-        std::lock_guard lock(world.worldMutex);
-        if (!IsContinuingContact(world, n, sender)) return;
-        const int f = SavedRecordOf(world, nicknameField);
-        if (f != 0 && world.playerTable[f].identity.empty()) {
-            const PlayerRecord& saved = world.playerTable[f];
-            refuse(LastOfflineEvent(saved) +
-                   "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！");
-            return;
-        }
-        // Only the secret the server gave the owner's machine spares him the limits below.
-        const bool ownMachine = f != 0 && MachineSecretMatches(world.playerTable[f].machineSecret, login->secret);
-        admission.emplace(game, sender, name, ownMachine);
-        if (std::string refusal = admission->Arrive(); !refusal.empty()) return refuse(refusal);
-        if (f == 0) return refuse(kNotFound);
-        if (std::string refusal = admission->NameWaits(); !refusal.empty()) return refuse(refusal);
-        const PlayerRecord& saved = world.playerTable[f];
-        if (saved.password.empty()) {
-            if (!password.empty()) {
-                admission->WrongPassword();
-                return refuse(kWrongPassword);
-            }
-            // Such a game is taken up on the machine that made it. What a client says of its
-            // machine proves nothing, so this only tells an honest player where to go; it lifts
-            // none of the waits above.
-            if (!ownMachine && world.playerTable[n].contactIdentity != saved.identity)
-                return refuse(kNoPasswordElsewhere);
-            // No password vouches for him: a connection of his that still answers stays. One
-            // that does not is found out by a probe within seconds, and he tries again.
-            if (!saved.clientAddress.empty()) {
-                game.platform.server.SendConfirmed(saved.clientAddress, WriteMessage(LivenessProbe{}));
-                return refuse(kEarlierLineOpen);
-            }
-            admission->Succeeded();
-            return resume(f);
-        }
-        if (std::string refusal = admission->BeginCheck(); !refusal.empty()) return refuse(refusal);
-        hash = saved.password;
-    }
-    // Checked without the lock: it takes a noticeable time.
-    const bool matches = PasswordMatches(hash, password);
+    auto refuse = [&](const std::string& text) { Refuse(game, sender, text); };
     std::lock_guard lock(world.worldMutex);
-    admission->EndCheck();
-    // This connection may have gone, or another login taken the record, meanwhile.
-    if (!IsContinuingContact(world, n, sender)) return;
+    if (!IsContinuingContact(world, n, sender) || AwaitsPasswordCheck(world, sender)) return;
     const int f = SavedRecordOf(world, nicknameField);
-    if (f == 0 || world.playerTable[f].password != hash) return refuse(kNotFound);
-    if (!matches) return refuse(kWrongPassword);
-    admission->Succeeded();
-    resume(f);
+    if (f != 0 && world.playerTable[f].identity.empty()) {
+        const PlayerRecord& saved = world.playerTable[f];
+        return refuse(LastOfflineEvent(saved) +
+                      "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！");
+    }
+    // Only a secret the server gave one of the owner's machines spares him the waits below.
+    const bool ownMachine = f != 0 && KnowsMachine(world.playerTable[f], login->secret);
+    LoginWaits waits(game, sender, Trim(nicknameField), ownMachine);
+    if (std::string refusal = waits.Arrive(); !refusal.empty()) return refuse(refusal);
+    if (f == 0) return refuse(kNotFound);
+    if (std::string refusal = waits.NameWaits(); !refusal.empty()) return refuse(refusal);
+    PlayerRecord& saved = world.playerTable[f];
+    if (saved.password.empty()) {
+        if (!password.empty()) {
+            waits.CountGuess();
+            VoidMachineSecret(saved, login->secret);
+            return refuse(kWrongPassword);
+        }
+        // Such a game is taken up on the machine that made it. What a client says of its
+        // machine proves nothing, so this only tells an honest player where to go; it lifts
+        // none of the waits above.
+        if (!ownMachine && world.playerTable[n].contactIdentity != saved.identity) return refuse(kNoPasswordElsewhere);
+        // No password vouches for him: a connection of his that still answers stays. One
+        // that does not is found out by a probe within seconds, and he tries again.
+        if (!saved.clientAddress.empty()) {
+            game.platform.server.SendConfirmed(saved.clientAddress, WriteMessage(LivenessProbe{}));
+            return refuse(kEarlierLineOpen);
+        }
+        waits.Succeeded();
+        return Resume(game, f, n, sender, nicknameField, login->secret);
+    }
+    waits.CountGuess();
+    AwaitPasswordCheck(game, WaitingLogin{.sender = sender,
+                                          .placeholder = n,
+                                          .nicknameField = nicknameField,
+                                          .password = password,
+                                          .secret = login->secret,
+                                          .hash = saved.password,
+                                          .ownMachine = ownMachine,
+                                          .arrivedMs = waits.ArrivedMs(),
+                                          .finish = FinishResume});
 }
 
 }  // namespace lc

@@ -2,39 +2,21 @@
 
 #include <cstdio>
 #include <memory>
-#include <mutex>
 
 #include "core/game.h"
 #include "platform/runtime_error.h"
+#include "server/admission/connections.h"
 #include "server/client_left.h"
 #include "server/dispatch_client_message.h"
-#include "server/player_lookup.h"
 #include "server/server_send.h"
 
 namespace lc {
 
 namespace {
 
-// What a connection turned away at accept, or closed to let a newcomer in, is told first; the
-// client shows it as it shows any refusal, in a message box.
-std::string RefusalAtAccept(TcpServerControl::AcceptRefusal reason) {
-    switch (reason) {
-        case TcpServerControl::AcceptRefusal::ServerFull:
-            return WriteMessage(ErrorNotice{"服务器的连线已满，请稍后再试！"});
-        case TcpServerControl::AcceptRefusal::AddressFull:
-            return WriteMessage(ErrorNotice{"您所在的网络已有太多连线，请稍后再试！"});
-        case TcpServerControl::AcceptRefusal::MadeRoom:
-            return WriteMessage(ErrorNotice{"服务器的连线已满，您还没有登录，连线已让给新来的玩家，请重新连接！"});
-    }
-    return {};
-}
-
 bool ConnectWithQueues(Game& game, const std::shared_ptr<ConnectionQueues>& queues) {
     TcpServerControl& server = game.platform.server;
-    TcpServerControl::Limits limits = server.GetLimits();
-    limits.maxConnections = game.platform.settings.maxConnections;
-    limits.maxConnectionsPerAddress = game.platform.settings.maxConnectionsPerAddress;
-    server.SetLimits(limits);
+    server.SetLimits(ConnectionLimits(game));
     TcpServerControl::Events events;
     events.refusal = RefusalAtAccept;
     events.clientEntered = [&game](const std::string& client) {
@@ -81,16 +63,6 @@ void OnServerDataArrived(Game& game, ConnectionQueues& queues, const std::string
     // More waiting than a player ever sends: a flood, which costs its sender the connection.
     if (!queues.Post(client, [&game, client, message] { MessageThreadEntry(game, message, client); }, message.size()))
         game.platform.server.Disconnect(client);
-}
-
-void CloseUnlessLoggedIn(Game& game, const std::string& client) {
-    bool loggedIn = false;
-    {
-        std::lock_guard lock(game.world.worldMutex);
-        const int k = FirstRecordOf(game.world, client);
-        loggedIn = k != 0 && !game.world.playerTable[k].nickname.empty();
-    }
-    if (!loggedIn) game.platform.server.Disconnect(client);
 }
 
 void MessageThreadEntry(Game& game, const std::string& message, const std::string& sender) {

@@ -1,6 +1,6 @@
 #pragma once
 // The server control's events: a client entered, a message arrived, a client left, and the time
-// by which a client must have logged in.
+// by which a client must have logged in. What connections are held to is admission.h's.
 // Every instance listens from start-up, so that a server built later is reachable at once.
 #include <functional>
 #include <memory>
@@ -25,9 +25,6 @@ void OnServerClientEntered(Game& game, const std::string& client);
 // Hands the message, with its own copy of the sender, to the sender's queue and returns; closes
 // a connection that has more waiting than it may.
 void OnServerDataArrived(Game& game, ConnectionQueues& queues, const std::string& client, const std::string& message);
-// At the connection's login time: closes it unless it belongs to a named player by now (a
-// contact that never resumed or never took a nickname).
-void CloseUnlessLoggedIn(Game& game, const std::string& client);
 // The routine of a message's work item: dispatches it with the sender it arrived from.
 void MessageThreadEntry(Game& game, const std::string& message, const std::string& sender);
 

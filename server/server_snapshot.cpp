@@ -10,16 +10,16 @@
 
 #include "core/disk_info.h"
 #include "core/game.h"
-#include "server/server_logs.h"
 #include "data/map_grid.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
 #include "platform/text.h"
-#include "roster/general_table.h"
 #include "roster/general_snapshot.h"
+#include "roster/general_table.h"
+#include "server/admission/machine_secrets.h"
+#include "server/admission/password_hash.h"
 #include "server/battle_results.h"
-#include "server/machine_secret.h"
-#include "server/password_check.h"
+#include "server/server_logs.h"
 
 namespace lc {
 namespace {
@@ -181,9 +181,13 @@ void PutPlayerEntry(std::string& out, int index, const PlayerRecord& r) {
 }
 
 std::string PasswordKey(int index) { return "h" + Dec(index); }
-// The digest of the secret that knows the player's machine, under a key of its own too: a file
-// without it brings the player back as he logs in from any machine.
+// The digests of the secrets that know the player's machines, under keys of their own too: the
+// one given last alone (as a file of one machine per player holds it), and the others, oldest
+// first, joined by commas. A file without them brings the player back as he logs in from any
+// machine.
 std::string MachineSecretKey(int index) { return "s" + Dec(index); }
+std::string OtherMachinesKey(int index) { return "m" + Dec(index); }
+constexpr char kDigestSeparator = ',';
 
 // One usable player entry, as the file holds it.
 struct SavedPlayer {
@@ -191,7 +195,7 @@ struct SavedPlayer {
     std::string nickname, password, identity;
     int lastSeenTime = 0, gold = 0, score = 0, mapX = 0, mapY = 0, generalCount = 0;
     bool nameHadSpaces = false;  // the file held the name with a space at its end
-    std::string machineSecret;   // its digest
+    std::vector<std::string> machineSecrets;  // their digests
 };
 
 // The entry's fields; nullopt for an unusable entry. The table's size is checked when applied.
@@ -220,7 +224,7 @@ bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table) {
     record.nickname = saved.nickname;
     record.password = saved.password;
     record.identity = saved.identity;
-    record.machineSecret = saved.machineSecret;
+    record.machineSecrets = saved.machineSecrets;
     record.lastSeenTime = saved.lastSeenTime;
     record.gold = saved.gold;
     record.score = saved.score;
@@ -331,8 +335,14 @@ std::string FormatSnapshot(World& world) {
     for (int index = 1; index <= players; ++index) {
         const PlayerRecord& record = world.playerTable[index];
         if (!record.nickname.empty() && !record.password.empty()) out.Put(PasswordKey(index), record.password);
-        if (!record.nickname.empty() && !record.machineSecret.empty())
-            out.Put(MachineSecretKey(index), record.machineSecret);
+        if (record.nickname.empty() || record.machineSecrets.empty()) continue;
+        out.Put(MachineSecretKey(index), record.machineSecrets.back());
+        std::string others;
+        for (auto digest = record.machineSecrets.begin(); digest + 1 < record.machineSecrets.end(); ++digest) {
+            if (!others.empty()) others += kDigestSeparator;
+            others += *digest;
+        }
+        out.Put(OtherMachinesKey(index), others);
     }
     return out.Take();
 }
@@ -342,6 +352,24 @@ using SnapshotValues = std::unordered_map<std::string, std::string>;
 std::string Lookup(const SnapshotValues& values, const std::string& key) {
     const auto found = values.find(key);
     return found == values.end() ? std::string() : found->second;
+}
+
+// The digests of player index's machines, the one given last at the end; those that are no
+// digest are left out, and no more than a player keeps.
+std::vector<std::string> SavedMachineSecrets(const SnapshotValues& values, int index) {
+    std::vector<std::string> digests;
+    const std::string others = Lookup(values, OtherMachinesKey(index));
+    for (size_t at = 0; at < others.size();) {
+        const size_t end = std::min(others.find(kDigestSeparator, at), others.size());
+        if (const std::string digest = others.substr(at, end - at); IsMachineSecretDigest(digest))
+            digests.push_back(digest);
+        at = end + 1;
+    }
+    if (const std::string last = Lookup(values, MachineSecretKey(index)); IsMachineSecretDigest(last))
+        digests.push_back(last);
+    if (digests.size() > kMachinesKept)
+        digests.erase(digests.begin(), digests.end() - static_cast<std::ptrdiff_t>(kMachinesKept));
+    return digests;
 }
 
 // The usable player entries, each password as its hash. A file from before passwords were
@@ -381,8 +409,7 @@ std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& ski
                 }
             }
             saved->identity = KeptIdentity(saved->identity);
-            if (const std::string digest = Lookup(values, MachineSecretKey(saved->index)); IsMachineSecretDigest(digest))
-                saved->machineSecret = digest;
+            saved->machineSecrets = SavedMachineSecrets(values, saved->index);
             players.push_back(std::move(*saved));
         }
     }

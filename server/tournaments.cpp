@@ -7,7 +7,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "roster/roster_id.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/arena_sites.h"
 #include "server/opponent_timeout.h"
 #include "server/player_reports.h"

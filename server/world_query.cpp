@@ -3,7 +3,8 @@
 #include <optional>
 
 #include "core/game.h"
-#include "server/abandoned_games.h"
+#include "protocol/wire_messages.h"
+#include "server/admission/new_games.h"
 #include "server/battlefield_search.h"
 #include "server/beast_hunt.h"
 #include "server/city_description.h"
@@ -15,7 +16,6 @@
 #include "server/player_list.h"
 #include "server/talent_list.h"
 #include "server/tournaments.h"
-#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {

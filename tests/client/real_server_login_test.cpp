@@ -4,8 +4,8 @@
 #include "client/connect_commands.h"
 #include "client/machine_secret_store.h"
 #include "client_fixture.h"
-#include "server/machine_secret.h"
-#include "server/password_check.h"
+#include "server/admission/machine_secrets.h"
+#include "server/admission/password_hash.h"
 #include "server/server_events.h"
 #include "support/raw_peer.h"
 #include "support/server_world.h"
@@ -102,8 +102,8 @@ TEST_F(RealServer, ThePlayersOwnMachineKeepsItsSecretAndIsNotKeptWaiting) {
     {
         std::lock_guard lock(server.world.worldMutex);
         PlayerRecord& record = server.world.playerTable[first];
-        EXPECT_NE(record.machineSecret, secret);  // the server keeps only its digest
-        EXPECT_EQ(record.machineSecret, MachineSecretDigest(secret));
+        // The server keeps only its digest.
+        EXPECT_EQ(record.machineSecrets, std::vector<std::string>{MachineSecretDigest(secret)});
         record.password = HashPassword("right1");
     }
     headless->client->Close();

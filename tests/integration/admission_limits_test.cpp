@@ -1,78 +1,31 @@
 // Strangers who try the server's admission with its own default limits, over real loopback TCP
 // from many 127.x addresses: attempts are counted as they arrive, however many come at once;
-// only a few password checks run; only the secret the server gave a machine lifts a limit; a
-// lord is held only by a game that is played or owned; and the gold a courting attempt costs
-// is kept by the server.
+// only a few password checks run; only a secret the server gave a machine lifts a limit; the
+// lord of a new game goes to a newcomer only from the network that holds the most, or once its
+// player has been away for long; and the gold a courting attempt costs is kept by the server.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
-#include "server/abandoned_games.h"
-#include "server/assign_lord.h"
+#include "server/admission/new_games.h"
 #include "server/courting.h"
-#include "server/periodic_jobs.h"
 #include "strangers.h"
 
 namespace lc {
 namespace {
 
+using testing::kEarlierLineOpen;
+using testing::kNameWaits;
+using testing::kNoLord;
+using testing::kWrongPassword;
 using testing::MachineOf;
 using testing::RawPeer;
+using testing::ResetPeak;
 using testing::RunUntil;
-
-const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
-const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";
-const std::string kEarlierLineOpen = "cc你上次的连接还没有断开，请十秒后再试！";
-const std::string kNoLord = "aa由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
-
-// The process's resident memory and its peak since the last ResetPeak, in MiB.
-long StatusMiB(const char* field) {
-    std::ifstream status("/proc/self/status");
-    for (std::string line; std::getline(status, line);) {
-        if (!line.starts_with(field)) continue;
-        std::istringstream value(line.substr(line.find(':') + 1));
-        long kib = 0;
-        value >> kib;
-        return kib / 1024;
-    }
-    return 0;
-}
-void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+using testing::StatusMiB;
 
 class AdmissionLimits : public testing::Strangers {
 protected:
     AdmissionLimits() : Strangers(20) {}
 
-    // Game clock ticks pass as the timer has them: the liveness probe (which also gives up
-    // abandoned games) every 30.
-    void PassTicks(int ticks) {
-        for (int done = 0; done < ticks; done += 30) {
-            With([](World& w) {
-                w.gameClock += 30;
-                return 0;
-            });
-            ProbeClients(server.game);
-        }
-    }
-    // The player makes a move (from his corner towards the middle): he plays.
-    static void Move(RawPeer& peer, int index) {
-        peer.Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
-        peer.Sync();
-    }
-    // The next message other than the liveness probes the passing time has sent.
-    static std::string NextBesidesProbes(RawPeer& peer) {
-        std::string message = peer.Next();
-        while (message == WriteMessage(LivenessProbe{})) message = peer.Next();
-        return message;
-    }
-    int IndexOf(const std::string& nickname) {
-        return With([&](World& w) {
-            for (int k = 1; k <= w.playerTable.Count(); ++k)
-                if (w.playerTable[k].nickname == nickname) return k;
-            return 0;
-        });
-    }
     int LordsOfAddressHolding(const std::vector<int>& players) {
         int held = 0;
         for (const int p : players) held += LordOf(p) != 0;
@@ -81,9 +34,10 @@ protected:
 };
 
 // One address starts a game for every lord but one and plays none of them, while a neighbour
-// plays his: within twelve minutes the idle games are given up, each told so, their lords come
-// free for a newcomer from elsewhere, and the played game stays.
-TEST_F(AdmissionLimits, IdleNewGamesOfOneAddressGiveTheirLordsBack) {
+// plays his: twelve idle minutes take nothing from anyone. A newcomer from elsewhere who then
+// finds no free lord is given the youngest of the idle games at once, its player told so, and the
+// played game stays for good.
+TEST_F(AdmissionLimits, IdleNewGamesOfOneAddressGiveTheirLordsToNewcomersOnly) {
     auto honest = Connect(MachineOf(21, 0));
     const int h = NewGame(*honest, "守");
     ASSERT_NE(h, 0);
@@ -94,36 +48,40 @@ TEST_F(AdmissionLimits, IdleNewGamesOfOneAddressGiveTheirLordsBack) {
         held.push_back(NewGame(*hoard.back(), "囤" + Dec(k)));
         ASSERT_NE(held.back(), 0) << k;
     }
-    std::string refusal;
-    auto newcomer = Connect(MachineOf(23, 0));
-    EXPECT_EQ(NewGame(*newcomer, "新人", &refusal), 0);
-    EXPECT_EQ(refusal, kNoLord);
-
     PassTicks(5 * 60);
     Move(*honest, h);
     PassTicks(7 * 60);
     for (auto& peer : hoard) {
-        EXPECT_EQ(NextBesidesProbes(*peer), std::string("aa") + kIdleGameGivenUp);
-        EXPECT_TRUE(RunUntil([&] { return peer->Ended(); }));
+        peer->Send("gg\x01\x01");
+        EXPECT_EQ(NextBesidesProbes(*peer), "aa出错！");
     }
-    EXPECT_EQ(LordsOfAddressHolding(held), 0);
-    EXPECT_EQ(FreeLords(), 19);
-    EXPECT_NE(LordOf(h), 0);
-    EXPECT_EQ(Record(h).nickname, "守");
-    auto later = Connect(MachineOf(23, 1));
-    EXPECT_NE(NewGame(*later, "新人"), 0);
+    EXPECT_EQ(LordsOfAddressHolding(held), 19);
+
+    auto newcomer = Connect(MachineOf(23, 0));
+    std::string answer;
+    EXPECT_NE(NewGame(*newcomer, "新人", &answer), 0) << answer;
+    EXPECT_EQ(NextBesidesProbes(*hoard.back()), std::string("cc") + kGameGivenToNewcomer);
+    EXPECT_EQ(Record(held.back()).nickname, "");
+    EXPECT_EQ(LordsOfAddressHolding(held), 18);
     // The played game is a game for good: ten more idle minutes change nothing.
     PassTicks(10 * 60);
     EXPECT_EQ(honest->Sync(), "aa出错！");
     EXPECT_NE(LordOf(h), 0);
+    EXPECT_EQ(Record(h).nickname, "守");
 }
 
-// Strangers from seventeen networks start a game each and leave it at once, without a password:
-// newcomers who find no free lord are given theirs, the one left longest ago first, and nobody
-// is kept out for them. A game with a password, one whose player is still there and one that
-// has been played keep their lords, and once no game is left so, a newcomer is told that no
-// lord is free.
-TEST_F(AdmissionLimits, LordsOfGamesLeftUnplayedGoToNewcomersWhoFindNoOther) {
+// Players from seventeen networks start a game each and leave it at once, without a password:
+// a newcomer who finds no free lord is not given theirs, which wait five minutes for their
+// players to come back and are then given up, each once its player has been away so long;
+// newcomers then take their lords. A game with a password, one whose player is still there and
+// one that has been played keep their lords, and once no lord is free again, a newcomer is told
+// so.
+TEST_F(AdmissionLimits, LordsOfGamesLeftUnplayedComeFreeFiveMinutesOn) {
+    auto player = Connect(MachineOf(62, 0));
+    const int played = NewGame(*player, "玩家");
+    Move(*player, played);
+    PassTicks(kPlayedTicks);
+    ASSERT_TRUE(Leave(player, played));
     std::vector<int> left;
     for (int net = 0; net < 17; ++net) {
         auto peer = Connect(MachineOf(40 + net, 0));
@@ -135,23 +93,25 @@ TEST_F(AdmissionLimits, LordsOfGamesLeftUnplayedGoToNewcomersWhoFindNoOther) {
     const int owned = LeftWithPassword(MachineOf(60, 0), "有主", "right1");
     auto there = Connect(MachineOf(61, 0));
     const int idle = NewGame(*there, "在线");
-    auto player = Connect(MachineOf(62, 0));
-    const int played = NewGame(*player, "玩家");
-    Move(*player, played);
-    ASSERT_TRUE(Leave(player, played));
     ASSERT_EQ(FreeLords(), 0);
+    std::string refusal;
+    EXPECT_EQ(NewGame(*Connect(MachineOf(90, 0)), "早到", &refusal), 0);
+    EXPECT_EQ(refusal, kNoLord);
 
+    // Five minutes after the first of them left, and not yet after the last.
+    PassTicks(150);
+    EXPECT_EQ(IndexOf("弃0"), 0);
+    EXPECT_NE(IndexOf("弃16"), 0);
+    PassTicks(180);
+    EXPECT_EQ(FreeLords(), 17);
     std::vector<std::unique_ptr<RawPeer>> newcomers;
     for (int k = 0; k < 17; ++k) {
         newcomers.push_back(Connect(MachineOf(70 + k, 0)));
         std::string answer;
         EXPECT_NE(NewGame(*newcomers.back(), "新" + Dec(k), &answer), 0) << k << answer;
-        // The one left longest ago went first.
         EXPECT_EQ(IndexOf("弃" + Dec(k)), 0) << k;
-        if (k + 1 < 17) { EXPECT_NE(IndexOf("弃" + Dec(k + 1)), 0) << k; }
     }
-    std::string refusal;
-    auto late = Connect(MachineOf(90, 0));
+    auto late = Connect(MachineOf(90, 1));
     EXPECT_EQ(NewGame(*late, "晚到", &refusal), 0);
     EXPECT_EQ(refusal, kNoLord);
     for (const auto& [index, nickname] : {std::pair{owned, "有主"}, {idle, "在线"}, {played, "玩家"}}) {
@@ -233,7 +193,7 @@ TEST_F(AdmissionLimits, ADroppedNewGameWithAPasswordWaitsForTheLogin) {
     EXPECT_EQ(MessageKey(NextBesidesProbes(*back)), "iiff");
     EXPECT_NE(TakeSecret(*back), "");
     EXPECT_EQ(General(slowLord).GetOwner(), placeholder);
-    // Back while still new, he has his own ten minutes to play in.
+    // Back while still new and connected, his game waits for his first move however long.
     PassTicks(60);
     EXPECT_EQ(back->Sync(), "aa出错！");
     EXPECT_EQ(General(slowLord).GetOwner(), placeholder);

@@ -6,7 +6,7 @@
 
 #include "core/list_mode.h"
 #include "game_roads.h"
-#include "server/abandoned_games.h"
+#include "server/admission/new_games.h"
 #include "server/courting.h"
 #include "server/periodic_jobs.h"
 #include "strangers.h"

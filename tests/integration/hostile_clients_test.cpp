@@ -12,8 +12,8 @@
 #include "platform/ini_file.h"
 #include "platform/protected_file.h"
 #include "platform/text.h"
+#include "server/admission/password_hash.h"
 #include "server/login_server.h"
-#include "server/password_check.h"
 #include "server/server_snapshot.h"
 
 namespace lc {

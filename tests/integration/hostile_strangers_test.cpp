@@ -9,7 +9,8 @@
 #include <thread>
 
 #include "game_roads.h"
-#include "server/abandoned_games.h"
+#include "server/admission/login_waits.h"
+#include "server/admission/new_games.h"
 #include "server/periodic_jobs.h"
 #include "server/player_reports.h"
 #include "server/resume_player.h"

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/text.h"
+#include "server/admission/password_hash.h"
 #include "server/assign_lord.h"
 #include "server/login_server.h"
-#include "server/password_check.h"
 #include "server/server_start.h"
 
 namespace lc {

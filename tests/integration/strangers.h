@@ -5,20 +5,45 @@
 // unless the case says otherwise.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/vocabulary.h"
 #include "platform/text.h"
 #include "server/login_server.h"
+#include "server/periodic_jobs.h"
 #include "support/raw_peer.h"
 
 namespace lc::testing {
 
 // The address of machine n of network net: 127.net.x.y, a different one for every n.
 inline std::string MachineOf(int net, int n) { return "127." + Dec(net) + "." + Dec(1 + n / 250) + "." + Dec(1 + n % 250); }
+
+// The server's answers that the cases read, as they come over the wire.
+inline const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
+inline const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";  // then the seconds to wait
+inline const std::string kAddressWaits = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+inline const std::string kEarlierLineOpen = "cc你上次的连接还没有断开，请十秒后再试！";
+inline const std::string kNoLord = "aa由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
+
+// The process's resident memory ("VmRSS:") and its peak since the last ResetPeak ("VmHWM:"),
+// in MiB.
+inline long StatusMiB(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (!line.starts_with(field)) continue;
+        std::istringstream value(line.substr(line.find(':') + 1));
+        long kib = 0;
+        value >> kib;
+        return kib / 1024;
+    }
+    return 0;
+}
+inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 class Strangers : public ::testing::Test {
 protected:
@@ -112,6 +137,37 @@ protected:
     bool Online(int index) { return !Record(index).clientAddress.empty(); }
     GameEntity General(int id) { return server.General(id); }
     int LordOf(int player) { return server.LordOf(player); }
+    // Game clock ticks pass as the timer has them: the liveness probe (which also gives up
+    // games left while still new) every 30.
+    void PassTicks(int ticks) {
+        for (int done = 0; done < ticks; done += 30) {
+            With([](World& w) {
+                w.gameClock += 30;
+                return 0;
+            });
+            ProbeClients(server.game);
+        }
+    }
+    // The player makes a move (from his corner towards the middle): he plays.
+    static void Move(RawPeer& peer, int index) {
+        peer.Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+        peer.Sync();
+    }
+    // The next message other than the liveness probes the passing time has sent.
+    static std::string NextBesidesProbes(RawPeer& peer) {
+        std::string message = peer.Next();
+        while (message == WriteMessage(LivenessProbe{})) message = peer.Next();
+        return message;
+    }
+    // The record of that nickname, online or not; 0 when none.
+    int IndexOf(const std::string& nickname) {
+        return With([&](World& w) {
+            for (int k = 1; k <= w.playerTable.Count(); ++k)
+                if (w.playerTable[k].nickname == nickname) return k;
+            return 0;
+        });
+    }
+
     // Lords in play that a newcomer could be given now.
     int FreeLords() {
         return With([&](World& w) {

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "platform/text.h"
-#include "roster/general_table.h"
-#include "server/password_check.h"
-#include "server/player_reports.h"
 #include "protocol/wire_messages.h"
+#include "roster/general_table.h"
+#include "server/admission/password_hash.h"
+#include "server/player_reports.h"
 #include "server/world_server.h"
 
 namespace lc {

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "core/disk_info.h"
+#include "server/admission/machine_secrets.h"
+#include "server/admission/password_hash.h"
 #include "server/login_server.h"
-#include "server/machine_secret.h"
-#include "server/password_check.h"
 
 namespace lc {
 namespace {
@@ -178,7 +178,7 @@ TEST_F(Resume, TwoLoginsOfOneNameAtOnceMoveTheRecordOnce) {
     // Two instances of the program on the player's own machine: both hold its secret, so
     // neither waits for the other's password check.
     const std::string secret = "00112233445566778899aabbccddeeff";
-    server.WithWorld([&](World& w) { w.playerTable[1].machineSecret = MachineSecretDigest(secret); });
+    server.WithWorld([&](World& w) { w.playerTable[1].machineSecrets = {MachineSecretDigest(secret)}; });
     WireClient& a = server.Connect();
     WireClient& b = server.Connect();
     const int ia = server.Identify(a, 2, "DISK-OLD");

@@ -1,18 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "core/game.h"
 #include "app/set_up_game_data.h"
+#include "core/game.h"
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
 #include "platform/text.h"
 #include "roster/general_snapshot.h"
-#include "server/password_check.h"
+#include "server/admission/machine_secrets.h"
+#include "server/admission/password_hash.h"
 #include "server/server_snapshot.h"
 #include "support/temp_folder.h"
 
@@ -183,6 +185,43 @@ TEST_F(ServerSnapshot, AWorldInPlayComesBackInAFreshServer) {
         }
     }
     EXPECT_EQ(after.serverState.newsLog[after.serverState.newsLog.Count()], kImported);
+}
+
+// A player keeps the secrets of his last machines: the one given last under the key that a file
+// of one machine a player holds it in, the others beside it, oldest first. Such an older file
+// still loads, and what is no digest, or more than a player keeps, is left out.
+TEST_F(ServerSnapshot, EachMachinesSecretComesBackAndAFileOfOneMachineEachStillLoads) {
+    std::vector<std::string> digests;
+    for (const char* secret : {"a", "b", "c", "d", "e", "f"}) digests.push_back(MachineSecretDigest(secret));
+    auto saved = MakeServer(WithPassword());
+    PlayOn(saved->world);
+    saved->world.playerTable[1].machineSecrets = {digests[0], digests[1], digests[2]};
+    saved->world.playerTable[2].machineSecrets = {digests[3]};
+    ASSERT_TRUE(SaveServerState(saved->game, "ini"));
+    const auto lines = SnapshotLines("serverlog.ini", kPassword);
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    EXPECT_TRUE(has("s1=" + digests[2]));
+    EXPECT_TRUE(has("m1=" + digests[0] + "," + digests[1]));
+    EXPECT_TRUE(has("s2=" + digests[3]));
+    for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("m2=")) << line;
+    auto restored = MakeServer(WithPassword());
+    ASSERT_EQ(RestoreServerState(restored->game).status, RestoreStatus::Restored);
+    EXPECT_EQ(restored->world.playerTable[1].machineSecrets, saved->world.playerTable[1].machineSecrets);
+    EXPECT_EQ(restored->world.playerTable[2].machineSecrets, saved->world.playerTable[2].machineSecrets);
+    EXPECT_TRUE(restored->world.playerTable[3].machineSecrets.empty());
+
+    WriteSnapshotLines({"[huaxia]", "time=5", "player=3",
+                        "p1=" + PlayerEntry(1, "甲", 100) + PlayerEntry(2, "乙", 100) + PlayerEntry(3, "丙", 100),
+                        "s1=" + digests[0], "s2=" + digests[5],
+                        "m2=" + digests[0] + ",secret," + digests[1] + "," + digests[2] + "," + digests[3] + "," +
+                            digests[4],
+                        "s3=SECRET"});
+    auto older = MakeServer(WithPassword());
+    ASSERT_EQ(RestoreServerState(older->game).status, RestoreStatus::Restored);
+    EXPECT_EQ(older->world.playerTable[1].machineSecrets, std::vector<std::string>{digests[0]});
+    EXPECT_EQ(older->world.playerTable[2].machineSecrets,
+              (std::vector<std::string>{digests[2], digests[3], digests[4], digests[5]}));
+    EXPECT_TRUE(older->world.playerTable[3].machineSecrets.empty());
 }
 
 TEST_F(ServerSnapshot, TheBackupGoesToItsOwnFileAndAMissingOrEmptiedMainFileRestoresNothing) {

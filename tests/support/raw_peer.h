@@ -60,6 +60,9 @@ public:
         return {};
     }
 
+    // True when a whole message has arrived, seen without running the test's event loop.
+    bool HasMessage() { return ReadUntilWhole(); }
+
     // True once the server has closed the connection, seen without reading what waits unread.
     bool Ended() {
         pollfd p{fd_, POLLRDHUP, 0};
@@ -69,19 +72,23 @@ public:
 private:
     // A whole message from what has arrived, reading without waiting.
     bool Take(std::string& message) {
-        for (;;) {
-            const size_t end = buffer_.find('\0');
-            if (end != std::string::npos) {
-                message = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return true;
-            }
+        if (!ReadUntilWhole()) return false;
+        const size_t end = buffer_.find('\0');
+        message = buffer_.substr(0, end);
+        buffer_.erase(0, end + 1);
+        return true;
+    }
+    // Reads what has arrived until a whole message is at hand (and no further, so that what a
+    // test leaves unread stays with the system); false when none is yet.
+    bool ReadUntilWhole() {
+        while (buffer_.find('\0') == std::string::npos) {
             char chunk[16384];
             const ssize_t got = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
             if (got == 0 || (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) ended_ = true;
             if (got <= 0) return false;
             buffer_.append(chunk, static_cast<size_t>(got));
         }
+        return true;
     }
 
     int fd_ = -1;

@@ -1,4 +1,4 @@
-#include "server/password_check.h"
+#include "server/admission/password_hash.h"
 
 #include <sodium.h>
 

@@ -1,4 +1,4 @@
-#include "server/login_admission.h"
+#include "server/admission/login_waits.h"
 
 #include <algorithm>
 
@@ -13,7 +13,6 @@ constexpr int64_t kFirstGuessWaitMs = 2000;
 constexpr int64_t kLongestGuessWaitMs = 30'000;
 
 const char* const kAddressWaits = "您所在的网络密码错误次数太多，请十分钟后再试！";
-const char* const kChecksBusy = "服务器正在核对其他玩家的密码，请稍后再试！";
 
 // How long the next guess at the name must still wait: a few seconds after the first wrong
 // one, twice as long after each, never more than half a minute; 0 when it may go ahead.
@@ -26,7 +25,7 @@ int64_t GuessWaitMs(AttemptLog& guesses, const std::string& name, int64_t now) {
 
 }  // namespace
 
-LoginAdmission::LoginAdmission(Game& game, const std::string& sender, const std::string& name, bool ownMachine)
+LoginWaits::LoginWaits(Game& game, const std::string& sender, const std::string& name, bool ownMachine)
     : game_(game),
       address_(AddressGroupOf(sender)),
       name_(name),
@@ -34,7 +33,15 @@ LoginAdmission::LoginAdmission(Game& game, const std::string& sender, const std:
       ownMachine_(ownMachine),
       now_(game.platform.clock.SteadyMs()) {}
 
-std::string LoginAdmission::Arrive() {
+LoginWaits LoginWaits::Arrived(Game& game, const std::string& sender, const std::string& name, bool ownMachine,
+                               int64_t arrivedMs) {
+    LoginWaits waits(game, sender, name, ownMachine);
+    waits.now_ = arrivedMs;
+    waits.counted_ = !ownMachine;
+    return waits;
+}
+
+std::string LoginWaits::Arrive() {
     if (ownMachine_) return {};
     AttemptLog& failures = game_.world.serverState.loginFailures;
     if (failures.Exhausted(kResumeFailureLimit, address_, now_)) return kAddressWaits;
@@ -43,7 +50,7 @@ std::string LoginAdmission::Arrive() {
     return {};
 }
 
-std::string LoginAdmission::NameWaits() {
+std::string LoginWaits::NameWaits() {
     if (ownMachine_) return {};
     ServerState& server = game_.world.serverState;
     if (!server.networkFirstGuesses.Exhausted(kNetworkFirstGuess, nameInNetwork_, now_)) return {};
@@ -52,38 +59,14 @@ std::string LoginAdmission::NameWaits() {
     return "此昵称的密码刚刚被输错，请" + Dec(static_cast<int>((wait + 999) / 1000)) + "秒后再试！";
 }
 
-std::string LoginAdmission::BeginCheck() {
-    ServerState& server = game_.world.serverState;
-    if (!ownMachine_) {
-        if (server.passwordChecks >= kStrangerPasswordChecks) {
-            // Nothing was checked: the address is not charged for the server being busy.
-            if (counted_) server.loginFailures.Withdraw(address_, now_);
-            counted_ = false;
-            return kChecksBusy;
-        }
-        CountGuess();
-    }
-    ++server.passwordChecks;
-    checking_ = true;
-    return {};
-}
-
-void LoginAdmission::EndCheck() {
-    if (checking_) --game_.world.serverState.passwordChecks;
-    checking_ = false;
-}
-
-void LoginAdmission::WrongPassword() {
-    if (!ownMachine_) CountGuess();
-}
-
-void LoginAdmission::CountGuess() {
+void LoginWaits::CountGuess() {
+    if (ownMachine_) return;
     ServerState& server = game_.world.serverState;
     server.guessesAtNames.Count(kGuessesAtName, name_, now_);
     server.networkFirstGuesses.Count(kNetworkFirstGuess, nameInNetwork_, now_);
 }
 
-void LoginAdmission::Succeeded() {
+void LoginWaits::Succeeded() {
     ServerState& server = game_.world.serverState;
     if (counted_) server.loginFailures.Withdraw(address_, now_);
     counted_ = false;

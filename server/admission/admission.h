@@ -1,0 +1,66 @@
+#pragma once
+// Who comes into a server's game, and what he may hold of it: the whole admission policy, one
+// rule for each scarce thing. Each rule's code is in the file named beside it.
+//
+// The principle: what is scarce is shared by network (an IPv4 /24, an IPv6 /48, what one site is
+// given), and taken back only from the network that holds the most of it; nothing is taken from a
+// lone player on a timer, and nobody is refused on a cap that one stranger can fill. Only the
+// server's own secret proves a machine: what a client says of itself proves nothing.
+//
+// Connections (connections.h; the server control enforces them as it accepts): the server holds
+// at most maxConnections connections and maxConnectionsPerAddress from one address (an IPv6 /64
+// counts as one). When they are all taken, a newcomer gets in by closing a connection that has
+// not logged in, which is told why: of the network that holds the most such, his own counting
+// him, one that has not said who it is before one that has, the youngest first. He is turned
+// away only when every connection is a player's. A connection that does not say who it is within
+// 30 seconds is closed; one that has, 30 minutes after it came, unless its player has logged in.
+//
+// Lords (new_games.h): a game is new from its lord until it has been played: until it has made a
+// move or a world action and ten minutes of the game clock have passed since its lord. An idle
+// game stays new however long it waits. A new game whose player is connected and has made a move
+// or a world action is being played: it is never given to a newcomer and does not count among its
+// network's new games. A newcomer who finds no free lord is given the lord of the youngest new
+// game not being played (idle, its player connected or not, or left by him) of the network that
+// holds the most such games, only when that network holds at least two more of them than his
+// own; its player, if connected, is told so and his connection closes. No lord is taken on a
+// timer: a lone player who reads, is slow, drops or sits at the login boxes never gives way to a
+// stranger's network, a player who has moved keeps his game while he is connected, whatever
+// network he shares, and a network that takes many lords gives those it does not play back to
+// newcomers from elsewhere however long it waits. A new game its player
+// has left is given up once he has been away five minutes, or thirty when he set a password (the
+// time a login may take); a played game stays however long its player is away, until its
+// generals desert him by the game's own rule. One address starts at most newGamesPerHour new
+// games an hour.
+//
+// Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
+// so only two run at once; logins wait their turn rather than be refused, each network's in the
+// order they came and the networks in turn. Whatever one network sends, a login from another is
+// checked within about two checks' time. A connection has at most one login waiting or in
+// check, so what waits is bounded by the connections.
+//
+// Secrets (machine_secrets.h): at each login the server gives the machine a secret of its own;
+// the nickname keeps those of its last four machines, so a login from one machine leaves the
+// others' valid. A machine with its secret waits for nothing below. A wrong password sent with
+// a secret voids it: a secret seen by a stranger buys him one guess.
+//
+// Address and name waits (login_waits.h): a login is counted as it arrives. One address may fail
+// five times in ten minutes (a nickname not found, a wrong password, a try before the name's
+// wait is over), then it waits ten minutes. Each wrong password at a nickname makes the next
+// try at it wait, 2 seconds after the first and twice as long after each, at most 30, wherever
+// it comes from, but for a network's first try at the nickname within ten minutes, which goes
+// ahead at once. A login that succeeds takes its count back and clears the nickname's waits.
+//
+// What this does not stop: strangers with addresses in hundreds of networks, one or two each,
+// look like that many newcomers; a stranger who keeps a connection open for each of his games
+// and sends one move in each holds those games while the connections stay, and for good once
+// ten minutes have passed; one who makes a move in each of his games and keeps them ten minutes
+// holds them as played games; strangers within a player's own network share its turn and its
+// first try at his nickname. And honest players behind one router are one network: those of
+// them who have not made a move yet, or have left, count together, and while strangers of other
+// networks hold the other lords, their youngest such games may go to newcomers from elsewhere.
+#include "server/admission/connections.h"
+#include "server/admission/login_waits.h"
+#include "server/admission/machine_secrets.h"
+#include "server/admission/new_games.h"
+#include "server/admission/password_checks.h"
+#include "server/admission/password_hash.h"

@@ -1,0 +1,37 @@
+#pragma once
+// The secrets by which a player's own machines are known (the policy is admission.h's). At each
+// login the server gives the machine a secret of its own, to that connection alone, and the
+// client keeps it for the server and nickname; the server keeps only digests, one per machine,
+// for the last kMachinesKept machines of the nickname (and in the snapshot). A machine that
+// logs in with its secret gets a new one in its place; another machine gets one beside the
+// others'. A wrong password sent with a secret voids it: a secret seen by a stranger buys him one
+// guess. The machine identity a client states at first contact proves nothing: anyone can say it.
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace lc {
+
+struct Game;
+struct PlayerRecord;
+
+inline constexpr size_t kMachinesKept = 4;
+
+// A fresh random secret: 32 hexadecimal digits; empty when no randomness was to be had.
+std::string NewMachineSecret();
+// The digest kept for a secret. A secret is long and random, so a fast hash keeps it safe.
+std::string MachineSecretDigest(std::string_view secret);
+// A stored value in the form MachineSecretDigest makes.
+bool IsMachineSecretDigest(std::string_view stored);
+
+// Whether the secret is one of the record's machines'; never for an empty one.
+bool KnowsMachine(const PlayerRecord& record, std::string_view secret);
+// Gives the machine of player k's connection a new secret, which goes to that connection: in
+// place of `used` when that is one of his machines' (the login came with it), else beside the
+// others, the machine given one longest ago forgotten past kMachinesKept. Caller holds the
+// world lock.
+void GiveMachineSecret(Game& game, int k, std::string_view used);
+// A wrong password came with the secret: it is one of his machines' no more.
+void VoidMachineSecret(PlayerRecord& record, std::string_view secret);
+
+}  // namespace lc

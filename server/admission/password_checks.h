@@ -1,0 +1,28 @@
+#pragma once
+// The password checks of logins (the policy is admission.h's). A check takes much memory and a
+// noticeable time, so only kPasswordChecksAtOnce run at once, off the world lock and off the
+// connections' workers; the logins wait their turn: each network's (an IPv4 /24's, an IPv6
+// /48's) in the order they came, and the networks in turn, one login each. However many logins
+// one network sends, another network's login waits behind at most one of them for a free check,
+// and is checked within about two checks' time. Nobody is told to come back later for it. A
+// connection has at most one login waiting or being checked, so what waits is bounded by the
+// connections the server holds; a login whose connection has gone by its turn is not checked.
+#include <string>
+
+#include "core/server_state.h"
+
+namespace lc {
+
+struct Game;
+struct World;
+
+inline constexpr int kPasswordChecksAtOnce = 2;
+
+// Whether a login of that connection waits for its check or is being checked. Caller holds the
+// world lock.
+bool AwaitsPasswordCheck(const World& world, const std::string& sender);
+// Puts the login in line for its check; its finish runs, with the world lock held, once the
+// check is done. Caller holds the world lock.
+void AwaitPasswordCheck(Game& game, WaitingLogin login);
+
+}  // namespace lc

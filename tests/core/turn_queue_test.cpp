@@ -1,0 +1,34 @@
+#include "core/turn_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace lc {
+namespace {
+
+// One key with many items waiting holds up another key's first item by one of its own at most,
+// and each key's items keep the order they came in, whenever the other key's come.
+TEST(TurnQueue, KeysTakeTurnsAndEachKeepsItsOrder) {
+    TurnQueue<std::string> queue;
+    for (const char* item : {"a1", "a2", "a3", "a4"}) queue.Push("a", item);
+    auto pop = [&] { return queue.Pop().value_or("-"); };
+    EXPECT_EQ(pop(), "a1");
+    queue.Push("b", "b1");
+    queue.Push("b", "b2");
+    queue.Push("c", "c1");
+    std::vector<std::string> order;
+    for (int k = 0; k < 5; ++k) order.push_back(pop());
+    EXPECT_EQ(order, (std::vector<std::string>{"a2", "b1", "c1", "a3", "b2"}));
+    queue.Push("c", "c2");
+    EXPECT_EQ(queue.Count(), 2u);
+    EXPECT_TRUE(queue.Any([](const std::string& item) { return item == "c2"; }));
+    EXPECT_EQ(pop(), "a4");
+    EXPECT_EQ(pop(), "c2");
+    EXPECT_FALSE(queue.Pop());
+    EXPECT_EQ(queue, TurnQueue<std::string>{});
+}
+
+}  // namespace
+}  // namespace lc

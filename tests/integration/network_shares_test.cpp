@@ -1,0 +1,393 @@
+// Honest players beside the strangers who would crowd them out, with the limits a host gets by
+// default, over real loopback TCP from several networks (127.net.*.*, a /24 each): what is
+// scarce on a server, its lords and its password checks, is shared by network and taken back
+// only from the network that holds the most of it, never from a lone player on a timer; and
+// each of a player's machines keeps the secret it was given.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <tuple>
+
+#include "server/admission/new_games.h"
+#include "strangers.h"
+
+namespace lc {
+namespace {
+
+using testing::kAddressWaits;
+using testing::kNameWaits;
+using testing::kNoLord;
+using testing::kWrongPassword;
+using testing::MachineOf;
+using testing::RawPeer;
+using testing::ResetPeak;
+using testing::RunUntil;
+using testing::StatusMiB;
+
+// The memory one password check holds while it runs (Argon2id's 64 MiB).
+constexpr long kCheckMiB = 64;
+
+// How a network of hoarders takes its lords.
+struct Hoard {
+    const char* name;
+    int addresses;  // of the one network the games come from
+    bool password;  // each game sets one
+    bool move;      // each game makes one move
+    bool stay;      // its player stays connected
+};
+
+void PrintTo(const Hoard& hoard, std::ostream* out) { *out << hoard.name; }
+
+class NetworkShares : public testing::Strangers {
+protected:
+    NetworkShares() : Strangers(20) {}
+
+    // Players from networks first.. first+count-1 start a game each and stay.
+    void OneGameEach(int first, int count) {
+        for (int net = first; net < first + count; ++net) {
+            lines_.push_back(Connect(MachineOf(net, 0)));
+            ASSERT_NE(NewGame(*lines_.back(), "各" + Dec(net)), 0) << net;
+        }
+    }
+
+    // Game "囤" + k of the hoarders of network 60, made as the hoard says; its line is kept in
+    // `hoardLines` while its player stays. His index, 0 when he found no lord (the refusal in
+    // `answer`).
+    int HoardGame(const Hoard& hoard, int k, std::string* answer = nullptr) {
+        auto line = Connect(MachineOf(60, k % hoard.addresses));
+        const int g = NewGame(*line, "囤" + Dec(k), answer);
+        if (g == 0) return 0;
+        if (hoard.password) {
+            line->Send(WriteMessage(SetPasswordReport{g, "pw" + Dec(k)}));
+            EXPECT_EQ(line->Next(), "cc密码设置成功！");
+        }
+        if (hoard.move) Move(*line, g);
+        if (hoard.stay) {
+            hoardLines[k] = std::move(line);
+        } else {
+            EXPECT_TRUE(Leave(line, g));
+        }
+        With([](World& w) { return w.gameClock += 1; });
+        return g;
+    }
+
+    std::map<int, std::unique_ptr<RawPeer>> hoardLines;
+
+private:
+    std::vector<std::unique_ptr<RawPeer>> lines_;
+};
+
+// A newcomer reads his lists and pages, looks around and sets a password, and takes more than
+// ten minutes of the server's clock over it without a move: his game stays his, he is told
+// nothing, and a newcomer from elsewhere who finds no free lord is not given his.
+TEST_F(NetworkShares, ANewcomerWhoOnlyReadsKeepsHisGame) {
+    auto reader = Connect(MachineOf(21, 0));
+    const int r = NewGame(*reader, "读者");
+    ASSERT_NE(r, 0);
+    const int lord = LordOf(r);
+    OneGameEach(40, 19);
+    for (int minute = 0; minute < 12; ++minute) {
+        reader->Send(WriteMessage(PlayerListQuery{}));
+        reader->Send(WriteMessage(NewsPageQuery{minute % 3}));
+        reader->Send(WriteMessage(CellLookQuery{r, 8, 5}));
+        if (minute == 6) reader->Send(WriteMessage(SetPasswordReport{r, "right1"}));
+        PassTicks(60);
+    }
+    // His answers and the probes, and no word of his game going.
+    for (const std::string& message : Inbox(*reader)) {
+        EXPECT_FALSE(message.starts_with("aa")) << message;
+        EXPECT_EQ(message.find("让给"), std::string::npos) << message;
+    }
+    EXPECT_EQ(reader->Sync(), "aa出错！");
+    EXPECT_EQ(LordOf(r), lord);
+
+    auto newcomer = Connect(MachineOf(22, 0));
+    std::string refusal;
+    EXPECT_EQ(NewGame(*newcomer, "新人", &refusal), 0);
+    EXPECT_EQ(refusal, kNoLord);
+    EXPECT_EQ(LordOf(r), lord);
+    EXPECT_EQ(Record(r).nickname, "读者");
+}
+
+// On a full server a new player's line drops before his first move, and a newcomer from
+// elsewhere comes a moment later: the newcomer is not given his game, and the player is back on
+// his own machine three seconds after the drop.
+TEST_F(NetworkShares, ANewPlayerWhoseLineDropsIsBackWithinSeconds) {
+    OneGameEach(40, 19);
+    auto player = Connect(MachineOf(21, 0));
+    const int p = NewGame(*player, "掉线");
+    ASSERT_NE(p, 0);
+    const int lord = LordOf(p);
+    ASSERT_TRUE(Leave(player, p));
+
+    auto newcomer = Connect(MachineOf(22, 0));
+    std::string refusal;
+    EXPECT_EQ(NewGame(*newcomer, "新人", &refusal), 0);
+    EXPECT_EQ(refusal, kNoLord);
+
+    server.host.clock.AdvanceMs(3000);
+    With([](World& w) { return w.gameClock += 3; });
+    auto back = Connect(MachineOf(21, 0));
+    EXPECT_EQ(MessageKey(Resume(*back, "DISK-掉线", "掉线", "")), "iiff");
+    EXPECT_EQ(General(lord).GetOwner(), IndexOf("掉线"));
+}
+
+// A stranger logs in to his own three games with their passwords, again and again from the
+// machines of one network: one login per game at a time without the secret of his machine (a
+// second would wait for the first), forty at once with it. An owner logs in meanwhile from a
+// computer of another network, four times: each time he is let in, never told to come back
+// later, after no more of the stranger's logins than about two checks' time lets through; and
+// however many wait, no more checks run at once than two.
+struct OwnLogins {
+    const char* name;
+    bool withSecret;
+    size_t atOnce;
+};
+
+void PrintTo(const OwnLogins& logins, std::ostream* out) { *out << logins.name; }
+
+class PasswordTurns : public NetworkShares, public ::testing::WithParamInterface<OwnLogins> {
+protected:
+    static constexpr int kGames = 3;
+
+    struct Login {
+        std::unique_ptr<RawPeer> peer;
+        int game = 0;
+    };
+
+    // A login of the stranger to game g from machine n of his network, sent.
+    Login Send(int g, int n) {
+        Login login{Connect(MachineOf(30, n)), g};
+        const std::string identity = "DISK-己" + Dec(g);
+        const int index = Identify(*login.peer, 2, identity);
+        const std::string secret = GetParam().withSecret ? secrets[identity] : "";
+        login.peer->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index, secret}));
+        return login;
+    }
+    // Takes the answers that have come; each game answered is logged in to again.
+    void KeepLoggingIn() {
+        for (auto login = logins_.begin(); login != logins_.end();) {
+            if (!login->peer->HasMessage() && !login->peer->Ended()) {
+                ++login;
+                continue;
+            }
+            const std::string answer = login->peer->Next();
+            EXPECT_EQ(MessageKey(answer), "iiff") << answer;
+            if (MessageKey(answer) == "iiff") secrets["DISK-己" + Dec(login->game)] = TakeSecret(*login->peer);
+            ++answered_;
+            login = logins_.erase(login);
+        }
+        // Without his secret, a second login to a game while the first is checked would wait.
+        auto notLoggingIn = [&] {
+            for (int g = 0; g < kGames; ++g)
+                if (std::none_of(logins_.begin(), logins_.end(), [&](const Login& l) { return l.game == g; })) return g;
+            return -1;
+        };
+        while (logins_.size() < GetParam().atOnce) {
+            const int g = GetParam().withSecret ? sent_ % kGames : notLoggingIn();
+            if (g < 0) break;
+            logins_.push_back(Send(g, sent_++ % 40));
+        }
+    }
+
+    std::vector<Login> logins_;
+    int sent_ = 0;
+    int answered_ = 0;
+};
+
+TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    ResetPeak();
+    const long before = StatusMiB("VmRSS:");
+    KeepLoggingIn();
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        auto owner = Connect(MachineOf(32, round));
+        const int index = Identify(*owner, 2, "DISK-ELSEWHERE");
+        owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index}));
+        const int answeredBefore = answered_;
+        ASSERT_TRUE(RunUntil(
+            [&] {
+                KeepLoggingIn();
+                return owner->HasMessage() || owner->Ended();
+            },
+            60'000));
+        const std::string answer = owner->Next();
+        EXPECT_EQ(MessageKey(answer), "iiff") << answer;
+        EXPECT_LE(answered_ - answeredBefore, 4);
+        ASSERT_TRUE(Leave(owner, IndexOf("主人")));
+    }
+    EXPECT_LT(StatusMiB("VmHWM:") - before, 2 * kCheckMiB + 32);
+}
+
+const OwnLogins kOwnLogins[] = {
+    {"OneAtATimeWithoutHisSecret", false, 3},
+    {"FortyAtOnceWithHisSecret", true, 40},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, PasswordTurns, ::testing::ValuesIn(kOwnLogins),
+                         [](const ::testing::TestParamInfo<OwnLogins>& info) { return std::string(info.param.name); });
+
+// The owner plays at home and on the road. Each computer keeps its own secret: a login on the
+// one leaves the other's valid, so that neither waits when strangers next door have just guessed
+// wrong at his name.
+TEST_F(NetworkShares, EachOfAnOwnersComputersKeepsItsSecret) {
+    LeftWithPassword(MachineOf(40, 0), "两地", "right1");
+    auto first = Connect(MachineOf(41, 0));
+    EXPECT_EQ(MessageKey(Resume(*first, "DISK-ROAD", "两地", "right1")), "iiff");
+    ASSERT_TRUE(Leave(first, IndexOf("两地")));
+    for (int round = 0; round < 4; ++round) {
+        SCOPED_TRACE(round);
+        const bool home = round % 2 == 0;
+        const int net = home ? 40 : 41;
+        // A stranger of the same network guesses wrong (or is told to wait, when his network
+        // has guessed before): the name waits for anyone of that network without a secret.
+        const std::string guess = ResumeWithSecret(*Connect(MachineOf(net, 10 + round)), "DISK-S", "两地", "guess", "");
+        EXPECT_TRUE(guess == kWrongPassword || guess.starts_with(kNameWaits)) << guess;
+        auto line = Connect(MachineOf(net, 0));
+        EXPECT_EQ(MessageKey(Resume(*line, home ? "DISK-两地" : "DISK-ROAD", "两地", "right1")), "iiff");
+        ASSERT_TRUE(Leave(line, IndexOf("两地")));
+    }
+}
+
+// A stranger who has seen the owner's secret on the wire sends wrong passwords with it from his
+// machine, two a second for half a minute: the first is checked and voids the secret, and the
+// others are held to what any stranger's address gets (his network's first guess at the name,
+// one more once its wait is over, and then his address waits); afterwards the secret spares him
+// nothing, even with the right password. The owner still gets in with his password.
+TEST_F(NetworkShares, AStolenSecretBuysOneGuess) {
+    LeftWithPassword(MachineOf(50, 0), "失窃", "right1");
+    const std::string stolen = secrets["DISK-失窃"];
+    ASSERT_FALSE(stolen.empty());
+    int checked = 0;
+    for (int k = 0; k < 60; ++k) {
+        checked += ResumeWithSecret(*Connect(MachineOf(51, 0)), "DISK-失窃", "失窃", "wrong" + Dec(k), stolen) ==
+                   kWrongPassword;
+        server.host.clock.AdvanceMs(500);
+    }
+    EXPECT_LE(checked, 3);
+    EXPECT_EQ(ResumeWithSecret(*Connect(MachineOf(51, 0)), "DISK-失窃", "失窃", "right1", stolen), kAddressWaits);
+    auto owner = Connect(MachineOf(50, 0));
+    EXPECT_EQ(MessageKey(Resume(*owner, "DISK-失窃", "失窃", "right1")), "iiff");
+}
+
+// One network takes every lord of a twenty-player server, as the hoarders of each kind do:
+// newcomers from three other networks are each given one of its games at once, the youngest
+// first; its players still connected are told so, in words that do not send them to continue
+// the game, and their connections close; and a new game of the hoarder's own takes none back.
+class Hoarders : public NetworkShares, public ::testing::WithParamInterface<Hoard> {};
+
+TEST_P(Hoarders, GiveTheirLordsToNewcomersFromElsewhere) {
+    const Hoard& hoard = GetParam();
+    for (int k = 0; k < 20; ++k) ASSERT_NE(HoardGame(hoard, k), 0) << k;
+    ASSERT_EQ(FreeLords(), 0);
+    std::vector<std::unique_ptr<RawPeer>> newcomers;
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        newcomers.push_back(Connect(MachineOf(70 + n, 0)));
+        std::string answer;
+        EXPECT_NE(NewGame(*newcomers.back(), "新" + Dec(n), &answer), 0) << answer;
+        for (int k = 0; k < 20; ++k) EXPECT_EQ(IndexOf("囤" + Dec(k)) != 0, k < 19 - n) << k;
+        if (!hoard.stay) continue;
+        RawPeer& taken = *hoardLines[19 - n];
+        const std::string told = NextBesidesProbes(taken);
+        EXPECT_TRUE(told.starts_with("cc")) << told;
+        EXPECT_EQ(told.find("继续游戏"), std::string::npos) << told;
+        EXPECT_TRUE(RunUntil([&] { return taken.Ended(); }));
+    }
+    auto again = Connect(MachineOf(60, 0));
+    std::string refusal;
+    EXPECT_EQ(NewGame(*again, "囤又", &refusal), 0);
+    EXPECT_EQ(refusal, kNoLord);
+    for (int n = 0; n < 3; ++n) {
+        EXPECT_NE(LordOf(IndexOf("新" + Dec(n))), 0) << n;
+    }
+}
+
+const Hoard kHoards[] = {
+    {"WithPasswordsLeft", 1, true, false, false},
+    {"IdleFromThreeAddresses", 3, false, false, true},
+    {"OneMoveEachAndLeft", 1, false, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, Hoarders, ::testing::ValuesIn(kHoards),
+                         [](const ::testing::TestParamInfo<Hoard>& info) { return std::string(info.param.name); });
+
+// Fifteen players behind one router (one address) start their games, and then a network of
+// hoarders of each kind takes the other five lords and tries three times for more, before a
+// newcomer from elsewhere comes. A member who is connected and has made a move is playing: his
+// game is never given away nor counted against his network, so the hoarders are refused and the
+// newcomer is given the hoarders' youngest game. Members still reading, connected without a move,
+// leave their network holding the most new games that are not being played: the hoarders and the
+// newcomer are each given the youngest of them, and its player is told so.
+struct Club {
+    const char* name;
+    bool moved;  // each member has made a move
+    int lost;    // games the club gives to the hoarders and the newcomer
+};
+
+void PrintTo(const Club& club, std::ostream* out) { *out << club.name; }
+
+class ClubBesideHoarders : public NetworkShares,
+                           public ::testing::WithParamInterface<std::tuple<Hoard, Club>> {};
+
+TEST_P(ClubBesideHoarders, KeepsEveryGameItPlays) {
+    const auto& [hoard, club] = GetParam();
+    constexpr int kMembers = 15;
+    std::vector<std::unique_ptr<RawPeer>> members;
+    std::vector<int> games;
+    for (int i = 0; i < kMembers; ++i) {
+        members.push_back(Connect(MachineOf(80, 0)));
+        games.push_back(NewGame(*members.back(), "会" + Dec(i)));
+        ASSERT_NE(games.back(), 0) << i;
+        if (club.moved) {
+            Move(*members.back(), games.back());
+        } else {
+            members.back()->Send(WriteMessage(PlayerListQuery{}));
+            members.back()->Send(WriteMessage(CellLookQuery{games.back(), 8, 5}));
+            ASSERT_EQ(members.back()->Sync(), "aa出错！");
+        }
+        With([](World& w) { return w.gameClock += 1; });
+    }
+    for (int k = 0; k < 5; ++k) ASSERT_NE(HoardGame(hoard, k), 0) << k;
+    ASSERT_EQ(FreeLords(), 0);
+    for (int k = 5; k < 8; ++k) {
+        std::string answer;
+        const int g = HoardGame(hoard, k, &answer);
+        EXPECT_EQ(g != 0, !club.moved) << k << answer;
+        if (g == 0) {
+            EXPECT_EQ(answer, kNoLord);
+        }
+    }
+    auto newcomer = Connect(MachineOf(70, 0));
+    std::string answer;
+    EXPECT_NE(NewGame(*newcomer, "新人", &answer), 0) << answer;
+    if (club.moved) {
+        EXPECT_EQ(IndexOf("囤4"), 0);
+    }
+
+    for (int i = 0; i < kMembers; ++i) {
+        SCOPED_TRACE(i);
+        const bool lost = i >= kMembers - club.lost;
+        EXPECT_EQ(IndexOf("会" + Dec(i)) != 0, !lost);
+        if (!lost) {
+            EXPECT_NE(LordOf(games[static_cast<size_t>(i)]), 0);
+        }
+        const std::vector<std::string> told = Inbox(*members[static_cast<size_t>(i)]);
+        EXPECT_EQ(told, lost ? std::vector{std::string("cc") + kGameGivenToNewcomer} : std::vector<std::string>{});
+    }
+}
+
+const Club kClubs[] = {
+    {"ClubPlaying", true, 0},
+    {"ClubReading", false, 4},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, ClubBesideHoarders, ::testing::Combine(::testing::ValuesIn(kHoards), ::testing::ValuesIn(kClubs)),
+                         [](const ::testing::TestParamInfo<std::tuple<Hoard, Club>>& info) {
+                             return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
+                         });
+
+}  // namespace
+}  // namespace lc
