@@ -44,12 +44,16 @@ void KeepMachineSecret(Game& game, std::string_view text) {
         nickname = game.world.localPlayer.nickname;
     }
     if (serverAddress.empty() || nickname.empty()) return;
-    IniWrite(game.RunFile("settings.ini"), kSection, KeyOf(serverAddress, nickname), given->secret, 0600);
+    // A server may send one with every message: the window only hands it over.
+    game.iniWriter.Write(game.RunFile("settings.ini"), kSection, KeyOf(serverAddress, nickname), given->secret, 0600);
 }
 
 std::string KeptMachineSecret(Game& game, const std::string& serverAddress, const std::string& nickname) {
     if (serverAddress.empty() || nickname.empty()) return {};
-    return IniRead(game.RunFile("settings.ini"), kSection, KeyOf(serverAddress, nickname));
+    const auto file = game.RunFile("settings.ini");
+    const std::string key = KeyOf(serverAddress, nickname);
+    if (std::optional<std::string> waiting = game.iniWriter.Waiting(file, kSection, key)) return *waiting;
+    return IniRead(file, kSection, key);
 }
 
 }  // namespace lc

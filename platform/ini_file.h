@@ -3,6 +3,7 @@
 // be read, a missing section or key give the default. Writing keeps every other line as it was
 // and replaces the file in one step, so a crash never leaves half a file behind.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ std::string IniRead(const std::filesystem::path& file, std::string_view section,
                     std::string_view defaultValue = "");
 
 // Sets section/key to value, creating the file, the section or the key when missing.
-// Returns false when the file could not be written.
+// Returns false when the file could not be written, and when it is there but cannot be read
+// (a folder, no permission to read it), which is then left as it is.
 // mode: the permissions of the file written (0600 for a file that holds a secret).
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
               std::string_view value, unsigned mode = 0644);
@@ -24,5 +26,8 @@ bool IniWrite(const std::filesystem::path& file, std::string_view section, std::
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode = 0644);
 // The whole file, or empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& file);
+// The whole file; empty when there is none; nullopt when something is there that cannot be read
+// as a file (no permission, a folder, a pipe, a failing disk).
+std::optional<std::string> ReadExistingFile(const std::filesystem::path& file);
 
 }  // namespace lc
