@@ -12,7 +12,8 @@ namespace lc {
 namespace {
 
 // Each step of the login waits for the server's answer, which must come in time: a server that
-// stops answering in the middle would otherwise hold the player for good.
+// stops answering in the middle would otherwise hold the player for good. Only the handler that
+// takes the step's own answer ends the wait; whatever else the server sends meanwhile does not.
 void SendAwaitingReply(Game& game, const std::string& message) {
     if (game.platform.client.Send(message)) game.platform.client.AwaitReply();
 }
@@ -42,10 +43,13 @@ void HandleIndexAssigned(Game& game, std::string_view text) {
         nickname = game.world.localPlayer.nickname;
     }
     ApplyIndexAssigned(game);
-    if (nickname.empty())
+    if (nickname.empty()) {
+        // The player may take his time over the boxes.
+        game.platform.client.ReplyArrived();
         PromptResumeLogin(game);
-    else
+    } else {
         SendAwaitingReply(game, WriteMessage(NicknameRegistration{nickname}));
+    }
 }
 
 void ApplyIndexAssigned(Game& game) {
@@ -65,6 +69,7 @@ void ApplyIndexAssigned(Game& game) {
 }
 
 void AskAnotherNickname(Game& game, std::string_view) {
+    game.platform.client.ReplyArrived();
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname.clear();

@@ -95,6 +95,7 @@ public:
     void SetAnswerTimeout(int) override {}
     void SetReplyTimeout(int) override {}
     void AwaitReply() override {}
+    void ReplyArrived() override {}
     void Connect(const std::string&, uint16_t, int) override {}
     bool IsConnected() const override { return false; }
     bool Send(const std::string&) override { return false; }
