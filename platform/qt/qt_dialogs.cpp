@@ -72,8 +72,16 @@ std::optional<std::string> QtDialogs::AskText(const std::string& prompt, const s
     dialog.setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setOkButtonText(QString::fromUtf8("确定"));
     dialog.setCancelButtonText(QString::fromUtf8("取消"));
-    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+    textBoxes_.emplace_back(&dialog);
+    const int result = dialog.exec();
+    std::erase_if(textBoxes_, [&](const QPointer<QDialog>& box) { return box == &dialog || box.isNull(); });
+    if (result != QDialog::Accepted) return std::nullopt;
     return FromQt(dialog.textValue());
+}
+
+void QtDialogs::CloseTextBoxes() {
+    for (const QPointer<QDialog>& box : textBoxes_)
+        if (box) box->reject();
 }
 
 }  // namespace lc

@@ -80,6 +80,23 @@ inline std::vector<std::string> TakeSoundNames(RecordingAudioOutput& audio) {
     return names;
 }
 
+// A client instance of its own, its tables not built, that connects to port: enough for what
+// happens before a game starts.
+struct BareClient {
+    explicit BareClient(uint16_t port) : headless(folder.Path(), OnPort(port)), game(headless.platform) {
+        ConnectClientShell(game, {});
+    }
+    static Settings OnPort(uint16_t port) {
+        Settings settings;
+        settings.port = port;
+        return settings;
+    }
+
+    TempFolder folder;
+    HeadlessPlatform headless;
+    Game game;
+};
+
 class ClientFixture : public ::testing::Test {
 protected:
     // port: where the client connects (the scripted server's).

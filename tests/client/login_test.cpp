@@ -381,12 +381,8 @@ TEST_F(Login, OnlyAStepsOwnAnswerEndsItsWait) {
 // gets the client's identification, and the attempt fails once the greeting is due.
 TEST(LoginFailure, OnlyTheGreetingEndsTheWaitForIt) {
     ScriptedServer server(false);
-    TempFolder folder;
-    Settings settings;
-    settings.port = server.Port();
-    HeadlessPlatform headless(folder.Path(), settings);
-    Game game(headless.platform);
-    ConnectClientShell(game, {});
+    BareClient client(server.Port());
+    HeadlessPlatform& headless = client.headless;
     headless.client->SetAnswerTimeout(300);  // the game's own limit is a few seconds
     headless.dialogs.QueueText("赵六");
     headless.dialogs.QueueText("127.0.0.1");
@@ -426,12 +422,8 @@ TEST(LoginFailure, FailedConnectionAttemptEnablesTheConnectCommandsAgain) {
         ScriptedServer gone;
         deadPort = gone.Port();
     }
-    TempFolder folder;
-    Settings settings;
-    settings.port = deadPort;
-    HeadlessPlatform headless(folder.Path(), settings);
-    Game game(headless.platform);
-    ConnectClientShell(game, {});
+    BareClient client(deadPort);
+    HeadlessPlatform& headless = client.headless;
     headless.dialogs.QueueText("赵六");
     headless.dialogs.QueueText("127.0.0.1");
     ASSERT_TRUE(headless.window.ChooseMenu(kMenuFirstConnect));
@@ -457,12 +449,8 @@ TEST(LoginFailure, AServerThatNeverAnswersFailsWithATextOnceItsAnswerIsDue) {
     silent->SetPort(0);
     silent->SetEvents({});
     ASSERT_TRUE(silent->Listen());
-    TempFolder folder;
-    Settings settings;
-    settings.port = silent->Port();
-    HeadlessPlatform headless(folder.Path(), settings);
-    Game game(headless.platform);
-    ConnectClientShell(game, {});
+    BareClient client(silent->Port());
+    HeadlessPlatform& headless = client.headless;
     headless.client->SetAnswerTimeout(300);  // the game's own limit is a few seconds
 
     WindowModel& window = headless.window;

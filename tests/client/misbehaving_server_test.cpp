@@ -3,6 +3,7 @@
 // or write over what the machine keeps.
 #include <chrono>
 
+#include "client/connect_commands.h"
 #include "client/machine_secret_store.h"
 #include "connected_client.h"
 #include "platform/ini_file.h"
@@ -63,6 +64,63 @@ TEST_F(MisbehavingServer, ASecretNeverWritesOverASettingsFileThatCannotBeRead) {
     EXPECT_EQ(Sent(), "kk     7    12dd");
     game->iniWriter.Flush();
     EXPECT_EQ(file.Text(), settings);
+}
+
+// The server closes the connection while a box of the login is open: the player is told at once,
+// the box closes, no other box follows, and both connect commands are there to try again.
+TEST(ServerClosesAtTheLoginBoxes, TheBoxesCloseAndThePlayerMayConnectAgain) {
+    struct Case {
+        const char* name;
+        bool returning;
+        std::vector<std::string> answers;  // every box's, as if the player answered them all
+        std::vector<std::string> serverSays;
+        std::string closedAt;  // the prompt of the box open when the server closes
+        size_t unanswered;     // that box and those it would have led to
+    };
+    const Case cases[] = {
+        {"ResumeNickname", true, {"127.0.0.1", "赵六", "secret"}, {WriteMessage(IndexAssigned{5})}, "输入上次所用的昵称：", 2},
+        {"ResumePassword", true, {"127.0.0.1", "赵六", "secret"}, {WriteMessage(IndexAssigned{5})}, "输入密码：（如没有设置过则直接回车", 1},
+        {"AnotherNickname", false, {"张三", "127.0.0.1", "李四"}, {WriteMessage(IndexAssigned{7}), WriteMessage(NicknameTaken{})},
+         "此昵称已被其他玩家使用，请重新取名（2-10字节）", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer server;
+        BareClient client(server.Port());
+        HeadlessPlatform& headless = client.headless;
+        WindowModel& window = headless.window;
+        window.SetEnabled(Control::DisplayBox, true);
+        for (const std::string& answer : c.answers) headless.dialogs.QueueText(answer);
+        const auto offline = [&] {
+            return std::count_if(headless.audio.effects.begin(), headless.audio.effects.end(),
+                                 [](const auto& file) { return file.stem() == "offline"; });
+        };
+        bool closed = false;
+        headless.dialogs.WhileOpen([&](const ScriptedDialogs::Shown& shown) {
+            if (shown.text != c.closedAt) return;
+            server.CloseConnection();
+            closed = RunUntil([&] { return offline() == 1; });
+        });
+        ASSERT_TRUE(window.ChooseMenu(c.returning ? kMenuReconnect : kMenuFirstConnect));
+        ASSERT_FALSE(server.WaitForMessage(1).empty());
+        for (size_t i = 0; i < c.serverSays.size(); ++i) {
+            server.SendText(c.serverSays[i]);
+            if (i + 1 < c.serverSays.size()) ASSERT_FALSE(server.WaitForMessage(i + 2).empty());
+        }
+        ASSERT_TRUE(RunUntil([&] { return closed; }));
+        RunUntil([] { return false; }, 100);
+        EXPECT_EQ(headless.dialogs.History().back().text, c.closedAt);
+        EXPECT_TRUE(headless.dialogs.History().back().closed);
+        EXPECT_EQ(headless.dialogs.Pending(), c.unanswered);
+        EXPECT_EQ(server.received.size(), c.serverSays.size());
+        EXPECT_EQ(offline(), 1);
+        const std::string display = window.Text(Control::DisplayBox);
+        EXPECT_TRUE(display.ends_with("\r\n与服务器的连接已经断开。您可以从文件菜单重新连接服务器。")) << display;
+        EXPECT_EQ(window.Focus(), Control::DisplayBox);
+        EXPECT_TRUE(window.Enabled(Control::DisplayBox));
+        EXPECT_TRUE(window.MenuEnabled(kMenuFirstConnect));
+        EXPECT_TRUE(window.MenuEnabled(kMenuReconnect));
+    }
 }
 
 }  // namespace
