@@ -66,6 +66,59 @@ TEST_F(MisbehavingServer, ASecretNeverWritesOverASettingsFileThatCannotBeRead) {
     EXPECT_EQ(file.Text(), settings);
 }
 
+// A returning player's login at the address typed, from a run of the program in folder whose
+// port setting is settingsPort: the ResumeLogin that reached the server. The server then gives
+// the machine the secret giveSecret, if any, which this run keeps.
+std::string ResumeAt(const std::filesystem::path& folder, uint16_t settingsPort, const std::string& address,
+                     ScriptedServer& server, const std::string& giveSecret = "") {
+    HeadlessPlatform headless(folder, BareClient::OnPort(settingsPort));
+    Game game(headless.platform);
+    game.world.savedNickname = "张三";
+    ConnectClientShell(game, {});
+    server.received.clear();
+    headless.dialogs.QueueText(address);
+    headless.dialogs.QueueButton(DialogButton::Cancel);  // the saved nickname
+    headless.dialogs.QueueText("");                      // no password
+    EXPECT_TRUE(headless.window.ChooseMenu(kMenuReconnect));
+    if (server.WaitForMessage(1).empty()) return {};
+    server.Send(IndexAssigned{5});
+    const std::string login = server.WaitForMessage(2);
+    if (!giveSecret.empty()) {
+        server.Send(MachineSecret{giveSecret});
+        RunUntil([&] { return KeptMachineSecret(game, address, "张三") == giveSecret; });
+    }
+    headless.client->Close();
+    return login;
+}
+
+// Two servers on one machine, at two ports: a secret that one gave is kept for its address and
+// port, and sent to that server only, however the address was typed; one kept by an older run for
+// the address alone goes to none.
+TEST(SecretsAtTwoPorts, ASecretGoesOnlyToTheAddressAndPortThatGaveIt) {
+    ScriptedServer first, second;
+    TempFolder folder;
+    const std::string none = WriteMessage(ResumeLogin{"张三", "", 5});
+    const std::string given = "00112233445566778899aabbccddeeff";
+    const std::string withSecret = WriteMessage(ResumeLogin{"张三", "", 5, given});
+    EXPECT_EQ(ResumeAt(folder.Path(), first.Port(), "127.0.0.1", first, given), none);
+    // The port setting changed: the same address is another server.
+    EXPECT_EQ(ResumeAt(folder.Path(), second.Port(), "127.0.0.1", second), none);
+    // The first server, named with its port.
+    EXPECT_EQ(ResumeAt(folder.Path(), second.Port(), "127.0.0.1:" + std::to_string(first.Port()), first), withSecret);
+    EXPECT_EQ(ResumeAt(folder.Path(), first.Port(), "127.0.0.1", first), withSecret);
+
+    // Kept under the address alone, it cannot tell which server gave it.
+    TempFolder older;
+    std::string hexNickname;
+    for (const unsigned char c : std::string("张三")) {
+        char digits[3];
+        std::snprintf(digits, sizeof digits, "%02x", c);
+        hexNickname += digits;
+    }
+    ASSERT_TRUE(IniWrite(older / "settings.ini", "machinesecrets", "127.0.0.1_" + hexNickname, given, 0600));
+    EXPECT_EQ(ResumeAt(older.Path(), second.Port(), "127.0.0.1", second), none);
+}
+
 // The server closes the connection while a box of the login is open: the player is told at once,
 // the box closes, no other box follows, and both connect commands are there to try again.
 TEST(ServerClosesAtTheLoginBoxes, TheBoxesCloseAndThePlayerMayConnectAgain) {
