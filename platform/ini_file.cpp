@@ -127,7 +127,12 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
 
 std::string IniRead(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::string_view defaultValue) {
-    Lines text = SplitLines(ReadWholeFile(file));
+    return IniValue(ReadWholeFile(file), section, key, defaultValue);
+}
+
+std::string IniValue(const std::string& iniText, std::string_view section, std::string_view key,
+                     std::string_view defaultValue) {
+    Lines text = SplitLines(iniText);
     bool inSection = false;
     std::string name, k, v;
     for (const std::string& line : text.lines) {
@@ -138,6 +143,23 @@ std::string IniRead(const std::filesystem::path& file, std::string_view section,
         }
     }
     return std::string(defaultValue);
+}
+
+IniShape ShapeOfIni(const std::string& iniText) {
+    IniShape shape;
+    std::string name, k, v;
+    int number = 0;
+    for (const std::string& line : SplitLines(iniText).lines) {
+        ++number;
+        const std::string trimmed = TrimBlanks(line);
+        if (SectionName(line, name))
+            ++shape.sections;
+        else if (KeyValue(line, k, v))
+            ++shape.keys;
+        else if (!trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#')
+            shape.strayLines.push_back(number);
+    }
+    return shape;
 }
 
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lc {
 
@@ -13,6 +14,19 @@ namespace lc {
 // are dropped. Lines that are neither a section, a key=value pair, a comment nor blank are skipped.
 std::string IniRead(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::string_view defaultValue = "");
+
+// IniRead of an INI text already read.
+std::string IniValue(const std::string& iniText, std::string_view section, std::string_view key,
+                     std::string_view defaultValue = "");
+
+// How an INI text reads: how many section and key=value lines it has, and the numbers (from 1)
+// of the lines that are none of these, nor a comment or blank, which reading skips.
+struct IniShape {
+    int sections = 0;
+    int keys = 0;
+    std::vector<int> strayLines;
+};
+IniShape ShapeOfIni(const std::string& iniText);
 
 // Sets section/key to value, creating the file, the section or the key when missing.
 // Returns false when the file could not be written, and when it is there but cannot be read
