@@ -25,6 +25,9 @@ bool ConnectionEnded(Game& game) { return !game.platform.client.IsConnected(); }
 }  // namespace
 
 void AnswerIdentityRequest(Game& game, std::string_view) {
+    // The greeting of this connection, once: a server that greets again would put off the end of
+    // the login's wait at will.
+    if (!game.platform.client.AwaitingFirstWord()) return;
     ClientIdentification answer;
     {
         std::lock_guard lock(game.world.worldMutex);

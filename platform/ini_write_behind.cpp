@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ini_file.h"
+#include "platform/runtime_error.h"
 
 namespace lc {
 namespace {
@@ -61,7 +62,8 @@ void IniWriteBehind::Run() {
             auto last = FindKey(written_, entry.file, entry.section, entry.key);
             if (last != written_.end() && last->value == entry.value) continue;
             lock.unlock();
-            const bool ok = IniWrite(entry.file, entry.section, entry.key, entry.value, entry.mode);
+            bool ok = false;
+            GuardEvent([&] { ok = IniWrite(entry.file, entry.section, entry.key, entry.value, entry.mode); });
             lock.lock();
             last = FindKey(written_, entry.file, entry.section, entry.key);
             if (!ok) {

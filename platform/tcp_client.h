@@ -36,6 +36,9 @@ public:
     virtual void AwaitReply() = 0;
     // The game has taken the answer it waited for: the wait ends.
     virtual void ReplyArrived() = 0;
+    // Connected, and the server's first word not yet taken (neither AwaitReply nor ReplyArrived
+    // since the connection was made).
+    virtual bool AwaitingFirstWord() const = 0;
     // Starts connecting; ends in connected or connectFailed (also after timeoutMs).
     virtual void Connect(const std::string& host, uint16_t port, int timeoutMs = 5000) = 0;
     virtual bool IsConnected() const = 0;

@@ -341,11 +341,13 @@ TEST_F(Login, AServerThatStopsAnsweringInTheMiddleOfTheLoginFailsTheAttempt) {
 }
 
 // A server that sends anything but the answer a step waits for (a sound, a message the client
-// does not know, an answer that does not read), again and again: none of it ends the step's wait
-// or puts off its end, and the attempt fails once the answer is due, as with a silent server.
+// does not know, an answer that does not read, its greeting again), again and again: none of it
+// ends the step's wait or puts off its end, and the attempt fails once the answer is due, as with
+// a silent server.
 TEST_F(Login, OnlyAStepsOwnAnswerEndsItsWait) {
     headless->client->SetReplyTimeout(300);  // the game's own limit is some seconds
-    const std::vector<std::string> strays = {WriteMessage(PlaySound{"message"}), "zzzz", "iidd", "iigg", "iiff", "ddnam"};
+    const std::vector<std::string> strays = {WriteMessage(PlaySound{"message"}), "zzzz", "iidd", "iigg", "iiff", "ddnam",
+                                             WriteMessage(IdentityRequest{})};
     struct Case {
         const char* name;
         bool returning;
