@@ -17,8 +17,6 @@ constexpr const char* kNicknamePrompt =
     "如果你还没有声弈网会员名，可以直接按ESC打开游戏操作说明，也可以在帮助菜单中选择‘向声弈管理员索取邀请码’，"
     "向声弈网管理员索取声弈网邀请链接，立刻注意成为声弈会员，享受更多游戏乐趣！";
 
-
-
 // The address picked in the server list serves the one command that the list started.
 std::string TakeChosenAddress(Game& game) {
     std::lock_guard lock(game.world.worldMutex);
