@@ -32,7 +32,10 @@ void ReadConfig(Game& game) {
 void ShowLoaded(Game& game, const std::string& announcement) {
     WindowModel& window = game.platform.window;
     window.SetEnabled(Control::DisplayBox, true);
-    window.SetText(Control::DisplayBox, "游戏加载完毕！\r\n" + announcement +
+    // What settings.ini held that could not be used is told here, once.
+    std::string notices;
+    for (const std::string& notice : game.platform.settings.notices) notices += notice + "\r\n";
+    window.SetText(Control::DisplayBox, "游戏加载完毕！\r\n" + notices + announcement +
                                             "\r\n按回车键继续下一步，按空格键查看游戏操作说明。");
     window.SetFocus(Control::DisplayBox);
     PlaySoundEffect(game, "ok");

@@ -21,8 +21,12 @@ void OnClientDisconnected(Game& game) {
         EndDuelWithoutResult(game.world);
     }
     const bool playing = HasStartedPlaying(game);
-    // Before the game has started (a refused login, say) the player may try again at once.
-    if (!playing) SetConnectMenusEnabled(window, true);
+    // Before the game has started (a refused login, say) the player may try again at once; a box
+    // of the login still open has nobody to answer to any more.
+    if (!playing) {
+        game.platform.dialogs.CloseTextBoxes();
+        SetConnectMenusEnabled(window, true);
+    }
     // Below what the server said last, such as the reason of a refusal.
     AppendToDisplayBox(window,
                        playing ? kGameConnectionLost : "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。",

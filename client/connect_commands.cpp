@@ -17,25 +17,6 @@ constexpr const char* kNicknamePrompt =
     "如果你还没有声弈网会员名，可以直接按ESC打开游戏操作说明，也可以在帮助菜单中选择‘向声弈管理员索取邀请码’，"
     "向声弈网管理员索取声弈网邀请链接，立刻注意成为声弈会员，享受更多游戏乐趣！";
 
-// Where a connection goes: "host:port" names its own port, as a recommended server may; a plain
-// host uses the game's.
-struct Target {
-    std::string host;
-    int port = 0;
-};
-
-Target TargetOf(const std::string& address, int gamePort) {
-    const size_t colon = address.find(':');
-    if (colon != std::string::npos && colon == address.rfind(':')) {
-        const std::string digits = address.substr(colon + 1);
-        const std::optional<int> named = ParseNumber(digits);
-        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && named &&
-            *named >= 1 && *named <= 65535)
-            return {address.substr(0, colon), *named};
-    }
-    return {address, gamePort};
-}
-
 // The address picked in the server list serves the one command that the list started.
 std::string TakeChosenAddress(Game& game) {
     std::lock_guard lock(game.world.worldMutex);
@@ -59,7 +40,7 @@ std::string ServerAddressToUse(Game& game, const std::string& chosen) {
 }
 
 // "服务器host（端口port）", as the texts of an attempt name it.
-std::string ServerNamed(const Target& target) { return "服务器" + target.host + "（端口" + Dec(target.port) + "）"; }
+std::string ServerNamed(const ServerTarget& target) { return "服务器" + target.host + "（端口" + Dec(target.port) + "）"; }
 
 // Until the server answers, the display box says where the attempt goes, in place of whatever an
 // earlier attempt said.
@@ -69,7 +50,7 @@ void ConnectTo(Game& game, const std::string& address) {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.serverAddress = address;
     }
-    const Target target = TargetOf(address, game.platform.settings.port);
+    const ServerTarget target = ServerTargetOf(address, game.platform.settings.port);
     ShowActionText(game, "正在连接" + ServerNamed(target) + "……");
     game.platform.client.Connect(target.host, static_cast<uint16_t>(target.port));
 }
@@ -95,6 +76,18 @@ std::string FailureReason(const std::string& reason) {
 }
 
 }  // namespace
+
+ServerTarget ServerTargetOf(const std::string& address, int gamePort) {
+    const size_t colon = address.find(':');
+    if (colon != std::string::npos && colon == address.rfind(':')) {
+        const std::string digits = address.substr(colon + 1);
+        const std::optional<int> named = ParseNumber(digits);
+        if (!digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos && named &&
+            *named >= 1 && *named <= 65535)
+            return {address.substr(0, colon), *named};
+    }
+    return {address, gamePort};
+}
 
 bool IsValidNickname(const std::string& nickname, bool forNewGame) {
     if (nickname.size() < 2 || nickname.size() > 10) return false;
@@ -146,7 +139,7 @@ void OnConnectFailed(Game& game, const std::string& reason) {
         std::lock_guard lock(game.world.worldMutex);
         address = game.world.localPlayer.serverAddress;
     }
-    const Target target = TargetOf(address, game.platform.settings.port);
+    const ServerTarget target = ServerTargetOf(address, game.platform.settings.port);
     SetConnectMenusEnabled(game.platform.window, true);
     RefuseWithText(game, "连接" + ServerNamed(target) + "失败：" + FailureReason(reason) +
                              "。\r\n请检查服务器地址和网络后，从文件菜单重新连接。");

@@ -27,6 +27,14 @@ void OnMenuReconnect(Game& game);
 // address failed and why, with "ban".
 void OnConnectFailed(Game& game, const std::string& reason);
 
+// Where a connection goes: "host:port" names its own port, as a recommended server may; a plain
+// host uses the game's (the port setting).
+struct ServerTarget {
+    std::string host;
+    int port = 0;
+};
+ServerTarget ServerTargetOf(const std::string& address, int gamePort);
+
 // Enables or disables both connect commands.
 void SetConnectMenusEnabled(WindowModel& window, bool enabled);
 

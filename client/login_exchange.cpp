@@ -12,14 +12,22 @@ namespace lc {
 namespace {
 
 // Each step of the login waits for the server's answer, which must come in time: a server that
-// stops answering in the middle would otherwise hold the player for good.
+// stops answering in the middle would otherwise hold the player for good. Only the handler that
+// takes the step's own answer ends the wait; whatever else the server sends meanwhile does not.
 void SendAwaitingReply(Game& game, const std::string& message) {
     if (game.platform.client.Send(message)) game.platform.client.AwaitReply();
 }
 
+// The server closed the connection while a box of the login was open: the box has been closed
+// (the disconnected event says why), and nothing more is asked.
+bool ConnectionEnded(Game& game) { return !game.platform.client.IsConnected(); }
+
 }  // namespace
 
 void AnswerIdentityRequest(Game& game, std::string_view) {
+    // The greeting of this connection, once: a server that greets again would put off the end of
+    // the login's wait at will.
+    if (!game.platform.client.AwaitingFirstWord()) return;
     ClientIdentification answer;
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -42,10 +50,13 @@ void HandleIndexAssigned(Game& game, std::string_view text) {
         nickname = game.world.localPlayer.nickname;
     }
     ApplyIndexAssigned(game);
-    if (nickname.empty())
+    if (nickname.empty()) {
+        // The player may take his time over the boxes.
+        game.platform.client.ReplyArrived();
         PromptResumeLogin(game);
-    else
+    } else {
         SendAwaitingReply(game, WriteMessage(NicknameRegistration{nickname}));
+    }
 }
 
 void ApplyIndexAssigned(Game& game) {
@@ -65,15 +76,17 @@ void ApplyIndexAssigned(Game& game) {
 }
 
 void AskAnotherNickname(Game& game, std::string_view) {
+    game.platform.client.ReplyArrived();
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname.clear();
     }
-    // Cancel leaves the nickname empty, so the box comes back.
+    // Cancel leaves the nickname empty, so the box comes back, while the server is there to take it.
     std::string nickname;
     while (!IsValidNickname(nickname, false)) {
         if (auto typed = game.platform.dialogs.AskText("此昵称已被其他玩家使用，请重新取名（2-10字节）", "输入昵称", ""))
             nickname = *typed;
+        if (ConnectionEnded(game)) return;
     }
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -97,10 +110,12 @@ void PromptResumeLogin(Game& game) {
     do {
         if (nickname.empty()) nickname = saved;
         if (auto typed = dialogs.AskText("输入上次所用的昵称：", "输入昵称", nickname)) nickname = *typed;
+        if (ConnectionEnded(game)) return;
     } while (!IsValidNickname(nickname, false));
     std::string password;
     do {
         if (auto typed = dialogs.AskText("输入密码：（如没有设置过则直接回车", "密码", password, true)) password = *typed;
+        if (ConnectionEnded(game)) return;
     } while (password.size() > 10);
     const std::string secret = KeptMachineSecret(game, serverAddress, nickname);
     SendAwaitingReply(game, WriteMessage(ResumeLogin{nickname, password, playerId, secret}));

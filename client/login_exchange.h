@@ -14,7 +14,7 @@ inline constexpr int kServerReplyMs = 15000;
 // The client's half of the login. Each handler takes the whole message text as received.
 
 // IdentityRequest "bb" (anything after the code is ignored): answers ClientIdentification,
-// "01" with a nickname (a new game), "02" without (continuing).
+// "01" with a nickname (a new game), "02" without (continuing); only the connection's first.
 void AnswerIdentityRequest(Game& game, std::string_view text);
 
 // IndexAssigned "iidd": stores the index, then registers the nickname or, without one, asks

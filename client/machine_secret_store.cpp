@@ -4,6 +4,7 @@
 #include <cctype>
 #include <mutex>
 
+#include "client/connect_commands.h"
 #include "core/game.h"
 #include "platform/ini_file.h"
 #include "protocol/wire_messages.h"
@@ -13,11 +14,14 @@ namespace {
 
 constexpr std::string_view kSection = "machinesecrets";
 
-// A nickname is GBK text: the key holds it as hexadecimal digits so that no byte of it can be
-// taken for the file's own syntax.
-std::string KeyOf(const std::string& serverAddress, const std::string& nickname) {
+// A secret belongs to one server: the host and port connected to, whether the address named the
+// port or left it to the port setting. (Keys of the address alone, from older runs, do not say
+// which server gave them, and are not used.) A nickname is GBK text: the key holds it as
+// hexadecimal digits so that no byte of it can be taken for the file's own syntax.
+std::string KeyOf(Game& game, const std::string& serverAddress, const std::string& nickname) {
     static const char kDigits[] = "0123456789abcdef";
-    std::string key = serverAddress + "_";
+    const ServerTarget server = ServerTargetOf(serverAddress, game.platform.settings.port);
+    std::string key = server.host + ":" + std::to_string(server.port) + "_";
     for (const unsigned char c : nickname) {
         key += kDigits[c >> 4];
         key += kDigits[c & 15];
@@ -44,12 +48,16 @@ void KeepMachineSecret(Game& game, std::string_view text) {
         nickname = game.world.localPlayer.nickname;
     }
     if (serverAddress.empty() || nickname.empty()) return;
-    IniWrite(game.RunFile("settings.ini"), kSection, KeyOf(serverAddress, nickname), given->secret, 0600);
+    // A server may send one with every message: the window only hands it over.
+    game.iniWriter.Write(game.RunFile("settings.ini"), kSection, KeyOf(game, serverAddress, nickname), given->secret, 0600);
 }
 
 std::string KeptMachineSecret(Game& game, const std::string& serverAddress, const std::string& nickname) {
     if (serverAddress.empty() || nickname.empty()) return {};
-    return IniRead(game.RunFile("settings.ini"), kSection, KeyOf(serverAddress, nickname));
+    const auto file = game.RunFile("settings.ini");
+    const std::string key = KeyOf(game, serverAddress, nickname);
+    if (std::optional<std::string> waiting = game.iniWriter.Waiting(file, kSection, key)) return *waiting;
+    return IniRead(file, kSection, key);
 }
 
 }  // namespace lc

@@ -1,7 +1,7 @@
 #pragma once
-// The secrets servers gave this machine, one per server address and nickname, kept in
-// settings.ini (0600) so that the server knows the machine when the player comes back. They are
-// never shown, and each goes only to the server that gave it.
+// The secrets servers gave this machine, one per server (address and port) and nickname, kept
+// in settings.ini (0600) so that the server knows the machine when the player comes back. They
+// are never shown, and each goes only to the server that gave it.
 #include <string>
 #include <string_view>
 
@@ -11,7 +11,8 @@ struct Game;
 
 // "iiss": keeps the secret for the server and nickname of this game.
 void KeepMachineSecret(Game& game, std::string_view text);
-// The secret kept for that server and nickname; empty when there is none.
+// The secret kept for that server (the address as typed, with the port setting where it names
+// no port) and nickname; empty when there is none.
 std::string KeptMachineSecret(Game& game, const std::string& serverAddress, const std::string& nickname);
 
 }  // namespace lc

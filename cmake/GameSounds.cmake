@@ -19,6 +19,8 @@ function(lc_game_sounds target)
     DEPENDS ${generator}
     COMMENT "Making the game's sounds and music")
   add_custom_target(game_sounds ALL DEPENDS ${dir}/sounds/.made)
+  # Building the game alone (scripts/run) makes them too.
+  add_dependencies(${target} game_sounds)
   # The installed program finds them beside itself, as the built one does.
   install(DIRECTORY ${dir}/sounds ${dir}/music DESTINATION bin COMPONENT sounds PATTERN ".made" EXCLUDE)
 endfunction()

@@ -5,6 +5,7 @@
 
 #include "core/world.h"
 #include "platform/http.h"
+#include "platform/ini_write_behind.h"
 #include "platform/platform.h"
 #include "platform/random.h"
 
@@ -22,6 +23,9 @@ struct Game {
     // the shell's own failure text (it ends a running duel without a result). Set by the client
     // shell; the world lock is held while it runs.
     std::function<void(WorldState&)> connectionLost;
+    // Settings that a server may change often (the machine's secrets), kept in memory at once and
+    // written to their file off the window thread.
+    IniWriteBehind iniWriter;
     // The pages of the community site that are loading; last, so that it goes first and a page
     // that arrives late never reaches a world that has gone.
     PageFetcher pages;

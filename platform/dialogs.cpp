@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "platform/text.h"
 
@@ -12,11 +13,17 @@ std::string ShownCaption(const std::string& caption) { return caption.empty() ? 
 ScriptedDialogs::Answer ScriptedDialogs::Next(const Shown& shown,
                                               std::initializer_list<DialogButton> offered) {
     shown_.push_back(shown);
+    const bool isText = shown.kind == Kind::Text;
+    if (isText) ++openTextBoxes_;
+    const size_t at = shown_.size() - 1;
     if (person_) person_(shown);
+    if (isText && --openTextBoxes_ == 0 && std::exchange(textBoxesClosed_, false)) {
+        shown_[at].closed = true;
+        return {DialogButton::Cancel, {}};
+    }
     if (answers_.empty()) throw std::logic_error("no answer scripted for the box: " + GbkToUtf8(shown.text));
     Answer answer = answers_.front();
     answers_.pop_front();
-    const bool isText = shown.kind == Kind::Text;
     if (answer.enter) return isText ? Answer{DialogButton::Ok, shown.defaultText} : Answer{shown.defaultButton, {}};
     if (answer.text.has_value() != isText && !(isText && answer.button == DialogButton::Cancel))
         throw std::logic_error("scripted answer of the wrong kind for: " + GbkToUtf8(shown.text));
@@ -45,6 +52,10 @@ DialogButton ScriptedDialogs::AskYesNoCancel(const std::string& text, const std:
     Shown shown{Kind::YesNoCancel, text, ShownCaption(caption)};
     shown.defaultButton = defaultButton;
     return Next(shown, {DialogButton::Yes, DialogButton::No, DialogButton::Cancel}).button;
+}
+
+void ScriptedDialogs::CloseTextBoxes() {
+    if (openTextBoxes_ > 0) textBoxesClosed_ = true;
 }
 
 std::optional<std::string> ScriptedDialogs::AskText(const std::string& prompt, const std::string& caption,

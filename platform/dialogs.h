@@ -28,6 +28,9 @@ public:
     virtual std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
                                                const std::string& defaultText = {},
                                                bool password = false) = 0;
+    // Closes every text input box that is open, as Cancel does (what it asked has lost its
+    // purpose); a box opened afterwards stays.
+    virtual void CloseTextBoxes() = 0;
 };
 
 // The caption a box shows: its own, or "信息：" when it has none.
@@ -46,6 +49,7 @@ public:
         std::string defaultText;
         bool password = false;
         DialogButton defaultButton = DialogButton::Ok;
+        bool closed = false;  // closed by CloseTextBoxes before the person answered
     };
 
     // Runs while each box is open, before it is answered: the time a person takes over it (the
@@ -65,6 +69,8 @@ public:
                                 DialogButton defaultButton) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
                                        const std::string& defaultText = {}, bool password = false) override;
+    // A text box open now (its person is at it) is closed: it gives Cancel and takes no answer.
+    void CloseTextBoxes() override;
 
 private:
     struct Answer {
@@ -77,6 +83,8 @@ private:
     std::deque<Answer> answers_;
     std::vector<Shown> shown_;
     std::function<void(const Shown& shown)> person_;
+    int openTextBoxes_ = 0;
+    bool textBoxesClosed_ = false;
 };
 
 }  // namespace lc

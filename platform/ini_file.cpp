@@ -3,7 +3,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <fstream>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <mutex>
 #include <sstream>
 #include <vector>
 
@@ -64,13 +67,29 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
 
 }  // namespace
 
-std::string ReadWholeFile(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return {};
-    std::ostringstream buffer;
-    buffer << in.rdbuf();
-    return buffer.str();
+std::optional<std::string> ReadExistingFile(const std::filesystem::path& file) {
+    // Not blocking: a pipe in the file's place is no file to wait for.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return errno == ENOENT ? std::optional<std::string>(std::string()) : std::nullopt;
+    struct stat status {};
+    std::string text;
+    bool ok = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    char buffer[65536];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        text.append(buffer, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    return text;
 }
+
+std::string ReadWholeFile(const std::filesystem::path& file) { return ReadExistingFile(file).value_or(std::string()); }
 
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode) {
     std::filesystem::path temp = file;
@@ -108,7 +127,12 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
 
 std::string IniRead(const std::filesystem::path& file, std::string_view section, std::string_view key,
                     std::string_view defaultValue) {
-    Lines text = SplitLines(ReadWholeFile(file));
+    return IniValue(ReadWholeFile(file), section, key, defaultValue);
+}
+
+std::string IniValue(const std::string& iniText, std::string_view section, std::string_view key,
+                     std::string_view defaultValue) {
+    Lines text = SplitLines(iniText);
     bool inSection = false;
     std::string name, k, v;
     for (const std::string& line : text.lines) {
@@ -121,9 +145,32 @@ std::string IniRead(const std::filesystem::path& file, std::string_view section,
     return std::string(defaultValue);
 }
 
+IniShape ShapeOfIni(const std::string& iniText) {
+    IniShape shape;
+    std::string name, k, v;
+    int number = 0;
+    for (const std::string& line : SplitLines(iniText).lines) {
+        ++number;
+        const std::string trimmed = TrimBlanks(line);
+        if (SectionName(line, name))
+            ++shape.sections;
+        else if (KeyValue(line, k, v))
+            ++shape.keys;
+        else if (!trimmed.empty() && trimmed[0] != ';' && trimmed[0] != '#')
+            shape.strayLines.push_back(number);
+    }
+    return shape;
+}
+
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
               std::string_view value, unsigned mode) {
-    Lines text = SplitLines(ReadWholeFile(file));
+    // Threads of this program that write one file at once would each lose the other's key.
+    static std::mutex writing;
+    std::lock_guard lock(writing);
+    // A file that is there but cannot be read is not written: its other lines would be lost.
+    const std::optional<std::string> old = ReadExistingFile(file);
+    if (!old) return false;
+    Lines text = SplitLines(*old);
     std::vector<std::string>& lines = text.lines;
     const std::string entry = std::string(key) + "=" + std::string(value);
     bool inSection = false, replaced = false;

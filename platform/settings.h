@@ -4,6 +4,7 @@
 #include <array>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace lc {
 
@@ -28,9 +29,13 @@ struct Settings {
     // every player of a full server from one router, each with a connection to spare.
     int maxConnections = 176;
     int maxConnectionsPerAddress = 88;
+    // What the file held that could not be used, each a sentence for the player (which setting,
+    // and what is used instead), said once as the program starts.
+    std::vector<std::string> notices;
 };
 
-// Reads every setting (GBK values); a missing file or key gives the default.
+// Reads every setting (GBK values); a missing file or key gives the default, and so does a
+// file, a line or a number that does not read, which notices then tell of.
 Settings LoadSettings(const std::filesystem::path& file);
 // Stores one setting by its key in settings.ini; false when the file cannot be written.
 bool SaveSetting(const std::filesystem::path& file, const std::string& key, const std::string& value);

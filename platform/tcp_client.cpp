@@ -46,21 +46,33 @@ public:
     void SetReplyTimeout(int ms) override { replyTimeoutMs_ = ms; }
 
     void AwaitReply() override {
-        if (!connected_ || replyTimeoutMs_ <= 0) return;
+        if (!connected_) return;
+        ReplyArrived();
+        if (replyTimeoutMs_ <= 0) return;
         awaitingAnswer_ = true;
         awaitingReply_ = true;
         connectTimer_.start(replyTimeoutMs_);
+    }
+
+    void ReplyArrived() override {
+        firstWordTaken_ = true;
+        if (!awaitingAnswer_) return;
+        awaitingAnswer_ = false;
+        awaitingReply_ = false;
+        connectTimer_.stop();
     }
 
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override {
         Close();
         inbox_ = std::make_shared<TcpInbox>();
         connecting_ = true;
+        firstWordTaken_ = false;
         connectTimer_.start(timeoutMs);
         socket_.connectToHost(QString::fromStdString(host), port);
     }
 
     bool IsConnected() const override { return connected_; }
+    bool AwaitingFirstWord() const override { return connected_ && !firstWordTaken_; }
 
     bool Send(const std::string& message) override {
         if (!connected_ || !FrameSplitter::CanFrame(message)) return false;
@@ -94,11 +106,6 @@ private:
         std::shared_ptr<TcpInbox> inbox = inbox_;  // a handler may close or reconnect
         if (!inbox) return true;
         return inbox->Receive(socket_.readAll().toStdString(), [&](const std::string& message) {
-            if (awaitingAnswer_) {
-                awaitingAnswer_ = false;
-                awaitingReply_ = false;
-                connectTimer_.stop();
-            }
             if (events_.dataArrived) events_.dataArrived(message);
         });
     }
@@ -122,10 +129,11 @@ private:
     std::shared_ptr<TcpInbox> inbox_;
     std::atomic<bool> connected_{false};
     bool connecting_ = false;
-    // Connected, and the server's first message, or its reply to a request (awaitingReply_), not
-    // yet here; connectTimer_ counts its time.
+    // Connected, and the server's first word, or its reply to a request (awaitingReply_), not
+    // yet taken; connectTimer_ counts its time.
     bool awaitingAnswer_ = false;
     bool awaitingReply_ = false;
+    bool firstWordTaken_ = false;
     int answerTimeoutMs_ = 0;
     int replyTimeoutMs_ = 0;
 };

@@ -23,16 +23,22 @@ public:
     virtual ~TcpClientControl() = default;
 
     virtual void SetEvents(Events events) = 0;
-    // Where the server speaks first: with ms above 0, a connection on which no whole message has
-    // arrived ms after it was made is closed, and connectFailed says "no answer". 0 (the default)
-    // waits for ever. Set before Connect.
+    // Where the server speaks first: with ms above 0, a connection whose server's first word the
+    // game has not taken (AwaitReply or ReplyArrived) ms after it was made is closed, and
+    // connectFailed says "no answer". 0 (the default) waits for ever. Set before Connect.
     virtual void SetAnswerTimeout(int ms) = 0;
     // The limit of AwaitReply; 0 (the default) waits for ever.
     virtual void SetReplyTimeout(int ms) = 0;
-    // A request has gone that the server must answer: when no whole message arrives within the
-    // reply timeout from now, the connection is closed and connectFailed says "no reply". Any
-    // message ends the wait. On the control's thread, after the Send.
+    // A request has gone that the server must answer: unless the game takes the answer
+    // (ReplyArrived) within the reply timeout from now, the connection is closed and connectFailed
+    // says "no reply". Other messages pass on as they come and neither end the wait nor put off
+    // its end. Ends the wait for the server's first word. On the control's thread, after the Send.
     virtual void AwaitReply() = 0;
+    // The game has taken the answer it waited for: the wait ends.
+    virtual void ReplyArrived() = 0;
+    // Connected, and the server's first word not yet taken (neither AwaitReply nor ReplyArrived
+    // since the connection was made).
+    virtual bool AwaitingFirstWord() const = 0;
     // Starts connecting; ends in connected or connectFailed (also after timeoutMs).
     virtual void Connect(const std::string& host, uint16_t port, int timeoutMs = 5000) = 0;
     virtual bool IsConnected() const = 0;

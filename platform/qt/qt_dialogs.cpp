@@ -163,11 +163,18 @@ std::optional<std::string> QtDialogs::AskText(const std::string& prompt, const s
     dialog->setTextEchoMode(password ? QLineEdit::Password : QLineEdit::Normal);
     dialog->setOkButtonText(QString::fromUtf8("确定"));
     dialog->setCancelButtonText(QString::fromUtf8("取消"));
+    textBoxes_.emplace_back(dialog);
     Wait(*dialog);
+    std::erase_if(textBoxes_, [&](const QPointer<QDialog>& box) { return box == dialog || box.isNull(); });
     std::optional<std::string> typed;
     if (dialog->result() == QDialog::Accepted) typed = FromQt(dialog->textValue());
     Dismiss(dialog);
     return typed;
+}
+
+void QtDialogs::CloseTextBoxes() {
+    for (const QPointer<QDialog>& box : textBoxes_)
+        if (box) box->reject();
 }
 
 }  // namespace lc

@@ -1,10 +1,12 @@
 #pragma once
 // The game's dialogs as modal Qt boxes over the main window. They run a nested event loop, so
 // the game timer and the sockets keep running while a box is open.
+#include <QDialog>
 #include <QPointer>
 #include <QWidget>
 
 #include <functional>
+#include <vector>
 
 #include "platform/dialogs.h"
 
@@ -36,6 +38,7 @@ public:
                                 DialogButton defaultButton) override;
     std::optional<std::string> AskText(const std::string& prompt, const std::string& caption,
                                        const std::string& defaultText = {}, bool password = false) override;
+    void CloseTextBoxes() override;
 
 private:
     // A message box with the buttons in the order given; Esc and closing the box choose escape.
@@ -49,6 +52,7 @@ private:
     QPointer<QWidget> parent_;
     DialogWatch* watch_;
     QPointer<QWidget> answered_;   // the last answered box, while it stands
+    std::vector<QPointer<QDialog>> textBoxes_;  // open now, the newest last
 };
 
 }  // namespace lc

@@ -3,6 +3,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "audio/sound_effects.h"
 #include "core/game.h"
@@ -11,6 +12,7 @@
 #include "app/on_window_created.h"
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
+#include "platform/settings.h"
 #include "server/runtime_error_handler.h"
 #include "support/event_loop.h"
 #include "support/http_test_server.h"
@@ -31,6 +33,9 @@ protected:
         if (!config.empty()) std::ofstream(folder / "config.ini", std::ios::binary) << config;
         Settings settings;
         settings.communitySiteBaseAddress = site;
+        return StartWith(settings);
+    }
+    Game& StartWith(const Settings& settings) {
         headless = std::make_unique<HeadlessPlatform>(folder.Path(), settings);
         game = std::make_unique<Game>(headless->platform);
         OnWindowCreated(*game);
@@ -123,6 +128,47 @@ TEST_F(StartUp, ASlowSiteGivesAnEmptyAnnouncementWithinTheTimeOut) {
     site.SetDelayMs(9500);  // longer than the 8 s a fetch may take
     Start("", site.BaseAddress());
     EXPECT_EQ(headless->window.Text(Control::DisplayBox), std::string(kLoadedStart) + kLoadedEnd);
+}
+
+// What settings.ini holds that the program does not understand is said once, as it starts, in
+// the loaded text: which setting, and what is used instead.
+TEST_F(StartUp, SaysOnceWhichSettingWasNotUnderstoodAndWhatIsUsed) {
+    const std::string badPort = "程序目录下settings.ini中的port（端口）看不懂，应该是1到65535之间的整数，本次使用19820。";
+    const std::string allDefaults = "本次全部使用默认设置，端口为19820。";
+    std::mt19937 random(49);
+    std::string noise(4096, '\0');
+    for (char& byte : noise) byte = static_cast<char>(random());
+    struct Case {
+        const char* name;
+        std::string file;  // empty: settings.ini is a folder
+        std::string said;  // empty: nothing
+        int port;
+    } cases[] = {
+        {"Letters", "[settings]\r\nport=abc\r\n", badPort, 19820},
+        {"TooHigh", "[settings]\r\nport=70000\r\n", badPort, 19820},
+        {"Negative", "[settings]\r\nport=-1\r\n", badPort, 19820},
+        {"Folder", "", "程序目录下的settings.ini读不出来，" + allDefaults, 19820},
+        {"RandomBytes", noise, "程序目录下的settings.ini看不懂，" + allDefaults, 19820},
+        {"ALineAmongGoodOnes", "[settings]\r\nport=19821\r\nport 19822\r\n",
+         "程序目录下settings.ini的第3行看不懂，已略过。", 19821},
+        {"NoConnections", "[settings]\r\nmaxConnections=0\r\n",
+         "程序目录下settings.ini中的maxConnections（服务器同时保持的连线总数）看不懂，应该是1或更大的整数，本次使用176。", 19820},
+        {"Good", "; the host's\r\n[settings]\r\nport=19821\r\n\r\n[machinesecrets]\r\na:1_b=c\r\n", "", 19821},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto file = folder / "settings.ini";
+        std::filesystem::remove_all(file);
+        if (c.file.empty())
+            std::filesystem::create_directory(file);
+        else
+            std::ofstream(file, std::ios::binary) << c.file;
+        StartWith(LoadSettings(file));
+        EXPECT_EQ(headless->platform.settings.port, c.port);
+        const std::string shown = headless->window.Text(Control::DisplayBox);
+        EXPECT_EQ(shown, kLoadedStart + (c.said.empty() ? "" : c.said + "\r\n") + kLoadedEnd);
+        EXPECT_EQ(headless->dialogs.History().size(), 1u);  // the welcome box alone
+    }
 }
 
 class Quit : public StartUp {};

@@ -23,16 +23,16 @@
 namespace lc::testing {
 
 // The server side of a connection, played by the test: it greets each client with
-// IdentityRequest and records what arrives.
+// IdentityRequest (unless told not to) and records what arrives.
 class ScriptedServer {
 public:
-    ScriptedServer() {
+    explicit ScriptedServer(bool greets = true) {
         control_->SetAddress("127.0.0.1");
         control_->SetPort(0);
         TcpServerControl::Events events;
-        events.clientEntered = [this](const std::string& client) {
+        events.clientEntered = [this, greets](const std::string& client) {
             client_ = client;
-            control_->Send(client, WriteMessage(IdentityRequest{}));
+            if (greets) control_->Send(client, WriteMessage(IdentityRequest{}));
         };
         events.dataArrived = [this](const std::string&, const std::string& message) { received.push_back(message); };
         events.clientLeft = [this](const std::string&) { ++left; };
@@ -79,6 +79,23 @@ inline std::vector<std::string> TakeSoundNames(RecordingAudioOutput& audio) {
     audio.effects.clear();
     return names;
 }
+
+// A client instance of its own, its tables not built, that connects to port: enough for what
+// happens before a game starts.
+struct BareClient {
+    explicit BareClient(uint16_t port) : headless(folder.Path(), OnPort(port)), game(headless.platform) {
+        ConnectClientShell(game, {});
+    }
+    static Settings OnPort(uint16_t port) {
+        Settings settings;
+        settings.port = port;
+        return settings;
+    }
+
+    TempFolder folder;
+    HeadlessPlatform headless;
+    Game game;
+};
 
 class ClientFixture : public ::testing::Test {
 protected:

@@ -7,6 +7,20 @@
 namespace lc::testing {
 namespace {
 
+// Runs the loop until done, the server sending the strays in turn meanwhile, one every 30 ms.
+bool SendStraysUntil(ScriptedServer& server, const std::vector<std::string>& strays, const std::function<bool()>& done) {
+    size_t sent = 0;
+    QElapsedTimer since;
+    since.start();
+    return RunUntil([&] {
+        if (since.elapsed() >= 30) {
+            since.restart();
+            server.SendText(strays[sent++ % strays.size()]);
+        }
+        return done();
+    });
+}
+
 class Login : public ClientFixture {
 protected:
     void SetUp() override { StartClient(server.Port()); }
@@ -326,6 +340,62 @@ TEST_F(Login, AServerThatStopsAnsweringInTheMiddleOfTheLoginFailsTheAttempt) {
     }
 }
 
+// A server that sends anything but the answer a step waits for (a sound, a message the client
+// does not know, an answer that does not read, its greeting again), again and again: none of it
+// ends the step's wait or puts off its end, and the attempt fails once the answer is due, as with
+// a silent server.
+TEST_F(Login, OnlyAStepsOwnAnswerEndsItsWait) {
+    headless->client->SetReplyTimeout(300);  // the game's own limit is some seconds
+    const std::vector<std::string> strays = {WriteMessage(PlaySound{"message"}), "zzzz", "iidd", "iigg", "iiff", "ddnam",
+                                             WriteMessage(IdentityRequest{})};
+    struct Case {
+        const char* name;
+        bool returning;
+        std::vector<std::string> dialogAnswers;
+        std::vector<std::string> serverSays;  // each step's answer, until the one that does not come
+    };
+    const Case cases[] = {
+        {"Identification", false, {"张三", "127.0.0.1"}, {}},
+        {"NicknameRegistration", false, {"张三", "127.0.0.1"}, {WriteMessage(IndexAssigned{7})}},
+        {"AnotherNickname", false, {"张三", "127.0.0.1", "李四"}, {WriteMessage(IndexAssigned{7}), WriteMessage(NicknameTaken{})}},
+        {"ResumeLogin", true, {"127.0.0.1", "赵六", "secret"}, {WriteMessage(IndexAssigned{5})}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        server.received.clear();
+        headless->audio.effects.clear();
+        for (const std::string& answer : c.dialogAnswers) Dialogs().QueueText(answer);
+        ASSERT_TRUE(Window().ChooseMenu(c.returning ? kMenuReconnect : kMenuFirstConnect));
+        ASSERT_FALSE(server.WaitForMessage(1).empty());
+        for (size_t i = 0; i < c.serverSays.size(); ++i) {
+            server.SendText(c.serverSays[i]);
+            ASSERT_FALSE(server.WaitForMessage(i + 2).empty());
+        }
+        ASSERT_TRUE(SendStraysUntil(server, strays, [&] { return Window().MenuEnabled(kMenuFirstConnect); }));
+        EXPECT_FALSE(Connected());
+        EXPECT_EQ(Sounds().back(), "ban");
+        EXPECT_NE(Display().find("失败：服务器没有回答登录请求"), std::string::npos) << Display();
+        EXPECT_EQ(server.received.size(), c.serverSays.size() + 1);
+    }
+}
+
+// The server's first word is its greeting: a server that connects and sends anything else never
+// gets the client's identification, and the attempt fails once the greeting is due.
+TEST(LoginFailure, OnlyTheGreetingEndsTheWaitForIt) {
+    ScriptedServer server(false);
+    BareClient client(server.Port());
+    HeadlessPlatform& headless = client.headless;
+    headless.client->SetAnswerTimeout(300);  // the game's own limit is a few seconds
+    headless.dialogs.QueueText("赵六");
+    headless.dialogs.QueueText("127.0.0.1");
+    ASSERT_TRUE(headless.window.ChooseMenu(kMenuFirstConnect));
+    ASSERT_TRUE(RunUntil([&] { return headless.client->IsConnected(); }));
+    ASSERT_TRUE(SendStraysUntil(server, {WriteMessage(PlaySound{"message"}), "zzzz"},
+                                [&] { return headless.window.MenuEnabled(kMenuFirstConnect); }));
+    EXPECT_TRUE(server.received.empty());
+    EXPECT_NE(headless.window.Text(Control::DisplayBox).find("失败：对方接受了连接，却一直没有回应"), std::string::npos);
+}
+
 // A server that answers every step: the login ends in the game and the connection stays, however
 // long the player then takes.
 TEST_F(Login, AServerThatAnswersEveryStepKeepsTheConnection) {
@@ -354,12 +424,8 @@ TEST(LoginFailure, FailedConnectionAttemptEnablesTheConnectCommandsAgain) {
         ScriptedServer gone;
         deadPort = gone.Port();
     }
-    TempFolder folder;
-    Settings settings;
-    settings.port = deadPort;
-    HeadlessPlatform headless(folder.Path(), settings);
-    Game game(headless.platform);
-    ConnectClientShell(game, {});
+    BareClient client(deadPort);
+    HeadlessPlatform& headless = client.headless;
     headless.dialogs.QueueText("赵六");
     headless.dialogs.QueueText("127.0.0.1");
     ASSERT_TRUE(headless.window.ChooseMenu(kMenuFirstConnect));
@@ -385,12 +451,8 @@ TEST(LoginFailure, AServerThatNeverAnswersFailsWithATextOnceItsAnswerIsDue) {
     silent->SetPort(0);
     silent->SetEvents({});
     ASSERT_TRUE(silent->Listen());
-    TempFolder folder;
-    Settings settings;
-    settings.port = silent->Port();
-    HeadlessPlatform headless(folder.Path(), settings);
-    Game game(headless.platform);
-    ConnectClientShell(game, {});
+    BareClient client(silent->Port());
+    HeadlessPlatform& headless = client.headless;
     headless.client->SetAnswerTimeout(300);  // the game's own limit is a few seconds
 
     WindowModel& window = headless.window;

@@ -96,6 +96,7 @@ TEST_F(RealServer, ThePlayersOwnMachineKeepsItsSecretAndIsNotKeptWaiting) {
     const int first = W().localPlayer.playerId;
     std::string secret;
     ASSERT_TRUE(RunUntil([&] { return !(secret = KeptMachineSecret(*game, "127.0.0.1", "张三")).empty(); }));
+    game->iniWriter.Flush();  // in its file, as at the end of this run
     namespace fs = std::filesystem;
     EXPECT_EQ(fs::status(game->RunFile("settings.ini")).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);

@@ -95,6 +95,8 @@ public:
     void SetAnswerTimeout(int) override {}
     void SetReplyTimeout(int) override {}
     void AwaitReply() override {}
+    void ReplyArrived() override {}
+    bool AwaitingFirstWord() const override { return false; }
     void Connect(const std::string&, uint16_t, int) override {}
     bool IsConnected() const override { return false; }
     bool Send(const std::string&) override { return false; }

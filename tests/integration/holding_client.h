@@ -45,6 +45,8 @@ public:
     void SetAnswerTimeout(int ms) override { inner_->SetAnswerTimeout(ms); }
     void SetReplyTimeout(int ms) override { inner_->SetReplyTimeout(ms); }
     void AwaitReply() override { inner_->AwaitReply(); }
+    void ReplyArrived() override { inner_->ReplyArrived(); }
+    bool AwaitingFirstWord() const override { return inner_->AwaitingFirstWord(); }
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
     bool IsConnected() const override { return inner_->IsConnected(); }
     bool Send(const std::string& message) override { return inner_->Send(message); }

@@ -3,7 +3,9 @@
 #include <fstream>
 
 #include "platform/ini_file.h"
+#include "platform/ini_write_behind.h"
 #include "support/temp_folder.h"
+#include "support/unreadable_file.h"
 
 namespace lc {
 namespace {
@@ -47,6 +49,46 @@ TEST(IniFile, WriteKeepsEveryOtherLine) {
               "; keep me\r\n[huaxia]\r\nserver=1.2.3.4\r\nname=新名\r\nchatok=假\r\n\r\n[other]\r\nname=x\r\n"
               "[third]\r\na=1\r\n");
     EXPECT_FALSE(std::filesystem::exists(folder / "config.ini.tmp"));
+}
+
+// A file that is there but cannot be read would lose every other line if it were written: it is
+// left as it is, and the write fails.
+TEST(IniFile, AFileThatCannotBeReadIsNeverWrittenOver) {
+    testing::TempFolder folder;
+    const std::string settings = "[settings]\r\nport=19821\r\nsnapshotPassword=abcdefgh\r\n";
+    {
+        testing::UnreadableFile file(folder / "settings.ini", settings);
+        ASSERT_TRUE(file.Unreadable());
+        EXPECT_FALSE(IniWrite(folder / "settings.ini", "machinesecrets", "k", "0123abcd", 0600));
+        EXPECT_EQ(file.Text(), settings);
+    }
+    // A folder in its place is not a file to write over either.
+    std::filesystem::create_directory(folder / "config.ini");
+    std::ofstream(folder / "config.ini" / "inside", std::ios::binary) << "x";
+    EXPECT_FALSE(IniWrite(folder / "config.ini", "huaxia", "name", "张三"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder / "config.ini"));
+    EXPECT_TRUE(std::filesystem::exists(folder / "config.ini" / "inside"));
+}
+
+// Values handed over are seen at once, reach the file, newest last, keeping its other lines; a
+// writer that ends first writes what waits.
+TEST(IniFile, WriteBehindKeepsTheNewestValueOfEachKey) {
+    testing::TempFolder folder;
+    const auto file = folder / "settings.ini";
+    Write(file, "[settings]\r\nport=19821\r\n");
+    {
+        IniWriteBehind writer;
+        for (int i = 1; i <= 500; ++i) writer.Write(file, "machinesecrets", "a", std::to_string(i), 0600);
+        writer.Write(file, "machinesecrets", "b", "x", 0600);
+        EXPECT_EQ(writer.Waiting(file, "machinesecrets", "a").value_or("written"), "500");
+        writer.Flush();
+        EXPECT_FALSE(writer.Waiting(file, "machinesecrets", "a"));
+        EXPECT_EQ(IniRead(file, "machinesecrets", "a"), "500");
+        writer.Write(file, "machinesecrets", "b", "y", 0600);
+    }
+    EXPECT_EQ(ReadWholeFile(file), "[settings]\r\nport=19821\r\n[machinesecrets]\r\na=500\r\nb=y\r\n");
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
 }
 
 TEST(IniFile, WriteCreatesTheFile) {

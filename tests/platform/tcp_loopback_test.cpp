@@ -489,26 +489,36 @@ TEST_F(TcpLoopback, AConfirmedSendClosesAPeerThatDoesNotTakeIt) {
 }
 
 // A server speaks first: a client that waits for its word gives up on one that takes the
-// connection and says nothing, and keeps the connection of one that speaks.
+// connection and says nothing, or says only what the client does not take for its greeting, and
+// keeps the connection of one whose greeting it takes.
 TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) {
-    std::unique_ptr<Client> silent = Connect(300);
-    ASSERT_TRUE(RunUntil([&] { return !silent->failure.empty(); }));
-    EXPECT_EQ(silent->failure, "no answer");
-    EXPECT_FALSE(silent->control->IsConnected());
-    EXPECT_FALSE(silent->disconnected);
-    const std::string silentName = entered.back();
-    EXPECT_TRUE(RunUntil([&] { return HasLeft(silentName); }));
+    for (const char* says : {"", "uumessage"}) {
+        SCOPED_TRACE(says);
+        std::unique_ptr<Client> silent = Connect(300);
+        const std::string silentName = entered.back();
+        if (*says) server->Send(silentName, says);
+        ASSERT_TRUE(RunUntil([&] { return !silent->failure.empty(); }));
+        EXPECT_EQ(silent->failure, "no answer");
+        EXPECT_FALSE(silent->control->IsConnected());
+        EXPECT_FALSE(silent->disconnected);
+        EXPECT_TRUE(RunUntil([&] { return HasLeft(silentName); }));
+    }
 
     std::unique_ptr<Client> greeted = Connect(300);
     server->Send(entered.back(), "bb");
+    ASSERT_TRUE(RunUntil([&] { return greeted->received.size() == 1; }));
+    EXPECT_TRUE(greeted->control->AwaitingFirstWord());
+    greeted->control->ReplyArrived();
+    EXPECT_FALSE(greeted->control->AwaitingFirstWord());
     RunFor(600);
     EXPECT_EQ(greeted->received, std::vector<std::string>{"bb"});
     EXPECT_TRUE(greeted->failure.empty()) << greeted->failure;
     EXPECT_TRUE(greeted->control->IsConnected());
 }
 
-// A request that the server must answer: any message in time ends the wait; a server that then
-// says nothing more fails the connection with "no reply" once the answer is due.
+// A request that the server must answer: the answer the client takes in time ends the wait;
+// other messages neither end it nor put off its end, and a server that says nothing more fails
+// the connection with "no reply" once the answer is due.
 TEST_F(TcpLoopback, AnAwaitedReplyThatDoesNotComeFailsTheConnection) {
     std::unique_ptr<Client> c = Connect();
     c->control->SetReplyTimeout(300);
@@ -517,13 +527,20 @@ TEST_F(TcpLoopback, AnAwaitedReplyThatDoesNotComeFailsTheConnection) {
     c->control->AwaitReply();
     server->Send(name, "iidd     7");
     ASSERT_TRUE(RunUntil([&] { return c->received.size() == 1; }));
+    c->control->ReplyArrived();
     RunFor(600);
     EXPECT_TRUE(c->failure.empty()) << c->failure;
     EXPECT_TRUE(c->control->IsConnected());
 
     ASSERT_TRUE(c->control->Send("gg张三"));
     c->control->AwaitReply();
-    ASSERT_TRUE(RunUntil([&] { return !c->failure.empty(); }));
+    QElapsedTimer waited;
+    waited.start();
+    ASSERT_TRUE(RunUntil([&] {
+        if (c->received.size() < 2 + static_cast<size_t>(waited.elapsed() / 50)) server->Send(name, "uumessage");
+        return !c->failure.empty();
+    }));
+    EXPECT_GE(c->received.size(), 4u);  // several came while it waited
     EXPECT_EQ(c->failure, "no reply");
     EXPECT_FALSE(c->control->IsConnected());
     EXPECT_FALSE(c->disconnected);

@@ -768,5 +768,17 @@ TEST_F(MainWindowViewTest, QtDialogsAnswerFromTheKeyboard) {
     EXPECT_EQ(dialogs.AskText(Gbk("请输入密码"), "", "", true), "abcd");
 }
 
+// A text box whose question has lost its purpose is closed by the program: it gives what Cancel
+// gives. Closing when none is open leaves the next box alone.
+TEST_F(MainWindowViewTest, QtDialogsCloseOpenTextBoxesAsCancel) {
+    QtDialogs dialogs(view.get());
+    QTimer::singleShot(0, [&] { dialogs.CloseTextBoxes(); });
+    EXPECT_EQ(dialogs.AskText(Gbk("输入上次所用的昵称："), Gbk("输入昵称"), Gbk("赵六")), std::nullopt);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    dialogs.CloseTextBoxes();
+    AnswerNextBox(Qt::Key_Return);
+    EXPECT_EQ(dialogs.AskText(Gbk("输入上次所用的昵称："), Gbk("输入昵称"), Gbk("赵六")), Gbk("赵六"));
+}
+
 }  // namespace
 }  // namespace lc
