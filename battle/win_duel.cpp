@@ -141,24 +141,44 @@ void WinDuel(Game& game, int outcome) {
 void HandleGeneralFallen(Game& game, std::string_view text) {
     const ReadResult<GeneralFallen> fallen = ReadRelayed<GeneralFallen>(text);
     if (!fallen) return;
+    bool inTurn = false;
     {
-        // Only the opponent of the running duel reports his general's fall, and only while a
-        // turn is chosen or told.
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
         const PlayerRecord& me = world.localPlayer;
-        if (me.state != 1 || fallen->senderIndex != me.opponentId ||
-            (world.listMode != ListMode::BattleActions && world.listMode != ListMode::TurnRunning))
-            return;
-        // When the turn also took the own general off the field, both generals left it and
-        // neither wins the duel, whichever report comes first; a general who surrendered joins
-        // all the same, as the server has him join.
-        if (world.turnOutcome.ownFall) {
+        TurnOutcome& turn = world.turnOutcome;
+        // Only the opponent of the running duel reports his general's fall, and only while a
+        // turn is chosen or told.
+        inTurn = me.state == 1 && fallen->senderIndex == me.opponentId &&
+                 (world.listMode == ListMode::BattleActions || world.listMode == ListMode::TurnRunning);
+        if (inTurn && turn.ownFall) {
+            // The turn also took the own general off the field: both generals left it and
+            // neither wins the duel, whichever report comes first; a general who surrendered
+            // joins all the same, as the server has him join.
+            if (turn.peerFall) return;
+            turn.peerFall = fallen->outcome;
             if (fallen->outcome > 0 && !world.enemyFighter.GetName().empty()) TakeCaptive(world);
             return;
         }
+        if (inTurn && world.listMode == ListMode::TurnRunning && !turn.told) {
+            // Told when the turn is, as its blows are.
+            if (!turn.peerFall) turn.peerFall = fallen->outcome;
+            return;
+        }
     }
-    WinDuel(game, fallen->outcome);
+    if (inTurn) WinDuel(game, fallen->outcome);
+}
+
+bool WinHeldDuel(Game& game) {
+    int outcome = 0;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const TurnOutcome& turn = game.world.turnOutcome;
+        if (!turn.peerFall || turn.ownFall) return false;
+        outcome = *turn.peerFall;
+    }
+    WinDuel(game, outcome);
+    return true;
 }
 
 }  // namespace lc

@@ -11,8 +11,14 @@ struct Game;
 void WinDuel(Game& game, int outcome);
 
 // GeneralFallen "kkhh" as the server relays it: WinDuel with the peer's outcome, only while in a
-// player duel (state 1) and choosing or running a turn. When the last turn also took the own
-// general off the field (settled when it was told) only a surrendered general is taken in.
+// player duel (state 1) and choosing or running a turn; while the turn is still told, once the
+// staging has told it. When the last turn also took the own general off the field (settled when
+// it was told) only a surrendered general is taken in.
 void HandleGeneralFallen(Game& game, std::string_view text);
+
+// The opponent ended the battle while his general's fall in the turn being told waited for its
+// end: the duel is won now, unless the own general left the field too. False when no fall waited.
+// Call without the lock.
+bool WinHeldDuel(Game& game);
 
 }  // namespace lc

@@ -1,5 +1,8 @@
 #include <algorithm>
 
+#include "battle/campaign_end.h"
+#include "battle/turn_outcome.h"
+#include "battle/turn_sound_staging.h"
 #include "battle/win_duel.h"
 #include "battle_client_fixture.h"
 #include "platform/text.h"
@@ -245,6 +248,36 @@ TEST_F(WinDuelTest, TheOpponentsFallIsNoWinWhenTheTurnAlsoTookTheOwnGeneral) {
         EXPECT_EQ(Me().wins, 0);
         EXPECT_EQ(W().listMode, ListMode::TurnRunning);
         EXPECT_EQ(W().ownGenerals.Count(), c.generals);
+        Sent();
+    }
+}
+
+// The opponent's report of his general's fall comes while this client still tells the turn: the
+// duel is won when the staging has told it, and the own general, who has nothing left to flee,
+// gets away from no one. When the opponent gives the battle up meanwhile, the duel is won first.
+TEST_F(WinDuelTest, TheOpponentsFallThatComesWhileTheTurnIsToldIsWonAtItsEnd) {
+    for (const bool givesUp : {false, true}) {
+        SCOPED_TRACE(givesUp ? "he gives up" : "the turn is told");
+        FieldDuel(10, Enemy(4), 1);
+        W().ownGenerals.Append(RosterGeneral(11));
+        W().ownFighter.SetSpeed(201);
+        Me().wins = 0;
+        Me().escapes = 0;
+        SettleTurn();
+        StageTurnSounds(game, 40);
+        HandleGeneralFallen(game, "kk     9hh-20");
+        EXPECT_EQ(Me().wins, 0);
+        EXPECT_EQ(W().listMode, ListMode::TurnRunning);
+        AttemptFlight(game);
+        if (givesUp) {
+            HandleBattleWithdrawal(game, "kk     9ii500");
+            EXPECT_EQ(Me().state, 0);
+        } else {
+            StageTurnSounds(game, kLastStagingStep);
+            EXPECT_EQ(W().listMode, ListMode::Generals);
+        }
+        EXPECT_EQ(Me().wins, 1);
+        EXPECT_EQ(Me().escapes, 0);
         Sent();
     }
 }
