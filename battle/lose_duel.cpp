@@ -7,6 +7,7 @@
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
 #include "battle/duel_end.h"
+#include "battle/win_duel.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
@@ -137,6 +138,18 @@ void LoseDuel(Game& game, int outcome) {
         world.profile.SetGold(GoldAfter(world.profile.GetGold(), loss.gold));
         me.battleLog.Append(narration);
         narration += "\r\n" + me.nickname + "获得了" + Dec(loss.score) + "分，" + GoldText(loss.gold);
+        // The opponent's general fell in the same turn: one taken alive has joined, and is told.
+        const std::optional<int> peerFall = world.turnOutcome.peerFall;
+        if (peerFall && *peerFall > 0 && !world.enemyFighter.GetName().empty()) {
+            const std::string capture = CaptureNarration(own, world.enemyFighter, me.nickname);
+            me.battleLog.Append(capture);
+            narration += "\r\n" + capture;
+        }
+        // Until his report of that turn comes, a general of his taken alive in it may still join.
+        if (me.state == 1 && !tournament && !peerFall)
+            world.endedDuel = EndedDuel{me.opponentId, own.GetId(), world.enemyFighter.GetId()};
+        else
+            world.endedDuel.reset();
 
         int lostCity = 0;
         int reportedHp = own.GetHp();

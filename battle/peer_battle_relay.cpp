@@ -147,6 +147,8 @@ void ReceiveFieldGeneral(Game& game, std::string_view text) {
             world.turnOutcome.heldFieldGeneral = std::string(text);
             return;
         }
+        // The report of his last general has come, or never will.
+        world.endedDuel.reset();
         withdraw = NoDefenderAtStake(world);
         if (!withdraw) {
             self.opponentGeneral = field->general;

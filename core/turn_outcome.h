@@ -32,4 +32,13 @@ struct TurnOutcome {
     std::string heldFieldGeneral;
 };
 
+// A duel that the own general lost by leaving the field before the opponent's report of his
+// own general in that last turn came: a general of his taken alive in that turn still joins when
+// the report comes, also after the battle has ended.
+struct EndedDuel {
+    int opponentId = 0;
+    int ownGeneral = 0;    // roster id of the own general who fought it
+    int enemyGeneral = 0;  // roster id of the opponent's general
+};
+
 }  // namespace lc
