@@ -57,6 +57,7 @@ void EnterBattle(Game& game, int cityCode, int opponentIndex, const std::string&
         ResetOwnItemUses(world);
         // Nobody of an earlier battle is in the field: each side sends out his own general.
         ResetBattleObjects(world);
+        world.endedDuel.reset();
         self.fighterIndex = 0;
         self.opponentGeneral = 0;
     }

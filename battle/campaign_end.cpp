@@ -7,6 +7,7 @@
 #include "battle/duel_end.h"
 #include "battle/lose_duel.h"
 #include "battle/peer_battle_relay.h"
+#include "battle/win_duel.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "data/table_lookup.h"
@@ -46,10 +47,14 @@ std::string MoveWantedMan(WorldState& world, Random15& random) {
     return "\r\n" + task.GetName() + "逃往" + cell + "，继续追击吧！";
 }
 
-// The opponent ended the campaign: the own general's fall that the last turn settled stands, and
-// that duel is lost first. True when it was the last general and the game is over with it.
+// The opponent ended the campaign: what the last turn settled stands, and that duel ends first:
+// lost as the own general's fall says, or won by the opponent's general's fall that waited for
+// the turn's end. True when the last own general was lost and the game is over with it.
 bool EndsWithOwnGameOver(Game& game) {
-    if (!LoseSettledFall(game)) return false;
+    if (!LoseSettledFall(game)) {
+        WinHeldDuel(game);
+        return false;
+    }
     std::lock_guard lock(game.world.worldMutex);
     return game.world.ownGenerals.Empty();
 }

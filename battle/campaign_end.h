@@ -35,9 +35,9 @@ void WinCampaign(Game& game, bool opponentGone);
 // OpponentGone "ddoff": WinCampaign(true) while in a duel against a player; else nothing.
 void HandleOpponentGone(Game& game, std::string_view text);
 // BattleWithdrawal "kkii" as relayed from the opponent: WinCampaign(false).
-// Before either, the duel of an own general whom the last turn took off the field is lost as
-// that turn settled it (LoseSettledFall); when that was the last general, the game is over and
-// no campaign is won.
+// Before either, the duel of the last turn ends as that turn settled it: lost when it took the own
+// general off the field (LoseSettledFall), else won when the opponent's general fell in it
+// (WinHeldDuel); when the last own general was lost, the game is over and no campaign is won.
 void HandleBattleWithdrawal(Game& game, std::string_view text);
 
 }  // namespace lc

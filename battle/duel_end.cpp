@@ -2,6 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
+#include "battle/peer_battle_relay.h"
 #include "shell/own_generals_list.h"
 #include "shell/show_in_display_box.h"
 #include "core/game.h"
@@ -68,6 +69,7 @@ void FinishDuel(Game& game, bool won, bool gameOver) {
     WindowModel& window = game.platform.window;
     std::string music;
     std::string recovered;
+    std::string nextEnemy;
     bool computerBattle = false;
     bool campaignWon = false;
     {
@@ -76,6 +78,7 @@ void FinishDuel(Game& game, bool won, bool gameOver) {
         PlayerRecord& me = world.localPlayer;
         const GameEntity& task = world.currentTask;
         computerBattle = me.state == 5;
+        nextEnemy.swap(world.turnOutcome.heldFieldGeneral);
         if (me.state == 1) {
             music = gameOver ? "gameover" : "battle";
         } else {
@@ -113,6 +116,8 @@ void FinishDuel(Game& game, bool won, bool gameOver) {
     }
     PlayMusic(game, music);
     window.SetEnabled(Control::InputBox, false);
+    // The opponent's next general, sent out while this duel's end was still told here.
+    if (!nextEnemy.empty()) ReceiveFieldGeneral(game, nextEnemy);
     if (!computerBattle) return;
     if (campaignWon) {
         WinCampaign(game, false);

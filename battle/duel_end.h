@@ -27,9 +27,10 @@ void CountCampaignDuel(Game& game);
 void EndTournamentFight(Game& game, const std::string& sound);
 
 // The duel's battle objects are cleared and the campaign goes on: in a player duel the next
-// general of the opponent is awaited; in a task or beast battle the beaten or surviving enemy is
-// written back and the next one comes, or the campaign ends. won: the own general won the duel.
-// gameOver: the player has no general left.
+// general of the opponent is awaited, or takes the field when he came while the duel's end was
+// told; in a task or beast battle the beaten or surviving enemy is written back and the next one
+// comes, or the campaign ends. won: the own general won the duel. gameOver: the player has no
+// general left.
 void FinishDuel(Game& game, bool won, bool gameOver);
 
 }  // namespace lc

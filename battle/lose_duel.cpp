@@ -1,11 +1,13 @@
 #include "battle/lose_duel.h"
 
+#include <algorithm>
 #include <optional>
 
 #include "actions/action_feedback.h"
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
 #include "battle/duel_end.h"
+#include "battle/win_duel.h"
 #include "core/game.h"
 #include "core/list_mode.h"
 #include "platform/text.h"
@@ -17,6 +19,17 @@ namespace {
 
 // Carried off, a lord costs all the gold his troops leave behind.
 constexpr int kCarriedOffGold = -100000;
+
+// A lord carried off keeps 1 HP and no troops, and leaves any garrison.
+void CarryOff(GameEntity& lord) {
+    lord.SetHp(1);
+    lord.SetTroops(0);
+    lord.SetMapX(0);
+    lord.SetMapY(0);
+}
+
+// Gold never falls below nothing.
+int GoldAfter(int gold, int change) { return std::max(0, gold + change); }
 
 struct Loss {
     int score = 0;
@@ -67,14 +80,11 @@ Loss SettleDefeat(Game& game, WorldState& world, int outcome, int hpBefore, std:
         return loss;
     }
 
-    if (own.GetHp() <= 0 && IsLordInPlay(own)) {
+    if (IsCarriedOff(own)) {
         narration += me.nickname + "眼见" + ownName + "翻身落马，浑身血肉模糊，于是为保全主公性命，顾不得全军辎重，所有兵士奋勇向前，全力将" +
                      ownName + "抢出战阵，狼狈不堪地回归了本队。\r\n待得" + enemyName + "发觉不对，再来追赶时，已然追赶不上。";
         loss.gold = kCarriedOffGold;
-        own.SetHp(1);
-        own.SetTroops(0);
-        own.SetMapX(0);
-        own.SetMapY(0);
+        CarryOff(own);
         PlaySoundEffect(game, "escape");
     } else {
         narration += me.nickname + "眼见" + ownName + "不是" + enemyName + "对手，再战也是惘然，于是立即鸣金收兵，" + ownName +
@@ -125,10 +135,21 @@ void LoseDuel(Game& game, int outcome) {
         tournament = loss.tournament;
 
         world.profile.SetScore(world.profile.GetScore() + loss.score);
-        world.profile.SetGold(world.profile.GetGold() + loss.gold);
-        if (world.profile.GetGold() <= 0) world.profile.SetGold(0);
+        world.profile.SetGold(GoldAfter(world.profile.GetGold(), loss.gold));
         me.battleLog.Append(narration);
         narration += "\r\n" + me.nickname + "获得了" + Dec(loss.score) + "分，" + GoldText(loss.gold);
+        // The opponent's general fell in the same turn: one taken alive has joined, and is told.
+        const std::optional<int> peerFall = world.turnOutcome.peerFall;
+        if (peerFall && *peerFall > 0 && !world.enemyFighter.GetName().empty()) {
+            const std::string capture = CaptureNarration(own, world.enemyFighter, me.nickname);
+            me.battleLog.Append(capture);
+            narration += "\r\n" + capture;
+        }
+        // Until his report of that turn comes, a general of his taken alive in it may still join.
+        if (me.state == 1 && !tournament && !peerFall)
+            world.endedDuel = EndedDuel{me.opponentId, own.GetId(), world.enemyFighter.GetId()};
+        else
+            world.endedDuel.reset();
 
         int lostCity = 0;
         int reportedHp = own.GetHp();
@@ -183,9 +204,29 @@ void HandleFallenConfirmation(Game& game, std::string_view text) {
     {
         // Only the answer to this client's own report counts.
         std::lock_guard lock(game.world.worldMutex);
-        if (!game.world.turnOutcome.reported) return;
+        TurnOutcome& settled = game.world.turnOutcome;
+        if (!settled.reported) return;
+        // The defeat is told once the turn is.
+        if (!settled.told) {
+            settled.confirmedFall = confirmation->outcome;
+            return;
+        }
     }
     LoseDuel(game, confirmation->outcome);
+}
+
+bool IsCarriedOff(const GameEntity& own) { return own.GetHp() <= 0 && IsLordInPlay(own); }
+
+DuelResultReport CarriedOffReport(const WorldState& world) {
+    GameEntity lord = world.ownFighter.Clone();
+    CarryOff(lord);
+    return DuelResultReport{world.localPlayer.playerId,
+                            lord.GetId(),
+                            lord.GetHp(),
+                            lord.GetTroops(),
+                            GoldAfter(world.profile.GetGold(), kCarriedOffGold),
+                            world.profile.GetScore(),
+                            0};
 }
 
 bool LoseSettledFall(Game& game) {

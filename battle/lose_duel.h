@@ -5,6 +5,9 @@
 namespace lc {
 
 struct Game;
+struct WorldState;
+struct DuelResultReport;
+class GameEntity;
 
 // outcome: above 0 the own general surrendered, below 0 he was killed (or beaten in a
 // tournament match), 0 he retreated. Does nothing while no own general is out. Window thread;
@@ -12,8 +15,15 @@ struct Game;
 void LoseDuel(Game& game, int outcome);
 
 // FallenConfirmation "ddbb": LoseDuel with the confirmed outcome, while the own general's fall
-// waits for it.
+// waits for it; while the turn is still told, once the staging has told it.
 void HandleFallenConfirmation(Game& game, std::string_view text);
+
+// The own general in the field leaves it as a lord whom his troops carry off: a retreat at 0 HP
+// or less.
+bool IsCarriedOff(const GameEntity& own);
+// What LoseDuel reports of a lord carried off: 1 HP, no troops, and the gold his troops leave
+// behind lost. Hold the lock.
+DuelResultReport CarriedOffReport(const WorldState& world);
 
 // The opponent ended the duel (he left or gave up) while the last turn had taken the own general
 // off the field: that duel is lost as the turn settled it, and the fall goes to the server if it

@@ -141,6 +141,14 @@ void ReceiveFieldGeneral(Game& game, std::string_view text) {
         if (self.state != 1 || field->senderIndex != self.opponentId) return;
         const GameEntity* enemy = FindById(world.roster, field->general);
         if (!enemy) return;
+        // His duel ended before this client has told the turn that ended it here: he takes the
+        // field once that end is told.
+        if (world.listMode == ListMode::TurnRunning) {
+            world.turnOutcome.heldFieldGeneral = std::string(text);
+            return;
+        }
+        // The report of his last general has come, or never will.
+        world.endedDuel.reset();
         withdraw = NoDefenderAtStake(world);
         if (!withdraw) {
             self.opponentGeneral = field->general;

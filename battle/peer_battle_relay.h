@@ -9,6 +9,8 @@ namespace lc {
 struct Game;
 struct WorldState;
 
+// A general sent out while this client still tells the turn that ended the last duel waits in
+// the turn's outcome, and takes the field once that end is told (FinishDuel).
 void ReceiveFieldGeneral(Game& game, std::string_view text);
 // A move counts only while both generals are out: one that comes after the own general fell
 // belongs to the duel that ended. A move that comes while this client still stages the last turn

@@ -1,6 +1,7 @@
 #pragma once
 // The end of a duel turn's staging: it tells what the turn settled (a dead or escaping task
-// enemy, the own general's flight, fall or change of sides), or it opens the next turn.
+// enemy, the own general's flight, fall or change of sides, the opponent's general's fall), or
+// it opens the next turn.
 
 namespace lc {
 
@@ -11,8 +12,14 @@ struct Game;
 void BeginNextTurn(Game& game);
 
 // Passes the settled fall of the own general on: GeneralFallen to the server in a player duel
-// (once; the defeat is told when the server answers), LoseDuel at once otherwise. Nothing when
-// the turn left him in the field. Call without the world lock.
+// (once; the defeat is told when the server has answered and the turn is told), LoseDuel at once
+// otherwise. Nothing when the turn left him in the field. Call without the world lock.
 void ReportOwnFall(Game& game);
+
+// As soon as the turn is settled: in a player duel, a fall of the own general that nothing the
+// player does can change any more (he cannot try to get away: badly hit, fallen, carried off) goes
+// to the server at once, so that it counts whatever becomes of this client while the turn is
+// told; a lord carried off reports at once, too, what that costs him. Call without the lock.
+void ReportFinalFall(Game& game);
 
 }  // namespace lc

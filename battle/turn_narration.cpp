@@ -1,5 +1,6 @@
 #include "battle/turn_narration.h"
 
+#include "battle/turn_begin.h"
 #include "battle/turn_outcome.h"
 #include "battle/turn_sound_staging.h"
 #include "core/game.h"
@@ -88,6 +89,7 @@ void NarrateTurn(Game& game, int hpChange, int troopChange, const std::string& e
     window.SetFocus(Control::DisplayBox);
     game.platform.timer.SetPeriod(kTurnStagingPeriodMs);
     StageTurnSounds(game, 0);
+    ReportFinalFall(game);
 }
 
 }  // namespace lc

@@ -75,7 +75,8 @@ void AttemptFlight(Game& game) {
         if (own.GetStatus() == 0 && !outcome.reported) {
             own.SetStatus(kStatusFleeing);
             tries = true;
-            if (!outcome.enemyEnd && own.GetEngagement() == 0 && game.random.Range(1, 200) < own.GetSpeed())
+            if (!outcome.enemyEnd && !outcome.peerFall && own.GetEngagement() == 0 &&
+                game.random.Range(1, 200) < own.GetSpeed())
                 outcome.ownFall = 0;
         }
     }

@@ -9,14 +9,16 @@
 #include "data/table_lookup.h"
 #include "platform/text.h"
 #include "protocol/wire_messages.h"
+#include "shell/own_generals_list.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 namespace {
 
-// The enemy general surrendered: a fresh copy of his roster record joins, exhausted, without
-// troops or garrison.
-void TakeCaptive(WorldState& world) {
-    const GameEntity* record = FindById(world.roster, world.enemyFighter.GetId());
+// The enemy general (a roster id) surrendered: a fresh copy of his roster record joins,
+// exhausted, without troops or garrison.
+void TakeCaptive(WorldState& world, int general) {
+    const GameEntity* record = FindById(world.roster, general);
     if (!record) return;
     GameEntity captive = record->Clone();
     captive.SetMapX(0);
@@ -80,20 +82,54 @@ Reward SettleVictory(Game& game, WorldState& world, int outcome, int hpBefore, s
         return reward;
     }
 
-    TakeCaptive(world);
-    if (enemy.GetCompanion() == own.GetId())
-        narration = enemyName + "对" + ownName + "本就顾念旧情，此战实属无奈，打不数合，终于难以自持，滚鞍下马，拜倒在地，归顺了" +
-                    ownName + "！";
-    else
-        narration = "敌军大败！\r\n" + enemyName + "不敌" + ownName + "，落马被擒，" + ownName + "凯旋而归！\r\n" + enemyName +
-                    "感念" + ownName + "不杀之恩，决定归降，从此以后" + enemyName + "就在" + me.nickname + "帐下听令了！";
+    TakeCaptive(world, enemy.GetId());
+    narration = CaptureNarration(own, enemy, me.nickname);
     PlaySoundEffect(game, "win2");
     raiseToOne();
     if (rounds >= 5) reward = {6 * level + (hard() ? 50 : 0), 10 * level + (hard() ? 100 : 0)};
     return reward;
 }
 
+// The report of the opponent's general in the last turn of a duel that the own general lost by
+// leaving the field, come after that loss was told (or the battle ended): a general of his taken
+// alive joins, with the words of his capture, and the list waiting for the next general shows
+// him. Anything else of that turn changes nothing now.
+void JoinLateCaptive(Game& game, const GeneralFallen& fallen) {
+    std::string capture;
+    bool listWaits = false;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        WorldState& world = game.world;
+        PlayerRecord& me = world.localPlayer;
+        if (!world.endedDuel || world.endedDuel->opponentId != fallen.senderIndex) return;
+        const EndedDuel ended = *world.endedDuel;
+        if (fallen.outcome != ended.enemyGeneral) return;
+        world.endedDuel.reset();
+        const GameEntity* taker = FindById(world.roster, ended.ownGeneral);
+        const GameEntity* captive = FindById(world.roster, ended.enemyGeneral);
+        if (!taker || !captive) return;
+        for (const GameEntity& general : world.ownGenerals)
+            if (general.GetId() == ended.enemyGeneral) return;
+        TakeCaptive(world, ended.enemyGeneral);
+        capture = CaptureNarration(*taker, *captive, me.nickname);
+        me.battleLog.Append(capture);
+        listWaits = me.state == 1 && world.listMode == ListMode::Generals && world.ownFighter.GetName().empty();
+    }
+    if (listWaits) ShowOwnGeneralsList(game);
+    AppendToDisplayBox(game.platform.window, capture, AppendedLine::FocusRenewed);
+}
+
 }  // namespace
+
+std::string CaptureNarration(const GameEntity& own, const GameEntity& captive, const std::string& nickname) {
+    const std::string ownName = own.GetName();
+    const std::string captiveName = captive.GetName();
+    if (captive.GetCompanion() == own.GetId())
+        return captiveName + "对" + ownName + "本就顾念旧情，此战实属无奈，打不数合，终于难以自持，滚鞍下马，拜倒在地，归顺了" +
+               ownName + "！";
+    return "敌军大败！\r\n" + captiveName + "不敌" + ownName + "，落马被擒，" + ownName + "凯旋而归！\r\n" + captiveName +
+           "感念" + ownName + "不杀之恩，决定归降，从此以后" + captiveName + "就在" + nickname + "帐下听令了！";
+}
 
 void WinDuel(Game& game, int outcome) {
     std::string narration;
@@ -141,24 +177,48 @@ void WinDuel(Game& game, int outcome) {
 void HandleGeneralFallen(Game& game, std::string_view text) {
     const ReadResult<GeneralFallen> fallen = ReadRelayed<GeneralFallen>(text);
     if (!fallen) return;
+    bool inTurn = false;
     {
-        // Only the opponent of the running duel reports his general's fall, and only while a
-        // turn is chosen or told.
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
         const PlayerRecord& me = world.localPlayer;
-        if (me.state != 1 || fallen->senderIndex != me.opponentId ||
-            (world.listMode != ListMode::BattleActions && world.listMode != ListMode::TurnRunning))
+        TurnOutcome& turn = world.turnOutcome;
+        // Only the opponent of the running duel reports his general's fall while a turn is
+        // chosen or told; else it can only be the last turn of a duel already lost.
+        inTurn = me.state == 1 && fallen->senderIndex == me.opponentId &&
+                 (world.listMode == ListMode::BattleActions || world.listMode == ListMode::TurnRunning);
+        if (inTurn && turn.ownFall) {
+            // The turn also took the own general off the field: both generals left it and
+            // neither wins the duel, whichever report comes first; a general who surrendered
+            // joins all the same, as the server has him join, and is told with the own defeat.
+            if (turn.peerFall) return;
+            turn.peerFall = fallen->outcome;
+            if (fallen->outcome > 0 && !world.enemyFighter.GetName().empty())
+                TakeCaptive(world, world.enemyFighter.GetId());
             return;
-        // When the turn also took the own general off the field, both generals left it and
-        // neither wins the duel, whichever report comes first; a general who surrendered joins
-        // all the same, as the server has him join.
-        if (world.turnOutcome.ownFall) {
-            if (fallen->outcome > 0 && !world.enemyFighter.GetName().empty()) TakeCaptive(world);
+        }
+        if (inTurn && world.listMode == ListMode::TurnRunning && !turn.told) {
+            // Told when the turn is, as its blows are.
+            if (!turn.peerFall) turn.peerFall = fallen->outcome;
             return;
         }
     }
-    WinDuel(game, fallen->outcome);
+    if (inTurn)
+        WinDuel(game, fallen->outcome);
+    else
+        JoinLateCaptive(game, *fallen);
+}
+
+bool WinHeldDuel(Game& game) {
+    int outcome = 0;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        const TurnOutcome& turn = game.world.turnOutcome;
+        if (!turn.peerFall || turn.ownFall) return false;
+        outcome = *turn.peerFall;
+    }
+    WinDuel(game, outcome);
+    return true;
 }
 
 }  // namespace lc

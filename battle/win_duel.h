@@ -1,18 +1,31 @@
 #pragma once
 // The end of a duel that the own general won.
+#include <string>
 #include <string_view>
 
 namespace lc {
 
 struct Game;
+class GameEntity;
 
 // outcome: below 0 the enemy general was killed (minus his id), above 0 he was captured and
 // joins, 0 he fled. Does nothing while no duel is set up. Window thread; call without the lock.
 void WinDuel(Game& game, int outcome);
 
 // GeneralFallen "kkhh" as the server relays it: WinDuel with the peer's outcome, only while in a
-// player duel (state 1) and choosing or running a turn. When the last turn also took the own
-// general off the field (settled when it was told) only a surrendered general is taken in.
+// player duel (state 1) and choosing or running a turn; while the turn is still told, once the
+// staging has told it. When the last turn also took the own general off the field (settled when
+// it was told) only a surrendered general is taken in, and told with the own defeat; when that
+// defeat was told already, even after the battle ended, he joins then.
 void HandleGeneralFallen(Game& game, std::string_view text);
+
+// The opponent ended the battle while his general's fall in the turn being told waited for its
+// end: the duel is won now, unless the own general left the field too. False when no fall waited.
+// Call without the lock.
+bool WinHeldDuel(Game& game);
+
+// How the captive, taken alive by the own general, comes over: by old bonds, or beaten and
+// spared.
+std::string CaptureNarration(const GameEntity& own, const GameEntity& captive, const std::string& nickname);
 
 }  // namespace lc

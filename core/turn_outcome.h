@@ -3,6 +3,7 @@
 // only tells it; a message of the opponent's that crosses the turn is judged by it, whenever
 // it comes.
 #include <optional>
+#include <string>
 
 namespace lc {
 
@@ -17,6 +18,27 @@ struct TurnOutcome {
     bool reported = false;
     // The category of the own action of the turn (1 an attack): a kill is told by the blow.
     int ownActionCategory = 0;
+    // The staging has told the turn to its last step: what the turn settled is told now, and
+    // what waited for it is handed on.
+    bool told = false;
+    // The server's answer to the own fall's report, come while the turn was still told.
+    std::optional<int> confirmedFall;
+    // The opponent's report of his own general's fall in this turn, come while this client
+    // still told the turn or waited for its own fall's answer: a win told at the turn's end, or,
+    // when the own general left the field too, a general taken alive who joins.
+    std::optional<int> peerFall;
+    // The opponent's next general, sent out while this client still told the turn that ended
+    // the duel: he takes the field once that end is told.
+    std::string heldFieldGeneral;
+};
+
+// A duel that the own general lost by leaving the field before the opponent's report of his
+// own general in that last turn came: a general of his taken alive in that turn still joins when
+// the report comes, also after the battle has ended.
+struct EndedDuel {
+    int opponentId = 0;
+    int ownGeneral = 0;    // roster id of the own general who fought it
+    int enemyGeneral = 0;  // roster id of the opponent's general
 };
 
 }  // namespace lc

@@ -99,6 +99,8 @@ struct WorldState {
     std::string heldPeerMove;
     // What the last turn of the duel settled.
     TurnOutcome turnOutcome;
+    // The last duel lost before the opponent's report of its last turn came.
+    std::optional<EndedDuel> endedDuel;
     int arenaGeneral = 0;
     EntityArray ownActionMenu;
     EntityArray enemyActionMenu;

@@ -110,10 +110,10 @@ std::optional<int> RecordableOutcome(const World& world, std::string_view body, 
     return outcome;
 }
 
-void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) {
+std::optional<int> RecordBattleRound(Game& game, std::string_view body, int sender, int peer) {
     World& world = game.world;
     const std::optional<int> recordable = RecordableOutcome(world, body, sender, peer);
-    if (!recordable) return;
+    if (!recordable) return std::nullopt;
     const int outcome = *recordable;
     const int g = outcome < 0 ? -outcome : outcome;
     PlayerRecord& loser = world.playerTable[sender];
@@ -146,6 +146,7 @@ void RecordBattleRound(Game& game, std::string_view body, int sender, int peer) 
     loser.duelEndedBy = 0;
     if (StillFacing(world, peer, sender)) winner.opponentGeneral = 0;
     SendTo(game, loser.clientAddress, FallenConfirmation{outcome});
+    return outcome;
 }
 
 void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer) {

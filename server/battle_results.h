@@ -19,8 +19,9 @@ class GameEntity;
 //
 // A fallen general is killed (or knocked off the arena in a tournament match, whose winner
 // takes the seat), surrenders to the peer, or retreats; the sender gets FallenConfirmation. A
-// round that RecordableOutcome refuses changes nothing and is confirmed to no one.
-void RecordBattleRound(Game& game, std::string_view body, int sender, int peer);
+// round that RecordableOutcome refuses changes nothing and is confirmed to no one. The outcome
+// recorded; nothing when refused.
+std::optional<int> RecordBattleRound(Game& game, std::string_view body, int sender, int peer);
 // The round's outcome when it reads, names the sender's own general (or none, a retreat), comes
 // from the peer's opponent (or from one whose duel the peer ended, DuelEndedByPeer), and is a
 // fall the game can have: a lord in play is never killed or captured in a duel (his troops carry

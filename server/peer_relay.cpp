@@ -95,6 +95,13 @@ bool MayRelay(Game& game, std::string_view message, int sender, int peer) {
     return true;
 }
 
+// The message as the peer receives it. A peer who has much unread misses it, rather than be
+// closed for what others send him.
+void Forward(Game& game, const PlayerRecord& peer, std::string_view message) {
+    if (const std::optional<std::string> relayed = RelayPeerMessage(message))
+        game.platform.server.SendDroppable(peer.clientAddress, *relayed);
+}
+
 // What the relay records besides forwarding, by sub-code.
 // The caller holds the world lock.
 void RecordRelayed(Game& game, std::string_view message, int sender, int peer) {
@@ -141,9 +148,11 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     const bool fall = MessageKey(message) == GeneralFallen::kKey && message.size() >= 14;
     if (fall && DuelEndedByPeer(world, s, p)) {
         // A fall that went out as the opponent ended the duel stands as sent: counted and
-        // confirmed, and passed to nobody, since the duel is over.
+        // confirmed. The duel is over: only a general taken alive is passed on, to the opponent
+        // who now has him.
         NotePlayed(world, s);
-        RecordBattleRound(game, message.substr(14), s, p);
+        const std::optional<int> outcome = RecordBattleRound(game, message.substr(14), s, p);
+        if (outcome && *outcome > 0 && !peer.clientAddress.empty()) Forward(game, peer, message);
         return;
     }
     if (peer.clientAddress.empty()) {
@@ -163,10 +172,8 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     if (!MayRelay(game, message, s, p)) return;
     NotePlayed(world, s);
     if (AreCurrentOpponents(world, s, p)) HeardFromDuellist(game, s);
-    // Forwarded before it is recorded: the peer may act on it meanwhile. A peer who has much
-    // unread misses it, rather than be closed for what others send him.
-    if (const std::optional<std::string> relayed = RelayPeerMessage(message))
-        game.platform.server.SendDroppable(peer.clientAddress, *relayed);
+    // Forwarded before it is recorded: the peer may act on it meanwhile.
+    Forward(game, peer, message);
     RecordRelayed(game, message, s, p);
 }
 

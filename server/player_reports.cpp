@@ -229,12 +229,13 @@ void TaskReward(Game& game, const std::string& message) {
     });
 }
 
-// The hunt is over: the player is out of battle, whatever became of his beast meanwhile (the full
-// hour sweeps the beasts away, hunted or not). Only the beast this player hunts can be reported
-// killed or let go.
+// The hunt is over: a player in a task or beast battle is out of it, whatever became of his beast
+// meanwhile (the full hour sweeps the beasts away, hunted or not); a hunt's end ends no other
+// battle, a player duel least of all. Only the beast this player hunts can be reported killed or
+// let go.
 void HuntResult(Game& game, const std::string& message) {
     Apply<HuntResultReport>(game, message, [](World& world, PlayerRecord& player, const HuntResultReport& report) {
-        player.state = 0;
+        if (player.state == kTaskOrBeastBattle) player.state = 0;
         for (GameEntity& beast : world.beasts) {
             if (beast.GetMapX() != report.x || beast.GetMapY() != report.y || beast.GetId() != report.beastKind) continue;
             if (beast.GetEngagement() != report.senderIndex) return;

@@ -116,6 +116,29 @@ TEST_F(DuelRelay, APeerMoveThatArrivesWhileTheTurnIsStagedWaitsForTheOwnChoice) 
     EXPECT_EQ(Turns(), 3);
 }
 
+// The peer's client tells the turn faster: his general's fall, then his next general, come while
+// this client still tells the turn. Both wait for its end: the duel is won against the general
+// who fell, and then the next one takes the field.
+TEST_F(DuelRelay, TheOpponentsNextGeneralWaitsUntilTheEndOfTheDuelIsTold) {
+    constexpr int kNextGeneral = 21;
+    StartDuel();
+    PeerPlays(PeerMove(1, 50));
+    OwnPlays();
+    ASSERT_EQ(W().listMode, ListMode::TurnRunning);
+    server.SendText(WriteRelayed(GeneralFallen{kPeer, 7, -kEnemyGeneral}));
+    server.SendText(WriteRelayed(FieldGeneral{kPeer, 7, kNextGeneral}));
+    PeerMarker();
+    EXPECT_EQ(W().localPlayer.wins, 0);
+    EXPECT_EQ(W().enemyFighter.GetId(), kEnemyGeneral);
+    EXPECT_EQ(W().localPlayer.opponentGeneral, kEnemyGeneral);
+    StageToTheEnd();
+    EXPECT_EQ(W().localPlayer.wins, 1);
+    EXPECT_NE(Display().find("敌军大败！\r\n" + W().roster[kEnemyGeneral].GetName()), std::string::npos) << Display();
+    EXPECT_EQ(W().localPlayer.opponentGeneral, kNextGeneral);
+    EXPECT_EQ(W().enemyFighter.GetId(), kNextGeneral);
+    EXPECT_EQ(W().listMode, ListMode::Generals);
+}
+
 TEST_F(DuelRelay, TheTurnCountStartsAgainWithEveryGeneralTheOpponentSendsOut) {
     W().profile.SetBattleRound(4);  // the last duel ended in its fourth turn
     StartDuel();

@@ -3,6 +3,7 @@
 #include "battle/campaign_end.h"
 #include "battle/lose_duel.h"
 #include "battle/turn_begin.h"
+#include "battle/turn_sound_staging.h"
 #include "battle_client_fixture.h"
 #include "platform/text.h"
 
@@ -188,13 +189,35 @@ TEST_F(LoseDuelTest, AConfirmedFallCountsOnlyAfterTheOwnReport) {
     SettleTurn();
     HandleFallenConfirmation(game, "ddbb-10");  // the fall is settled, not reported yet
     EXPECT_EQ(Me().losses, 0);
-    ReportOwnFall(game);
+    StageTurnSounds(game, kLastStagingStep);  // the turn is told: the fall goes out
     EXPECT_EQ(Sent(), Messages{WriteMessage(GeneralFallen{kSelf, kPeer, -10})});
     EXPECT_EQ(Me().losses, 0);
     HandleFallenConfirmation(game, "ddbb-10");
     EXPECT_EQ(Me().losses, 1);
     HandleFallenConfirmation(game, "ddbb-10");  // a second answer to the one report
     EXPECT_EQ(Me().losses, 1);
+}
+
+// The server's answer to a fall reported as soon as the turn was settled comes while the turn is
+// still told: the defeat is told at the staging's end, as the turn's blows are.
+TEST_F(LoseDuelTest, AnAnswerThatComesWhileTheTurnIsToldWaitsForItsEnd) {
+    FieldDuel(10, Enemy(5), 1);
+    AddGeneral(11, 0, 0);
+    W().ownFighter.SetHp(0);
+    W().ownFighter.SetStatus(2);
+    W().ownFighter.SetLoyalty(200);  // not taken alive
+    SettleTurn();
+    ReportFinalFall(game);
+    EXPECT_EQ(Sent(), Messages{WriteMessage(GeneralFallen{kSelf, kPeer, -10})});
+    StageTurnSounds(game, 40);
+    HandleFallenConfirmation(game, "ddbb-10");
+    EXPECT_EQ(Me().losses, 0);
+    EXPECT_EQ(W().listMode, ListMode::TurnRunning);
+    StageTurnSounds(game, kLastStagingStep);
+    EXPECT_EQ(Me().losses, 1);
+    EXPECT_EQ(W().listMode, ListMode::Generals);
+    EXPECT_EQ(W().ownGenerals.Count(), 1);
+    EXPECT_FALSE(Sent().empty()) << "the defeat is reported";
 }
 
 // The opponent left, or gave the battle up, as the last turn took the own general off the field:
@@ -246,7 +269,9 @@ TEST_F(LoseDuelTest, ASettledFallStandsWhenTheOpponentEndsTheBattle) {
         }
         ASSERT_EQ(sent.size(), c.anotherGeneral ? 2u : 1u);
         EXPECT_EQ(MessageKey(sent[0]), c.anotherGeneral ? DuelResultReport::kKey : GameOverReport::kKey);
-        if (c.anotherGeneral) { EXPECT_EQ(MessageKey(sent[1]), StanceReport::kKey); }
+        if (c.anotherGeneral) {
+            EXPECT_EQ(MessageKey(sent[1]), StanceReport::kKey);
+        }
         HandleFallenConfirmation(game, "ddbb-10");  // the server's answer, too late: nothing more
         EXPECT_EQ(Me().losses, losses + 1);
     }

@@ -3,6 +3,7 @@
 #include "battle/turn_begin.h"
 #include "battle/turn_sound_staging.h"
 #include "battle_client_fixture.h"
+#include "protocol/wire_messages.h"
 
 namespace lc {
 namespace {
@@ -208,11 +209,60 @@ TEST_F(TurnBegin, HitGeneralMayLoseHeartOnlyInAPlayerDuel) {
     }
 }
 
+// In a player duel, a fall that the player can no longer change by fleeing goes to the server as
+// soon as the turn is settled, not only when it has been told; a lord carried off reports at once
+// what it costs him. The end of the telling sends nothing more. A general who can still flee, or
+// one in a task battle, is reported at the end as before.
+TEST_F(TurnBegin, AFallNoFlightCanChangeGoesOutAsSoonAsTheTurnIsSettled) {
+    struct Case {
+        const char* name;
+        int state;
+        int category;
+        int hp;
+        int status;  // as the narration left him
+        int enemyPrestige;
+        Messages atOnce;
+        Messages atTheEnd;
+    };
+    const std::string carriedOff = WriteMessage(DuelResultReport{kSelf, 10, 1, 0, 0, 800, 0});
+    const Case cases[] = {
+        {"Killed", 1, 0, -3, 2, 0, {"kk     7     9hh-10"}, {}},
+        {"TakenAlive", 1, 0, 0, 2, 1000, {"kk     7     9hh10"}, {}},
+        {"LordCarriedOff", 1, 1, 0, 5, 0, {"kk     7     9hh0", carriedOff}, {}},
+        {"GoesOverBadlyHit", 1, 0, 1, 1, 0, {"kk     7     9hh10"}, {}},
+        {"GoesOverUnhurtMayStillFlee", 1, 0, 1, 0, 0, {}, {"kk     7     9hh10"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FieldDuel(10, RosterGeneral(20), c.state);
+        W().profile.SetGold(4769);
+        W().profile.SetScore(800);
+        W().ownFighter.SetCategory(c.category);
+        W().ownFighter.SetHp(c.hp);
+        W().ownFighter.SetTroops(0);
+        W().ownFighter.SetStatus(c.status);
+        W().ownFighter.SetLoyalty(c.hp > 0 ? -200 : 50);  // a hit general loses heart
+        W().enemyFighter.SetPrestige(c.enemyPrestige);
+        Me().lastDamage = -5;
+        SettleTurn();
+        ReportFinalFall(game);
+        EXPECT_EQ(Sent(), c.atOnce);
+        StageTurnSounds(game, kLastStagingStep);
+        EXPECT_EQ(Sent(), c.atTheEnd);
+        EXPECT_EQ(W().listMode, ListMode::TurnRunning) << "the answer is awaited";
+        EXPECT_EQ(W().profile.GetGold(), 4769) << "nothing is lost before it is told";
+    }
+}
+
 TEST_F(TurnBegin, FallenGeneralInATaskBattleIsLostAtOnce) {
     TaskDuel(4);
     W().ownGenerals.Append(RosterGeneral(11));
     W().ownFighter.SetHp(0);
+    W().ownFighter.SetStatus(2);
     SettleTurn();
+    ReportFinalFall(game);
+    EXPECT_EQ(Me().losses, 0) << "lost when the turn has been told";
+    EXPECT_TRUE(Sent().empty());
     BeginNextTurn(game);
     EXPECT_EQ(Me().losses, 1);
     EXPECT_EQ(W().ownGenerals.Count(), 1);

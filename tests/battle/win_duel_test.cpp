@@ -1,5 +1,9 @@
 #include <algorithm>
 
+#include "battle/campaign_end.h"
+#include "battle/lose_duel.h"
+#include "battle/turn_outcome.h"
+#include "battle/turn_sound_staging.h"
 #include "battle/win_duel.h"
 #include "battle_client_fixture.h"
 #include "platform/text.h"
@@ -245,6 +249,73 @@ TEST_F(WinDuelTest, TheOpponentsFallIsNoWinWhenTheTurnAlsoTookTheOwnGeneral) {
         EXPECT_EQ(Me().wins, 0);
         EXPECT_EQ(W().listMode, ListMode::TurnRunning);
         EXPECT_EQ(W().ownGenerals.Count(), c.generals);
+        Sent();
+    }
+}
+
+// The opponent's report of his general's fall comes while this client still tells the turn: the
+// duel is won when the staging has told it, and the own general, who has nothing left to flee,
+// gets away from no one. When the opponent gives the battle up meanwhile, the duel is won first.
+TEST_F(WinDuelTest, TheOpponentsFallThatComesWhileTheTurnIsToldIsWonAtItsEnd) {
+    for (const bool givesUp : {false, true}) {
+        SCOPED_TRACE(givesUp ? "he gives up" : "the turn is told");
+        FieldDuel(10, Enemy(4), 1);
+        W().ownGenerals.Append(RosterGeneral(11));
+        W().ownFighter.SetSpeed(201);
+        Me().wins = 0;
+        Me().escapes = 0;
+        SettleTurn();
+        StageTurnSounds(game, 40);
+        HandleGeneralFallen(game, "kk     9hh-20");
+        EXPECT_EQ(Me().wins, 0);
+        EXPECT_EQ(W().listMode, ListMode::TurnRunning);
+        AttemptFlight(game);
+        if (givesUp) {
+            HandleBattleWithdrawal(game, "kk     9ii500");
+            EXPECT_EQ(Me().state, 0);
+        } else {
+            StageTurnSounds(game, kLastStagingStep);
+            EXPECT_EQ(W().listMode, ListMode::Generals);
+        }
+        EXPECT_EQ(Me().wins, 1);
+        EXPECT_EQ(Me().escapes, 0);
+        Sent();
+    }
+}
+
+// The own general got away in the turn in which the opponent's general was taken alive, and his
+// defeat has been told when the opponent's report comes: the captive joins then, with the words
+// of his capture, and the list that waits for the next general shows him. Only that report of
+// that opponent brings him, once.
+TEST_F(WinDuelTest, ACaptiveReportedAfterTheOwnDefeatJoinsThen) {
+    struct Case {
+        const char* what;
+        const char* fallen;
+        bool joins;
+    } cases[] = {
+        {"taken alive", "kk     9hh20", true},
+        {"killed", "kk     9hh-20", false},
+        {"another general", "kk     9hh21", false},
+        {"another player", "kk     8hh20", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FieldDuel(10, Enemy(4), 1);
+        W().ownFighter.SetSpeed(201);
+        SettleTurn();
+        AttemptFlight(game);
+        StageTurnSounds(game, kLastStagingStep);
+        HandleFallenConfirmation(game, "ddbb0");
+        ASSERT_EQ(W().listMode, ListMode::Generals);
+        const std::string captive = W().roster[20].GetName();
+        HandleGeneralFallen(game, c.fallen);
+        EXPECT_EQ(W().ownGenerals.Count(), c.joins ? 2 : 1);
+        EXPECT_EQ(Display().find(captive + "不敌" + W().roster[10].GetName() + "，落马被擒") != std::string::npos, c.joins)
+            << Display();
+        EXPECT_EQ(Window().ItemCount(Control::SelectionList), c.joins ? 3 : 2);
+        // Then his report as it should be: the captive joins once.
+        HandleGeneralFallen(game, "kk     9hh20");
+        EXPECT_EQ(W().ownGenerals.Count(), 2);
         Sent();
     }
 }

@@ -40,8 +40,9 @@ enum class Other {
 // Where 李四's word (his report, his leaving, his giving up) finds 张三.
 enum class Arrival {
     WhileStaging,    // 张三 is telling the turn: held until the middle of his staging
-    AfterOwnReport,  // 张三's own report is out and its answer awaited: held until then
-    OwnReportFirst,  // 张三 tells the turn first: his report finds 李四 in the middle of his staging
+    AfterOwnReport,  // 张三 has told the turn, his own report is out (slow on his line) and its
+                     // answer awaited: held until then
+    OwnReportFirst,  // 张三's report, out as the turn struck, finds 李四 in the middle of his staging
 };
 
 struct Crossing {
@@ -81,6 +82,7 @@ protected:
         // made with it, is out already).
         PressEnterOnRow(*b, 1);
         if (c.other == Other::Falls) b->Locked([](World& w) { return w.ownFighter.SetHp(0), 0; });
+        HoldTheWords();
         PressEnterOnRow(*a, 1);
         ASSERT_TRUE(BothIn(ListMode::TurnRunning));
         ASSERT_EQ(HpOf(*a), 0);
@@ -92,12 +94,24 @@ protected:
             b->headless.client->Close();
             ASSERT_TRUE(RunUntil([&] { return ServerPlayer(ib).clientAddress.empty(); }));
         }
+        if (c.arrival != Arrival::OwnReportFirst) toB->Release();
     }
 
-    void GiveOfficer(Instance& i, int index, int officer) {
-        ASSERT_EQ(ServerGeneral(officer).GetOwner(), 0);
-        host.Locked([&](World& w) { return w.roster[officer].SetOwner(index), w.roster[officer].SetDeathCount(0), 0; });
-        i.Locked([&](World& w) { return w.ownGenerals.Append(w.roster[officer].Clone()), 0; });
+    // Where the words of this crossing wait, from before the turn is told: 张三's own report goes
+    // out as soon as the turn has struck his general down. It reaches 李四 once his lord has fled
+    // (or, when it goes first, in the middle of his staging).
+    void HoldTheWords() {
+        toB->Hold(std::string(GeneralFallen::kKey));
+        switch (GetParam().arrival) {
+            case Arrival::AfterOwnReport:
+                toA->HoldSent(std::string(GeneralFallen::kKey));
+                [[fallthrough]];
+            case Arrival::WhileStaging:
+                for (std::string_view key : {GeneralFallen::kKey, BattleWithdrawal::kKey}) toA->Hold(std::string(key));
+                break;
+            case Arrival::OwnReportFirst:
+                break;
+        }
     }
 
     // 李四 tells the turn to its end; his word goes out (and, when he gives up, he does so as soon
@@ -135,10 +149,11 @@ protected:
                 ASSERT_TRUE(RunUntil([&] { return StateOf(*a) == 0; }));
             }
             Stage(*a);
+            // His report reaches the server after the other has left.
+            if (c.arrival == Arrival::AfterOwnReport) toA->ReleaseSent();
             ASSERT_TRUE(RunUntil([&] { return StateOf(*a) == 0; }));
             return;
         }
-        for (std::string_view key : {GeneralFallen::kKey, BattleWithdrawal::kKey}) toA->Hold(std::string(key));
         switch (c.arrival) {
             case Arrival::WhileStaging:
                 ASSERT_NO_FATAL_FAILURE(OtherTellsTheTurn());
@@ -149,16 +164,14 @@ protected:
                 Stage(*a);
                 break;
             case Arrival::AfterOwnReport:
-                toA->Hold(std::string(FallenConfirmation::kKey));
                 ASSERT_NO_FATAL_FAILURE(OtherTellsTheTurn());
                 ASSERT_TRUE(RunUntil([&] { return toA->HeldCount() == Words(); }));
                 Stage(*a);
-                ASSERT_TRUE(RunUntil([&] { return toA->HeldCount() == Words() + 1; }));  // his answer came after
+                ASSERT_EQ(ListModeOf(*a), ListMode::TurnRunning);
                 toA->Release();
+                toA->ReleaseSent();  // his answer comes after
                 break;
             case Arrival::OwnReportFirst:
-                toA->Release();
-                toB->Hold(std::string(GeneralFallen::kKey));
                 Stage(*a);
                 ASSERT_TRUE(RunUntil([&] { return toB->HeldCount() == 1; }));
                 StageTo(*b, kMidStaging);
@@ -285,13 +298,14 @@ TEST_F(BothLeave, AGeneralTakenAliveJoinsAllTheSame) {
     ASSERT_EQ(b->Locked([](World& w) { return w.ownFighter.GetId(); }), kOfficer);
     a->Locked([](World& w) { return w.ownFighter.SetHp(900), w.ownFighter.SetSpeed(250), 0; });
     b->Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetLoyalty(-100), 0; });
+    // 李四's report, out as the turn strikes, reaches 张三 after 张三 reported his own, before the
+    // server's answer to it.
+    toA->Hold(std::string(GeneralFallen::kKey));
+    toA->Hold(std::string(FallenConfirmation::kKey));
     ASSERT_NO_FATAL_FAILURE(PlayTurn(*a, *b, 1));
     ASSERT_EQ(HpOf(*b), 0);
     ASSERT_TRUE(a->headless.window.SetFocus(Control::DisplayBox));
     ASSERT_TRUE(a->headless.window.PressKey(Control::DisplayBox, vk::kEscape));  // 张三's lord flees
-    // 李四's report reaches 张三 after 张三 reported his own, before the server's answer to it.
-    toA->Hold(std::string(GeneralFallen::kKey));
-    toA->Hold(std::string(FallenConfirmation::kKey));
     Stage(*b);
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals && toA->HeldCount() == 1; }));
     Stage(*a);
@@ -329,11 +343,11 @@ TEST_P(KillTold, AKillIsToldByTheBlowThatDealtItWhenTheReportComes) {
     ASSERT_TRUE(BothIn(ListMode::BattleActions));
     a->Locked([](World& w) { return w.ownFighter.SetHp(900), 0; });
     b->Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetLoyalty(1000), 0; });
+    toA->Hold(std::string(GeneralFallen::kKey));  // 李四's report goes out as the turn strikes
     ASSERT_NO_FATAL_FAILURE(PlayTurn(*b, *a, 1));  // the ordinary attack on both sides
     ASSERT_EQ(HpOf(*b), 0);
     const std::string lordA = a->Locked([](World& w) { return w.ownFighter.GetName(); });
     const std::string officer = b->Locked([](World& w) { return w.ownFighter.GetName(); });
-    toA->Hold(std::string(GeneralFallen::kKey));
     Stage(*b);
     ASSERT_TRUE(RunUntil([&] { return toA->HeldCount() == 1; }));
     if (whileStaging) {
@@ -344,6 +358,7 @@ TEST_P(KillTold, AKillIsToldByTheBlowThatDealtItWhenTheReportComes) {
         ASSERT_EQ(ListModeOf(*a), ListMode::BattleActions);
     }
     toA->Release();
+    Stage(*a);  // a report that comes while the turn is told is told at its end
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(*a) == ListMode::Generals; }));
     EXPECT_TRUE(Shows(*a, "敌军大败！\r\n" + officer + "被" + lordA + "斩于马下。")) << DisplayOf(*a);
     EXPECT_EQ(Count(*a, &PlayerRecord::wins), 1);

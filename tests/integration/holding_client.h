@@ -1,7 +1,7 @@
 #pragma once
-// A player's real client control with a hand on what reaches him: messages of a chosen kind wait
-// until the test lets them through, as when the network is slow toward this one player. What he
-// sends, and everything else that reaches him, passes as it comes.
+// A player's real client control with a hand on what reaches him and on what he sends: messages
+// of a chosen kind wait until the test lets them through, as when the network is slow toward this
+// one player, or his own line is. Everything else passes as it comes.
 #include <algorithm>
 #include <memory>
 #include <string>
@@ -29,6 +29,18 @@ public:
         for (const std::string& message : waiting) events_.dataArrived(message);
     }
 
+    // From the first message he sends whose key (as he sends it: "kkhh" for GeneralFallen) is
+    // key, what he sends waits, in order, as on a line that has stalled.
+    void HoldSent(std::string key) { heldSentKeys_.push_back(std::move(key)); }
+    int HeldSentCount() const { return static_cast<int>(heldSent_.size()); }
+    // Sends what waits, in the order he sent it, and holds nothing more of what he sends.
+    void ReleaseSent() {
+        heldSentKeys_.clear();
+        std::vector<std::string> waiting;
+        waiting.swap(heldSent_);
+        for (const std::string& message : waiting) inner_->Send(message);
+    }
+
     void SetEvents(Events events) override {
         events_ = std::move(events);
         Events mine = events_;
@@ -49,7 +61,13 @@ public:
     bool AwaitingFirstWord() const override { return inner_->AwaitingFirstWord(); }
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
     bool IsConnected() const override { return inner_->IsConnected(); }
-    bool Send(const std::string& message) override { return inner_->Send(message); }
+    bool Send(const std::string& message) override {
+        const bool held = std::find(heldSentKeys_.begin(), heldSentKeys_.end(), MessageKey(message)) != heldSentKeys_.end();
+        if (!held && heldSent_.empty()) return inner_->Send(message);
+        if (!inner_->IsConnected()) return false;
+        heldSent_.push_back(message);
+        return true;
+    }
     void Close() override { inner_->Close(); }
 
 private:
@@ -57,6 +75,8 @@ private:
     Events events_;
     std::vector<std::string> heldKeys_;
     std::vector<std::string> held_;
+    std::vector<std::string> heldSentKeys_;
+    std::vector<std::string> heldSent_;
 };
 
 }  // namespace lc::testing

@@ -192,6 +192,14 @@ protected:
         return false;
     }
 
+    // A free officer joins the player: the server has him as his, never fallen, and so has his
+    // list.
+    void GiveOfficer(Instance& i, int index, int officer) {
+        ASSERT_EQ(ServerGeneral(officer).GetOwner(), 0);
+        host.Locked([&](World& w) { return w.roster[officer].SetOwner(index), w.roster[officer].SetDeathCount(0), 0; });
+        i.Locked([&](World& w) { return w.ownGenerals.Append(w.roster[officer].Clone()), 0; });
+    }
+
     // The server's record of a player, and of a general.
     PlayerRecord ServerPlayer(int index) {
         return host.Locked([&](World& w) { return w.playerTable[index]; });

@@ -94,14 +94,14 @@ protected:
         // 张三's lord strikes with all his strength.
         a->Locked([](World& w) { return w.ownFighter.SetHp(900), 0; });
         b->Locked([&](World& w) { return w.ownFighter.SetHp(loserHp), w.ownFighter.SetSpeed(250), 0; });
+        // The fall is settled with 李四 while it waits on its way to 张三 (a lord carried off is
+        // reported as the turn strikes him).
+        toA->Hold(std::string(GeneralFallen::kKey));
         PlayTurn(*b, *a, 1);
         if (flees) {
             ASSERT_TRUE(b->headless.window.SetFocus(Control::DisplayBox));
             ASSERT_TRUE(b->headless.window.PressKey(Control::DisplayBox, vk::kEscape));
         }
-
-        // The fall is settled with 李四 while it waits on its way to 张三.
-        toA->Hold(std::string(GeneralFallen::kKey));
         Stage(*b);
         ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals && toA->HeldCount() == 1; }));
         Stage(*a);

@@ -141,6 +141,32 @@ TEST_F(Dispatch, AFallSentAsTheOpponentLeftIsCounted) {
     EXPECT_EQ(server.WithWorld([](World& w) { return w.roster[kGeneral + 1].GetOwner(); }), 1);
 }
 
+// 甲 gives the battle up while 乙's general, struck down in its last turn, is falling: 乙's report
+// of it, on its way, still counts, and when 甲's general took him alive, 甲 is told, since the
+// general is his now; a death or a retreat is told to no one, the duel being over.
+TEST_F(Dispatch, AFallAfterTheOpponentGaveUpReachesHimOnlyWhenHeTookTheGeneral) {
+    constexpr int kGeneral = 50;
+    for (const int outcome : {kGeneral, -kGeneral, 0}) {
+        SCOPED_TRACE(outcome);
+        server.WithWorld([](World& w) {
+            for (int i : {1, 2}) {
+                w.playerTable[i].state = 1;
+                w.playerTable[i].opponentId = 3 - i;
+                w.playerTable[i].duelEndedBy = 0;
+            }
+            GameEntity& g = w.roster[kGeneral];
+            g.SetCategory(kCategoryOther);
+            g.SetOwner(2);
+        });
+        SendFrom(1, WriteMessage(BattleWithdrawal{1, 2, 100}));
+        Received(2);
+        SendFrom(2, WriteMessage(GeneralFallen{2, 1, outcome}));
+        EXPECT_EQ(Received(2), Messages{WriteMessage(FallenConfirmation{outcome})});
+        EXPECT_EQ(Received(1), outcome > 0 ? Messages{WriteRelayed(GeneralFallen{2, 1, outcome})} : Messages{});
+        EXPECT_EQ(server.WithWorld([](World& w) { return w.roster[kGeneral].GetOwner(); }), outcome > 0 ? 1 : outcome < 0 ? 0 : 2);
+    }
+}
+
 TEST_F(Dispatch, OpponentTimeoutCutsOffOnlyTheCurrentOpponent) {
     SendFrom(1, WriteMessage(OpponentTimeout{1, 3}));  // 丙 is not his opponent
     EXPECT_EQ(server.Record(1).state, 0);

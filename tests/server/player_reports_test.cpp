@@ -354,7 +354,8 @@ TEST_F(PlayerReports, EquipmentReplacesWhatIsInHandOrWorn) {
 }
 
 // A hunt that ends gives the player back his state, whatever became of the beast: only the
-// beast he hunts is marked killed or let go.
+// beast he hunts is marked killed or let go. A hunt's end reported outside a task or beast battle
+// (in a player duel, under the truce sign) leaves his state as it is.
 TEST_F(PlayerReports, HuntResults) {
     struct Case {
         const char* name;
@@ -362,6 +363,7 @@ TEST_F(PlayerReports, HuntResults) {
         bool swept;  // the full hour took every beast off the map meanwhile
         int engagement;
         bool news;
+        int state = 5;  // the player's before the report
     };
     const Case cases[] = {
         {"Killed", 1, 1, 4, false, -1, true},
@@ -370,6 +372,9 @@ TEST_F(PlayerReports, HuntResults) {
         {"SomeoneElsesBeast", 1, 2, 4, false, 2, false},
         {"KilledAfterTheSweep", 1, 1, 4, true, 0, false},
         {"FailedAfterTheSweep", -1, 1, 4, true, 0, false},
+        {"FailedInAPlayerDuel", -1, 1, 4, false, 0, false, 1},
+        {"NoBeastInAPlayerDuel", -1, 1, 4, true, 0, false, 1},
+        {"UnderTheTruceSign", -1, 1, 4, true, 0, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -382,17 +387,21 @@ TEST_F(PlayerReports, HuntResults) {
                 beast.SetEngagement(c.engagedBy);
                 w.beasts.Append(beast);
             }
-            w.playerTable[player].state = 5;
+            w.playerTable[player].state = c.state;
         });
         const int newsBefore = static_cast<int>(ws.News().size());
         Report(WriteMessage(HuntResultReport{player, c.result, 4, 4, 20}));
-        EXPECT_EQ(ws.Player(player).state, 0);
+        EXPECT_EQ(ws.Player(player).state, c.state == 5 ? 0 : c.state);
         if (!c.swept) {
             const GameEntity beast = ws.With([](World& w) { return w.beasts[1]; });
             EXPECT_EQ(beast.GetEngagement(), c.engagement);
-            if (c.news) { EXPECT_EQ(ws.LastNews(), "甲在洛阳斩杀了" + beast.GetName() + "！"); }
+            if (c.news) {
+                EXPECT_EQ(ws.LastNews(), "甲在洛阳斩杀了" + beast.GetName() + "！");
+            }
         }
-        if (!c.news) { EXPECT_EQ(static_cast<int>(ws.News().size()), newsBefore); }
+        if (!c.news) {
+            EXPECT_EQ(static_cast<int>(ws.News().size()), newsBefore);
+        }
     }
 }
 
