@@ -158,7 +158,9 @@ TEST(ServerClosesAtTheLoginBoxes, TheBoxesCloseAndThePlayerMayConnectAgain) {
         ASSERT_FALSE(server.WaitForMessage(1).empty());
         for (size_t i = 0; i < c.serverSays.size(); ++i) {
             server.SendText(c.serverSays[i]);
-            if (i + 1 < c.serverSays.size()) ASSERT_FALSE(server.WaitForMessage(i + 2).empty());
+            if (i + 1 < c.serverSays.size()) {
+                ASSERT_FALSE(server.WaitForMessage(i + 2).empty());
+            }
         }
         ASSERT_TRUE(RunUntil([&] { return closed; }));
         RunUntil([] { return false; }, 100);

@@ -34,7 +34,9 @@ protected:
     // strikes 张三's general down, and both tell it.
     void StrikeDown() {
         const Leaving& c = GetParam();
-        if (c.fallen == Fallen::Officer) ASSERT_NO_FATAL_FAILURE(GiveOfficer(*a, ia, kOfficer));
+        if (c.fallen == Fallen::Officer) {
+            ASSERT_NO_FATAL_FAILURE(GiveOfficer(*a, ia, kOfficer));
+        }
         ASSERT_NO_FATAL_FAILURE(Challenge());
         PressEnterOnRow(*a, c.fallen == Fallen::Officer ? 2 : 1);
         PressEnterOnRow(*b, 1);
