@@ -29,7 +29,7 @@ void OnClientDisconnected(Game& game) {
     }
     // Below what the server said last, such as the reason of a refusal.
     AppendToDisplayBox(window,
-                       playing ? kGameConnectionLost : "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。",
+                       playing ? GameConnectionLostText(game) : "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。",
                        AppendedLine::FocusTaken);
 }
 

@@ -1,6 +1,7 @@
 #include "client/plain_messages.h"
 
 #include "audio/sound_effects.h"
+#include "client/connect_commands.h"
 #include "shell/add_general_to_command.h"
 #include "core/game.h"
 #include "protocol/wire_messages.h"
@@ -17,14 +18,30 @@ bool IsPlainSoundName(std::string_view name) {
     return true;
 }
 
+namespace {
+
+// A refusal is the answer a step of the login waits for, whether the server then closes or (no
+// lord left) keeps the connection: the attempt ends there, and the player may try again.
+void TakeAsTheAnswer(Game& game) {
+    TcpClientControl& client = game.platform.client;
+    if (!client.AwaitingReply()) return;
+    client.ReplyArrived();
+    SetConnectMenusEnabled(game.platform.window, true);
+}
+
+}  // namespace
+
 void ShowErrorNotice(Game& game, std::string_view text) {
     const ReadResult<ErrorNotice> notice = ReadMessage<ErrorNotice>(text);
-    if (notice) game.platform.dialogs.ShowMessage(notice->text);
+    if (!notice) return;
+    TakeAsTheAnswer(game);
+    game.platform.dialogs.ShowMessage(notice->text);
 }
 
 void ShowDisplayText(Game& game, std::string_view text) {
     const ReadResult<DisplayText> shown = ReadMessage<DisplayText>(text);
     if (!shown) return;
+    TakeAsTheAnswer(game);
     WindowModel& window = game.platform.window;
     window.SetText(Control::DisplayBox, shown->text);
     window.SetCaret(Control::DisplayBox, static_cast<int>(shown->text.size()));

@@ -18,6 +18,7 @@
 #include "client/restore_resumed_game.h"
 #include "client/server_notices.h"
 #include "client/start_new_game.h"
+#include "core/game.h"
 #include "protocol/wire_messages.h"
 
 namespace lc {
@@ -87,6 +88,7 @@ void DispatchServerMessage(Game& game, std::string_view text) {
     text = wire::UpToFirstNul(text);
     // The server forwards peer messages without the peer's index.
     const std::string key = MessageKey(text, PeerForm::Relayed);
+    game.serverSaidWhy = key == ErrorNotice::kKey || key == DisplayText::kKey;
     if (key.empty()) return;
     for (const MessageRow& row : kMessageRows) {
         if (row.key == key) {

@@ -23,6 +23,10 @@ struct Game {
     // the shell's own failure text (it ends a running duel without a result). Set by the client
     // shell; the world lock is held while it runs.
     std::function<void(WorldState&)> connectionLost;
+    // The server's last message was its own words (an error box or a text): when it closes the
+    // connection right after, those words say why, and the client guesses nothing of its own.
+    // Once the connection is gone it stays as it was then.
+    bool serverSaidWhy = false;
     // Settings that a server may change often (the machine's secrets), kept in memory at once and
     // written to their file off the window thread.
     IniWriteBehind iniWriter;

@@ -48,19 +48,21 @@ public:
     void AwaitReply() override {
         if (!connected_) return;
         ReplyArrived();
+        awaitingReply_ = true;
         if (replyTimeoutMs_ <= 0) return;
         awaitingAnswer_ = true;
-        awaitingReply_ = true;
         connectTimer_.start(replyTimeoutMs_);
     }
 
     void ReplyArrived() override {
         firstWordTaken_ = true;
+        awaitingReply_ = false;
         if (!awaitingAnswer_) return;
         awaitingAnswer_ = false;
-        awaitingReply_ = false;
         connectTimer_.stop();
     }
+
+    bool AwaitingReply() const override { return awaitingReply_; }
 
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override {
         Close();

@@ -36,6 +36,8 @@ public:
     virtual void AwaitReply() = 0;
     // The game has taken the answer it waited for: the wait ends.
     virtual void ReplyArrived() = 0;
+    // A request waits for its answer (AwaitReply, and no ReplyArrived since).
+    virtual bool AwaitingReply() const = 0;
     // Connected, and the server's first word not yet taken (neither AwaitReply nor ReplyArrived
     // since the connection was made).
     virtual bool AwaitingFirstWord() const = 0;

@@ -32,6 +32,28 @@ protected:
         ASSERT_TRUE(Window().ChooseMenu(kMenuFirstConnect));
     }
     bool Connected() { return headless->client->IsConnected(); }
+    // Starts a login with the player's answers in the boxes, the server answering each step with
+    // what serverSays holds in turn; returns once the last has gone, the client's answer to each
+    // before it come.
+    struct LoginSteps {
+        const char* name;
+        bool returning;
+        std::vector<std::string> dialogAnswers;
+        std::vector<std::string> serverSays;
+    };
+    void StartLogin(const LoginSteps& c) {
+        server.received.clear();
+        headless->audio.effects.clear();
+        for (const std::string& answer : c.dialogAnswers) Dialogs().QueueText(answer);
+        ASSERT_TRUE(Window().ChooseMenu(c.returning ? kMenuReconnect : kMenuFirstConnect));
+        ASSERT_FALSE(server.WaitForMessage(1).empty());
+        for (size_t i = 0; i < c.serverSays.size(); ++i) {
+            if (i > 0) {
+                ASSERT_FALSE(server.WaitForMessage(i + 1).empty());
+            }
+            server.SendText(c.serverSays[i]);
+        }
+    }
     int OwnGeneralCount() {
         std::lock_guard lock(W().worldMutex);
         return W().ownGenerals.Count();
@@ -242,6 +264,49 @@ TEST_F(Login, ConnectionLostDuringTheGameSaysHowToContinue) {
     EXPECT_FALSE(Window().MenuEnabled(kMenuReconnect));
 }
 
+// A game the server ends with words of its own and a close (given to a newcomer) is not to be
+// continued: the client tells only the loss, there and when a command asks the server later. A
+// text the server sent earlier in the game leaves a lost line's advice as it is.
+TEST_F(Login, AGameTheServerEndsWithItsWordsIsNotSentBackToContinue) {
+    const std::string givenAway = "你所在的网络新开的游戏太多，你这局尚未玩起来的新游戏已让给了别处新来的玩家。"
+                                  "如要再玩，请重启游戏后点击‘新游戏_首次连接服务器’重新开始！";
+    struct Case {
+        const char* name;
+        std::vector<std::string> lastWords;  // what the server sends before it closes
+        const char* told;
+    };
+    const Case cases[] = {
+        {"GivenAway", {WriteMessage(DisplayText{givenAway})}, "与服务器的连接已经断开！请重启游戏后再连接服务器。"},
+        {"ABoxThenClosed", {WriteMessage(ErrorNotice{"出错！"})}, "与服务器的连接已经断开！请重启游戏后再连接服务器。"},
+        {"ATextEarlier", {WriteMessage(DisplayText{"密码设置成功！"}), WriteMessage(PlaySound{"message"})},
+         "与服务器的连接已经断开！如需继续游戏，请重启游戏后点击‘继续游戏_重连服务器’。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer own;
+        game.reset();
+        headless.reset();
+        StartClient(own.Port());
+        Dialogs().QueueText("张三");
+        Dialogs().QueueText("127.0.0.1");
+        ASSERT_TRUE(Window().ChooseMenu(kMenuFirstConnect));
+        own.WaitForMessage(1);
+        own.Send(IndexAssigned{7});
+        own.WaitForMessage(2);
+        own.Send(LordAssigned{kLordIds[0], 8, 6});
+        ASSERT_TRUE(RunUntil([&] { return OwnGeneralCount() == 1; }));
+        for (const std::string& words : c.lastWords) own.SendText(words);
+        RunUntil([] { return false; }, 100);
+        own.CloseConnection();
+        ASSERT_TRUE(RunUntil([&] { return CountSound("offline") == 1; }));
+        const std::string display = Display();
+        EXPECT_EQ(display.substr(display.rfind("\r\n") + 2), c.told);
+        Window().SetMenuEnabled("查看(&V)", true);
+        ASSERT_TRUE(Window().ChooseMenu("查看玩家列表(&P)"));
+        EXPECT_EQ(Display(), c.told);
+    }
+}
+
 TEST_F(Login, EmptyNicknameOpensTheManualAndDoesNotConnect) {
     Dialogs().QueueButton(DialogButton::Cancel);
     ASSERT_TRUE(Window().ChooseMenu(kMenuFirstConnect));
@@ -348,34 +413,45 @@ TEST_F(Login, OnlyAStepsOwnAnswerEndsItsWait) {
     headless->client->SetReplyTimeout(300);  // the game's own limit is some seconds
     const std::vector<std::string> strays = {WriteMessage(PlaySound{"message"}), "zzzz", "iidd", "iigg", "iiff", "ddnam",
                                              WriteMessage(IdentityRequest{})};
-    struct Case {
-        const char* name;
-        bool returning;
-        std::vector<std::string> dialogAnswers;
-        std::vector<std::string> serverSays;  // each step's answer, until the one that does not come
-    };
-    const Case cases[] = {
+    // Each step's answer, until the one that does not come.
+    const LoginSteps cases[] = {
         {"Identification", false, {"张三", "127.0.0.1"}, {}},
         {"NicknameRegistration", false, {"张三", "127.0.0.1"}, {WriteMessage(IndexAssigned{7})}},
         {"AnotherNickname", false, {"张三", "127.0.0.1", "李四"}, {WriteMessage(IndexAssigned{7}), WriteMessage(NicknameTaken{})}},
         {"ResumeLogin", true, {"127.0.0.1", "赵六", "secret"}, {WriteMessage(IndexAssigned{5})}},
     };
-    for (const Case& c : cases) {
+    for (const LoginSteps& c : cases) {
         SCOPED_TRACE(c.name);
-        server.received.clear();
-        headless->audio.effects.clear();
-        for (const std::string& answer : c.dialogAnswers) Dialogs().QueueText(answer);
-        ASSERT_TRUE(Window().ChooseMenu(c.returning ? kMenuReconnect : kMenuFirstConnect));
-        ASSERT_FALSE(server.WaitForMessage(1).empty());
-        for (size_t i = 0; i < c.serverSays.size(); ++i) {
-            server.SendText(c.serverSays[i]);
-            ASSERT_FALSE(server.WaitForMessage(i + 2).empty());
-        }
+        ASSERT_NO_FATAL_FAILURE(StartLogin(c));
+        ASSERT_FALSE(server.WaitForMessage(c.serverSays.size() + 1).empty());
         ASSERT_TRUE(SendStraysUntil(server, strays, [&] { return Window().MenuEnabled(kMenuFirstConnect); }));
         EXPECT_FALSE(Connected());
         EXPECT_EQ(Sounds().back(), "ban");
         EXPECT_NE(Display().find("失败：服务器没有回答登录请求"), std::string::npos) << Display();
         EXPECT_EQ(server.received.size(), c.serverSays.size() + 1);
+    }
+}
+
+// A refusal is the answer a step waits for, whether the server then closes or, as when no lord is
+// left, keeps the connection: the attempt ends there, both connect commands come back at once, and
+// no "no answer" failure follows the server's own words.
+TEST_F(Login, ARefusalEndsTheStepItAnswers) {
+    headless->client->SetReplyTimeout(300);  // the game's own limit is some seconds
+    // The last of what the server says is the refusal.
+    const LoginSteps cases[] = {
+        {"NoLordLeft", false, {"张三", "127.0.0.1"},
+         {WriteMessage(IndexAssigned{7}), WriteMessage(ErrorNotice{"很遗憾，现在战场上已经没有任何战士了，请投奔别处吧！"})}},
+        {"WrongPassword", true, {"127.0.0.1", "赵六", "secret"},
+         {WriteMessage(IndexAssigned{5}), WriteMessage(DisplayText{"密码错误，请重新尝试连接！"})}},
+    };
+    for (const LoginSteps& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(StartLogin(c));
+        ASSERT_TRUE(RunUntil([&] { return Window().MenuEnabled(kMenuFirstConnect); }));
+        EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
+        RunUntil([] { return false; }, 900);  // three times the step's limit
+        EXPECT_EQ(Display().find("失败"), std::string::npos) << Display();
+        EXPECT_EQ(CountSound("ban"), 0);
     }
 }
 

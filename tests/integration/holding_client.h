@@ -58,6 +58,7 @@ public:
     void SetReplyTimeout(int ms) override { inner_->SetReplyTimeout(ms); }
     void AwaitReply() override { inner_->AwaitReply(); }
     void ReplyArrived() override { inner_->ReplyArrived(); }
+    bool AwaitingReply() const override { return inner_->AwaitingReply(); }
     bool AwaitingFirstWord() const override { return inner_->AwaitingFirstWord(); }
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
     bool IsConnected() const override { return inner_->IsConnected(); }
