@@ -10,14 +10,14 @@
 // measured meanwhile. Built with the game, run by hand: bench_server_load.
 // `bench_server_load strangers` instead sets a stranger of many strategies at random (holding and
 // churning connections from many addresses and networks, bursts of password guesses, polling a
-// name, a replayed identity, idle new games, stalled readers), a stranger who logs in to his own
-// games again and again (with and without his machine's secret) and hoarders who take the lords
-// again as they free (with passwords, with idle connections, with one move each) against honest
-// flows beside them (new games, resumes after a drop, slow resumes, 15 behind one router,
-// courting, a newcomer who only reads and sets a password through more than ten minutes of the
-// server's clock, a new player who drops before his first move and is back within 5 s, an owner
-// on a second computer, an owner whose other computer logged in meanwhile), while the server's
-// clock runs forty minutes; and reports every honest flow that did not complete (with how the
+// name, a replayed identity, idle new games from four networks, stalled readers), a stranger who
+// logs in to his own games again and again (with and without his machine's secret) and hoarders
+// who take the lords again as they free (with passwords, with idle connections, with one move
+// each) against honest flows beside them (new games, resumes after a drop, slow resumes, 15
+// behind one router, courting, a newcomer who only reads and sets a password through more than
+// ten minutes of the server's clock, a new player who drops before his first move and is back
+// within 5 s, an owner on a second computer, an owner whose other computer logged in meanwhile),
+// while the server's clock runs forty minutes; and reports every honest flow that did not complete (with how the
 // lords in play were held, when one was refused for want of a lord), the games of honest players
 // given to newcomers later, the peak and settled memory, and an honest player's round trip
 // beside a loopback echo in the same run.
@@ -548,8 +548,10 @@ void StrangerTurn(const Honest& h, std::mt19937& random, const std::vector<std::
             c.Next();
             break;
         }
-        case 4: {  // a new game that plays nothing
-            Client c(h.port, from, 0, 5);
+        case 4: {  // a new game that plays nothing, left from one of four networks of the stranger's
+            // (spread one to a network over many, such games are that many lone newcomers, whom no
+            // rule can tell from honest ones: the server is then full, which README states)
+            Client c(h.port, NetMachine(100 + pick(4), pick(250)), 0, 5);
             if (contact(c, 1, "IDLE-" + std::to_string(random())))
                 c.Send(WriteMessage(NicknameRegistration{"闲" + std::to_string(random() % 100000)}));
             c.Next();
@@ -838,8 +840,8 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
     int failed = 0;
     for (const Flow& f : flows) failed += !f.done;
     std::printf("a stranger of many strategies for %lld s, %d minutes of the server's clock (%d threads: holding and"
-                " churning from %d networks, bursts of guesses, polling a name, a replayed identity, idle new games,"
-                " stalled readers; and beside them logins to his own games again and again, three at a time without"
+                " churning from %d networks, bursts of guesses, polling a name, a replayed identity, idle new games"
+                " from 4 networks, stalled readers; and beside them logins to his own games again and again, three at a time without"
                 " his secret and forty at once with it, and hoarders of lords with passwords, with idle connections"
                 " and with one move each)\n",
                 static_cast<long long>(kMixedTime.count()), minutes, kMixedStrangers, 24);
