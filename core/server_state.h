@@ -50,7 +50,7 @@ struct ServerState {
     // Logins waiting for their password checks, in turn by network; the connections whose
     // login is being checked now; the threads that check (each check takes much memory).
     TurnQueue<WaitingLogin> waitingLogins;
-    std::vector<std::string> loginsInCheck;
+    std::vector<WaitingLogin> loginsInCheck;
     int passwordCheckers = 0;
 
     bool operator==(const ServerState&) const = default;

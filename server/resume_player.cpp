@@ -137,8 +137,10 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
         return refuse(LastOfflineEvent(saved) +
                       "\r\n抱歉，你已经全军覆灭，连主公都隐退了，请重新开始游戏，并使用另一个昵称再重整旗鼓吧！");
     }
-    // Only a secret the server gave one of the owner's machines spares him the waits below.
-    const bool ownMachine = f != 0 && KnowsMachine(world.playerTable[f], login->secret);
+    // Only a secret the server gave one of the owner's machines spares him the waits below, and
+    // only on one line at a time.
+    const bool ownMachine = f != 0 && KnowsMachine(world.playerTable[f], login->secret) &&
+                            !MachineAwaitsPasswordCheck(world, login->secret);
     LoginWaits waits(game, sender, Trim(nicknameField), ownMachine);
     if (std::string refusal = waits.Arrive(); !refusal.empty()) return refuse(refusal);
     if (f == 0) return refuse(kNotFound);

@@ -32,21 +32,34 @@ void CheckPasswords(Game& game) {
             --server.passwordCheckers;
             return;
         }
-        server.loginsInCheck.push_back(login->sender);
+        server.loginsInCheck.push_back(*login);
         lock.unlock();
         const bool matches = PasswordMatches(login->hash, login->password);
         lock.lock();
-        server.loginsInCheck.erase(std::find(server.loginsInCheck.begin(), server.loginsInCheck.end(), login->sender));
+        server.loginsInCheck.erase(std::find(server.loginsInCheck.begin(), server.loginsInCheck.end(), *login));
         login->finish(game, *login, matches);
     }
 }
 
 }  // namespace
 
-bool AwaitsPasswordCheck(const World& world, const std::string& sender) {
+namespace {
+
+// Whether a login waiting for its check or being checked is one that `which` picks.
+template <class Which>
+bool AnyAwaiting(const World& world, Which which) {
     const ServerState& server = world.serverState;
-    return std::find(server.loginsInCheck.begin(), server.loginsInCheck.end(), sender) != server.loginsInCheck.end() ||
-           server.waitingLogins.Any([&](const WaitingLogin& login) { return login.sender == sender; });
+    return std::any_of(server.loginsInCheck.begin(), server.loginsInCheck.end(), which) || server.waitingLogins.Any(which);
+}
+
+}  // namespace
+
+bool AwaitsPasswordCheck(const World& world, const std::string& sender) {
+    return AnyAwaiting(world, [&](const WaitingLogin& login) { return login.sender == sender; });
+}
+
+bool MachineAwaitsPasswordCheck(const World& world, std::string_view secret) {
+    return AnyAwaiting(world, [&](const WaitingLogin& login) { return login.ownMachine && login.secret == secret; });
 }
 
 void AwaitPasswordCheck(Game& game, WaitingLogin login) {

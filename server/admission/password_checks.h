@@ -8,6 +8,7 @@
 // connection has at most one login waiting or being checked, so what waits is bounded by the
 // connections the server holds; a login whose connection has gone by its turn is not checked.
 #include <string>
+#include <string_view>
 
 #include "core/server_state.h"
 
@@ -21,6 +22,10 @@ inline constexpr int kPasswordChecksAtOnce = 2;
 // Whether a login of that connection waits for its check or is being checked. Caller holds the
 // world lock.
 bool AwaitsPasswordCheck(const World& world, const std::string& sender);
+// Whether a login that came with that secret as one of its player's machines' waits for its
+// check or is being checked: a machine logs in once at a time, so a secret sent on many lines at
+// once is a machine's on one of them only. Caller holds the world lock.
+bool MachineAwaitsPasswordCheck(const World& world, std::string_view secret);
 // Puts the login in line for its check; its finish runs, with the world lock held, once the
 // check is done. Caller holds the world lock.
 void AwaitPasswordCheck(Game& game, WaitingLogin login);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <tuple>
 
+#include "server/admission/machine_secrets.h"
 #include "server/admission/new_games.h"
 #include "strangers.h"
 
@@ -134,10 +135,12 @@ TEST_F(NetworkShares, ANewPlayerWhoseLineDropsIsBackWithinSeconds) {
 
 // A stranger logs in to his own three games with their passwords, again and again from the
 // machines of one network: one login per game at a time without the secret of his machine (a
-// second would wait for the first), forty at once with it. An owner logs in meanwhile from a
-// computer of another network, four times: each time he is let in, never told to come back
-// later, after no more of the stranger's logins than about two checks' time lets through; and
-// however many wait, no more checks run at once than two.
+// second would wait for the first), forty at once with it (a machine's secret counts on one line
+// at a time: the others are held to a stranger's waits, and he sends them again as they are
+// refused). An owner logs in meanwhile from a computer of another network, four times: each time
+// he is let in, never told to come back later, after no more of the stranger's checked logins
+// than about two checks' time lets through; and however many wait, no more checks run at once
+// than two.
 struct OwnLogins {
     const char* name;
     bool withSecret;
@@ -172,9 +175,14 @@ protected:
                 continue;
             }
             const std::string answer = login->peer->Next();
-            EXPECT_EQ(MessageKey(answer), "iiff") << answer;
-            if (MessageKey(answer) == "iiff") secrets["DISK-己" + Dec(login->game)] = TakeSecret(*login->peer);
-            ++answered_;
+            const bool checked = MessageKey(answer) == "iiff";
+            if (!GetParam().withSecret) {
+                EXPECT_TRUE(checked) << answer;
+            }
+            if (checked) {
+                secrets["DISK-己" + Dec(login->game)] = TakeSecret(*login->peer);
+                ++answered_;
+            }
             login = logins_.erase(login);
         }
         // Without his secret, a second login to a game while the first is checked would wait.
@@ -218,6 +226,7 @@ TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
         EXPECT_LE(answered_ - answeredBefore, 4);
         ASSERT_TRUE(Leave(owner, IndexOf("主人")));
     }
+    EXPECT_GE(answered_, 8);  // his logins kept the checks busy all along
     EXPECT_LT(StatusMiB("VmHWM:") - before, 2 * kCheckMiB + 32);
 }
 
@@ -251,26 +260,58 @@ TEST_F(NetworkShares, EachOfAnOwnersComputersKeepsItsSecret) {
     }
 }
 
-// A stranger who has seen the owner's secret on the wire sends wrong passwords with it from his
-// machine, two a second for half a minute: the first is checked and voids the secret, and the
-// others are held to what any stranger's address gets (his network's first guess at the name,
-// one more once its wait is over, and then his address waits); afterwards the secret spares him
-// nothing, even with the right password. The owner still gets in with his password.
-TEST_F(NetworkShares, AStolenSecretBuysOneGuess) {
+// A stranger who has seen the owner's secret on the wire sends wrong passwords with it: from his
+// machine, two a second for half a minute, or on thirty lines of his network at once, all before
+// the first is checked. One of them is checked as from the owner's machine and voids the secret;
+// the others are held to what any stranger's address gets (his network's first guess at the
+// name, one more once its wait is over, and then his address waits). Afterwards the secret is
+// the owner's no more, and the owner still gets in with his password.
+struct Theft {
+    const char* name;
+    bool atOnce;
+};
+
+void PrintTo(const Theft& theft, std::ostream* out) { *out << theft.name; }
+
+class StolenSecret : public NetworkShares, public ::testing::WithParamInterface<Theft> {};
+
+TEST_P(StolenSecret, BuysOneGuess) {
     LeftWithPassword(MachineOf(50, 0), "失窃", "right1");
     const std::string stolen = secrets["DISK-失窃"];
     ASSERT_FALSE(stolen.empty());
     int checked = 0;
-    for (int k = 0; k < 60; ++k) {
-        checked += ResumeWithSecret(*Connect(MachineOf(51, 0)), "DISK-失窃", "失窃", "wrong" + Dec(k), stolen) ==
-                   kWrongPassword;
-        server.host.clock.AdvanceMs(500);
+    if (GetParam().atOnce) {
+        std::vector<std::unique_ptr<RawPeer>> lines;
+        for (int k = 0; k < 30; ++k) {
+            lines.push_back(Connect(MachineOf(51, k)));
+            ASSERT_TRUE(lines.back());
+            const int index = Identify(*lines.back(), 2, "DISK-失窃");
+            ASSERT_NE(index, 0);
+            lines.back()->Send(WriteMessage(ResumeLogin{"失窃", "wrong" + Dec(k), index, stolen}));
+        }
+        for (auto& line : lines) checked += line->Next() == kWrongPassword;
+    } else {
+        for (int k = 0; k < 60; ++k) {
+            checked += ResumeWithSecret(*Connect(MachineOf(51, 0)), "DISK-失窃", "失窃", "wrong" + Dec(k), stolen) ==
+                       kWrongPassword;
+            server.host.clock.AdvanceMs(500);
+        }
+        EXPECT_EQ(ResumeWithSecret(*Connect(MachineOf(51, 0)), "DISK-失窃", "失窃", "right1", stolen), kAddressWaits);
     }
     EXPECT_LE(checked, 3);
-    EXPECT_EQ(ResumeWithSecret(*Connect(MachineOf(51, 0)), "DISK-失窃", "失窃", "right1", stolen), kAddressWaits);
+    const int robbed = IndexOf("失窃");
+    EXPECT_FALSE(With([&](World& w) { return KnowsMachine(w.playerTable[robbed], stolen); }));
     auto owner = Connect(MachineOf(50, 0));
     EXPECT_EQ(MessageKey(Resume(*owner, "DISK-失窃", "失窃", "right1")), "iiff");
 }
+
+const Theft kThefts[] = {
+    {"TwoASecond", false},
+    {"ThirtyLinesAtOnce", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, StolenSecret, ::testing::ValuesIn(kThefts),
+                         [](const ::testing::TestParamInfo<Theft>& info) { return std::string(info.param.name); });
 
 // One network takes every lord of a twenty-player server, as the hoarders of each kind do:
 // newcomers from three other networks are each given one of its games at once, the youngest
