@@ -13,7 +13,8 @@
 // not logged in, which is told why: of the network that holds the most such, his own counting
 // him, one that has not said who it is before one that has, the youngest first. He is turned
 // away only when every connection is a player's. A connection that does not say who it is within
-// 30 seconds is closed; one that has, 30 minutes after it came, unless its player has logged in.
+// 30 seconds is closed; one that has, 30 minutes after it came, unless its player has logged in
+// or his login waits for its password check.
 //
 // Lords (new_games.h): a game is new from its lord until it has been played: until it has made a
 // move or a world action and ten minutes of the game clock have passed since its lord. An idle

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/admission/password_checks.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 
@@ -31,8 +32,9 @@ void CloseUnlessLoggedIn(Game& game, const std::string& client) {
     bool loggedIn = false;
     {
         std::lock_guard lock(game.world.worldMutex);
+        // A login waiting its turn for a password check is on its way: the check decides.
         const int k = FirstRecordOf(game.world, client);
-        loggedIn = k != 0 && !game.world.playerTable[k].nickname.empty();
+        loggedIn = (k != 0 && !game.world.playerTable[k].nickname.empty()) || AwaitsPasswordCheck(game.world, client);
     }
     if (!loggedIn) game.platform.server.Disconnect(client);
 }

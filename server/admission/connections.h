@@ -16,8 +16,8 @@ TcpServerControl::Limits ConnectionLimits(const Game& game);
 // What a connection turned away at accept, or closed to let a newcomer in, is told first; the
 // client shows it as it shows any refusal, in a message box.
 std::string RefusalAtAccept(TcpServerControl::AcceptRefusal reason);
-// At the connection's login time: closes it unless it belongs to a named player by now (a
-// contact that never resumed or never took a nickname).
+// At the connection's login time: closes it unless it belongs to a named player by now or its
+// login waits for a password check (a contact that never resumed or never took a nickname).
 void CloseUnlessLoggedIn(Game& game, const std::string& client);
 
 }  // namespace lc

@@ -10,6 +10,7 @@
 
 #include "server/admission/machine_secrets.h"
 #include "server/admission/new_games.h"
+#include "server/admission/password_checks.h"
 #include "strangers.h"
 
 namespace lc {
@@ -237,6 +238,31 @@ const OwnLogins kOwnLogins[] = {
 
 INSTANTIATE_TEST_SUITE_P(Strangers, PasswordTurns, ::testing::ValuesIn(kOwnLogins),
                          [](const ::testing::TestParamInfo<OwnLogins>& info) { return std::string(info.param.name); });
+
+// A player comes back just before his connection's half hour to log in is over, while players
+// of his network (behind his router) log in before him, each waiting his turn for a password
+// check. His login is on its way when the half hour ends: it is checked in its turn, and he is
+// let in.
+TEST_F(NetworkShares, ALoginWaitingItsTurnAtTheHalfHourIsChecked) {
+    constexpr int kAhead = 12;
+    server.host.server->SetClock(&server.host.clock);
+    for (int g = 0; g <= kAhead; ++g) LeftWithPassword(MachineOf(45, 100 + g), "邻" + Dec(g), "pw" + Dec(g));
+    auto back = Connect(MachineOf(45, 0));
+    const int placeholder = Identify(*back, 2, "DISK-邻0");
+    ASSERT_NE(placeholder, 0);
+    const std::string address = Record(placeholder).clientAddress;
+    std::vector<std::unique_ptr<RawPeer>> ahead;
+    for (int g = 1; g <= kAhead; ++g) {
+        ahead.push_back(Connect(MachineOf(45, g)));
+        const int index = Identify(*ahead.back(), 2, "DISK-邻" + Dec(g));
+        ahead.back()->Send(WriteMessage(ResumeLogin{"邻" + Dec(g), "pw" + Dec(g), index}));
+    }
+    back->Send(WriteMessage(ResumeLogin{"邻0", "pw0", placeholder}));
+    ASSERT_TRUE(RunUntil([&] { return With([&](World& w) { return AwaitsPasswordCheck(w, address); }); }));
+    server.host.clock.AdvanceMs(TcpServerControl::Limits{}.loginTimeoutMs);
+    EXPECT_EQ(MessageKey(NextBesidesProbes(*back)), "iiff");
+    for (auto& line : ahead) EXPECT_EQ(MessageKey(line->Next()), "iiff");
+}
 
 // The owner plays at home and on the road. Each computer keeps its own secret: a login on the
 // one leaves the other's valid, so that neither waits when strangers next door have just guessed
