@@ -444,14 +444,14 @@ struct Honest {
         if (kept && given) *kept = given->secret;
         return true;
     }
-    // A resume with the password, after `pause` at the boxes; tried again after a wait it is told
-    // of, as a person would, for a minute at most.
+    // A resume with the password, after `pause` at the boxes; tried again two seconds after a
+    // refusal, as a person would, for a minute at most.
     bool Resume(const std::string& from, const std::string& nickname, const std::string& password,
                 std::chrono::milliseconds pause, std::string& last) const {
         const auto giveUp = Clock::now() + std::chrono::seconds(60);
         while (Clock::now() < giveUp) {
             if (LogIn(from, nickname, password, "HONEST-" + nickname, "", pause, last)) return true;
-            std::this_thread::sleep_for(std::chrono::seconds(last == "bb" ? 1 : 2));
+            std::this_thread::sleep_for(std::chrono::seconds(2));
         }
         return false;
     }

@@ -342,7 +342,7 @@ std::string FormatSnapshot(World& world) {
             if (!others.empty()) others += kDigestSeparator;
             others += *digest;
         }
-        out.Put(OtherMachinesKey(index), others);
+        if (!others.empty()) out.Put(OtherMachinesKey(index), others);
     }
     return out.Take();
 }
@@ -367,8 +367,7 @@ std::vector<std::string> SavedMachineSecrets(const SnapshotValues& values, int i
     }
     if (const std::string last = Lookup(values, MachineSecretKey(index)); IsMachineSecretDigest(last))
         digests.push_back(last);
-    if (digests.size() > kMachinesKept)
-        digests.erase(digests.begin(), digests.end() - static_cast<std::ptrdiff_t>(kMachinesKept));
+    KeepNewestMachines(digests);
     return digests;
 }
 

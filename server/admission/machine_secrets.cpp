@@ -54,6 +54,11 @@ std::string MachineSecretDigest(std::string_view secret) {
 
 bool IsMachineSecretDigest(std::string_view stored) { return stored.size() == kDigestBytes * 2 && IsLowerHex(stored); }
 
+void KeepNewestMachines(std::vector<std::string>& digests) {
+    if (digests.size() > kMachinesKept)
+        digests.erase(digests.begin(), digests.end() - static_cast<std::ptrdiff_t>(kMachinesKept));
+}
+
 bool KnowsMachine(const PlayerRecord& record, std::string_view secret) {
     return std::any_of(record.machineSecrets.begin(), record.machineSecrets.end(),
                        [&](const std::string& digest) { return Matches(digest, secret); });
@@ -65,9 +70,7 @@ void GiveMachineSecret(Game& game, int k, std::string_view used) {
     const std::string secret = NewMachineSecret();
     if (secret.empty()) return;
     record.machineSecrets.push_back(MachineSecretDigest(secret));
-    if (record.machineSecrets.size() > kMachinesKept)
-        record.machineSecrets.erase(record.machineSecrets.begin(),
-                                    record.machineSecrets.end() - static_cast<std::ptrdiff_t>(kMachinesKept));
+    KeepNewestMachines(record.machineSecrets);
     SendTo(game, record.clientAddress, MachineSecret{secret});
 }
 

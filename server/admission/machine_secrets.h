@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lc {
 
@@ -24,6 +25,8 @@ std::string MachineSecretDigest(std::string_view secret);
 // A stored value in the form MachineSecretDigest makes.
 bool IsMachineSecretDigest(std::string_view stored);
 
+// Forgets the digests of machines given one longest ago (the first), past kMachinesKept.
+void KeepNewestMachines(std::vector<std::string>& digests);
 // Whether the secret is one of the record's machines'; never for an empty one.
 bool KnowsMachine(const PlayerRecord& record, std::string_view secret);
 // Gives the machine of player k's connection a new secret, which goes to that connection: in
