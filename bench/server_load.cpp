@@ -476,26 +476,20 @@ bool StillPlays(Game& game, int index, const std::string& nickname) {
 std::string LordsHeld(Game& game) {
     std::lock_guard lock(game.world.worldMutex);
     const World& world = game.world;
-    int free = 0, kept = 0;
-    std::map<std::string, int> takeable;  // by network
+    int free = 0, inPlay = 0;
     for (int slot = 1; slot <= world.serverState.maxPlayers; ++slot) {
         const int lord = LordInPlay(world, slot);
         if (lord == 0) continue;
-        const int k = world.roster[lord].GetOwner();
-        if (IsFreeLord(world.roster[lord])) ++free;
-        if (!world.playerTable.Contains(k)) continue;
-        const PlayerRecord& record = world.playerTable[k];
-        if (IsNewGame(world, record) && !BeingPlayed(record))
-            ++takeable[NetworkGroupOf(record.ipAddress + ":0")];
-        else
-            ++kept;
+        ++inPlay;
+        free += IsFreeLord(world.roster[lord]);
     }
     int games = 0, most = 0;
+    const std::map<std::string, NetworkNewGames> takeable = NewGamesByNetwork(world);
     for (const auto& [network, held] : takeable) {
-        games += held;
-        most = std::max(most, held);
+        games += held.games;
+        most = std::max(most, held.games);
     }
-    return " (lords in play: " + std::to_string(free) + " free, " + std::to_string(kept) +
+    return " (lords in play: " + std::to_string(free) + " free, " + std::to_string(inPlay - free - games) +
            " held by games played or being played, " + std::to_string(games) + " by new games not being played in " +
            std::to_string(takeable.size()) + " networks, at most " + std::to_string(most) + " in one)";
 }

@@ -32,20 +32,26 @@ bool Younger(const World& world, int a, int b) {
     return sinceA != sinceB ? sinceA > sinceB : a > b;
 }
 
-struct GameToGive {
-    int player = 0;
-    int lord = 0;
-};
+// The network holding the most new games not being played (the lords in play they hold), when
+// it holds at least two more than the newcomer's; none (no youngest) otherwise.
+NetworkNewGames GameToGiveUp(const World& world, const std::string& newcomerNetwork) {
+    const std::map<std::string, NetworkNewGames> networks = NewGamesByNetwork(world);
+    const auto own = networks.find(newcomerNetwork);
+    const int ownGames = own == networks.end() ? 0 : own->second.games;
+    const NetworkNewGames* most = nullptr;
+    for (const auto& [network, held] : networks) {
+        if (most == nullptr || held.games > most->games ||
+            (held.games == most->games && Younger(world, held.youngest, most->youngest)))
+            most = &held;
+    }
+    if (most == nullptr || most->games < ownGames + 2) return {};
+    return *most;
+}
 
-// The youngest new game not being played of the network holding the most such games (the lords
-// in play they hold), when that network holds at least two more than the newcomer's; none
-// otherwise.
-GameToGive GameToGiveUp(const World& world, const std::string& newcomerNetwork) {
-    struct Held {
-        int games = 0;
-        GameToGive youngest;
-    };
-    std::map<std::string, Held> networks;
+}  // namespace
+
+std::map<std::string, NetworkNewGames> NewGamesByNetwork(const World& world) {
+    std::map<std::string, NetworkNewGames> networks;
     for (int slot = 1; slot <= world.serverState.maxPlayers; ++slot) {
         const int lord = LordInPlay(world, slot);
         if (lord == 0) continue;
@@ -53,23 +59,15 @@ GameToGive GameToGiveUp(const World& world, const std::string& newcomerNetwork) 
         if (!world.playerTable.Contains(k)) continue;
         const PlayerRecord& record = world.playerTable[k];
         if (!IsNewGame(world, record) || BeingPlayed(record)) continue;
-        Held& held = networks[NetworkOf(record)];
+        NetworkNewGames& held = networks[NetworkOf(record)];
         ++held.games;
-        if (held.youngest.player == 0 || Younger(world, k, held.youngest.player)) held.youngest = {k, lord};
+        if (held.youngest == 0 || Younger(world, k, held.youngest)) {
+            held.youngest = k;
+            held.youngestLord = lord;
+        }
     }
-    const auto own = networks.find(newcomerNetwork);
-    const int ownGames = own == networks.end() ? 0 : own->second.games;
-    const Held* most = nullptr;
-    for (const auto& [network, held] : networks) {
-        if (most == nullptr || held.games > most->games ||
-            (held.games == most->games && Younger(world, held.youngest.player, most->youngest.player)))
-            most = &held;
-    }
-    if (most == nullptr || most->games < ownGames + 2) return {};
-    return most->youngest;
+    return networks;
 }
-
-}  // namespace
 
 bool TakeNewGame(Game& game, const std::string& sender) {
     const AttemptLimit limit{.most = game.platform.settings.newGamesPerHour, .windowMs = kNewGameWindowMs};
@@ -107,19 +105,19 @@ void ReleaseAbandonedGames(Game& game) {
 }
 
 bool LordForNewcomer(const World& world, const std::string& sender) {
-    return AnyFreeLordInPlay(world) || GameToGiveUp(world, NetworkGroupOf(sender)).player != 0;
+    return AnyFreeLordInPlay(world) || GameToGiveUp(world, NetworkGroupOf(sender)).youngest != 0;
 }
 
 int GiveNewcomerALord(Game& game, const std::string& sender) {
     World& world = game.world;
-    const GameToGive given = GameToGiveUp(world, NetworkGroupOf(sender));
-    if (given.player == 0) return 0;
+    const NetworkNewGames given = GameToGiveUp(world, NetworkGroupOf(sender));
+    if (given.youngest == 0) return 0;
     // His connection goes with the game: one left open would count as a player's for good, and
     // a stranger could gather them until no newcomer got in.
-    if (const std::string address = world.playerTable[given.player].clientAddress; !address.empty())
+    if (const std::string address = world.playerTable[given.youngest].clientAddress; !address.empty())
         RefuseAndClose(game, address, DisplayText{kGameGivenToNewcomer});
-    GiveUp(world, given.player);
-    return given.lord;
+    GiveUp(world, given.youngest);
+    return given.youngestLord;
 }
 
 }  // namespace lc

@@ -14,6 +14,7 @@
 // password (the time a login may take); a game played stays however long its player is away
 // (until its generals desert him, by the game's own rule). One address starts at most
 // newGamesPerHour new games an hour.
+#include <map>
 #include <string>
 
 namespace lc {
@@ -51,6 +52,15 @@ bool BeingPlayed(const PlayerRecord& record);
 void NotePlayed(World& world, int k);
 // Gives up every new game its player has left for longer than it is kept. Takes the world lock.
 void ReleaseAbandonedGames(Game& game);
+
+// The new games not being played that hold lords in play, by network (an IPv4 /24, an IPv6
+// /48): how many, and the youngest of them. Caller holds the world lock.
+struct NetworkNewGames {
+    int games = 0;
+    int youngest = 0;      // its player
+    int youngestLord = 0;  // his lord
+};
+std::map<std::string, NetworkNewGames> NewGamesByNetwork(const World& world);
 
 // Whether a newcomer from sender would get a lord now: one is free, or a new game would be given
 // to him. Caller holds the world lock.
