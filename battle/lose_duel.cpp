@@ -196,6 +196,12 @@ void LoseDuel(Game& game, int outcome) {
         return;
     }
     FinishDuel(game, false, gameOver);
+    if (!gameOver) return;
+    // The end of the game has gone to the server, from a player duel: the timer, which may be
+    // telling the turn that ended it, reports it no more, and the opponent's words change nothing.
+    std::lock_guard lock(game.world.worldMutex);
+    PlayerRecord& me = game.world.localPlayer;
+    if (me.state == 1) me.state = -1;
 }
 
 void HandleFallenConfirmation(Game& game, std::string_view text) {
