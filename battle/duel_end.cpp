@@ -116,8 +116,9 @@ void FinishDuel(Game& game, bool won, bool gameOver) {
     }
     PlayMusic(game, music);
     window.SetEnabled(Control::InputBox, false);
-    // The opponent's next general, sent out while this duel's end was still told here.
-    if (!nextEnemy.empty()) ReceiveFieldGeneral(game, nextEnemy);
+    // The opponent's next general, sent out while this duel's end was still told here; he has
+    // nobody left to face when the game is over.
+    if (!nextEnemy.empty() && !gameOver) ReceiveFieldGeneral(game, nextEnemy);
     if (!computerBattle) return;
     if (campaignWon) {
         WinCampaign(game, false);

@@ -196,6 +196,12 @@ void LoseDuel(Game& game, int outcome) {
         return;
     }
     FinishDuel(game, false, gameOver);
+    if (!gameOver) return;
+    // The end of the game has gone to the server, from a player duel: the timer, which may be
+    // telling the turn that ended it, reports it no more, and the opponent's words change nothing.
+    std::lock_guard lock(game.world.worldMutex);
+    PlayerRecord& me = game.world.localPlayer;
+    if (me.state == 1) me.state = -1;
 }
 
 void HandleFallenConfirmation(Game& game, std::string_view text) {
@@ -229,16 +235,23 @@ DuelResultReport CarriedOffReport(const WorldState& world) {
                             0};
 }
 
+std::optional<GeneralFallen> TakeFallReport(WorldState& world) {
+    TurnOutcome& settled = world.turnOutcome;
+    const PlayerRecord& me = world.localPlayer;
+    if (me.state != 1 || !settled.ownFall || settled.reported) return std::nullopt;
+    settled.reported = true;
+    return GeneralFallen{me.playerId, me.opponentId, *settled.ownFall};
+}
+
 bool LoseSettledFall(Game& game) {
     int outcome = 0;
     std::optional<GeneralFallen> fallen;
     {
         std::lock_guard lock(game.world.worldMutex);
-        const TurnOutcome& settled = game.world.turnOutcome;
-        const PlayerRecord& me = game.world.localPlayer;
-        if (me.state != 1 || !settled.ownFall) return false;
-        outcome = *settled.ownFall;
-        if (!settled.reported) fallen = GeneralFallen{me.playerId, me.opponentId, outcome};
+        const std::optional<int> ownFall = game.world.turnOutcome.ownFall;
+        if (game.world.localPlayer.state != 1 || !ownFall) return false;
+        outcome = *ownFall;
+        fallen = TakeFallReport(game.world);
     }
     // The server counts the fall too, though the duel is over; its answer changes nothing here.
     if (fallen) game.platform.client.Send(WriteMessage(*fallen));

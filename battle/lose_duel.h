@@ -1,5 +1,6 @@
 #pragma once
 // The end of a duel that the own general lost.
+#include <optional>
 #include <string_view>
 
 namespace lc {
@@ -7,6 +8,7 @@ namespace lc {
 struct Game;
 struct WorldState;
 struct DuelResultReport;
+struct GeneralFallen;
 class GameEntity;
 
 // outcome: above 0 the own general surrendered, below 0 he was killed (or beaten in a
@@ -24,6 +26,10 @@ bool IsCarriedOff(const GameEntity& own);
 // What LoseDuel reports of a lord carried off: 1 HP, no troops, and the gold his troops leave
 // behind lost. Hold the lock.
 DuelResultReport CarriedOffReport(const WorldState& world);
+
+// The own settled fall as it goes to the server in a player duel, marked as gone; nothing outside
+// a player duel, while the own general stays in the field, or once it has gone. Hold the lock.
+std::optional<GeneralFallen> TakeFallReport(WorldState& world);
 
 // The opponent ended the duel (he left or gave up) while the last turn had taken the own general
 // off the field: that duel is lost as the turn settled it, and the fall goes to the server if it

@@ -15,19 +15,6 @@
 #include "protocol/wire_messages.h"
 
 namespace lc {
-namespace {
-
-// The own settled fall as it goes to the server, marked as gone; nothing outside a player duel or
-// once it has gone. Hold the lock.
-std::optional<GeneralFallen> TakeFallReport(WorldState& world) {
-    TurnOutcome& settled = world.turnOutcome;
-    const PlayerRecord& me = world.localPlayer;
-    if (me.state != 1 || !settled.ownFall || settled.reported) return std::nullopt;
-    settled.reported = true;
-    return GeneralFallen{me.playerId, me.opponentId, *settled.ownFall};
-}
-
-}  // namespace
 
 void BeginNextTurn(Game& game) {
     std::optional<int> enemyEnd, confirmed, peerFall;
@@ -74,20 +61,21 @@ void BeginNextTurn(Game& game) {
 
 void ReportOwnFall(Game& game) {
     int outcome = 0;
+    bool playerDuel = false;
     std::optional<GeneralFallen> fallen;
     {
         std::lock_guard lock(game.world.worldMutex);
-        const TurnOutcome& settled = game.world.turnOutcome;
-        if (!settled.ownFall || settled.reported) return;
-        outcome = *settled.ownFall;
+        const std::optional<int> ownFall = game.world.turnOutcome.ownFall;
+        if (!ownFall) return;
+        outcome = *ownFall;
         // In a player duel the server settles the fall with both sides.
+        playerDuel = game.world.localPlayer.state == 1;
         fallen = TakeFallReport(game.world);
     }
-    if (fallen) {
+    if (!playerDuel)
+        LoseDuel(game, outcome);
+    else if (fallen)
         SendToServer(game, WriteMessage(*fallen));
-        return;
-    }
-    LoseDuel(game, outcome);
 }
 
 void ReportFinalFall(Game& game) {

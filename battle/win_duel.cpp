@@ -108,8 +108,6 @@ void JoinLateCaptive(Game& game, const GeneralFallen& fallen) {
         const GameEntity* taker = FindById(world.roster, ended.ownGeneral);
         const GameEntity* captive = FindById(world.roster, ended.enemyGeneral);
         if (!taker || !captive) return;
-        for (const GameEntity& general : world.ownGenerals)
-            if (general.GetId() == ended.enemyGeneral) return;
         TakeCaptive(world, ended.enemyGeneral);
         capture = CaptureNarration(*taker, *captive, me.nickname);
         me.battleLog.Append(capture);

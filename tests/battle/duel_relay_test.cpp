@@ -34,9 +34,9 @@ protected:
 
     // The duel against player 9 from its start: BattleStart, the own general sent out, the
     // peer's general sent out (which opens the menus).
-    void StartDuel() {
+    void StartDuel(int cityId = 0) {
         if (W().ownGenerals.Empty()) W().ownGenerals.Append(Strong(kOwnGeneral));
-        server.Send(BattleStart{0, kPeer, "老王"});
+        server.Send(BattleStart{cityId, kPeer, "老王"});
         ASSERT_TRUE(RunUntil([&] { return W().localPlayer.state == 1; }));
         SendGeneralToBattle(*game, 1);
         EXPECT_EQ(MessageKey(Sent()), FieldGeneral::kKey);
@@ -138,6 +138,70 @@ TEST_F(DuelRelay, TheOpponentsNextGeneralWaitsUntilTheEndOfTheDuelIsTold) {
     EXPECT_EQ(W().enemyFighter.GetId(), kNextGeneral);
     EXPECT_EQ(W().listMode, ListMode::Generals);
 }
+
+// Both generals fall in the same turn, the own one the last general the player had, and the
+// opponent's next general comes while the turn is still told. The game is over: that general
+// never takes the field here, nothing goes to the server after the game-over report, and the
+// game-over words stay, in a battle over a city as in the field, whether the server's answer to
+// the own fall comes while the turn is told or after.
+struct LastFall {
+    const char* name;
+    int cityId;
+    bool answerWhileStaging;
+};
+
+class HeldGeneralAtGameOver : public DuelRelay, public ::testing::WithParamInterface<LastFall> {};
+
+TEST_P(HeldGeneralAtGameOver, NeverTakesTheField) {
+    constexpr int kNextGeneral = 21;
+    const LastFall& c = GetParam();
+    GameEntity last = Strong(kOwnGeneral);
+    last.SetMapX(c.cityId / 10);
+    last.SetMapY(c.cityId % 10);
+    W().ownGenerals.Append(last);
+    StartDuel(c.cityId);
+    W().ownFighter.SetHp(1);
+    W().ownFighter.SetLoyalty(1000);  // never taken alive
+    W().ownFighter.SetForceChange(-500);  // his blow has no strength: the peer's wins
+    const int challenges = CountSound("challenge");
+    PeerPlays(PeerMove(1, 50));
+    OwnPlays();
+    ASSERT_EQ(W().listMode, ListMode::TurnRunning);
+    const ReadResult<GeneralFallen> ownFall = ReadMessage<GeneralFallen>(Sent());  // out as the turn struck
+    ASSERT_TRUE(ownFall);
+    ASSERT_EQ(ownFall->outcome, -kOwnGeneral);
+    server.SendText(WriteRelayed(GeneralFallen{kPeer, 7, -kEnemyGeneral}));
+    server.SendText(WriteRelayed(FieldGeneral{kPeer, 7, kNextGeneral}));
+    PeerMarker();
+    if (c.answerWhileStaging) server.Send(FallenConfirmation{-kOwnGeneral});
+    PeerMarker();
+    // The staging runs out on the timer: the defeat is told at its end, or once the answer comes.
+    for (int tick = 0; tick < 120 && W().listMode == ListMode::TurnRunning && !W().turnOutcome.told; ++tick)
+        ASSERT_TRUE(headless->timer.Tick());
+    if (!c.answerWhileStaging) server.Send(FallenConfirmation{-kOwnGeneral});
+    ASSERT_TRUE(RunUntil([&] { return W().localPlayer.losses == 1; }));
+
+    EXPECT_EQ(Sent(), WriteMessage(GameOverReport{7, kPeer}));
+    EXPECT_TRUE(NothingSent()) << "the end of the game is reported once";
+    EXPECT_EQ(headless->timer.Period(), 0);
+    EXPECT_EQ(OpenMusic(), "gameover");
+    EXPECT_EQ(CountSound("challenge"), challenges);
+    EXPECT_NE(W().localPlayer.opponentGeneral, kNextGeneral);
+    EXPECT_TRUE(Display().ends_with("非常不幸，你已经是孤家寡人了！游戏失败，连线已终止，您可以提交本次游戏的战果到声弈网，"
+                                    "如想卷土重来，请你重新打开游戏程序再重整旗鼓吧。"))
+        << Display();
+    EXPECT_EQ(Window().Focus(), Control::DisplayBox);
+}
+
+const LastFall kLastFalls[] = {
+    {"InTheField_AnswerWhileTheTurnIsTold", 0, true},
+    {"InTheField_AnswerAfterItIsTold", 0, false},
+    {"OverACity_AnswerWhileTheTurnIsTold", 13, true},
+    {"OverACity_AnswerAfterItIsTold", 13, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(BothFall, HeldGeneralAtGameOver, ::testing::ValuesIn(kLastFalls),
+                         [](const ::testing::TestParamInfo<LastFall>& info) { return std::string(info.param.name); });
 
 TEST_F(DuelRelay, TheTurnCountStartsAgainWithEveryGeneralTheOpponentSendsOut) {
     W().profile.SetBattleRound(4);  // the last duel ended in its fourth turn

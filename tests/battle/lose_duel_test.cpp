@@ -151,6 +151,7 @@ TEST_F(LoseDuelTest, LastGeneralSurrendersAndTheGameIsOver) {
     EXPECT_TRUE(Display().ends_with("非常不幸，你已经是孤家寡人了！游戏失败，连线已终止，您可以提交本次游戏的战果到声弈网，如想卷土重来，请你重新打开游戏程序再重整旗鼓吧。"));
     EXPECT_EQ(Window().Focus(), Control::DisplayBox) << "no list waits for a general";
     EXPECT_EQ(Me().surrenders, 1);
+    EXPECT_EQ(Me().state, -1) << "the end of the game is reported once";
 }
 
 TEST_F(LoseDuelTest, WantedManRecoversBeforeTheNextGeneral) {
@@ -257,7 +258,7 @@ TEST_F(LoseDuelTest, ASettledFallStandsWhenTheOpponentEndsTheBattle) {
         EXPECT_EQ(Me().losses, losses + 1);
         EXPECT_EQ(W().ownGenerals.Count(), c.anotherGeneral ? 1 : 0);
         EXPECT_EQ(Me().battles, battles + (c.anotherGeneral ? 1 : 0));
-        EXPECT_EQ(Me().state, c.anotherGeneral ? 0 : 1);
+        EXPECT_EQ(Me().state, c.anotherGeneral ? 0 : -1) << "the end of the game is reported once";
         EXPECT_EQ(host.timer.Period(), c.anotherGeneral ? 1000 : 0);
         const std::string won = gone ? "很抱歉，对方断线了！" : "对方大败而归";
         EXPECT_EQ(Display().find(won) != std::string::npos, c.anotherGeneral) << Display();
