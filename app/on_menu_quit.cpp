@@ -59,6 +59,9 @@ int QuitOnSignal(Game& game, int signal, bool startedUp) {
     }
     game.platform.timer.SetPeriod(0);
     WritePlayerConfig(game);
+    // The program may end at once after this, with nobody left to write the machine's secrets
+    // that still wait.
+    game.iniWriter.Flush();
     int exitCode = 0;
     if (isServer) {
         const std::string file = SnapshotFile(game).string();

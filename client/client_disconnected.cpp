@@ -1,5 +1,7 @@
 #include "client/client_disconnected.h"
 
+#include <cstdint>
+
 #include "audio/sound_effects.h"
 #include "battle/campaign_end.h"
 #include "client/connect_commands.h"
@@ -10,8 +12,17 @@
 #include "shell/show_in_display_box.h"
 
 namespace lc {
+namespace {
+
+// The server closes a connection right after the words that say why; a line that goes later has
+// nothing to do with the words before it (an ordinary reply, and the network fails a while after).
+constexpr int64_t kServerClosingWordsMs = 1000;
+
+}  // namespace
 
 void OnClientDisconnected(Game& game) {
+    game.serverSaidWhy =
+        game.serverWordsAtMs && game.platform.clock.SteadyMs() - *game.serverWordsAtMs <= kServerClosingWordsMs;
     PlaySoundEffect(game, "offline");
     WindowModel& window = game.platform.window;
     window.ClearItems(Control::SelectionList);

@@ -88,7 +88,10 @@ void DispatchServerMessage(Game& game, std::string_view text) {
     text = wire::UpToFirstNul(text);
     // The server forwards peer messages without the peer's index.
     const std::string key = MessageKey(text, PeerForm::Relayed);
-    game.serverSaidWhy = key == ErrorNotice::kKey || key == DisplayText::kKey;
+    if (key == ErrorNotice::kKey || key == DisplayText::kKey)
+        game.serverWordsAtMs = game.platform.clock.SteadyMs();
+    else
+        game.serverWordsAtMs.reset();
     if (key.empty()) return;
     for (const MessageRow& row : kMessageRows) {
         if (row.key == key) {

@@ -1,7 +1,9 @@
 #pragma once
 // One running instance of the game, client or server: its world state and the platform
 // services it works through.
+#include <cstdint>
 #include <functional>
+#include <optional>
 
 #include "core/world.h"
 #include "platform/http.h"
@@ -23,9 +25,11 @@ struct Game {
     // the shell's own failure text (it ends a running duel without a result). Set by the client
     // shell; the world lock is held while it runs.
     std::function<void(WorldState&)> connectionLost;
-    // The server's last message was its own words (an error box or a text): when it closes the
-    // connection right after, those words say why, and the client guesses nothing of its own.
-    // Once the connection is gone it stays as it was then.
+    // When the server's last message was its own words (an error box or a text): the clock's
+    // SteadyMs as they came. Any other message clears it.
+    std::optional<int64_t> serverWordsAtMs;
+    // The server closed the connection right after its own words: those say why, and the client
+    // guesses nothing of its own. Decided as the connection is lost, and kept since.
     bool serverSaidWhy = false;
     // Settings that a server may change often (the machine's secrets), kept in memory at once and
     // written to their file off the window thread.

@@ -444,6 +444,12 @@ void MainWindowView::DialogAnswered(std::function<void()> close) {
     dialogsOpen_ = std::max(0, dialogsOpen_ - 1);
     // One that stood before goes with this one (the boxes replace each other).
     if (closeDialog_) std::exchange(closeDialog_, nullptr)();
+    if (dialogsOpen_ > 0) {
+        // Answered over another box (the sockets and the timer run while a box is open): the box
+        // beneath covers the window, nothing is to be held, and it takes the keys back at once.
+        close();
+        return;
+    }
     closeDialog_ = std::move(close);
     // The game acts on the answer first: the next mirror, with what it brings, closes the box.
     ReleaseHeldText();

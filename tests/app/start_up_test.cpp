@@ -10,9 +10,11 @@
 #include "core/list_mode.h"
 #include "app/on_menu_quit.h"
 #include "app/on_window_created.h"
+#include "client/machine_secret_store.h"
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
 #include "platform/settings.h"
+#include "protocol/wire_messages.h"
 #include "server/runtime_error_handler.h"
 #include "support/event_loop.h"
 #include "support/http_test_server.h"
@@ -252,6 +254,20 @@ TEST_F(Quit, ASignalEndsWithoutAQuestionAndSaysWhetherTheSnapshotWasWritten) {
     EXPECT_EQ(QuitOnSignal(server, SIGHUP, true), 1);
     EXPECT_TRUE(headless->window.Destroyed());
     EXPECT_EQ(headless->dialogs.History().size(), boxes);
+}
+
+// After a signal's saving the program ends at once, and nothing writes later: a machine's
+// secret that came just before, still waiting behind writes that keep the disk busy, is in
+// settings.ini when the saving ends.
+TEST_F(Quit, ASignalsSavingWritesTheMachineSecretsThatWait) {
+    Game& g = Start("[huaxia]\r\nserver=1.2.3.4\r\n");
+    g.world.localPlayer.nickname = "子龙";
+    g.world.localPlayer.serverAddress = "1.2.3.4";
+    for (int i = 0; i < 300; ++i) g.iniWriter.Write(folder / ("busy" + std::to_string(i) + ".ini"), "s", "k", "v");
+    KeepMachineSecret(g, WriteMessage(MachineSecret{"7e3a9c01d25b"}));
+    EXPECT_EQ(QuitOnSignal(g, SIGTERM, true), 0);
+    EXPECT_NE(ReadWholeFile(folder / "settings.ini").find("=7e3a9c01d25b"), std::string::npos);
+    EXPECT_EQ(IniRead(folder / "busy299.ini", "s", "k"), "v");
 }
 
 TEST_F(StartUp, AFatalErrorIsCopiedToTheClipboardAndStopsAServersTimer) {

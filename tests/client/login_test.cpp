@@ -266,20 +266,27 @@ TEST_F(Login, ConnectionLostDuringTheGameSaysHowToContinue) {
 
 // A game the server ends with words of its own and a close (given to a newcomer) is not to be
 // continued: the client tells only the loss, there and when a command asks the server later. A
-// text the server sent earlier in the game leaves a lost line's advice as it is.
+// text the server sent earlier in the game, or an ordinary reply a while before the line goes,
+// leaves a lost line's advice as it is.
 TEST_F(Login, AGameTheServerEndsWithItsWordsIsNotSentBackToContinue) {
     const std::string givenAway = "你所在的网络新开的游戏太多，你这局尚未玩起来的新游戏已让给了别处新来的玩家。"
                                   "如要再玩，请重启游戏后点击‘新游戏_首次连接服务器’重新开始！";
+    const char* closed = "与服务器的连接已经断开！请重启游戏后再连接服务器。";
+    const char* lost = "与服务器的连接已经断开！如需继续游戏，请重启游戏后点击‘继续游戏_重连服务器’。";
     struct Case {
         const char* name;
         std::vector<std::string> lastWords;  // what the server sends before it closes
+        int64_t quietMs;                     // how long after them the line goes
         const char* told;
     };
     const Case cases[] = {
-        {"GivenAway", {WriteMessage(DisplayText{givenAway})}, "与服务器的连接已经断开！请重启游戏后再连接服务器。"},
-        {"ABoxThenClosed", {WriteMessage(ErrorNotice{"出错！"})}, "与服务器的连接已经断开！请重启游戏后再连接服务器。"},
-        {"ATextEarlier", {WriteMessage(DisplayText{"密码设置成功！"}), WriteMessage(PlaySound{"message"})},
-         "与服务器的连接已经断开！如需继续游戏，请重启游戏后点击‘继续游戏_重连服务器’。"},
+        {"GivenAway", {WriteMessage(DisplayText{givenAway})}, 0, closed},
+        {"GivenAwayOnASlowLine", {WriteMessage(DisplayText{givenAway})}, 500, closed},
+        {"ABoxThenClosed", {WriteMessage(ErrorNotice{"出错！"})}, 0, closed},
+        {"ATextEarlier", {WriteMessage(DisplayText{"密码设置成功！"}), WriteMessage(PlaySound{"message"})}, 0, lost},
+        // An ordinary reply, and the line lost a while later: nothing to do with the reply.
+        {"AReplyThenQuiet", {WriteMessage(DisplayText{"密码设置成功！"})}, 1500, lost},
+        {"ABoxThenQuiet", {WriteMessage(ErrorNotice{"没有找到对方！"})}, 1500, lost},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,8 +302,15 @@ TEST_F(Login, AGameTheServerEndsWithItsWordsIsNotSentBackToContinue) {
         own.WaitForMessage(2);
         own.Send(LordAssigned{kLordIds[0], 8, 6});
         ASSERT_TRUE(RunUntil([&] { return OwnGeneralCount() == 1; }));
+        const std::string shown = Display();
+        const size_t boxes = Dialogs().History().size();
         for (const std::string& words : c.lastWords) own.SendText(words);
         RunUntil([] { return false; }, 100);
+        if (c.quietMs > 0) {
+            // The words have come; the line goes that long after them.
+            ASSERT_TRUE(RunUntil([&] { return Display() != shown || Dialogs().History().size() > boxes; }));
+            headless->clock.AdvanceMs(c.quietMs);
+        }
         own.CloseConnection();
         ASSERT_TRUE(RunUntil([&] { return CountSound("offline") == 1; }));
         const std::string display = Display();

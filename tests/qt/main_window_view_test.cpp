@@ -9,6 +9,7 @@
 #include <QMenu>
 #include <QKeySequence>
 #include <QMenuBar>
+#include <QPointer>
 #include <QStatusBar>
 #include <QSystemTrayIcon>
 #include <QTest>
@@ -21,6 +22,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <tuple>
 
 #include "platform/qt/qt_dialogs.h"
@@ -733,6 +735,62 @@ TEST_F(MainWindowViewTest, WhatComesWithABoxIsToldBeforeTheBoxGoes) {
     EXPECT_EQ(QApplication::focusWidget(), display);
     EXPECT_EQ(display->toPlainText(), QString::fromUtf8("orca不敌对方，战败撤军。\n"));
     EXPECT_EQ(insertions, 1);
+}
+
+// The window system gives the keyboard to the box on top; the keys go where it then has its focus.
+QWidget* KeysToTheTopBox() {
+    QWidget* top = QApplication::activeModalWidget();
+    if (top) QApplication::setActiveWindow(top);
+    return QApplication::focusWidget();
+}
+
+// The sockets and the timer run while a box is open, so a box may open over another (the
+// server's words over the login's text box). The one on top, answered, goes at once: the box
+// beneath has the keys again and is answered as ever, with Enter or Esc.
+TEST_F(MainWindowViewTest, ABoxAnsweredOverAnotherGivesTheKeysBackToIt) {
+    QtDialogs dialogs(view.get(), view.get());
+    model.SetText(Control::DisplayBox, Gbk("正在连接服务器127.0.0.1……"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    struct Case {
+        const char* name;
+        Qt::Key answer;
+        std::optional<std::string> given;
+    };
+    const Case cases[] = {
+        {"Enter", Qt::Key_Return, "zhangsan"},
+        {"Esc", Qt::Key_Escape, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QPointer<QWidget> outer, inner;
+        QTimer::singleShot(0, [&] {
+            outer = QApplication::activeModalWidget();
+            QTimer::singleShot(0, [&] {
+                inner = QApplication::activeModalWidget();
+                QTest::keyClick(KeysToTheTopBox(), Qt::Key_Return);
+            });
+            dialogs.ShowMessage(Gbk("您已连线此服务器，不能再连了！"));
+            model.SetText(Control::DisplayBox, Gbk("正在连接服务器127.0.0.1……\r\n与服务器的连接已经断开。"));
+            QCoreApplication::processEvents();
+            QWidget* keys = KeysToTheTopBox();
+            EXPECT_TRUE(inner.isNull() || !inner->isVisible());
+            if (!outer || !keys || keys->window() != outer) {
+                ADD_FAILURE() << "the keys do not reach the box beneath";
+                dialogs.CloseTextBoxes();   // the test goes on
+                return;
+            }
+            QTest::keyClicks(keys, "zhangsan");
+            QTest::keyClick(keys, c.answer);
+        });
+        EXPECT_EQ(dialogs.AskText(Gbk("输入上次所用的昵称："), Gbk("输入昵称")), c.given);
+        ASSERT_NE(outer, inner);
+        Settle();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_EQ(Edit(Control::DisplayBox)->toPlainText(),
+                  QString::fromUtf8("正在连接服务器127.0.0.1……\n与服务器的连接已经断开。\n"));
+    }
+    QApplication::setActiveWindow(view.get());
 }
 
 // A modal box answered from the keyboard, as the person would.
