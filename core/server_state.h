@@ -47,8 +47,8 @@ struct ServerState {
     AttemptLog newGames;             // by address
     AttemptLog passwordChanges;      // by player
     AttemptLog courtings;            // by player
-    // Logins waiting for their password checks, in turn by network; the connections whose
-    // login is being checked now; the threads that check (each check takes much memory).
+    // Logins waiting for their password checks, in turn by network; the logins being checked
+    // now; the threads that check (each check takes much memory).
     TurnQueue<WaitingLogin> waitingLogins;
     std::vector<WaitingLogin> loginsInCheck;
     int passwordCheckers = 0;
