@@ -87,9 +87,9 @@ TEST(IniFile, WriteBehindKeepsTheNewestValueOfEachKey) {
         IniWriteBehind writer;
         for (int i = 1; i <= 500; ++i) writer.Write(file, "machinesecrets", "a", std::to_string(i), 0600);
         writer.Write(file, "machinesecrets", "b", "x", 0600);
-        EXPECT_EQ(writer.Waiting(file, "machinesecrets", "a").value_or("written"), "500");
+        EXPECT_EQ(writer.Unwritten(file, "machinesecrets", "a").value_or("written"), "500");
         writer.Flush();
-        EXPECT_FALSE(writer.Waiting(file, "machinesecrets", "a"));
+        EXPECT_FALSE(writer.Unwritten(file, "machinesecrets", "a"));
         EXPECT_EQ(IniRead(file, "machinesecrets", "a"), "500");
         writer.Write(file, "machinesecrets", "b", "y", 0600);
     }
