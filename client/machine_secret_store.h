@@ -9,6 +9,9 @@ namespace lc {
 
 struct Game;
 
+// What the player is told, once, when a secret cannot be saved in settings.ini.
+extern const char* const kSecretNotSaved;
+
 // "iiss": keeps the secret for the server and nickname of this game.
 void KeepMachineSecret(Game& game, std::string_view text);
 // The secret kept for that server (the address as typed, with the port setting where it names
