@@ -175,11 +175,10 @@ KillerReading ReadKiller(std::string_view biography, const RosterNames& names) {
                                             [&](std::string_view word) { return EndsWith(clause.text, word); });
         if (tellsDeath) {
             std::optional<KillerReading> killer = captor ? captor : ClauseKiller(clause.text, names);
-            const bool illOfTheHarm = ContainsAny(clause.text, kIllness) &&
-                                      ContainsAny(sinceCause + clause.text, kHarmsToll);
+            const bool ownIllness =
+                ContainsAny(clause.text, kIllness) && !ContainsAny(sinceCause + clause.text, kHarmsToll);
             const bool ownDeath = GbkContains(clause.text, "自") ||  // by his own hand
-                                  ContainsAny(clause.text, kAge) ||
-                                  (ContainsAny(clause.text, kIllness) && !illOfTheHarm);
+                                  ContainsAny(clause.text, kAge) || ownIllness;
             if (!killer && !ownDeath) killer = cause;
             if (killer) {
                 killer->manner = MannerOf(clause.text, captor.has_value());
