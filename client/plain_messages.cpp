@@ -2,6 +2,7 @@
 
 #include "audio/sound_effects.h"
 #include "client/connect_commands.h"
+#include "client/login_exchange.h"
 #include "shell/add_general_to_command.h"
 #include "core/game.h"
 #include "protocol/wire_messages.h"
@@ -23,9 +24,9 @@ namespace {
 // A refusal is the answer a step of the login waits for, whether the server then closes or (no
 // lord left) keeps the connection: the attempt ends there, and the player may try again.
 void TakeAsTheAnswer(Game& game) {
-    TcpClientControl& client = game.platform.client;
-    if (!client.AwaitingReply()) return;
-    client.ReplyArrived();
+    if (!AwaitsServerAnswer(game.loginStep)) return;
+    game.loginStep = LoginStep::None;
+    game.platform.client.ReplyArrived();
     SetConnectMenusEnabled(game.platform.window, true);
 }
 

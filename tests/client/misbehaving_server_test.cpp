@@ -84,6 +84,10 @@ std::string ResumeAt(const std::filesystem::path& folder, uint16_t settingsPort,
     server.Send(IndexAssigned{5});
     const std::string login = server.WaitForMessage(2);
     if (!giveSecret.empty()) {
+        // With the game it belongs to.
+        ResumeState state;
+        state.x = state.y = 1;
+        server.Send(state);
         server.Send(MachineSecret{giveSecret});
         RunUntil([&] { return KeptMachineSecret(game, address, "张三") == giveSecret; });
     }
