@@ -19,7 +19,6 @@ public:
     void AwaitReply() override { inner_->AwaitReply(); }
     void ReplyArrived() override { inner_->ReplyArrived(); }
     bool AwaitingReply() const override { return inner_->AwaitingReply(); }
-    bool AwaitingFirstWord() const override { return inner_->AwaitingFirstWord(); }
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
     bool IsConnected() const override { return inner_->IsConnected(); }
     bool Send(const std::string& message) override { return inner_->Send(message); }
