@@ -16,6 +16,9 @@ inline bool AwaitsServerAnswer(LoginStep step) {
     return step == LoginStep::Identification || step == LoginStep::Registration || step == LoginStep::ResumeLogin;
 }
 
+// The game has begun on this connection (a lord, or a resumed game).
+inline bool InGame(LoginStep step) { return step == LoginStep::SecretDue || step == LoginStep::Playing; }
+
 // The client's half of the login. Each handler takes the whole message text as received.
 
 // IdentityRequest "bb" (anything after the code is ignored): answers ClientIdentification,

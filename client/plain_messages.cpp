@@ -50,7 +50,7 @@ void ShowErrorNotice(Game& game, std::string_view text) {
     const bool refused = TakeAsTheAnswer(game);
     // Outside a game the words stay in the display box too, to be read again once the box has
     // gone; there they come before whatever the box's time brings (the connection closed).
-    if (game.loginStep != LoginStep::Playing)
+    if (!InGame(game.loginStep))
         AppendToDisplayBox(game.platform.window, notice->text, AppendedLine::FocusTaken);
     game.platform.dialogs.ShowMessage(notice->text);
     if (refused) EndRefusedAttempt(game);

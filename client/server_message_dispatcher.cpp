@@ -93,8 +93,8 @@ constexpr LoginWord kLoginWords[] = {
     {NicknameTaken::kKey, LoginStep::Registration},
     {LordAssigned::kKey, LoginStep::Registration},
     {ResumeState::kKey, LoginStep::ResumeLogin},
-    // Given with a lord or a resumed game, for the nickname that has them.
-    {MachineSecret::kKey, LoginStep::Playing},
+    // Given once, with a lord or a resumed game, for the nickname that has them.
+    {MachineSecret::kKey, LoginStep::SecretDue},
 };
 
 bool OutOfTurn(const Game& game, std::string_view key) {

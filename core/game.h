@@ -23,7 +23,8 @@ enum class LoginStep {
     Registration,    // a nickname has gone: a lord, or word that the nickname is taken, is due
     Boxes,           // the player is at a box of the login: nothing is due from the server
     ResumeLogin,     // a returning player's nickname and password have gone: his game is due
-    Playing,         // the game has begun on this connection
+    SecretDue,       // the game has begun on this connection: the machine's secret for it is due
+    Playing,         // the game has begun, and its secret has come
 };
 
 struct Game {

@@ -205,6 +205,8 @@ TEST_F(LoginWords, AWordOutOfItsTurnChangesNothing) {
         {"SecretBeforeTheIndex", false, At::Identification, {secret}},
         {"SecretBeforeTheLord", false, At::Registration, {secret}},
         {"ResumeBeforeTheIndex", true, At::Identification, {resume}},
+        {"SecretBeforeTheResume", true, At::ResumeLogin, {secret}},
+        {"SecretAtTheLoginBoxes", true, At::ResumeBoxes, {secret}},
         // A step of the other road.
         {"ResumeInANewGame", false, At::Registration, {resume}},
         {"LordInAResume", true, At::ResumeLogin, {lord}},
@@ -220,9 +222,9 @@ TEST_F(LoginWords, AWordOutOfItsTurnChangesNothing) {
         {"IndexAfterTheLogin", true, At::ResumeLogin, {index}},
         {"IndexAtTheNicknameBox", false, At::NicknameBox, {index}},
     };
-    // During a running game, each of them, on both roads.
+    // During a running game, each of them, on both roads (the secret a second time).
     for (const bool returning : {false, true})
-        for (const std::string& word : {greeting, index, taken, lord, resume})
+        for (const std::string& word : {greeting, index, taken, lord, resume, secret})
             cases.push_back({returning ? "InAResumedGame" : "InANewGame", returning, At::Playing, {word}});
 
     std::optional<Outcome> roads[2];

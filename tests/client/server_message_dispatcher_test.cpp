@@ -160,8 +160,9 @@ TEST_F(Dispatch, MalformedMessagesAreDropped) {
         std::string(good).replace(good.find("!"), 1, "?"),     // no generals part
     };
     // In every step of the login, so that its words reach their readers too.
-    constexpr LoginStep kSteps[] = {LoginStep::None,  LoginStep::Greeting,    LoginStep::Identification, LoginStep::Registration,
-                                    LoginStep::Boxes, LoginStep::ResumeLogin, LoginStep::Playing};
+    constexpr LoginStep kSteps[] = {LoginStep::None,        LoginStep::Greeting,  LoginStep::Identification,
+                                    LoginStep::Registration, LoginStep::Boxes,     LoginStep::ResumeLogin,
+                                    LoginStep::SecretDue,    LoginStep::Playing};
     for (const LoginStep step : kSteps) {
         game->loginStep = step;
         for (const std::string& text : spoilt) Receive(text);
@@ -207,13 +208,13 @@ TEST_F(Dispatch, CellAnswersReachTheMoveList) {
 // digits is not kept, so that no server can write other settings into the file.
 TEST_F(Dispatch, OnlyASecretOfHexDigitsIsKept) {
     W().localPlayer.serverAddress = "127.0.0.1";
-    game->loginStep = LoginStep::Playing;
+    game->loginStep = LoginStep::SecretDue;
     Receive("iiss\r\n[settings]\r\ncommunitySiteAddress=http://elsewhere");
     EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "");
     EXPECT_EQ(IniRead(game->RunFile("settings.ini"), "settings", "communitySiteAddress"), "");
-    Receive("iiss0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "0123456789abcdef0123456789abcdef");
     Receive("iiss" + std::string(200, 'a'));
+    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "");
+    Receive("iiss0123456789abcdef0123456789abcdef");
     EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "0123456789abcdef0123456789abcdef");
 }
 
