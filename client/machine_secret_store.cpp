@@ -45,6 +45,7 @@ const char* const kSecretNotSaved =
 void KeepMachineSecret(Game& game, std::string_view text) {
     const ReadResult<MachineSecret> given = ReadMessage<MachineSecret>(text);
     if (!given || !IsSecretForm(given->secret)) return;
+    game.loginStep = LoginStep::Playing;  // one secret to a game: a later one is a stranger's
     std::string serverAddress, nickname;
     {
         std::lock_guard lock(game.world.worldMutex);

@@ -55,7 +55,6 @@ public:
     }
 
     void ReplyArrived() override {
-        firstWordTaken_ = true;
         awaitingReply_ = false;
         if (!awaitingAnswer_) return;
         awaitingAnswer_ = false;
@@ -68,13 +67,11 @@ public:
         Close();
         inbox_ = std::make_shared<TcpInbox>();
         connecting_ = true;
-        firstWordTaken_ = false;
         connectTimer_.start(timeoutMs);
         socket_.connectToHost(QString::fromStdString(host), port);
     }
 
     bool IsConnected() const override { return connected_; }
-    bool AwaitingFirstWord() const override { return connected_ && !firstWordTaken_; }
 
     bool Send(const std::string& message) override {
         if (!connected_ || !FrameSplitter::CanFrame(message)) return false;
@@ -135,7 +132,6 @@ private:
     // yet taken; connectTimer_ counts its time.
     bool awaitingAnswer_ = false;
     bool awaitingReply_ = false;
-    bool firstWordTaken_ = false;
     int answerTimeoutMs_ = 0;
     int replyTimeoutMs_ = 0;
 };

@@ -39,6 +39,17 @@ enum WindowAspect : unsigned {
     kCaption = 1, kIcon = 2, kWindowVisible = 4, kTray = 8, kFocus = 16, kDestroyed = 32
 };
 
+// text without the lines that said holds.
+QString WithoutLinesOf(const QString& text, const QString& said) {
+    QStringList saidLines;
+    for (const QString& line : said.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) saidLines << line.trimmed();
+    QStringList kept;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!saidLines.contains(line.trimmed())) kept << line;
+    return kept.join(QLatin1Char('\n'));
+}
+
 unsigned ControlBit(WindowChange::Aspect aspect) {
     switch (aspect) {
         case WindowChange::Aspect::Text: return kText | kCaret;
@@ -407,7 +418,12 @@ void MainWindowView::SyncDisplayText() {
     const QString text = ToQt(model_.Text(Control::DisplayBox));
     displayBox_->ShowText(text);
     model_.UserMovedCaret(Control::DisplayBox, static_cast<int>(model_.Text(Control::DisplayBox).size()));
-    if (ReaderInDisplayBox()) heard_ = text;
+    if (ReaderInDisplayBox()) {
+        // Heard in the box itself: the status line, which a screen reader reads on demand, says
+        // the latest too, without a word of its own.
+        notices_->Restate(NewsOf(text));
+        heard_ = text;
+    }
     mirroring_ = wasMirroring;
 }
 
@@ -427,7 +443,9 @@ bool MainWindowView::HoldForReader() {
 }
 
 void MainWindowView::CloseAnsweredDialog() {
-    if (dialogsOpen_ == 0 && closeDialog_) std::exchange(closeDialog_, nullptr)();
+    if (dialogsOpen_ > 0 || !closeDialog_) return;
+    boxSaid_.clear();
+    std::exchange(closeDialog_, nullptr)();
 }
 
 bool MainWindowView::HoldForDialog() {
@@ -440,7 +458,7 @@ bool MainWindowView::BackFromDialog() const { return closeDialog_ && dialogsOpen
 
 void MainWindowView::DialogOpening() { ++dialogsOpen_; }
 
-void MainWindowView::DialogAnswered(std::function<void()> close) {
+void MainWindowView::DialogAnswered(std::function<void()> close, const QString& said) {
     dialogsOpen_ = std::max(0, dialogsOpen_ - 1);
     // One that stood before goes with this one (the boxes replace each other).
     if (closeDialog_) std::exchange(closeDialog_, nullptr)();
@@ -451,6 +469,7 @@ void MainWindowView::DialogAnswered(std::function<void()> close) {
         return;
     }
     closeDialog_ = std::move(close);
+    boxSaid_ = said;
     // The game acts on the answer first: the next mirror, with what it brings, closes the box.
     ReleaseHeldText();
     MirrorSoon();
@@ -472,8 +491,18 @@ void MainWindowView::ReleaseHeldText() {
 void MainWindowView::TellUnheard(const QString& text, bool anew) {
     // With no window active (another program's) it is heard once the box or a list has the focus.
     if (!isActiveWindow() && !BackFromDialog()) return;
-    notices_->Tell(anew || !AddsLines(heard_, text) ? text : text.mid(heard_.size()));
+    const QString news = anew ? text : NewsOf(text);
     heard_ = text;
+    // The lines the answered box said were heard in it: told again, they would be heard twice.
+    const QString untold = BackFromDialog() ? WithoutLinesOf(news, boxSaid_) : news;
+    if (untold.trimmed().isEmpty())
+        notices_->Restate(news);
+    else
+        notices_->Tell(untold);
+}
+
+QString MainWindowView::NewsOf(const QString& text) const {
+    return AddsLines(heard_, text) ? text.mid(heard_.size()) : text;
 }
 
 bool MainWindowView::ReaderInDisplayBox() const {

@@ -33,8 +33,10 @@ const Case kCases[] = {
 
 class KeptSettings : public ConnectedClient, public ::testing::WithParamInterface<Case> {
 protected:
-    // The server gives the secret; the client has dealt with it when it answers the watcher.
+    // The server gives the secret with a game; the client has dealt with it when it answers the
+    // watcher.
     void Give(const std::string& secret) {
+        game->loginStep = LoginStep::SecretDue;
         server.Send(MachineSecret{secret});
         server.SendText("dddd    12");
         EXPECT_EQ(Sent(), "kk     7    12dd");
