@@ -22,8 +22,10 @@
 // or a world action is being played: it is never given to a newcomer and does not count among its
 // network's new games. A newcomer who finds no free lord is given the lord of the youngest new
 // game not being played (idle, its player connected or not, or left by him) of the network that
-// holds the most such games, only when that network holds at least two more of them than his
-// own; its player, if connected, is told so and his connection closes. No lord is taken on a
+// holds the most such games, only when that network holds at least two more of them than his own
+// network holds lords of any game (played, being played or new), so that a network never takes
+// from one holding fewer lords than it does; its player, if connected, is told so and his
+// connection closes. No lord is taken on a
 // timer: a lone player who reads, is slow, drops or sits at the login boxes never gives way to a
 // stranger's network, a player who has moved keeps his game while he is connected, whatever
 // network he shares, and a network that takes many lords gives those it does not play back to
@@ -59,7 +61,8 @@
 // holds them as played games; strangers within a player's own network share its turn and its
 // first try at his nickname. And honest players behind one router are one network: those of
 // them who have not made a move yet, or have left, count together, and while strangers of other
-// networks hold the other lords, their youngest such games may go to newcomers from elsewhere.
+// networks hold the other lords, their youngest such games may go to newcomers from networks
+// that hold at least two lords fewer than such games of theirs.
 #include "server/admission/connections.h"
 #include "server/admission/login_waits.h"
 #include "server/admission/machine_secrets.h"

@@ -9,7 +9,8 @@
 // newcomer who finds no free lord is given the lord of the youngest new game not being played
 // (idle, its player connected or not, or left by him) of the network (an IPv4 /24, an IPv6 /48)
 // that holds the most such games, only when that network holds at least two more of them than
-// his own; its player, if connected, is told so and his connection closes. A new game left by
+// his own network holds lords of any game (played, being played or new); its player, if
+// connected, is told so and his connection closes. A new game left by
 // its player is given up once he has been away five minutes, or thirty when he has set a
 // password (the time a login may take); a game played stays however long its player is away
 // (until its generals desert him, by the game's own rule). One address starts at most

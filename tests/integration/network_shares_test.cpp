@@ -456,5 +456,66 @@ INSTANTIATE_TEST_SUITE_P(Strangers, ClubBesideHoarders, ::testing::Combine(::tes
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
 
+
+// A stranger holds seventeen lords of a twenty-player server from his network, each game with one
+// move made and its connection kept, so that none of them counts among his network's new games.
+// Players of another network who have not made a move yet, three behind one router or one alone
+// beside an idle game the stranger planted in his network before he came, hold fewer lords than
+// the stranger's network does: the stranger, asking for more, is given none of their games, and
+// they are told nothing.
+struct FewerLords {
+    const char* name;
+    int players;   // new players of network 81 (one address: behind one router), not moved yet
+    bool planted;  // the stranger planted an idle game in network 81 before they came
+};
+
+void PrintTo(const FewerLords& fewer, std::ostream* out) { *out << fewer.name; }
+
+class StrangerWithManyLords : public NetworkShares, public ::testing::WithParamInterface<FewerLords> {};
+
+TEST_P(StrangerWithManyLords, TakesNoGameFromANetworkHoldingFewer) {
+    constexpr Hoard kPlayedAndKept{"OneMoveEachAndKept", 1, false, true, true};
+    const FewerLords& fewer = GetParam();
+    for (int k = 0; k < 17; ++k) ASSERT_NE(HoardGame(kPlayedAndKept, k), 0) << k;
+    std::vector<std::unique_ptr<RawPeer>> players;
+    if (fewer.planted) {
+        players.push_back(Connect(MachineOf(81, 200)));
+        ASSERT_NE(NewGame(*players.back(), "种"), 0);
+        With([](World& w) { return w.gameClock += 1; });
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < fewer.players; ++i) {
+        players.push_back(Connect(MachineOf(81, 0)));
+        names.push_back("邻" + Dec(i));
+        ASSERT_NE(NewGame(*players.back(), names.back()), 0) << i;
+        With([](World& w) { return w.gameClock += 1; });
+    }
+    // The lords still free go to players of other networks, who play.
+    for (int net = 90; FreeLords() > 0; ++net) {
+        players.push_back(Connect(MachineOf(net, 0)));
+        const int g = NewGame(*players.back(), "别" + Dec(net));
+        ASSERT_NE(g, 0);
+        Move(*players.back(), g);
+    }
+    for (int k = 17; k < 19; ++k) {
+        std::string answer;
+        EXPECT_EQ(HoardGame(kPlayedAndKept, k, &answer), 0) << k;
+        EXPECT_EQ(answer, kNoLord);
+    }
+    for (size_t i = 0; i < players.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Inbox(*players[i]), std::vector<std::string>{});
+    }
+    for (const std::string& name : names) EXPECT_NE(LordOf(IndexOf(name)), 0) << name;
+}
+
+const FewerLords kFewerLords[] = {
+    {"ThreeNotYetMovedBehindOneRouter", 3, false},
+    {"ALonePlayerBesideAnIdleGamePlantedInHisNetwork", 1, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, StrangerWithManyLords, ::testing::ValuesIn(kFewerLords),
+                         [](const ::testing::TestParamInfo<FewerLords>& info) { return std::string(info.param.name); });
+
 }  // namespace
 }  // namespace lc
