@@ -28,8 +28,9 @@ struct PlayerRecord {
     RateBucket chatRate;
     // On the server: how fast this player sends challenges.
     RateBucket challengeRate;
-    // On the server: a game given its lord in this run, new until it has been played; whether it
-    // has made a move or a world action; the game clock at its lord (server/admission/new_games.h).
+    // On the server: a game new since its lord until it has been played; whether it has made a
+    // move or a world action; the game clock at its lord (server/admission/new_games.h). The
+    // snapshot keeps them while the game is new.
     bool newGame = false;
     bool newGamePlayed = false;
     int newGameSince = 0;

@@ -17,6 +17,7 @@
 #include "roster/general_snapshot.h"
 #include "roster/general_table.h"
 #include "server/admission/machine_secrets.h"
+#include "server/admission/new_games.h"
 #include "server/admission/password_hash.h"
 #include "server/battle_results.h"
 #include "server/server_logs.h"
@@ -188,6 +189,39 @@ std::string PasswordKey(int index) { return "h" + Dec(index); }
 std::string MachineSecretKey(int index) { return "s" + Dec(index); }
 std::string OtherMachinesKey(int index) { return "m" + Dec(index); }
 constexpr char kDigestSeparator = ',';
+// The address a player was last online from, which tells his network, and the marks of a game
+// still new (the clock at its lord, and whether it has moved or acted: "since,0" or "since,1"):
+// the rules that share lords by network go on after a restart as before it. A file without them
+// brings every game back as a played one of no network.
+std::string AddressKey(int index) { return "a" + Dec(index); }
+std::string NewGameKey(int index) { return "n" + Dec(index); }
+constexpr size_t kLongestAddress = 45;
+
+// A game still new, as the file keeps it.
+struct NewGameMarks {
+    int since = 0;
+    bool played = false;
+};
+
+std::string NewGameText(const PlayerRecord& record) {
+    return Dec(record.newGameSince) + (record.newGamePlayed ? ",1" : ",0");
+}
+
+std::optional<NewGameMarks> ReadNewGame(std::string_view text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto since = ParseNumber(text.substr(0, comma));
+    const std::string_view played = text.substr(comma + 1);
+    if (!since || *since < 0 || (played != "0" && played != "1")) return std::nullopt;
+    return NewGameMarks{*since, played == "1"};
+}
+
+// An IPv4 or IPv6 address as the server writes it: its characters only, and not too long.
+bool UsableAddress(std::string_view text) {
+    return !text.empty() && text.size() <= kLongestAddress && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) || c == '.' || c == ':';
+    });
+}
 
 // One usable player entry, as the file holds it.
 struct SavedPlayer {
@@ -196,6 +230,8 @@ struct SavedPlayer {
     int lastSeenTime = 0, gold = 0, score = 0, mapX = 0, mapY = 0, generalCount = 0;
     bool nameHadSpaces = false;  // the file held the name with a space at its end
     std::vector<std::string> machineSecrets;  // their digests
+    std::string ipAddress;
+    std::optional<NewGameMarks> newGame;
 };
 
 // The entry's fields; nullopt for an unusable entry. The table's size is checked when applied.
@@ -218,7 +254,8 @@ std::optional<SavedPlayer> ReadPlayerEntry(std::string_view entry) {
 }
 
 // Fills the record the entry names; false, and nothing changed, when the table has no such record.
-bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table) {
+// A new game is never younger than the restored clock.
+bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table, int clock) {
     if (!table.Contains(saved.index)) return false;
     PlayerRecord& record = table[saved.index];
     record.nickname = saved.nickname;
@@ -231,6 +268,12 @@ bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table) {
     record.mapX = saved.mapX;
     record.mapY = saved.mapY;
     record.generalCount = saved.generalCount;
+    record.ipAddress = saved.ipAddress;
+    record.newGame = saved.newGame.has_value();
+    if (saved.newGame) {
+        record.newGamePlayed = saved.newGame->played;
+        record.newGameSince = std::min(saved.newGame->since, clock);
+    }
     return true;
 }
 
@@ -334,8 +377,11 @@ std::string FormatSnapshot(World& world) {
 
     for (int index = 1; index <= players; ++index) {
         const PlayerRecord& record = world.playerTable[index];
-        if (!record.nickname.empty() && !record.password.empty()) out.Put(PasswordKey(index), record.password);
-        if (record.nickname.empty() || record.machineSecrets.empty()) continue;
+        if (record.nickname.empty()) continue;
+        if (!record.password.empty()) out.Put(PasswordKey(index), record.password);
+        out.Put(AddressKey(index), record.ipAddress);
+        if (IsNewGame(world, record)) out.Put(NewGameKey(index), NewGameText(record));
+        if (record.machineSecrets.empty()) continue;
         out.Put(MachineSecretKey(index), record.machineSecrets.back());
         std::string others;
         for (auto digest = record.machineSecrets.begin(); digest + 1 < record.machineSecrets.end(); ++digest) {
@@ -409,6 +455,14 @@ std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& ski
             }
             saved->identity = KeptIdentity(saved->identity);
             saved->machineSecrets = SavedMachineSecrets(values, saved->index);
+            if (const std::string address = Lookup(values, AddressKey(saved->index)); UsableAddress(address))
+                saved->ipAddress = address;
+            else if (!address.empty())
+                ++skipped;
+            if (const std::string marks = Lookup(values, NewGameKey(saved->index)); !marks.empty()) {
+                saved->newGame = ReadNewGame(marks);
+                if (!saved->newGame) ++skipped;
+            }
             players.push_back(std::move(*saved));
         }
     }
@@ -473,7 +527,7 @@ RestoreResult ApplySnapshot(World& world, const SnapshotValues& values, const st
 
     result.skipped += skippedPlayers;
     for (const SavedPlayer& saved : players)
-        if (!RestorePlayer(saved, world.playerTable)) ++result.skipped;
+        if (!RestorePlayer(saved, world.playerTable, world.gameClock)) ++result.skipped;
 
     if (FullGrid(world)) {
         for (int y = 1; y <= kMapHeight; ++y) {

@@ -32,8 +32,9 @@
 // newcomers from elsewhere however long it waits. A new game its player
 // has left is given up once he has been away five minutes, or thirty when he set a password (the
 // time a login may take); a played game stays however long its player is away, until its
-// generals desert him by the game's own rule. One address starts at most newGamesPerHour new
-// games an hour.
+// generals desert him by the game's own rule. The snapshot keeps which games are new and each
+// player's network, so a restart changes none of this (its players away since it stopped). One
+// address starts at most newGamesPerHour new games an hour.
 //
 // Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
 // so only two run at once; logins wait their turn rather than be refused, each network's in the

@@ -13,7 +13,8 @@
 // connected, is told so and his connection closes. A new game left by
 // its player is given up once he has been away five minutes, or thirty when he has set a
 // password (the time a login may take); a game played stays however long its player is away
-// (until its generals desert him, by the game's own rule). One address starts at most
+// (until its generals desert him, by the game's own rule). The snapshot keeps a new game's marks
+// and each player's address, so a restart changes none of this. One address starts at most
 // newGamesPerHour new games an hour.
 #include <map>
 #include <string>

@@ -73,6 +73,13 @@ protected:
         return g;
     }
 
+    // The host restarts the server: every connection ends with the old one (see Restart).
+    void RestartServer() {
+        lines_.clear();
+        hoardLines.clear();
+        Restart();
+    }
+
     std::map<int, std::unique_ptr<RawPeer>> hoardLines;
 
 private:
@@ -516,6 +523,68 @@ const FewerLords kFewerLords[] = {
 
 INSTANTIATE_TEST_SUITE_P(Strangers, StrangerWithManyLords, ::testing::ValuesIn(kFewerLords),
                          [](const ::testing::TestParamInfo<FewerLords>& info) { return std::string(info.param.name); });
+
+
+// The host restarts a full server (as a signal ends it, and he starts it again): the hoarders'
+// games, new when it stopped, are new after it. Newcomers from three other networks are each
+// given one of them at once, the youngest first, and a new game of the hoarders' own takes none.
+class HoardAcrossARestart : public NetworkShares, public ::testing::WithParamInterface<Hoard> {};
+
+TEST_P(HoardAcrossARestart, IsGivenToNewcomersFromElsewhere) {
+    for (int k = 0; k < 20; ++k) ASSERT_NE(HoardGame(GetParam(), k), 0) << k;
+    RestartServer();
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        auto newcomer = Connect(MachineOf(70 + n, 0));
+        std::string answer;
+        EXPECT_NE(NewGame(*newcomer, "新" + Dec(n), &answer), 0) << answer;
+        for (int k = 0; k < 20; ++k) EXPECT_EQ(IndexOf("囤" + Dec(k)) != 0, k < 19 - n) << k;
+    }
+    auto again = Connect(MachineOf(60, 0));
+    std::string refusal;
+    EXPECT_EQ(NewGame(*again, "囤又", &refusal), 0);
+    EXPECT_EQ(refusal, kNoLord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strangers, HoardAcrossARestart, ::testing::ValuesIn(kHoards),
+                         [](const ::testing::TestParamInfo<Hoard>& info) { return std::string(info.param.name); });
+
+// A full server of lone players restarts: nineteen new games from networks of their own, one of
+// them a player who drops just before, and one game played for ten minutes. A newcomer finds no
+// lord to be had at first: each network holds one game, as it did before the restart. The player
+// who dropped is back two minutes later and takes up his game. Six minutes after the restart
+// the new games whose players have stayed away are given up, and newcomers get their lords; the
+// played game stays its player's.
+TEST_F(NetworkShares, NewGamesStayNewAcrossARestart) {
+    auto played = Connect(MachineOf(39, 0));
+    const int p = NewGame(*played, "老手");
+    ASSERT_NE(p, 0);
+    Move(*played, p);
+    PassTicks(600);
+    OneGameEach(40, 18);
+    auto dropping = Connect(MachineOf(21, 0));
+    ASSERT_NE(NewGame(*dropping, "掉线"), 0);
+    ASSERT_EQ(FreeLords(), 0);
+    played.reset();
+    dropping.reset();
+    RestartServer();
+
+    auto early = Connect(MachineOf(22, 0));
+    std::string answer;
+    EXPECT_EQ(NewGame(*early, "早来", &answer), 0);
+    EXPECT_EQ(answer, kNoLord);
+    PassTicks(120);
+    auto back = Connect(MachineOf(21, 0));
+    EXPECT_EQ(MessageKey(Resume(*back, "DISK-掉线", "掉线", "")), "iiff");
+    PassTicks(240);
+    for (int n = 0; n < 3; ++n) {
+        auto newcomer = Connect(MachineOf(70 + n, 0));
+        EXPECT_NE(NewGame(*newcomer, "新" + Dec(n), &answer), 0) << n << answer;
+    }
+    EXPECT_NE(LordOf(IndexOf("掉线")), 0);
+    EXPECT_NE(LordOf(IndexOf("老手")), 0);
+    for (int net = 40; net < 58; ++net) EXPECT_EQ(IndexOf("各" + Dec(net)), 0) << net;
+}
 
 }  // namespace
 }  // namespace lc
