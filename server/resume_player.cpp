@@ -140,7 +140,7 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
     // Only a secret the server gave one of the owner's machines spares him the waits below, and
     // only on one line at a time.
     const bool ownMachine = f != 0 && KnowsMachine(world.playerTable[f], login->secret) &&
-                            !MachineAwaitsPasswordCheck(world, login->secret);
+                            !MachineAwaitsPasswordCheck(world, world.playerTable[f], login->secret);
     LoginWaits waits(game, sender, Trim(nicknameField), ownMachine);
     if (std::string refusal = waits.Arrive(); !refusal.empty()) return refuse(refusal);
     if (f == 0) return refuse(kNotFound);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -189,6 +190,10 @@ std::string PasswordKey(int index) { return "h" + Dec(index); }
 std::string MachineSecretKey(int index) { return "s" + Dec(index); }
 std::string OtherMachinesKey(int index) { return "m" + Dec(index); }
 constexpr char kDigestSeparator = ',';
+// And the secrets used at a machine's last login that still count beside the one given in their
+// place until that one has been used, each as "given:used".
+std::string ReplacedSecretsKey(int index) { return "r" + Dec(index); }
+constexpr char kReplacedSeparator = ':';
 // The address a player was last online from, which tells his network, and the marks of a game
 // still new (the clock at its lord, and whether it has moved or acted: "since,0" or "since,1"):
 // the rules that share lords by network go on after a restart as before it. A file without them
@@ -230,6 +235,7 @@ struct SavedPlayer {
     int lastSeenTime = 0, gold = 0, score = 0, mapX = 0, mapY = 0, generalCount = 0;
     bool nameHadSpaces = false;  // the file held the name with a space at its end
     std::vector<std::string> machineSecrets;  // their digests
+    std::map<std::string, std::string> replacedSecrets;
     std::string ipAddress;
     std::optional<NewGameMarks> newGame;
 };
@@ -262,6 +268,7 @@ bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table, int cl
     record.password = saved.password;
     record.identity = saved.identity;
     record.machineSecrets = saved.machineSecrets;
+    record.replacedSecrets = saved.replacedSecrets;
     record.lastSeenTime = saved.lastSeenTime;
     record.gold = saved.gold;
     record.score = saved.score;
@@ -389,6 +396,12 @@ std::string FormatSnapshot(World& world) {
             others += *digest;
         }
         if (!others.empty()) out.Put(OtherMachinesKey(index), others);
+        std::string replaced;
+        for (const auto& [given, used] : record.replacedSecrets) {
+            if (!replaced.empty()) replaced += kDigestSeparator;
+            replaced += given + kReplacedSeparator + used;
+        }
+        if (!replaced.empty()) out.Put(ReplacedSecretsKey(index), replaced);
     }
     return out.Take();
 }
@@ -400,21 +413,41 @@ std::string Lookup(const SnapshotValues& values, const std::string& key) {
     return found == values.end() ? std::string() : found->second;
 }
 
+// The parts of a text between its separators.
+std::vector<std::string> Parts(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find(separator, at), text.size());
+        parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
 // The digests of player index's machines, the one given last at the end; those that are no
 // digest are left out, and no more than a player keeps.
 std::vector<std::string> SavedMachineSecrets(const SnapshotValues& values, int index) {
     std::vector<std::string> digests;
-    const std::string others = Lookup(values, OtherMachinesKey(index));
-    for (size_t at = 0; at < others.size();) {
-        const size_t end = std::min(others.find(kDigestSeparator, at), others.size());
-        if (const std::string digest = others.substr(at, end - at); IsMachineSecretDigest(digest))
-            digests.push_back(digest);
-        at = end + 1;
-    }
+    for (const std::string& digest : Parts(Lookup(values, OtherMachinesKey(index)), kDigestSeparator))
+        if (IsMachineSecretDigest(digest)) digests.push_back(digest);
     if (const std::string last = Lookup(values, MachineSecretKey(index)); IsMachineSecretDigest(last))
         digests.push_back(last);
     KeepNewestMachines(digests);
     return digests;
+}
+
+// The secrets still counting beside those given in their place, of the machines kept; what is
+// no pair of digests, or names no machine kept, is left out.
+std::map<std::string, std::string> SavedReplacedSecrets(const SnapshotValues& values, int index,
+                                                        const std::vector<std::string>& machines) {
+    std::map<std::string, std::string> replaced;
+    for (const std::string& pair : Parts(Lookup(values, ReplacedSecretsKey(index)), kDigestSeparator)) {
+        const std::vector<std::string> digests = Parts(pair, kReplacedSeparator);
+        if (digests.size() == 2 && IsMachineSecretDigest(digests[1]) &&
+            std::find(machines.begin(), machines.end(), digests[0]) != machines.end())
+            replaced[digests[0]] = digests[1];
+    }
+    return replaced;
 }
 
 // The usable player entries, each password as its hash. A file from before passwords were
@@ -455,6 +488,7 @@ std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& ski
             }
             saved->identity = KeptIdentity(saved->identity);
             saved->machineSecrets = SavedMachineSecrets(values, saved->index);
+            saved->replacedSecrets = SavedReplacedSecrets(values, saved->index, saved->machineSecrets);
             if (const std::string address = Lookup(values, AddressKey(saved->index)); UsableAddress(address))
                 saved->ipAddress = address;
             else if (!address.empty())

@@ -44,9 +44,11 @@
 //
 // Secrets (machine_secrets.h): at each login the server gives the machine a secret of its own;
 // the nickname keeps those of its last four machines, so a login from one machine leaves the
-// others' valid. A machine with its secret waits for nothing below, on one line at a time (a
-// login with it that waits for its check makes the others with it a stranger's). A wrong
-// password sent with a secret voids it: a secret seen by a stranger buys him one guess.
+// others' valid. The secret a machine logged in with counts beside the one given in its place
+// until that one has been used, so a line that drops before it arrives leaves the machine its
+// own. A machine with its secret waits for nothing below, on one line at a time (a login with
+// one of its secrets that waits for its check makes the others with them a stranger's). A wrong
+// password sent with a secret voids its machine's: a secret seen by a stranger buys him one guess.
 //
 // Address and name waits (login_waits.h): a login is counted as it arrives. One address may fail
 // five times in ten minutes (a nickname not found, a wrong password, a try before the name's

@@ -6,7 +6,9 @@
 
 #include "core/game.h"
 #include "platform/client_address.h"
+#include "server/admission/machine_secrets.h"
 #include "server/admission/password_hash.h"
+#include "server/player_lookup.h"
 
 namespace lc {
 namespace {
@@ -58,8 +60,13 @@ bool AwaitsPasswordCheck(const World& world, const std::string& sender) {
     return AnyAwaiting(world, [&](const WaitingLogin& login) { return login.sender == sender; });
 }
 
-bool MachineAwaitsPasswordCheck(const World& world, std::string_view secret) {
-    return AnyAwaiting(world, [&](const WaitingLogin& login) { return login.ownMachine && login.secret == secret; });
+bool MachineAwaitsPasswordCheck(const World& world, const PlayerRecord& record, std::string_view secret) {
+    const std::string machine = MachineOf(record, secret);
+    if (machine.empty()) return false;
+    return AnyAwaiting(world, [&](const WaitingLogin& login) {
+        return login.ownMachine && SameNickname(login.nicknameField, record.nickname) &&
+               MachineOf(record, login.secret) == machine;
+    });
 }
 
 void AwaitPasswordCheck(Game& game, WaitingLogin login) {

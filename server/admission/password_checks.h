@@ -15,6 +15,7 @@
 namespace lc {
 
 struct Game;
+struct PlayerRecord;
 struct World;
 
 inline constexpr int kPasswordChecksAtOnce = 2;
@@ -22,10 +23,11 @@ inline constexpr int kPasswordChecksAtOnce = 2;
 // Whether a login of that connection waits for its check or is being checked. Caller holds the
 // world lock.
 bool AwaitsPasswordCheck(const World& world, const std::string& sender);
-// Whether a login that came with that secret as one of its player's machines' waits for its
-// check or is being checked: a machine logs in once at a time, so a secret sent on many lines at
-// once is a machine's on one of them only. Caller holds the world lock.
-bool MachineAwaitsPasswordCheck(const World& world, std::string_view secret);
+// Whether a login that came with a secret of the record's machine that `secret` is one of, as
+// one of its machines', waits for its check or is being checked: a machine logs in once at a
+// time, so its secrets sent on many lines at once are a machine's on one of them only. Caller
+// holds the world lock.
+bool MachineAwaitsPasswordCheck(const World& world, const PlayerRecord& record, std::string_view secret);
 // Puts the login in line for its check; its finish runs, with the world lock held, once the
 // check is done. Caller holds the world lock.
 void AwaitPasswordCheck(Game& game, WaitingLogin login);

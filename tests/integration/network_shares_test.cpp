@@ -586,5 +586,38 @@ TEST_F(NetworkShares, NewGamesStayNewAcrossARestart) {
     for (int net = 40; net < 58; ++net) EXPECT_EQ(IndexOf("各" + Dec(net)), 0) << net;
 }
 
+
+// The owner logs in at home and his line drops after the answer, before the new secret reaches
+// his machine, twice in a row: it still holds the secret it used. A stranger next door guesses
+// wrong at his name each time. The owner's next login, with the secret his machine holds, is let
+// in at once. Once the secret given in its place has come and been used, the old one is his
+// machine's no more.
+TEST_F(NetworkShares, ALineThatDropsBeforeTheNewSecretLeavesTheMachineItsOwn) {
+    LeftWithPassword(MachineOf(40, 0), "回家", "right1");
+    const std::string held = secrets["DISK-回家"];
+    for (int drop = 0; drop < 2; ++drop) {
+        SCOPED_TRACE(drop);
+        auto line = Connect(MachineOf(40, 0));
+        EXPECT_EQ(MessageKey(ResumeWithSecret(*line, "DISK-回家", "回家", "right1", held)), "iiff");
+        const int index = IndexOf("回家");
+        line.reset();
+        ASSERT_TRUE(RunUntil([&] { return !Online(index); }));
+        const std::string guess = ResumeWithSecret(*Connect(MachineOf(40, 10 + drop)), "DISK-S", "回家", "guess", "");
+        EXPECT_TRUE(guess == kWrongPassword || guess.starts_with(kNameWaits)) << guess;
+    }
+    auto knowsHeld = [&] {
+        const int index = IndexOf("回家");
+        return With([&](World& w) { return KnowsMachine(w.playerTable[index], held); });
+    };
+    auto home = Connect(MachineOf(40, 0));
+    EXPECT_EQ(MessageKey(Resume(*home, "DISK-回家", "回家", "right1")), "iiff");
+    ASSERT_TRUE(Leave(home, IndexOf("回家")));
+    EXPECT_TRUE(knowsHeld());
+    home = Connect(MachineOf(40, 0));
+    EXPECT_EQ(MessageKey(Resume(*home, "DISK-回家", "回家", "right1")), "iiff");
+    EXPECT_FALSE(knowsHeld());
+}
+
+
 }  // namespace
 }  // namespace lc

@@ -188,26 +188,31 @@ TEST_F(ServerSnapshot, AWorldInPlayComesBackInAFreshServer) {
 }
 
 // A player keeps the secrets of his last machines: the one given last under the key that a file
-// of one machine a player holds it in, the others beside it, oldest first. Such an older file
-// still loads, and what is no digest, or more than a player keeps, is left out.
+// of one machine a player holds it in, the others beside it, oldest first, and the secret a
+// machine used at its last login beside the one given in its place. Such an older file still
+// loads, and what is no digest, or more than a player keeps, is left out.
 TEST_F(ServerSnapshot, EachMachinesSecretComesBackAndAFileOfOneMachineEachStillLoads) {
     std::vector<std::string> digests;
     for (const char* secret : {"a", "b", "c", "d", "e", "f"}) digests.push_back(MachineSecretDigest(secret));
     auto saved = MakeServer(WithPassword());
     PlayOn(saved->world);
     saved->world.playerTable[1].machineSecrets = {digests[0], digests[1], digests[2]};
+    saved->world.playerTable[1].replacedSecrets = {{digests[1], digests[4]}, {digests[2], digests[5]}};
     saved->world.playerTable[2].machineSecrets = {digests[3]};
     ASSERT_TRUE(SaveServerState(saved->game, "ini"));
     const auto lines = SnapshotLines("serverlog.ini", kPassword);
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("s1=" + digests[2]));
+    EXPECT_TRUE(has("r1=" + digests[1] + ":" + digests[4] + "," + digests[2] + ":" + digests[5]));
     EXPECT_TRUE(has("m1=" + digests[0] + "," + digests[1]));
     EXPECT_TRUE(has("s2=" + digests[3]));
     for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("m2=")) << line;
     auto restored = MakeServer(WithPassword());
     ASSERT_EQ(RestoreServerState(restored->game).status, RestoreStatus::Restored);
     EXPECT_EQ(restored->world.playerTable[1].machineSecrets, saved->world.playerTable[1].machineSecrets);
+    EXPECT_EQ(restored->world.playerTable[1].replacedSecrets, saved->world.playerTable[1].replacedSecrets);
     EXPECT_EQ(restored->world.playerTable[2].machineSecrets, saved->world.playerTable[2].machineSecrets);
+    EXPECT_TRUE(restored->world.playerTable[2].replacedSecrets.empty());
     EXPECT_TRUE(restored->world.playerTable[3].machineSecrets.empty());
 
     WriteSnapshotLines({"[huaxia]", "time=5", "player=3",
@@ -215,10 +220,13 @@ TEST_F(ServerSnapshot, EachMachinesSecretComesBackAndAFileOfOneMachineEachStillL
                         "s1=" + digests[0], "s2=" + digests[5],
                         "m2=" + digests[0] + ",secret," + digests[1] + "," + digests[2] + "," + digests[3] + "," +
                             digests[4],
-                        "s3=SECRET"});
+                        "s3=SECRET", "r1=" + digests[0] + ":" + digests[5] + "," + digests[1] + ":" + digests[4],
+                        "r2=" + digests[2] + ":secret:" + digests[4]});
     auto older = MakeServer(WithPassword());
     ASSERT_EQ(RestoreServerState(older->game).status, RestoreStatus::Restored);
     EXPECT_EQ(older->world.playerTable[1].machineSecrets, std::vector<std::string>{digests[0]});
+    EXPECT_EQ(older->world.playerTable[1].replacedSecrets, (std::map<std::string, std::string>{{digests[0], digests[5]}}));
+    EXPECT_TRUE(older->world.playerTable[2].replacedSecrets.empty());
     EXPECT_EQ(older->world.playerTable[2].machineSecrets,
               (std::vector<std::string>{digests[2], digests[3], digests[4], digests[5]}));
     EXPECT_TRUE(older->world.playerTable[3].machineSecrets.empty());
