@@ -38,9 +38,12 @@
 //
 // Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
 // so only two run at once; logins wait their turn rather than be refused, each network's in the
-// order they came and the networks in turn. Whatever one network sends, a login from another is
-// checked within about two checks' time. A connection has at most one login waiting or in
-// check, so what waits is bounded by the connections.
+// order they came and the networks in turn, in two lanes that take turns: logins with a secret
+// of one of their player's machines, and the others. Whatever one network sends, a login from
+// another is checked within about two checks' time; and whatever strangers of however many
+// networks send without a machine's secret, a login with one waits behind one of theirs at most.
+// A connection has at most one login waiting or in check, so what waits is bounded by the
+// connections.
 //
 // Secrets (machine_secrets.h): at each login the server gives the machine a secret of its own;
 // the nickname keeps those of its last four machines, so a login from one machine leaves the

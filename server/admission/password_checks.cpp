@@ -13,13 +13,37 @@
 namespace lc {
 namespace {
 
+// The lanes of the logins that wait: with a secret of one of their player's machines, and
+// without.
+constexpr size_t kMachineLane = 0;
+constexpr size_t kOtherLane = 1;
+
+// The lane to take the next login from: the one whose turn it is, or the other when none waits
+// there, or when only the network that has just had its turn waits there and another waits in
+// the other: no network has two turns in a row while another's login waits.
+size_t NextLane(const ServerState& server) {
+    const TurnQueue<WaitingLogin, 2>& waiting = server.waitingLogins;
+    const size_t lane = waiting.Empty(server.nextLoginLane) ? 1 - server.nextLoginLane : server.nextLoginLane;
+    const size_t other = 1 - lane;
+    if (!waiting.Empty(other) && waiting.NextKey(lane) == server.lastLoginNetwork &&
+        waiting.NextKey(other) != server.lastLoginNetwork)
+        return other;
+    return lane;
+}
+
 // The next login whose connection still waits for it; nullopt when none does.
 std::optional<WaitingLogin> NextStillWaiting(World& world) {
+    ServerState& server = world.serverState;
     for (;;) {
-        std::optional<WaitingLogin> login = world.serverState.waitingLogins.Pop();
+        const size_t lane = NextLane(server);
+        std::optional<WaitingLogin> login = server.waitingLogins.Pop(lane);
         if (!login) return login;
         const int k = login->placeholder;
-        if (world.playerTable.Contains(k) && world.playerTable[k].clientAddress == login->sender) return login;
+        if (world.playerTable.Contains(k) && world.playerTable[k].clientAddress == login->sender) {
+            server.nextLoginLane = 1 - lane;
+            server.lastLoginNetwork = NetworkGroupOf(login->sender);
+            return login;
+        }
     }
 }
 
@@ -72,7 +96,8 @@ bool MachineAwaitsPasswordCheck(const World& world, const PlayerRecord& record, 
 void AwaitPasswordCheck(Game& game, WaitingLogin login) {
     ServerState& server = game.world.serverState;
     const std::string network = NetworkGroupOf(login.sender);
-    server.waitingLogins.Push(network, std::move(login));
+    const size_t lane = login.ownMachine ? kMachineLane : kOtherLane;
+    server.waitingLogins.Push(network, std::move(login), lane);
     if (server.passwordCheckers >= kPasswordChecksAtOnce) return;
     // Once teardown has begun no checker starts, and what waits is dropped with the world.
     if (game.world.workerThreads.Start([&game] { CheckPasswords(game); })) ++server.passwordCheckers;

@@ -1,12 +1,19 @@
 #pragma once
 // The password checks of logins (the policy is admission.h's). A check takes much memory and a
 // noticeable time, so only kPasswordChecksAtOnce run at once, off the world lock and off the
-// connections' workers; the logins wait their turn: each network's (an IPv4 /24's, an IPv6
-// /48's) in the order they came, and the networks in turn, one login each. However many logins
-// one network sends, another network's login waits behind at most one of them for a free check,
-// and is checked within about two checks' time. Nobody is told to come back later for it. A
-// connection has at most one login waiting or being checked, so what waits is bounded by the
-// connections the server holds; a login whose connection has gone by its turn is not checked.
+// connections' workers; the logins wait their turn in two lanes that take turns: those that
+// came with a secret of one of their player's machines in one, the others in the other. In each
+// lane, each network's (an IPv4 /24's, an IPv6 /48's) logins wait in the order they came, and
+// the networks in turn, one login each; a network that has just had its turn in one lane comes
+// after the others in both, and has no second turn in a row while another network's login waits
+// in either lane. So however many networks send logins without a machine's secret, a
+// login with one waits behind at most one of theirs for a free check, and behind the other
+// machines' logins of its lane, at most one for each machine a nickname keeps (a machine's
+// secret counts on one line at a time); and however many logins one network sends, another
+// network's login waits behind at most one of them in its lane, and is checked within about two
+// checks' time. Nobody is told to come back later for it. A connection has at most one login
+// waiting or being checked, so what waits is bounded by the connections the server holds; a
+// login whose connection has gone by its turn is not checked.
 #include <string>
 #include <string_view>
 

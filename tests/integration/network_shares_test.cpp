@@ -73,6 +73,30 @@ protected:
         return g;
     }
 
+    // Runs `pump` until the login of the placeholder's connection is in line for its password
+    // check (or answered already), then until it is answered: how many more the count `counted`
+    // came to meanwhile, the answers that went ahead of it. The time a busy machine takes to hand
+    // the login to the server is not counted.
+    template <class Pump>
+    int CountedWhileInLine(RawPeer& peer, int placeholder, Pump pump, const int& counted) {
+        const std::string address = Record(placeholder).clientAddress;
+        auto answered = [&] { return peer.HasMessage() || peer.Ended(); };
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                pump();
+                return answered() || With([&](World& w) { return AwaitsPasswordCheck(w, address); });
+            },
+            60'000));
+        const int before = counted;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                pump();
+                return answered();
+            },
+            60'000));
+        return counted - before;
+    }
+
     // The host restarts the server: every connection ends with the old one (see Restart).
     void RestartServer() {
         lines_.clear();
@@ -222,16 +246,9 @@ TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
         auto owner = Connect(MachineOf(32, round));
         const int index = Identify(*owner, 2, "DISK-ELSEWHERE");
         owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index}));
-        const int answeredBefore = answered_;
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                KeepLoggingIn();
-                return owner->HasMessage() || owner->Ended();
-            },
-            60'000));
+        EXPECT_LE(CountedWhileInLine(*owner, index, [&] { KeepLoggingIn(); }, answered_), 4);
         const std::string answer = owner->Next();
         EXPECT_EQ(MessageKey(answer), "iiff") << answer;
-        EXPECT_LE(answered_ - answeredBefore, 4);
         ASSERT_TRUE(Leave(owner, IndexOf("主人")));
     }
     EXPECT_GE(answered_, 8);  // his logins kept the checks busy all along
@@ -618,6 +635,77 @@ TEST_F(NetworkShares, ALineThatDropsBeforeTheNewSecretLeavesTheMachineItsOwn) {
     EXPECT_FALSE(knowsHeld());
 }
 
+
+// Strangers of sixty networks, or of a hundred and fifty, log in to their own three games with
+// the right passwords, each network once in each of two rounds (its first try at the name within ten
+// minutes goes ahead at once), without their machines' secrets or with them. The owner of another
+// game logs in from his own machine, with the secret it holds, as each round's logins wait: he is
+// checked within about two checks' time each round, behind no more of the strangers' logins than
+// those that carry a secret of theirs (a machine's secret counts on one line at a time).
+struct ManyNetworks {
+    const char* name;
+    int networks;
+    bool withSecrets;
+};
+
+void PrintTo(const ManyNetworks& many, std::ostream* out) { *out << many.name; }
+
+class SecretLane : public NetworkShares, public ::testing::WithParamInterface<ManyNetworks> {};
+
+TEST_P(SecretLane, TheOwnersMachineIsCheckedAheadOfStrangersOfManyNetworks) {
+    constexpr int kGames = 3;
+    const ManyNetworks& many = GetParam();
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Network n is 127.(100 + n / 100).(1 + n % 100).*, a /24 of its own.
+        for (int n = 0; n < many.networks; ++n) {
+            const std::string identity = "DISK-己" + Dec(n % kGames);
+            strangers.push_back(Connect(MachineOf(100 + n / 100, 250 * (n % 100) + round)));
+            ASSERT_TRUE(strangers.back()) << n;
+            const int index = Identify(*strangers.back(), 2, identity);
+            strangers.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(n % kGames), "pw" + Dec(n % kGames), index,
+                                                            many.withSecrets ? secrets[identity] : ""}));
+        }
+        // Every login of the round waits, is checked or has been answered.
+        auto waiting = [&] {
+            return With([](World& w) { return static_cast<int>(w.serverState.waitingLogins.Count()); });
+        };
+        int answered = 0, replied = 0;
+        auto takeAnswers = [&] {
+            for (auto& line : strangers) {
+                if (!line || !line->HasMessage()) continue;
+                answered += MessageKey(line->Next()) == "iiff";
+                ++replied;
+                line.reset();
+            }
+        };
+        ASSERT_TRUE(RunUntil([&] {
+            takeAnswers();
+            return waiting() + replied >= many.networks - 2;
+        })) << waiting() << " waiting, " << replied << " answered";
+        auto owner = Connect(MachineOf(31, 0));
+        const int index = Identify(*owner, 2, "DISK-主人");
+        owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index, secrets["DISK-主人"]}));
+        EXPECT_LE(CountedWhileInLine(*owner, index, takeAnswers, answered), 4 + (many.withSecrets ? 2 * kGames : 0));
+        EXPECT_EQ(MessageKey(owner->Next()), "iiff");
+        secrets["DISK-主人"] = TakeSecret(*owner);
+        ASSERT_TRUE(Leave(owner, IndexOf("主人")));
+        strangers.clear();
+        server.host.clock.AdvanceMs(10 * 60'000 + 1000);
+    }
+}
+
+const ManyNetworks kManyNetworks[] = {
+    {"SixtyNetworks", 60, false},
+    {"AHundredAndFiftyNetworks", 150, false},
+    {"SixtyNetworksWithTheirSecrets", 60, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, SecretLane, ::testing::ValuesIn(kManyNetworks),
+                         [](const ::testing::TestParamInfo<ManyNetworks>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lc
