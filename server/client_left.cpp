@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/admission/password_checks.h"
 #include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -43,6 +44,7 @@ int LeavePenalty(World& world, const PlayerRecord& leaver) {
 
 void OnServerClientLeft(Game& game, const std::string& address) {
     std::lock_guard lock(game.world.worldMutex);
+    ForgetWaitingLogin(game.world, address);
     const int k = FirstRecordOf(game.world, address);
     if (k != 0) PlayerLeft(game, k);  // else refused at first contact, or already cleared
 }

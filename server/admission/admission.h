@@ -42,8 +42,8 @@
 // of one of their player's machines, and the others. Whatever one network sends, a login from
 // another is checked within about two checks' time; and whatever strangers of however many
 // networks send without a machine's secret, a login with one waits behind one of theirs at most.
-// A connection has at most one login waiting or in check, so what waits is bounded by the
-// connections.
+// A connection has at most one login waiting or in check, and a login whose connection closes
+// leaves the line, so what waits is bounded by the connections.
 //
 // Secrets (machine_secrets.h): at each login the server gives the machine a secret of its own;
 // the nickname keeps those of its last four machines, so a login from one machine leaves the

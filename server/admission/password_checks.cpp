@@ -103,4 +103,8 @@ void AwaitPasswordCheck(Game& game, WaitingLogin login) {
     if (game.world.workerThreads.Start([&game] { CheckPasswords(game); })) ++server.passwordCheckers;
 }
 
+void ForgetWaitingLogin(World& world, const std::string& sender) {
+    world.serverState.waitingLogins.RemoveIf([&](const WaitingLogin& login) { return login.sender == sender; });
+}
+
 }  // namespace lc

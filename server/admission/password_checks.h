@@ -12,8 +12,9 @@
 // secret counts on one line at a time); and however many logins one network sends, another
 // network's login waits behind at most one of them in its lane, and is checked within about two
 // checks' time. Nobody is told to come back later for it. A connection has at most one login
-// waiting or being checked, so what waits is bounded by the connections the server holds; a
-// login whose connection has gone by its turn is not checked.
+// waiting or being checked, and a login whose connection closes leaves the line at once, so what
+// waits is bounded by the connections the server holds (a check begun runs to its end, its
+// answer going nowhere).
 #include <string>
 #include <string_view>
 
@@ -38,5 +39,8 @@ bool MachineAwaitsPasswordCheck(const World& world, const PlayerRecord& record, 
 // Puts the login in line for its check; its finish runs, with the world lock held, once the
 // check is done. Caller holds the world lock.
 void AwaitPasswordCheck(Game& game, WaitingLogin login);
+// The connection has closed: its login waiting for a check leaves the line. Caller holds the
+// world lock.
+void ForgetWaitingLogin(World& world, const std::string& sender);
 
 }  // namespace lc

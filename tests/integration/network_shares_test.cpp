@@ -707,5 +707,52 @@ const ManyNetworks kManyNetworks[] = {
 INSTANTIATE_TEST_SUITE_P(Strangers, SecretLane, ::testing::ValuesIn(kManyNetworks),
                          [](const ::testing::TestParamInfo<ManyNetworks>& info) { return std::string(info.param.name); });
 
+// Strangers log in to a game with a password, each from an address of one network, and close
+// their connections as soon as their logins wait, while the logins of another network keep both
+// checks busy. What waits is bounded by the connections the server holds: no login of a closed
+// connection stays in line.
+TEST_F(NetworkShares, ALoginWhoseConnectionClosesLeavesTheLine) {
+    constexpr int kGames = 3;
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    // The busy network: one login to each of its games at a time, again as each is answered.
+    std::vector<std::unique_ptr<RawPeer>> busy(kGames);
+    int sent = 0;
+    auto keepBusy = [&] {
+        for (int g = 0; g < kGames; ++g) {
+            std::unique_ptr<RawPeer>& line = busy[static_cast<size_t>(g)];
+            if (line && !line->HasMessage() && !line->Ended()) continue;
+            line = Connect(MachineOf(30, 200 + sent++ % 40));
+            const int index = Identify(*line, 2, "DISK-己" + Dec(g));
+            line->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index}));
+        }
+    };
+    std::vector<std::string> closed;
+    for (int k = 0; k < 120; ++k) {
+        keepBusy();
+        auto line = Connect(MachineOf(45, k));
+        ASSERT_TRUE(line) << k;
+        const int index = Identify(*line, 2, "DISK-走" + Dec(k));
+        const std::string address = Record(index).clientAddress;
+        line->Send(WriteMessage(ResumeLogin{"主人", "guess" + Dec(k), index}));
+        ASSERT_TRUE(RunUntil([&] { return With([&](World& w) { return AwaitsPasswordCheck(w, address); }); })) << k;
+        line.reset();
+        ASSERT_TRUE(RunUntil([&] { return !Online(index); })) << k;
+        closed.push_back(address);
+        // Past the name's wait, which each guess makes longer.
+        server.host.clock.AdvanceMs(31'000);
+    }
+    const int stillWaiting = With([&](World& w) {
+        return static_cast<int>(std::count_if(closed.begin(), closed.end(), [&](const std::string& address) {
+            return AwaitsPasswordCheck(w, address);
+        }));
+    });
+    // One or two may be in check still, which runs to its end.
+    EXPECT_LE(stillWaiting, 2);
+    busy.clear();
+    auto owner = Connect(MachineOf(31, 0));
+    EXPECT_EQ(MessageKey(Resume(*owner, "DISK-主人", "主人", "right1")), "iiff");
+}
+
 }  // namespace
 }  // namespace lc
