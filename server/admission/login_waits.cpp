@@ -12,7 +12,7 @@ namespace {
 constexpr int64_t kFirstGuessWaitMs = 2000;
 constexpr int64_t kLongestGuessWaitMs = 30'000;
 
-const char* const kAddressWaits = "您所在的网络密码错误次数太多，请十分钟后再试！";
+const char* const kAddressWaits = "您的网络地址密码错误次数太多，请十分钟后再试！";
 
 // How long the next guess at the name must still wait: a few seconds after the first wrong
 // one, twice as long after each, never more than half a minute; 0 when it may go ahead.

@@ -29,9 +29,10 @@ inline constexpr int kPlayedTicks = 600;
 inline constexpr int kAbandonedAfterTicks = 300;
 inline constexpr int kLoginWindowTicks = 1800;
 
-// The refusal of a new game past newGamesPerHour.
+// The refusal of a new game past newGamesPerHour, which counts by address (players behind one
+// router share theirs), not by network.
 inline constexpr const char* kTooManyNewGames =
-    "您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+    "您的网络地址新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
 // What the player of a new game given to a newcomer is told, if he is connected, before his
 // connection closes: not to take up a game he no longer has, but to start a new one.
 inline constexpr const char* kGameGivenToNewcomer =

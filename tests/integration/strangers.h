@@ -28,7 +28,7 @@ inline std::string MachineOf(int net, int n) { return "127." + Dec(net) + "." + 
 // The server's answers that the cases read, as they come over the wire.
 inline const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
 inline const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";  // then the seconds to wait
-inline const std::string kAddressWaits = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+inline const std::string kAddressWaits = "cc您的网络地址密码错误次数太多，请十分钟后再试！";
 inline const std::string kEarlierLineOpen = "cc你上次的连接还没有断开，请十秒后再试！";
 inline const std::string kNoLord = "aa由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
 
