@@ -53,7 +53,10 @@ void CheckPasswords(Game& game) {
     ServerState& server = world.serverState;
     std::unique_lock lock(world.worldMutex);
     for (;;) {
-        const std::optional<WaitingLogin> login = NextStillWaiting(world);
+        // Once the server stops, what waits is dropped with the world: checked, it would hold
+        // the program's end up by a check's time for each connection that waits.
+        const std::optional<WaitingLogin> login =
+            world.workerThreads.Stopping() ? std::nullopt : NextStillWaiting(world);
         if (!login) {
             --server.passwordCheckers;
             return;

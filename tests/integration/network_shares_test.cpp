@@ -754,5 +754,25 @@ TEST_F(NetworkShares, ALoginWhoseConnectionClosesLeavesTheLine) {
     EXPECT_EQ(MessageKey(Resume(*owner, "DISK-主人", "主人", "right1")), "iiff");
 }
 
+// The host stops the server (a signal, or he closes it) while strangers of sixty networks have
+// logins to their games waiting for their password checks: the server ends without checking
+// them, and those in check when it began are the last.
+TEST_F(NetworkShares, AServerThatStopsChecksNoMoreOfTheLoginsThatWait) {
+    constexpr int kGames = 3, kNetworks = 60;
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    std::vector<std::unique_ptr<RawPeer>> lines;
+    for (int n = 0; n < kNetworks; ++n) {
+        lines.push_back(Connect(MachineOf(100 + n, 0)));
+        ASSERT_TRUE(lines.back()) << n;
+        const int index = Identify(*lines.back(), 2, "DISK-己" + Dec(n % kGames));
+        lines.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(n % kGames), "pw" + Dec(n % kGames), index}));
+    }
+    auto waiting = [&] { return With([](World& w) { return static_cast<int>(w.serverState.waitingLogins.Count()); }); };
+    ASSERT_TRUE(RunUntil([&] { return waiting() >= kNetworks / 2; }));
+    const int before = waiting();
+    server.game.world.workerThreads.StopAndJoin();
+    EXPECT_GE(waiting(), before - 2);
+}
+
 }  // namespace
 }  // namespace lc
