@@ -166,6 +166,9 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
         return Resume(game, f, n, sender, nicknameField, login->secret);
     }
     waits.CountGuess();
+    // A login with a secret of one of his machines is the player's, on one line at a time: while
+    // it waits for its check, newcomers who need room are given strangers' connections, not his.
+    if (ownMachine) game.platform.server.MarkLoggedIn(sender);
     AwaitPasswordCheck(game, WaitingLogin{.sender = sender,
                                           .placeholder = n,
                                           .nicknameField = nicknameField,

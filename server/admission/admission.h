@@ -12,7 +12,8 @@
 // counts as one). When they are all taken, a newcomer gets in by closing a connection that has
 // not logged in, which is told why: of the network that holds the most such, his own counting
 // him, one that has not said who it is before one that has, the youngest first. He is turned
-// away only when every connection is a player's. A connection that does not say who it is within
+// away only when every connection is a player's (a login with a secret of one of its player's
+// machines counts as his while it waits for its check). A connection that does not say who it is within
 // 30 seconds is closed; one that has, 30 minutes after it came, unless its player has logged in
 // or his login waits for its password check.
 //

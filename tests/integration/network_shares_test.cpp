@@ -754,6 +754,48 @@ TEST_F(NetworkShares, ALoginWhoseConnectionClosesLeavesTheLine) {
     EXPECT_EQ(MessageKey(Resume(*owner, "DISK-主人", "主人", "right1")), "iiff");
 }
 
+// Strangers fill every connection the server holds, one from each of many networks, and log in
+// to their own games, a dozen of them with their machines' secrets, so that the owner of another
+// game, logging in from his own machine with its secret, waits for his check behind theirs.
+// A newcomer then needs room: he is given a stranger's connection, never the owner's, who is let
+// in.
+TEST_F(NetworkShares, AnOwnersLoginWithHisSecretKeepsItsConnectionWhileItWaits) {
+    constexpr int kGames = 3, kMachines = 4;
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    // Each of the strangers' games is logged in to from machines of their own, which keep their secrets.
+    std::vector<std::pair<int, std::string>> strangerSecrets;  // game, secret
+    for (int g = 0; g < kGames; ++g)
+        for (int m = 1; m < kMachines; ++m) {
+            auto line = Connect(MachineOf(32 + m, g));
+            std::string secret;
+            ASSERT_EQ(MessageKey(ResumeWithSecret(*line, "DISK-他" + Dec(m), "己" + Dec(g), "pw" + Dec(g), "", &secret)),
+                      "iiff");
+            strangerSecrets.emplace_back(g, secret);
+            ASSERT_TRUE(Leave(line, IndexOf("己" + Dec(g))));
+        }
+    // Network n is 127.(100 + n / 100).(1 + n % 100).*, a /24 of its own.
+    const int connections = Settings{}.maxConnections;
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int n = 0; n < connections; ++n) {
+        strangers.push_back(Connect(MachineOf(100 + n / 100, 250 * (n % 100))));
+        ASSERT_TRUE(strangers.back()) << n;
+        const int g = n % kGames;
+        const int index = Identify(*strangers.back(), 2, "DISK-己" + Dec(g));
+        const std::string secret = n < static_cast<int>(strangerSecrets.size()) ? strangerSecrets[static_cast<size_t>(n)].second : "";
+        if (n < 60) strangers.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index, secret}));
+    }
+    auto owner = Connect(MachineOf(31, 0));
+    ASSERT_TRUE(owner);
+    const int index = Identify(*owner, 2, "DISK-主人");
+    const std::string address = Record(index).clientAddress;
+    owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index, secrets["DISK-主人"]}));
+    ASSERT_TRUE(RunUntil([&] { return With([&](World& w) { return AwaitsPasswordCheck(w, address); }); }));
+    auto newcomer = Connect(MachineOf(99, 0));
+    EXPECT_TRUE(newcomer);
+    EXPECT_EQ(MessageKey(owner->Next()), "iiff");
+}
+
 // The host stops the server (a signal, or he closes it) while strangers of sixty networks have
 // logins to their games waiting for their password checks: the server ends without checking
 // them, and those in check when it began are the last.
