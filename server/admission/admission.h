@@ -69,7 +69,9 @@
 // first try at his nickname. And honest players behind one router are one network: those of
 // them who have not made a move yet, or have left, count together, and while strangers of other
 // networks hold the other lords, their youngest such games may go to newcomers from networks
-// that hold at least two lords fewer than such games of theirs.
+// that hold at least two lords fewer than such games of theirs; and while they hold many lords,
+// they take no game from networks holding fewer, so when strangers hold the other lords spread
+// thin over networks of their own, the last of them to come get lords only as lords come free.
 #include "server/admission/connections.h"
 #include "server/admission/login_waits.h"
 #include "server/admission/machine_secrets.h"
