@@ -44,7 +44,7 @@ int LeavePenalty(World& world, const PlayerRecord& leaver) {
 
 void OnServerClientLeft(Game& game, const std::string& address) {
     std::lock_guard lock(game.world.worldMutex);
-    ForgetWaitingLogin(game.world, address);
+    ForgetWaitingLogin(game, address);
     const int k = FirstRecordOf(game.world, address);
     if (k != 0) PlayerLeft(game, k);  // else refused at first contact, or already cleared
 }

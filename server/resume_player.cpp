@@ -103,12 +103,15 @@ void Resume(Game& game, int f, int n, const std::string& sender, const std::stri
 // After the password check of a login; the world lock is held.
 void FinishResume(Game& game, const WaitingLogin& login, bool matches) {
     World& world = game.world;
-    // This connection may have gone, or another login taken the record, meanwhile.
-    if (!IsContinuingContact(world, login.placeholder, login.sender)) return;
+    LoginWaits waits = LoginWaits::Arrived(game, login);
+    // This connection may have gone, or another login taken the record, meanwhile: a right
+    // password whose answer goes nowhere was no failed attempt.
+    if (!IsContinuingContact(world, login.placeholder, login.sender)) {
+        if (matches) waits.Withdrawn();
+        return;
+    }
     const int f = SavedRecordOf(world, login.nicknameField);
     if (f == 0 || world.playerTable[f].password != login.hash) return Refuse(game, login.sender, kNotFound);
-    LoginWaits waits =
-        LoginWaits::Arrived(game, login.sender, Trim(login.nicknameField), login.ownMachine, login.arrivedMs);
     if (!matches) {
         VoidMachineSecret(world.playerTable[f], login.secret);
         return Refuse(game, login.sender, kWrongPassword);

@@ -59,7 +59,10 @@
 // wait is over), then it waits ten minutes. Each wrong password at a nickname makes the next
 // try at it wait, 2 seconds after the first and twice as long after each, at most 30, wherever
 // it comes from, but for a network's first try at the nickname within ten minutes, which goes
-// ahead at once. A login that succeeds takes its count back and clears the nickname's waits.
+// ahead at once. A login that succeeds takes its count back and clears the nickname's waits; one
+// whose password is never checked (its connection closed while it waited its turn), or whose
+// right password's answer found its connection gone, takes its own counts back: only a checked
+// wrong password is a guess.
 //
 // What this does not stop: strangers with addresses in hundreds of networks, one or two each,
 // look like that many newcomers; a stranger who keeps a connection open for each of his games

@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "platform/client_address.h"
+#include "server/admission/login_waits.h"
 #include "server/admission/machine_secrets.h"
 #include "server/admission/password_hash.h"
 #include "server/player_lookup.h"
@@ -31,8 +32,10 @@ size_t NextLane(const ServerState& server) {
     return lane;
 }
 
-// The next login whose connection still waits for it; nullopt when none does.
-std::optional<WaitingLogin> NextStillWaiting(World& world) {
+// The next login whose connection still waits for it; nullopt when none does. Those passed
+// over leave unchecked.
+std::optional<WaitingLogin> NextStillWaiting(Game& game) {
+    World& world = game.world;
     ServerState& server = world.serverState;
     for (;;) {
         const size_t lane = NextLane(server);
@@ -44,6 +47,7 @@ std::optional<WaitingLogin> NextStillWaiting(World& world) {
             server.lastLoginNetwork = NetworkGroupOf(login->sender);
             return login;
         }
+        LoginWaits::Arrived(game, *login).Withdrawn();
     }
 }
 
@@ -56,7 +60,7 @@ void CheckPasswords(Game& game) {
         // Once the server stops, what waits is dropped with the world: checked, it would hold
         // the program's end up by a check's time for each connection that waits.
         const std::optional<WaitingLogin> login =
-            world.workerThreads.Stopping() ? std::nullopt : NextStillWaiting(world);
+            world.workerThreads.Stopping() ? std::nullopt : NextStillWaiting(game);
         if (!login) {
             --server.passwordCheckers;
             return;
@@ -106,8 +110,16 @@ void AwaitPasswordCheck(Game& game, WaitingLogin login) {
     if (game.world.workerThreads.Start([&game] { CheckPasswords(game); })) ++server.passwordCheckers;
 }
 
-void ForgetWaitingLogin(World& world, const std::string& sender) {
-    world.serverState.waitingLogins.RemoveIf([&](const WaitingLogin& login) { return login.sender == sender; });
+void ForgetWaitingLogin(Game& game, const std::string& sender) {
+    // A connection has one login waiting at most.
+    std::optional<WaitingLogin> gone;
+    game.world.serverState.waitingLogins.RemoveIf([&](const WaitingLogin& login) {
+        if (login.sender != sender) return false;
+        gone = login;
+        return true;
+    });
+    // Its password never checked, it was no guess and no failed attempt.
+    if (gone) LoginWaits::Arrived(game, *gone).Withdrawn();
 }
 
 }  // namespace lc

@@ -39,8 +39,8 @@ bool MachineAwaitsPasswordCheck(const World& world, const PlayerRecord& record, 
 // Puts the login in line for its check; its finish runs, with the world lock held, once the
 // check is done. Caller holds the world lock.
 void AwaitPasswordCheck(Game& game, WaitingLogin login);
-// The connection has closed: its login waiting for a check leaves the line. Caller holds the
-// world lock.
-void ForgetWaitingLogin(World& world, const std::string& sender);
+// The connection has closed: its login waiting for a check leaves the line, and is counted
+// neither as a failed attempt nor as a guess. Caller holds the world lock.
+void ForgetWaitingLogin(Game& game, const std::string& sender);
 
 }  // namespace lc

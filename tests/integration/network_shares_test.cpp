@@ -818,3 +818,144 @@ TEST_F(NetworkShares, AServerThatStopsChecksNoMoreOfTheLoginsThatWait) {
 
 }  // namespace
 }  // namespace lc
+
+namespace lc {
+namespace {
+
+// Logins closed before their password checks, while strangers of many networks keep both checks
+// busy: the networks 127.(100 + n / 100).(1 + n % 100).*, a /24 each, log in to their own games.
+class UncheckedLogins : public NetworkShares {
+protected:
+    static constexpr int kGames = 3, kBusyNetworks = 40;
+
+    UncheckedLogins() {
+        for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    }
+
+    // Strangers' logins fill the line anew.
+    void KeepChecksBusy() {
+        busy_.clear();
+        for (int n = 0; n < kBusyNetworks; ++n) {
+            busy_.push_back(Connect(MachineOf(100 + n / 100, 250 * (n % 100))));
+            ASSERT_TRUE(busy_.back()) << n;
+            const int g = n % kGames;
+            const int index = Identify(*busy_.back(), 2, "DISK-己" + Dec(g));
+            busy_.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index}));
+        }
+    }
+    // Their connections close, and their logins with them.
+    void StopBusy() { busy_.clear(); }
+
+    bool InLine(const std::string& address) {
+        return With([&](World& w) {
+            return w.serverState.waitingLogins.Any([&](const WaitingLogin& login) { return login.sender == address; });
+        });
+    }
+
+    // A login from that address, on a connection of its own, that waits in line for its check:
+    // the connection, its placeholder in `index`. The answer is reported when it was answered at
+    // once instead.
+    std::unique_ptr<RawPeer> WaitingLoginFrom(const std::string& from, const std::string& nickname,
+                                              const std::string& password, int& index) {
+        auto line = Connect(from);
+        EXPECT_TRUE(line);
+        if (!line) return line;
+        index = Identify(*line, 2, "DISK-别处");
+        const std::string address = Record(index).clientAddress;
+        line->Send(WriteMessage(ResumeLogin{nickname, password, index}));
+        EXPECT_TRUE(RunUntil([&] { return line->HasMessage() || line->Ended() || InLine(address); }));
+        if (!InLine(address)) {
+            ADD_FAILURE() << nickname << " from " << from << " was answered before his check: " << line->Next();
+            return nullptr;
+        }
+        return line;
+    }
+
+private:
+    std::vector<std::unique_ptr<RawPeer>> busy_;
+};
+
+// How a closed login goes, and how long the owner waits before he tries again.
+struct ClosedLogins {
+    const char* name;
+    int64_t retryAfterMs;
+};
+
+void PrintTo(const ClosedLogins& closed, std::ostream* out) { *out << closed.name; }
+
+class OwnerOnASecondComputer : public UncheckedLogins, public ::testing::WithParamInterface<ClosedLogins> {};
+
+// The owner of a game with a password logs in from his second computer, which has no secret of
+// his game's, and his login waits behind strangers' for its check. Six times it is closed before
+// its check: twice by him, twice by a line that drops, twice to make room for a newcomer from his
+// network when strangers of 176 networks fill the server. None was a failed attempt nor a guess
+// at his name: his next login, with the same right password, gets in.
+TEST_P(OwnerOnASecondComputer, IsLetInAfterLoginsClosedBeforeTheirChecks) {
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    const std::string second = MachineOf(31, 5);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        KeepChecksBusy();
+        int index = 0;
+        auto line = WaitingLoginFrom(second, "主人", "right1", index);
+        ASSERT_TRUE(line);
+        const std::string address = Record(index).clientAddress;
+        std::vector<std::unique_ptr<RawPeer>> newcomers;
+        switch (round % 3) {
+            case 0: line.reset(); break;
+            case 1: line->Drop(); break;
+            case 2:
+                // Each of its own network; once the server is full, each closes another's
+                // connection, which has not said who it is, until one comes from his network.
+                for (int n = 0; n < Settings{}.maxConnections; ++n)
+                    newcomers.push_back(Connect(MachineOf(150 + n / 100, 250 * (n % 100))));
+                newcomers.push_back(Connect(MachineOf(31, 9)));
+                EXPECT_TRUE(newcomers.back());
+                EXPECT_NE(line->Next().find("连线已让给新来的玩家"), std::string::npos);
+                break;
+        }
+        ASSERT_TRUE(RunUntil([&] { return !Online(index); }));
+        EXPECT_FALSE(InLine(address));
+        StopBusy();
+        Live().host.clock.AdvanceMs(GetParam().retryAfterMs);
+    }
+    auto line = Connect(second);
+    EXPECT_EQ(MessageKey(Resume(*line, "DISK-别处", "主人", "right1")), "iiff");
+}
+
+const ClosedLogins kClosedLogins[] = {
+    {"TryingAgainAtOnce", 0},
+    {"TryingAgainAfterTheNamesLongestWait", 31'000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, OwnerOnASecondComputer, ::testing::ValuesIn(kClosedLogins),
+                         [](const ::testing::TestParamInfo<ClosedLogins>& info) { return std::string(info.param.name); });
+
+// A stranger on one address guesses at five games at once: while his guesses wait, he has no
+// sixth. He closes them before their checks, which gains him nothing and costs him nothing; then
+// five guesses that are checked, each told it is wrong, and his address waits.
+TEST_F(UncheckedLogins, AStrangerWhoClosesBeforeTheChecksGainsNoGuesses) {
+    for (int g = 0; g < 6; ++g) LeftWithPassword(MachineOf(32, g), "客" + Dec(g), "right" + Dec(g));
+    const std::string stranger = MachineOf(45, 0);
+    KeepChecksBusy();
+    std::vector<std::unique_ptr<RawPeer>> waiting;
+    std::vector<int> indices(5);
+    for (int g = 0; g < 5; ++g) {
+        waiting.push_back(WaitingLoginFrom(stranger, "客" + Dec(g), "guess", indices[static_cast<size_t>(g)]));
+        ASSERT_TRUE(waiting.back()) << g;
+    }
+    auto sixth = Connect(stranger);
+    EXPECT_EQ(Resume(*sixth, "DISK-别处", "客5", "guess"), kAddressWaits);
+    waiting.clear();
+    for (const int index : indices) ASSERT_TRUE(RunUntil([&] { return !Online(index); }));
+    StopBusy();
+    for (int g = 0; g < 5; ++g) {
+        auto line = Connect(stranger);
+        EXPECT_EQ(Resume(*line, "DISK-别处", "客" + Dec(g), "guess"), kWrongPassword) << g;
+    }
+    auto last = Connect(stranger);
+    EXPECT_EQ(Resume(*last, "DISK-别处", "客5", "guess"), kAddressWaits);
+}
+
+}  // namespace
+}  // namespace lc
