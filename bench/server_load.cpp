@@ -11,16 +11,20 @@
 // `bench_server_load strangers` instead sets a stranger of many strategies at random (holding and
 // churning connections from many addresses and networks, bursts of password guesses, polling a
 // name, a replayed identity, idle new games from four networks, stalled readers), a stranger who
-// logs in to his own games again and again (with and without his machine's secret) and hoarders
-// who take the lords again as they free (with passwords, with idle connections, with one move
-// each) against honest flows beside them (new games, resumes after a drop, slow resumes, 15
-// behind one router, courting, a newcomer who only reads and sets a password through more than
-// ten minutes of the server's clock, a new player who drops before his first move and is back
-// within 5 s, an owner on a second computer, an owner whose other computer logged in meanwhile),
-// while the server's clock runs forty minutes; and reports every honest flow that did not complete (with how the
-// lords in play were held, when one was refused for want of a lord), the games of honest players
-// given to newcomers later, the peak and settled memory, and an honest player's round trip
-// beside a loopback echo in the same run.
+// logs in to his own games again and again (with and without his machine's secret, and from 150
+// networks at once), hoarders who take the lords again as they free (with passwords, with idle
+// connections, with one move each) and a stranger who shields his lords with one move each, his
+// connections kept, and asks for more, against honest flows beside them (15 behind one router,
+// three behind another and a lone player beside an idle game planted in his network who read a
+// while before their first moves, new games, resumes after a drop, slow resumes, courting, a
+// newcomer who only reads and sets a password through more than ten minutes of the server's
+// clock, a new player who drops before his first move and is back within 5 s, owners on second
+// computers and at home with their machines' secrets), while the server's clock runs forty
+// minutes and the host restarts the server half-way (its players back at once); and reports
+// every honest flow that did not complete (with how the lords in play were held, when one was
+// refused for want of a lord), the games of honest players given to newcomers, the restart, the
+// owners' login times, the peak and settled memory, and an honest player's round trip beside a
+// loopback echo in the same run.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -34,6 +38,9 @@
 #include <filesystem>
 #include <random>
 #include <fstream>
+#include <functional>
+#include <future>
+#include <list>
 #include <map>
 #include <mutex>
 #include <netinet/in.h>
@@ -48,10 +55,12 @@
 
 #include "core/game.h"
 #include "platform/client_address.h"
+#include "platform/clock.h"
 #include "platform/headless_platform.h"
 #include "platform/protected_file.h"
 #include "platform/thread.h"
 #include "platform/text.h"
+#include "roster/general_table.h"
 #include "server/admission/new_games.h"
 #include "server/connection_queues.h"
 #include "server/lords_in_play.h"
@@ -372,15 +381,92 @@ void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>
                 mostWorkers, ConnectionQueues::kMaxWorkers, mostThreads, benchThreads);
 }
 
+// ---- the server of a run, restarted on its port ----
+
+// One run of the server: the host's platform, with the machine's own clock so that the waits of
+// logins run out as they do on a host, and the game with its world set up.
+struct Hosted {
+    Hosted(const std::filesystem::path& folder, const Settings& settings, uint16_t port)
+        : host(folder, settings),  // the limits a host gets by default
+          platform{host.window, host.dialogs, host.timer,   host.clipboard, host.links, host.audio,
+                   clock,       *host.server, *host.client, folder,         settings,   {}},
+          game(platform) {
+        testing::SetUpServerWorld(game.world, "bench", kPlayers);
+        host.server->SetPort(port);
+    }
+    ~Hosted() { game.world.workerThreads.StopAndJoin(); }
+
+    HeadlessPlatform host;
+    SystemClock clock;
+    Platform platform;
+    Game game;
+};
+
+// The server that clients reach at one port; the strangers' run restarts it there.
+class LiveServer {
+public:
+    LiveServer(std::filesystem::path folder, Settings settings)
+        : folder_(std::move(folder)), settings_(std::move(settings)), hosted_(std::make_unique<Hosted>(folder_, settings_, 0)) {}
+
+    bool Listen() { return ConnectServerControl(hosted_->game); }
+    uint16_t Port() const { return hosted_->host.server->Port(); }
+    // The game of the server running now, for the bench's own threads; a restart waits for f.
+    template <class F>
+    auto With(F&& f) {
+        std::lock_guard lock(mutex_);
+        return f(hosted_->game);
+    }
+
+    struct Restarted {
+        bool saved = false, listening = false, restored = false;
+        double ms = 0;  // from the signal to a server that serves again
+    };
+    // The host restarts the server, as a signal ends the program and he starts it again: the
+    // snapshot is saved, every connection ends with the old server, and a new one on the same port
+    // restores the files the old one left before it serves anyone. On the Qt thread, where the
+    // servers' controls live; called from another.
+    Restarted Restart() {
+        Restarted result;
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [&] {
+                std::lock_guard lock(mutex_);
+                const auto start = Clock::now();
+                result.saved = SaveServerState(hosted_->game);
+                const uint16_t port = Port();
+                hosted_.reset();
+                hosted_ = std::make_unique<Hosted>(folder_, settings_, port);
+                const std::function<void()> serve = ConnectServerControlDuringStartUp(hosted_->game);
+                result.listening = hosted_->host.server->IsListening();
+                result.restored = RestoreServerState(hosted_->game).status == RestoreStatus::Restored;
+                serve();
+                result.ms = Micros(Clock::now() - start) / 1000;
+            },
+            Qt::BlockingQueuedConnection);
+        return result;
+    }
+
+private:
+    const std::filesystem::path folder_;
+    const Settings settings_;
+    std::mutex mutex_;
+    std::unique_ptr<Hosted> hosted_;
+};
+
 // ---- a stranger of many strategies beside honest players ----
 
 constexpr auto kMixedTime = std::chrono::seconds(40);
 constexpr int kMixedStrangers = 24;  // threads, each choosing a strategy at random again and again
-constexpr int kHonestAnswerSeconds = 10;
+// A login may wait for its password check behind one login of each network that has one waiting.
+constexpr int kHonestAnswerSeconds = 30;
 // The server's clock runs as the game timer has it, the liveness probe (which also gives up new
 // games left too long) every 30 ticks, but half a minute of it every half second: the run covers
 // forty minutes of the server's clock.
 constexpr auto kHalfMinuteEvery = std::chrono::milliseconds(500);
+// The lords the shielding stranger holds with one move each, his connections kept.
+constexpr int kShieldedLords = 2;
+// The networks a stranger logs in from at once to his game with a password.
+constexpr int kLoginNetworks = 150;
 
 // The address of machine n of network net (a /24 each): 127.net.1.n.
 std::string NetMachine(int net, int n) { return "127." + std::to_string(net) + ".1." + std::to_string(1 + n % 250); }
@@ -392,6 +478,16 @@ struct Flow {
     std::string last;  // the last answer, when it did not complete
 };
 
+// Tries again two seconds after a refusal, as a person would, for a minute at most while the run
+// lasts: whether an attempt succeeded.
+template <class Attempt>
+bool TryAgainAfterRefusals(Attempt attempt, const std::atomic<bool>& stop) {
+    for (const auto giveUp = Clock::now() + std::chrono::seconds(60);; std::this_thread::sleep_for(std::chrono::seconds(2))) {
+        if (attempt()) return true;
+        if (stop || Clock::now() >= giveUp) return false;
+    }
+}
+
 struct Honest {
     uint16_t port;
     std::string title, version;
@@ -399,7 +495,8 @@ struct Honest {
     // secret it is given in `secret`, when there is one.
     int NewGame(Client& c, const std::string& nickname, const std::string& identity, std::string& last,
                 std::string* secret = nullptr) const {
-        if (c.Next() != "bb") return 0;
+        last = c.Next();
+        if (last != "bb") return 0;
         c.Send(WriteMessage(ClientIdentification{1, title, version, identity}));
         last = c.Answer();
         const auto assigned = ReadMessage<IndexAssigned>(last);
@@ -420,16 +517,23 @@ struct Honest {
         if (index == 0) return 0;
         c.Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
         c.Send(WriteMessage(SetPasswordReport{index, password}));
-        c.Send("gg\x01\x01");  // answered once everything before it is
-        for (last = c.Answer(); !last.empty() && last != "aa出错！";) last = c.Answer();
-        return last.empty() ? 0 : index;
+        return Sync(c, last) ? index : 0;
     }
-    // One login, from the machine of that identity with the secret it keeps (none on a new
-    // machine), after `pause` at the boxes: whether he got in. A secret given goes to `kept`.
-    bool LogIn(const std::string& from, const std::string& nickname, const std::string& password,
-               const std::string& identity, const std::string& secret, std::chrono::milliseconds pause,
-               std::string& last, std::string* kept = nullptr) const {
-        Client c(port, from, 0, kHonestAnswerSeconds);
+    // Sends a message that changes nothing and reads up to its answer, after the answers of all
+    // that went before: false when the connection ended, or when the player was told that his
+    // game was given to a newcomer (the answer in `last`).
+    static bool Sync(Client& c, std::string& last) {
+        c.Send("gg\x01\x01");
+        for (last = c.Answer(); last != "aa出错！"; last = c.Answer())
+            if (last.empty() || last.find("让给") != std::string::npos) return false;
+        return true;
+    }
+    // One login on the connection, from the machine of that identity with the secret it keeps
+    // (none on a new machine), after `pause` at the boxes: whether he got in. The secret given
+    // goes to `kept`, the index he plays under now to `index`.
+    bool LogInOn(Client& c, const std::string& nickname, const std::string& password, const std::string& identity,
+                 const std::string& secret, std::chrono::milliseconds pause, std::string& last,
+                 std::string* kept = nullptr, int* index = nullptr) const {
         last = c.Next();
         if (last != "bb") return false;
         c.Send(WriteMessage(ClientIdentification{2, title, version, identity}));
@@ -442,56 +546,85 @@ struct Honest {
         if (MessageKey(last) != "iiff") return false;
         const auto given = ReadMessage<MachineSecret>(c.Answer());
         if (kept && given) *kept = given->secret;
+        if (index) *index = assigned->playerIndex;
         return true;
     }
-    // A resume with the password, after `pause` at the boxes; tried again two seconds after a
-    // refusal, as a person would, for a minute at most.
+    bool LogIn(const std::string& from, const std::string& nickname, const std::string& password,
+               const std::string& identity, const std::string& secret, std::chrono::milliseconds pause,
+               std::string& last, std::string* kept = nullptr) const {
+        Client c(port, from, 0, kHonestAnswerSeconds);
+        return LogInOn(c, nickname, password, identity, secret, pause, last, kept);
+    }
+    // A resume with the password, after `pause` at the boxes, tried again after a refusal.
     bool Resume(const std::string& from, const std::string& nickname, const std::string& password,
-                std::chrono::milliseconds pause, std::string& last) const {
-        const auto giveUp = Clock::now() + std::chrono::seconds(60);
-        while (Clock::now() < giveUp) {
-            if (LogIn(from, nickname, password, "HONEST-" + nickname, "", pause, last)) return true;
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-        }
-        return false;
+                std::chrono::milliseconds pause, std::string& last, const std::atomic<bool>& stop) const {
+        return TryAgainAfterRefusals(
+            [&] { return LogIn(from, nickname, password, "HONEST-" + nickname, "", pause, last); }, stop);
     }
 };
 
-int ServerClock(Game& game) {
-    std::lock_guard lock(game.world.worldMutex);
-    return game.world.gameClock;
+int ServerClock(LiveServer& live) {
+    return live.With([](Game& game) {
+        std::lock_guard lock(game.world.worldMutex);
+        return game.world.gameClock;
+    });
 }
 
 // Whether player index still holds a general, under that nickname.
-bool StillPlays(Game& game, int index, const std::string& nickname) {
-    std::lock_guard lock(game.world.worldMutex);
-    const World& world = game.world;
-    if (!world.playerTable.Contains(index) || world.playerTable[index].nickname != nickname) return false;
-    return std::any_of(world.roster.begin(), world.roster.end(), [&](const GameEntity& g) { return g.GetOwner() == index; });
+bool StillPlays(LiveServer& live, int index, const std::string& nickname) {
+    return live.With([&](Game& game) {
+        std::lock_guard lock(game.world.worldMutex);
+        const World& world = game.world;
+        if (!world.playerTable.Contains(index) || world.playerTable[index].nickname != nickname) return false;
+        return std::any_of(world.roster.begin(), world.roster.end(), [&](const GameEntity& g) { return g.GetOwner() == index; });
+    });
+}
+
+// The lord of player index; 0 when he holds none.
+int LordOf(LiveServer& live, int index) {
+    return live.With([&](Game& game) {
+        std::lock_guard lock(game.world.worldMutex);
+        for (const GameEntity& g : game.world.roster)
+            if (index != 0 && g.GetOwner() == index && IsLordInPlay(g)) return g.GetId();
+        return 0;
+    });
+}
+
+// The machine identity the player who now holds that lord stated; empty when nobody holds it.
+std::string IdentityOfOwner(LiveServer& live, int lord) {
+    return live.With([&](Game& game) {
+        std::lock_guard lock(game.world.worldMutex);
+        const World& world = game.world;
+        if (lord == 0) return std::string();
+        const int owner = world.roster[lord].GetOwner();
+        return world.playerTable.Contains(owner) ? world.playerTable[owner].identity : std::string();
+    });
 }
 
 // How the lords in play are held, told beside a refusal for want of one: how many games are
 // played or being played, and how the new games not being played, those a newcomer may be given,
 // spread over networks.
-std::string LordsHeld(Game& game) {
-    std::lock_guard lock(game.world.worldMutex);
-    const World& world = game.world;
-    int free = 0, inPlay = 0;
-    for (int slot = 1; slot <= world.serverState.maxPlayers; ++slot) {
-        const int lord = LordInPlay(world, slot);
-        if (lord == 0) continue;
-        ++inPlay;
-        free += IsFreeLord(world.roster[lord]);
-    }
-    int games = 0, most = 0;
-    const std::map<std::string, NetworkNewGames> takeable = NewGamesByNetwork(world);
-    for (const auto& [network, held] : takeable) {
-        games += held.games;
-        most = std::max(most, held.games);
-    }
-    return " (lords in play: " + std::to_string(free) + " free, " + std::to_string(inPlay - free - games) +
-           " held by games played or being played, " + std::to_string(games) + " by new games not being played in " +
-           std::to_string(takeable.size()) + " networks, at most " + std::to_string(most) + " in one)";
+std::string LordsHeld(LiveServer& live) {
+    return live.With([](Game& game) {
+        std::lock_guard lock(game.world.worldMutex);
+        const World& world = game.world;
+        int free = 0, inPlay = 0;
+        for (int slot = 1; slot <= world.serverState.maxPlayers; ++slot) {
+            const int lord = LordInPlay(world, slot);
+            if (lord == 0) continue;
+            ++inPlay;
+            free += IsFreeLord(world.roster[lord]);
+        }
+        int games = 0, most = 0;
+        const std::map<std::string, NetworkNewGames> takeable = NewGamesByNetwork(world);
+        for (const auto& [network, held] : takeable) {
+            games += held.games;
+            most = std::max(most, held.games);
+        }
+        return " (lords in play: " + std::to_string(free) + " free, " + std::to_string(inPlay - free - games) +
+               " held by games played or being played, " + std::to_string(games) + " by new games not being played in " +
+               std::to_string(takeable.size()) + " networks, at most " + std::to_string(most) + " in one)";
+    });
 }
 
 // What a stranger does in one turn, chosen at random.
@@ -619,8 +752,55 @@ void HoardLords(const Honest& h, int net, Hoard kind, std::atomic<int>& games, c
     }
 }
 
-void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
-    const Honest h{gamePort, game.world.profile.GetTitle(), game.world.profile.GetVersion()};
+
+// A stranger who logs in to his own game with its password from machines of kLoginNetworks
+// networks at once, again and again: network n is 127.(150 + n / 100).(2 + n % 100).*, a /24 of
+// its own. Counts the logins answered.
+void LogInFromManyNetworks(const Honest& h, const std::string& name, std::atomic<long>& answered,
+                           const std::atomic<bool>& stop) {
+    for (int round = 0; !stop; ++round) {
+        std::vector<std::thread> logins;
+        for (int n = 0; n < kLoginNetworks; ++n)
+            logins.emplace_back([&, n, round] {
+                AsIfElsewhere();
+                const std::string from = "127." + std::to_string(150 + n / 100) + "." + std::to_string(2 + n % 100) +
+                                         "." + std::to_string(1 + round % 250);
+                std::string last;
+                h.LogIn(from, name, "pw", "STRANGER-" + name, "", std::chrono::milliseconds(0), last);
+                if (!last.empty()) ++answered;
+            });
+        for (std::thread& t : logins) t.join();
+    }
+}
+
+// The stranger who shields his lords: kShieldedLords games from one address, each with one move
+// made and its connection kept (being played, none of them counts among his network's new
+// games), and then he asks for more again and again, to be given the games of players elsewhere
+// who have not moved yet. Each game he is given beyond them makes one move and is left.
+void ShieldAndTake(const Honest& h, int net, std::atomic<int>& given, const std::atomic<bool>& stop) {
+    AsIfElsewhere();
+    std::vector<std::unique_ptr<Client>> shield;
+    for (int k = 0; !stop; ++k) {
+        const std::string name = "盾" + std::to_string(k);
+        auto c = std::make_unique<Client>(h.port, NetMachine(net, 0), 0, 5);
+        std::string last;
+        const int index = h.NewGame(*c, name, "SHIELD-" + name, last);
+        if (index == 0) {  // no lord to be had: again in a moment
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
+        c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+        Honest::Sync(*c, last);
+        if (shield.size() < kShieldedLords) shield.push_back(std::move(c));
+        else ++given;
+    }
+}
+
+void MixedStrangers(LiveServer& live, uint16_t echoPort) {
+    const uint16_t gamePort = live.Port();
+    const Honest h = live.With([&](Game& game) {
+        return Honest{gamePort, game.world.profile.GetTitle(), game.world.profile.GetVersion()};
+    });
     std::mutex mutex;
     std::vector<Flow> flows;
     auto record = [&](Flow flow) {
@@ -630,7 +810,7 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
     // Players who made their games before, each at home: they played, set a password and left.
     // Their names are the ones strangers aim at.
     std::vector<std::string> names, passwords;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 4; ++i) {
         const std::string name = "归" + std::to_string(i), password = "pw" + std::to_string(i);
         if (h.PlayedAndLeft(NetMachine(50 + i, 0), name, password) != 0) {
             names.push_back(name);
@@ -639,12 +819,14 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
             record({"setting up " + name, false, "no game"});
         }
     }
-    // Two owners who play at home and now and then on a second computer.
-    std::string homeSecret;
+    // Two owners who play at home and now and then on a second computer, and one who logs in at
+    // home, with his machine's secret, while a stranger logs in from many networks.
+    std::string homeSecret, ownerSecret;
     const bool ownersIn = h.PlayedAndLeft(NetMachine(93, 0), "主甲", "pw甲") != 0 &&
-                          h.PlayedAndLeft(NetMachine(94, 0), "主乙", "pw乙", &homeSecret) != 0;
+                          h.PlayedAndLeft(NetMachine(94, 0), "主乙", "pw乙", &homeSecret) != 0 &&
+                          h.PlayedAndLeft(NetMachine(97, 0), "主丙", "pw丙", &ownerSecret) != 0;
     if (!ownersIn) record({"setting up the owners", false, "no game"});
-    names.insert(names.end(), {"主甲", "主乙"});
+    names.insert(names.end(), {"主甲", "主乙", "主丙"});
     // The strangers' own games.
     OwnGames own, ownWithSecrets;
     for (int g = 0; g < 3; ++g) {
@@ -654,6 +836,7 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         h.PlayedAndLeft(NetMachine(140, 0), own.names.back(), "pw");
         h.PlayedAndLeft(NetMachine(141, 0), ownWithSecrets.names.back(), "pw", &ownWithSecrets.secrets.back());
     }
+    h.PlayedAndLeft(NetMachine(146, 0), "众", "pw");
 
     const long before = RssKib();
     std::atomic<bool> stop{false};
@@ -667,14 +850,131 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
     std::thread serverClock([&] {
         while (!stop) {
             std::this_thread::sleep_for(kHalfMinuteEvery);
-            {
-                std::lock_guard lock(game.world.worldMutex);
-                game.world.gameClock += 30;
-            }
-            ProbeClients(game);
+            live.With([](Game& game) {
+                {
+                    std::lock_guard lock(game.world.worldMutex);
+                    game.world.gameClock += 30;
+                }
+                ProbeClients(game);
+            });
         }
     });
-    const int clockAtStart = ServerClock(game);
+    const int clockAtStart = ServerClock(live);
+
+    // The restarts so far: a connection made before the last one ended with the old server.
+    std::atomic<int> restarts{0};
+    // Games of players who had not moved yet, given to newcomers as the rule allows.
+    std::atomic<int> givenToFewer{0};
+    // When the strangers began.
+    std::promise<Clock::time_point> started;
+    const std::shared_future<Clock::time_point> strangersIn = started.get_future().share();
+    std::vector<std::thread> honest;
+    // Players who stay and play: their connections, and who should still hold his game at the
+    // end. A restart ends their connections; each logs in again at once on his machine, with the
+    // secret it keeps (and again after a refusal), and plays on.
+    struct Staying {
+        std::unique_ptr<Client> line;
+        int index = 0;
+        std::string nickname, from, secret;
+    };
+    std::list<Staying> staying;
+    auto comeBack = [&](Staying& s) {
+        std::string last, kept;
+        const bool done = TryAgainAfterRefusals(
+            [&] {
+                s.line = std::make_unique<Client>(gamePort, s.from, 0, kHonestAnswerSeconds);
+                return h.LogInOn(*s.line, s.nickname, "", "HONEST-" + s.nickname, s.secret, std::chrono::milliseconds(0),
+                                 last, &kept, &s.index);
+            },
+            stop);
+        record({"back after the restart " + s.nickname, done, done ? "" : last});
+        if (done) s.secret = kept;
+    };
+    auto stay = [&](Staying s, int madeAtRestarts) {
+        std::unique_lock lock(mutex);
+        if (restarts == madeAtRestarts) {
+            staying.push_back(std::move(s));
+            return;
+        }
+        // Made on the server before the restart, after its players were called back.
+        lock.unlock();
+        comeBack(s);
+        lock.lock();
+        staying.push_back(std::move(s));
+    };
+    // A new game from that machine, tried again after a refusal; the player may read his lists
+    // until the strangers have been at it a while before his first move (told nothing
+    // meanwhile), and then stays.
+    // Joined: counts the attempts that have ended, one way or the other.
+    auto joinAndPlay = [&](const std::string& from, const std::string& nickname, const std::string& flow,
+                           std::chrono::milliseconds reading = std::chrono::milliseconds(0),
+                           std::atomic<int>* joined = nullptr) {
+        std::unique_ptr<Client> c;
+        std::string last, secret;
+        int index = 0, madeAtRestarts = 0;
+        TryAgainAfterRefusals(
+            [&] {
+                madeAtRestarts = restarts;
+                c = std::make_unique<Client>(gamePort, from, 0, kHonestAnswerSeconds);
+                index = h.NewGame(*c, nickname, "HONEST-" + nickname, last, &secret);
+                if (index == 0) last += LordsHeld(live);
+                return index != 0;
+            },
+            stop);
+        if (joined) ++*joined;
+        bool done = index != 0;
+        const int lord = LordOf(live, index);
+        for (const auto readUntil = reading.count() > 0 ? strangersIn.get() + reading : Clock::now();
+             done && Clock::now() < readUntil;) {
+            c->Send(WriteMessage(PlayerListQuery{}));
+            done = Honest::Sync(*c, last);
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        }
+        // A game not moved yet may go to a newcomer from a network that holds at least two lords
+        // fewer than such games of its network: the player is told so, and that is all the rule
+        // gives him. Never to the stranger who shields more lords than that.
+        if (!done && last.find("让给") != std::string::npos) {
+            const std::string taker = IdentityOfOwner(live, lord);
+            done = !taker.starts_with("SHIELD-");
+            if (done) ++givenToFewer;
+            record({flow + nickname + ", given to a newcomer from a network holding fewer lords, not to the stranger"
+                                      " who shields his",
+                    done, done ? "" : last + " (given to " + taker + ")"});
+            return;
+        }
+        if (done) {
+            c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+            done = Honest::Sync(*c, last);
+        }
+        record({flow + nickname, done, done ? "" : last});
+        if (done) stay({std::move(c), index, nickname, from, secret}, madeAtRestarts);
+    };
+    // Players who are there when the strangers come: 15 behind one router, who play; three more
+    // behind another router and a lone player beside an idle game that a stranger planted in his
+    // network just before he came, who read their lists a while before their first moves, while
+    // the stranger who shields his lords asks for more.
+    std::atomic<int> early{0};
+    honest.emplace_back([&] {
+        for (int i = 0; i < 15; ++i)
+            joinAndPlay(NetMachine(80, 0), "会" + std::to_string(i), "behind one router ", std::chrono::milliseconds(0), &early);
+    });
+    for (int i = 0; i < 3; ++i)
+        honest.emplace_back([&, i] {
+            joinAndPlay(NetMachine(82, 0), "伴" + std::to_string(i), "not moved yet, three behind one router ",
+                        std::chrono::milliseconds(3000), &early);
+        });
+    std::unique_ptr<Client> planted = std::make_unique<Client>(gamePort, NetMachine(83, 200), 0, 5);
+    {
+        std::string last;
+        h.NewGame(*planted, "种", "PLANTED", last);
+    }
+    honest.emplace_back([&] {
+        joinAndPlay(NetMachine(83, 0), "邻", "not moved yet, beside an idle game planted in his network ",
+                    std::chrono::milliseconds(3000), &early);
+    });
+    while (early < 19) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const auto began = Clock::now();
+    auto at = [&](double share) { return began + std::chrono::duration_cast<Clock::duration>(kMixedTime * share); };
     std::vector<std::thread> threads;
     for (int t = 0; t < kMixedStrangers; ++t)
         threads.emplace_back([&, t] {
@@ -684,129 +984,159 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
         });
     threads.emplace_back(LogInAgainAndAgain, std::cref(h), 140, own, false, std::cref(stop));
     threads.emplace_back(LogInAgainAndAgain, std::cref(h), 141, ownWithSecrets, true, std::cref(stop));
-    std::atomic<int> hoarded{0};
+    std::atomic<long> manyNetworksAnswered{0};
+    threads.emplace_back(LogInFromManyNetworks, std::cref(h), "众", std::ref(manyNetworksAnswered), std::cref(stop));
+    std::atomic<int> hoarded{0}, shieldGiven{0};
     threads.emplace_back(HoardLords, std::cref(h), 142, Hoard::WithPasswords, std::ref(hoarded), std::cref(stop));
     threads.emplace_back(HoardLords, std::cref(h), 143, Hoard::IdleConnections, std::ref(hoarded), std::cref(stop));
     threads.emplace_back(HoardLords, std::cref(h), 144, Hoard::OneMoveEach, std::ref(hoarded), std::cref(stop));
-
-    std::vector<std::thread> honest;
-    // Players who stay and play: their connections, and who should still hold his game at the end.
-    struct Staying {
-        std::unique_ptr<Client> line;
-        int index = 0;
-        std::string nickname;
-    };
-    std::vector<Staying> staying;
-    auto joinAndPlay = [&](const std::string& from, const std::string& nickname, const std::string& flow) {
-        auto c = std::make_unique<Client>(gamePort, from, 0, kHonestAnswerSeconds);
-        std::string last;
-        const int index = h.NewGame(*c, nickname, "HONEST-" + nickname, last);
-        if (index == 0) last += LordsHeld(game);
-        record({flow + nickname, index != 0, index != 0 ? "" : last});
-        if (index == 0) return;
-        c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
-        std::lock_guard lock(mutex);
-        staying.push_back({std::move(c), index, nickname});
-    };
+    threads.emplace_back(ShieldAndTake, std::cref(h), 145, std::ref(shieldGiven), std::cref(stop));
+    started.set_value(began);
     // New games, each from a network of its own, now and then.
     honest.emplace_back([&] {
-        for (int i = 0; i < 8 && !stop; ++i) {
+        int i = 0;
+        for (const double share : {0.0, 0.2, 0.4, 0.7}) {
+            std::this_thread::sleep_until(at(share));
             joinAndPlay(NetMachine(60 + i, 0), "新" + std::to_string(i), "new game ");
-            std::this_thread::sleep_for(kMixedTime / 10);
+            ++i;
         }
     });
     // Resumes after a drop, quick and slow (a minute at the boxes would outlast the run: 8 s).
-    for (size_t i = 0; i < 6 && i < passwords.size(); ++i)
+    for (size_t i = 0; i < passwords.size(); ++i)
         honest.emplace_back([&, i] {
-            std::this_thread::sleep_for(kMixedTime / 8 * (i % 4));
+            std::this_thread::sleep_until(at(static_cast<double>(i) / 8));
             const auto pause = i % 2 == 0 ? std::chrono::milliseconds(200) : std::chrono::milliseconds(8000);
             std::string last;
-            const bool done = h.Resume(NetMachine(70 + static_cast<int>(i), 0), names[i], passwords[i], pause, last);
+            const bool done = h.Resume(NetMachine(70 + static_cast<int>(i), 0), names[i], passwords[i], pause, last, stop);
             record({(i % 2 == 0 ? "resume " : "slow resume ") + names[i], done, done ? "" : last});
         });
-    // 15 behind one router.
-    honest.emplace_back([&] {
-        for (int i = 0; i < 15 && !stop; ++i) joinAndPlay(NetMachine(80, 0), "会" + std::to_string(i), "behind one router ");
-    });
     // A newcomer who only reads his lists and pages, looks around and sets a password, through more
     // than ten minutes of the server's clock: he is told nothing, and his game stays his.
     honest.emplace_back([&] {
         Client c(gamePort, NetMachine(91, 0), 0, kHonestAnswerSeconds);
         std::string last;
         const int index = h.NewGame(c, "读者", "HONEST-读者", last);
-        const int began = ServerClock(game);
+        const int began = ServerClock(live);
         bool kept = index != 0;
-        for (int k = 0; kept && !stop && ServerClock(game) - began <= 660; ++k) {
+        for (int k = 0; kept && !stop && ServerClock(live) - began <= 660; ++k) {
             c.Send(WriteMessage(PlayerListQuery{}));
             c.Send(WriteMessage(NewsPageQuery{k % 3}));
             c.Send(WriteMessage(CellLookQuery{index, 8, 5}));
             if (k == 3) c.Send(WriteMessage(SetPasswordReport{index, "pw读者"}));
-            c.Send("gg\x01\x01");  // answered once everything before it is
-            for (last = c.Answer(); kept && last != "aa出错！"; last = c.Answer())
-                kept = !last.empty() && last.find("让给") == std::string::npos;
+            kept = Honest::Sync(c, last);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
-        kept = kept && ServerClock(game) - began > 600 && StillPlays(game, index, "读者");
+        kept = kept && ServerClock(live) - began > 600 && StillPlays(live, index, "读者");
         record({"reads and sets a password through ten minutes of the server's clock 读者", kept, kept ? "" : last});
     });
     // A new player whose line drops before his first move, back on his machine 3 s later.
     honest.emplace_back([&] {
-        std::this_thread::sleep_for(kMixedTime / 5);
+        std::this_thread::sleep_until(at(0.2));
         std::string last, secret;
         int index = 0;
-        {
-            Client c(gamePort, NetMachine(92, 0), 0, kHonestAnswerSeconds);
-            index = h.NewGame(c, "掉线", "HONEST-掉线", last, &secret);
-            if (index == 0) last += LordsHeld(game);
-        }
+        TryAgainAfterRefusals(
+            [&] {
+                Client c(gamePort, NetMachine(92, 0), 0, kHonestAnswerSeconds);
+                index = h.NewGame(c, "掉线", "HONEST-掉线", last, &secret);
+                if (index == 0) last += LordsHeld(live);
+                return index != 0;
+            },
+            stop);
         std::this_thread::sleep_for(std::chrono::seconds(3));
         const bool done = index != 0 && h.LogIn(NetMachine(92, 0), "掉线", "", "HONEST-掉线", secret,
                                                 std::chrono::milliseconds(0), last);
         record({"dropped before his first move, back 3 s later 掉线", done, done ? "" : last});
     });
-    // An owner on a second computer; an owner whose other computer logged in meanwhile, back home.
-    // Each is let in at his first try.
+    // An owner on a second computer; an owner whose other computer logged in meanwhile, back home;
+    // an owner at home, with his machine's secret, now and then while a stranger logs in from many
+    // networks, before the restart and after it. Each tries again after a refusal (a connection
+    // closed for a newcomer before his login came), as a person would; how long each took, and
+    // how many tries, is told.
+    std::mutex timesMutex;
+    std::string ownerTimes;
+    auto ownerLogsIn = [&](const std::string& flow, const std::string& from, const std::string& nickname,
+                           const std::string& password, const std::string& identity, std::string& secret) {
+        std::string last, kept;
+        int tries = 0;
+        const auto start = Clock::now();
+        const bool done = ownersIn && TryAgainAfterRefusals(
+                                          [&] {
+                                              ++tries;
+                                              Client c(gamePort, from, 0, kHonestAnswerSeconds);
+                                              return h.LogInOn(c, nickname, password, identity, secret,
+                                                               std::chrono::milliseconds(0), last, &kept);
+                                          },
+                                          stop);
+        if (done && !secret.empty()) secret = kept;
+        char told[96];
+        std::snprintf(told, sizeof told, " %.0f ms%s", Micros(Clock::now() - start) / 1000,
+                      tries > 1 ? (" (" + std::to_string(tries) + " tries)").c_str() : "");
+        {
+            std::lock_guard lock(timesMutex);
+            ownerTimes += "\n    " + flow + told;
+        }
+        record({flow, done, done ? "" : last});
+        return done;
+    };
     honest.emplace_back([&] {
-        std::this_thread::sleep_for(kMixedTime / 4);
-        std::string last;
-        const bool done =
-            ownersIn && h.LogIn(NetMachine(95, 0), "主甲", "pw甲", "HONEST-主甲-2", "", std::chrono::milliseconds(0), last);
-        record({"an owner on a second computer 主甲", done, done ? "" : last});
+        std::this_thread::sleep_until(at(0.25));
+        std::string none;
+        ownerLogsIn("an owner on a second computer, without a secret 主甲", NetMachine(95, 0), "主甲", "pw甲",
+                    "HONEST-主甲-2", none);
     });
     honest.emplace_back([&] {
-        std::this_thread::sleep_for(kMixedTime / 3);
-        std::string last;
-        bool done =
-            ownersIn && h.LogIn(NetMachine(96, 0), "主乙", "pw乙", "HONEST-主乙-2", "", std::chrono::milliseconds(0), last);
+        std::this_thread::sleep_until(at(1.0 / 3));
+        std::string none;
+        ownerLogsIn("an owner on his second computer, without a secret 主乙", NetMachine(96, 0), "主乙", "pw乙",
+                    "HONEST-主乙-2", none);
         std::this_thread::sleep_for(std::chrono::seconds(1));
-        done = done && h.LogIn(NetMachine(94, 0), "主乙", "pw乙", "HONEST-主乙", homeSecret, std::chrono::milliseconds(0), last);
-        record({"an owner back home after his other computer logged in 主乙", done, done ? "" : last});
+        ownerLogsIn("the owner back home, with the secret his machine kept 主乙", NetMachine(94, 0), "主乙", "pw乙",
+                    "HONEST-主乙", homeSecret);
     });
-    // Courting, and looks measured beside a plain echo.
+    honest.emplace_back([&] {
+        for (const double share : {0.15, 0.35, 0.6, 0.85}) {
+            std::this_thread::sleep_until(at(share));
+            ownerLogsIn("an owner at home with his machine's secret 主丙", NetMachine(97, 0), "主丙", "pw丙", "HONEST-主丙",
+                        ownerSecret);
+        }
+    });
+    // Courting, and looks measured beside a plain echo; a restart ends the line, and he is back
+    // at once on his machine, with its secret.
     std::vector<double> served, echoed;
     honest.emplace_back([&] {
-        Client c(gamePort, NetMachine(90, 0), 0, kHonestAnswerSeconds);
-        std::string last;
-        const int index = h.NewGame(c, "拢络者", "HONEST-拢络者", last);
-        int lord = 0;
-        {
+        const std::string from = NetMachine(90, 0);
+        const int connectedAt = restarts;
+        auto c = std::make_unique<Client>(gamePort, from, 0, kHonestAnswerSeconds);
+        std::string last, secret;
+        int index = h.NewGame(*c, "拢络者", "HONEST-拢络者", last, &secret);
+        const int lord = live.With([&](Game& game) {
             std::lock_guard lock(game.world.worldMutex);
             for (const GameEntity& g : game.world.roster)
-                if (index && g.GetOwner() == index) lord = g.GetId();
-        }
+                if (index && g.GetOwner() == index) return g.GetId();
+            return 0;
+        });
         for (int k = 0; k < 3 && index; ++k) {
-            c.Send(WriteMessage(CourtingRequest{index, lord, 1 + k}));
-            last = c.Answer();
+            c->Send(WriteMessage(CourtingRequest{index, lord, 1 + k}));
+            last = c->Answer();
             record({"courting " + std::to_string(k + 1), !last.empty(), last});
         }
         if (!index) record({"courting player's new game", false, last});
         Client echo(echoPort);
         for (int k = 0; index && !stop; ++k) {
             auto start = Clock::now();
-            c.Send(Request(index, 2 * k));
-            if (c.Answer().empty()) {
-                record({"looks", false, "no answer"});
-                break;
+            c->Send(Request(index, 2 * k));
+            if (c->Answer().empty()) {
+                const auto wait = Clock::now() + std::chrono::seconds(5);
+                while (restarts == connectedAt && Clock::now() < wait) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                bool back = restarts != connectedAt;
+                if (back) {
+                    c = std::make_unique<Client>(gamePort, from, 0, kHonestAnswerSeconds);
+                    back = h.LogInOn(*c, "拢络者", "", "HONEST-拢络者", secret, std::chrono::milliseconds(0), last,
+                                     &secret, &index);
+                }
+                record({"looks, back at once after the restart", back, back ? "" : last});
+                if (!back) break;
+                continue;
             }
             served.push_back(Micros(Clock::now() - start));
             start = Clock::now();
@@ -816,7 +1146,22 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
     });
-    std::this_thread::sleep_for(kMixedTime);
+
+    // The restart, half-way: the players who stay are back at once.
+    std::this_thread::sleep_until(at(0.5));
+    const LiveServer::Restarted restarted = live.Restart();
+    std::vector<Staying*> toCall;
+    {
+        std::lock_guard lock(mutex);
+        ++restarts;
+        for (Staying& s : staying) toCall.push_back(&s);
+    }
+    {
+        std::vector<std::thread> calls;
+        for (Staying* s : toCall) calls.emplace_back([&, s] { comeBack(*s); });
+        for (std::thread& t : calls) t.join();
+    }
+    std::this_thread::sleep_until(at(1.0));
     stop = true;
     for (std::thread& t : threads) t.join();
     for (std::thread& t : honest) t.join();
@@ -824,30 +1169,41 @@ void MixedStrangers(Game& game, uint16_t gamePort, uint16_t echoPort) {
     // The players who stayed, and whether each still holds his game.
     std::vector<std::string> givenAway;
     for (const Staying& s : staying)
-        if (!StillPlays(game, s.index, s.nickname)) givenAway.push_back(s.nickname);
-    const int minutes = (ServerClock(game) - clockAtStart) / 60;
+        if (!StillPlays(live, s.index, s.nickname)) givenAway.push_back(s.nickname);
+    const int minutes = (ServerClock(live) - clockAtStart) / 60;
     staying.clear();
+    planted.reset();
     std::this_thread::sleep_for(std::chrono::seconds(3));
     const long settled = RssKib();
     sampler.join();
 
     int failed = 0;
     for (const Flow& f : flows) failed += !f.done;
-    std::printf("a stranger of many strategies for %lld s, %d minutes of the server's clock (%d threads: holding and"
-                " churning from %d networks, bursts of guesses, polling a name, a replayed identity, idle new games"
-                " from 4 networks, stalled readers; and beside them logins to his own games again and again, three at a time without"
-                " his secret and forty at once with it, and hoarders of lords with passwords, with idle connections"
-                " and with one move each)\n",
-                static_cast<long long>(kMixedTime.count()), minutes, kMixedStrangers, 24);
+    std::printf("a stranger of many strategies for %lld s, %d minutes of the server's clock, restarted half-way (%d"
+                " threads: holding and churning from %d networks, bursts of guesses, polling a name, a replayed"
+                " identity, idle new games from 4 networks, stalled readers; and beside them logins to his own games"
+                " again and again, three at a time without his secret, forty at once with it and from %d networks at"
+                " once, hoarders of lords with passwords, with idle connections and with one move each, and one who"
+                " shields %d lords with one move each, his connections kept, and asks for more)\n",
+                static_cast<long long>(kMixedTime.count()), minutes, kMixedStrangers, 24, kLoginNetworks,
+                kShieldedLords);
     std::printf("  honest flows completed %zu of %zu   (target: all)\n", flows.size() - failed, flows.size());
     for (const Flow& f : flows)
         if (!f.done)
             std::printf("    not completed: %s (last answer: \"%s\")\n", GbkToUtf8(f.name).c_str(),
                         GbkToUtf8(f.last).c_str());
-    std::printf("  games of honest players who stayed and played, given to newcomers from other networks while still"
-                " new: %zu", givenAway.size());
+    std::printf("  games of honest players who stayed and played, given to newcomers from other networks: %zu",
+                givenAway.size());
     for (const std::string& nickname : givenAway) std::printf(" %s", GbkToUtf8(nickname).c_str());
-    std::printf("\n  new games the hoarders were given: %d\n", hoarded.load());
+    std::printf("\n  games of players who had not moved yet, given to newcomers from networks holding fewer lords: %d\n",
+                givenToFewer.load());
+    std::printf("  new games the hoarders were given: %d; the shielding stranger beyond his %d: %d\n", hoarded.load(),
+                kShieldedLords, shieldGiven.load());
+    std::printf("  the restart: snapshot saved %s, listening again %s, snapshot restored %s, in %.0f ms\n",
+                restarted.saved ? "yes" : "NO", restarted.listening ? "yes" : "NO", restarted.restored ? "yes" : "NO",
+                restarted.ms);
+    std::printf("  logins from %d networks at a game with a password: %ld answered; meanwhile the owners' logins:%s\n",
+                kLoginNetworks, manyNetworksAnswered.load(), GbkToUtf8(ownerTimes).c_str());
     if (!served.empty() && !echoed.empty())
         std::printf("  round trip (microseconds): echo p50 %.1f p99 %.1f; honest look p50 %.1f p99 %.1f; ratio p99 %.2f\n",
                     Percentile(echoed, 0.5), Percentile(echoed, 0.99), Percentile(served, 0.5), Percentile(served, 0.99),
@@ -1011,32 +1367,29 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     Settings settings;
     settings.snapshotPassword = "Bench123";
-    HeadlessPlatform host(folder, settings);  // the limits a host gets by default
-    // With the machine's own clock, so that the waits of logins run out as they do on a host.
-    SystemClock clock;
-    Platform platform{host.window, host.dialogs, host.timer,   host.clipboard, host.links, host.audio,
-                      clock,       *host.server, *host.client, folder,         settings,   {}};
-    Game game(platform);
-    testing::SetUpServerWorld(game.world, "bench", kPlayers);
-    if (!ConnectServerControl(game)) return 1;
+    {
+        LiveServer live(folder, settings);
+        if (!live.Listen()) return 1;
 
-    QTcpServer echo;
-    QObject::connect(&echo, &QTcpServer::newConnection, [&echo] {
-        while (QTcpSocket* socket = echo.nextPendingConnection())
-            QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->write(socket->readAll()); });
-    });
-    if (!echo.listen(QHostAddress::LocalHost, 0)) return 1;
+        QTcpServer echo;
+        QObject::connect(&echo, &QTcpServer::newConnection, [&echo] {
+            while (QTcpSocket* socket = echo.nextPendingConnection())
+                QObject::connect(socket, &QTcpSocket::readyRead, socket, [socket] { socket->write(socket->readAll()); });
+        });
+        if (!echo.listen(QHostAddress::LocalHost, 0)) return 1;
 
-    std::thread driver([&] {
-        if (OnlyStrangers(argc, argv))
-            MixedStrangers(game, host.server->Port(), echo.serverPort());
-        else
-            Run(game, host.server->Port(), echo.serverPort(), argc > 1 ? std::max(1000, std::atoi(argv[1])) : kDefaultMessages);
-        QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
-    });
-    app.exec();
-    driver.join();
-    game.world.workerThreads.StopAndJoin();
+        std::thread driver([&] {
+            if (OnlyStrangers(argc, argv))
+                MixedStrangers(live, echo.serverPort());
+            else
+                live.With([&](Game& game) {
+                    Run(game, live.Port(), echo.serverPort(), argc > 1 ? std::max(1000, std::atoi(argv[1])) : kDefaultMessages);
+                });
+            QMetaObject::invokeMethod(&app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+        });
+        app.exec();
+        driver.join();
+    }
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     return 0;

@@ -2,6 +2,7 @@
 // PlayerRecord: one player, one layout on both sides (the client's own record, every record of
 // the server's player table, and the blank template). Copies are deep.
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@ struct PlayerRecord {
     // On the server: the digests of the secrets given to the player's machines, one each, the
     // one given last at the end.
     std::vector<std::string> machineSecrets;
+    // On the server: for a secret given at a login that came with one of his machines' secrets,
+    // by its digest, the digest of the secret that login used: that machine's too until the new
+    // one has been used once, in case the line dropped before the new one reached it.
+    std::map<std::string, std::string> replacedSecrets;
     // On the server: players who asked this one for his record or his battle, owed one answer.
     std::vector<int> askedBy;
     // On the server: how fast this player relays messages to others and posts public chat.
@@ -28,8 +33,9 @@ struct PlayerRecord {
     RateBucket chatRate;
     // On the server: how fast this player sends challenges.
     RateBucket challengeRate;
-    // On the server: a game given its lord in this run, new until it has been played; whether it
-    // has made a move or a world action; the game clock at its lord (server/admission/new_games.h).
+    // On the server: a game new since its lord until it has been played; whether it has made a
+    // move or a world action; the game clock at its lord (server/admission/new_games.h). The
+    // snapshot keeps them while the game is new.
     bool newGame = false;
     bool newGamePlayed = false;
     int newGameSince = 0;

@@ -47,9 +47,13 @@ struct ServerState {
     AttemptLog newGames;             // by address
     AttemptLog passwordChanges;      // by player
     AttemptLog courtings;            // by player
-    // Logins waiting for their password checks, in turn by network; the logins being checked
-    // now; the threads that check (each check takes much memory).
-    TurnQueue<WaitingLogin> waitingLogins;
+    // Logins waiting for their password checks, in turn by network, in two lanes that take turns
+    // (server/admission/password_checks.h): the lane next taken from, and the network of the
+    // login taken last; the logins being checked now; the threads that check (each check takes
+    // much memory).
+    TurnQueue<WaitingLogin, 2> waitingLogins;
+    size_t nextLoginLane = 0;
+    std::string lastLoginNetwork;
     std::vector<WaitingLogin> loginsInCheck;
     int passwordCheckers = 0;
 

@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/admission/password_checks.h"
 #include "server/battle_results.h"
 #include "server/player_battle.h"
 #include "server/player_lookup.h"
@@ -44,6 +45,7 @@ int LeavePenalty(World& world, const PlayerRecord& leaver) {
 
 void OnServerClientLeft(Game& game, const std::string& address) {
     std::lock_guard lock(game.world.worldMutex);
+    ForgetWaitingLogin(game, address);
     const int k = FirstRecordOf(game.world, address);
     if (k != 0) PlayerLeft(game, k);  // else refused at first contact, or already cleared
 }

@@ -103,12 +103,15 @@ void Resume(Game& game, int f, int n, const std::string& sender, const std::stri
 // After the password check of a login; the world lock is held.
 void FinishResume(Game& game, const WaitingLogin& login, bool matches) {
     World& world = game.world;
-    // This connection may have gone, or another login taken the record, meanwhile.
-    if (!IsContinuingContact(world, login.placeholder, login.sender)) return;
+    LoginWaits waits = LoginWaits::Arrived(game, login);
+    // This connection may have gone, or another login taken the record, meanwhile: a right
+    // password whose answer goes nowhere was no failed attempt.
+    if (!IsContinuingContact(world, login.placeholder, login.sender)) {
+        if (matches) waits.Withdrawn();
+        return;
+    }
     const int f = SavedRecordOf(world, login.nicknameField);
     if (f == 0 || world.playerTable[f].password != login.hash) return Refuse(game, login.sender, kNotFound);
-    LoginWaits waits =
-        LoginWaits::Arrived(game, login.sender, Trim(login.nicknameField), login.ownMachine, login.arrivedMs);
     if (!matches) {
         VoidMachineSecret(world.playerTable[f], login.secret);
         return Refuse(game, login.sender, kWrongPassword);
@@ -140,7 +143,7 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
     // Only a secret the server gave one of the owner's machines spares him the waits below, and
     // only on one line at a time.
     const bool ownMachine = f != 0 && KnowsMachine(world.playerTable[f], login->secret) &&
-                            !MachineAwaitsPasswordCheck(world, login->secret);
+                            !MachineAwaitsPasswordCheck(world, world.playerTable[f], login->secret);
     LoginWaits waits(game, sender, Trim(nicknameField), ownMachine);
     if (std::string refusal = waits.Arrive(); !refusal.empty()) return refuse(refusal);
     if (f == 0) return refuse(kNotFound);
@@ -166,6 +169,9 @@ void ResumePlayer(Game& game, std::string_view message, const std::string& sende
         return Resume(game, f, n, sender, nicknameField, login->secret);
     }
     waits.CountGuess();
+    // A login with a secret of one of his machines is the player's, on one line at a time: while
+    // it waits for its check, newcomers who need room are given strangers' connections, not his.
+    if (ownMachine) game.platform.server.MarkLoggedIn(sender);
     AwaitPasswordCheck(game, WaitingLogin{.sender = sender,
                                           .placeholder = n,
                                           .nicknameField = nicknameField,

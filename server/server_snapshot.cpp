@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <map>
 #include <mutex>
 #include <optional>
 #include <unordered_map>
@@ -17,6 +18,7 @@
 #include "roster/general_snapshot.h"
 #include "roster/general_table.h"
 #include "server/admission/machine_secrets.h"
+#include "server/admission/new_games.h"
 #include "server/admission/password_hash.h"
 #include "server/battle_results.h"
 #include "server/server_logs.h"
@@ -188,6 +190,43 @@ std::string PasswordKey(int index) { return "h" + Dec(index); }
 std::string MachineSecretKey(int index) { return "s" + Dec(index); }
 std::string OtherMachinesKey(int index) { return "m" + Dec(index); }
 constexpr char kDigestSeparator = ',';
+// And the secrets used at a machine's last login that still count beside the one given in their
+// place until that one has been used, each as "given:used".
+std::string ReplacedSecretsKey(int index) { return "r" + Dec(index); }
+constexpr char kReplacedSeparator = ':';
+// The address a player was last online from, which tells his network, and the marks of a game
+// still new (the clock at its lord, and whether it has moved or acted: "since,0" or "since,1"):
+// the rules that share lords by network go on after a restart as before it. A file without them
+// brings every game back as a played one of no network.
+std::string AddressKey(int index) { return "a" + Dec(index); }
+std::string NewGameKey(int index) { return "n" + Dec(index); }
+constexpr size_t kLongestAddress = 45;
+
+// A game still new, as the file keeps it.
+struct NewGameMarks {
+    int since = 0;
+    bool played = false;
+};
+
+std::string NewGameText(const PlayerRecord& record) {
+    return Dec(record.newGameSince) + (record.newGamePlayed ? ",1" : ",0");
+}
+
+std::optional<NewGameMarks> ReadNewGame(std::string_view text) {
+    const size_t comma = text.find(',');
+    if (comma == std::string_view::npos) return std::nullopt;
+    const auto since = ParseNumber(text.substr(0, comma));
+    const std::string_view played = text.substr(comma + 1);
+    if (!since || *since < 0 || (played != "0" && played != "1")) return std::nullopt;
+    return NewGameMarks{*since, played == "1"};
+}
+
+// An IPv4 or IPv6 address as the server writes it: its characters only, and not too long.
+bool UsableAddress(std::string_view text) {
+    return !text.empty() && text.size() <= kLongestAddress && std::all_of(text.begin(), text.end(), [](char c) {
+        return std::isxdigit(static_cast<unsigned char>(c)) || c == '.' || c == ':';
+    });
+}
 
 // One usable player entry, as the file holds it.
 struct SavedPlayer {
@@ -196,6 +235,9 @@ struct SavedPlayer {
     int lastSeenTime = 0, gold = 0, score = 0, mapX = 0, mapY = 0, generalCount = 0;
     bool nameHadSpaces = false;  // the file held the name with a space at its end
     std::vector<std::string> machineSecrets;  // their digests
+    std::map<std::string, std::string> replacedSecrets;
+    std::string ipAddress;
+    std::optional<NewGameMarks> newGame;
 };
 
 // The entry's fields; nullopt for an unusable entry. The table's size is checked when applied.
@@ -218,19 +260,27 @@ std::optional<SavedPlayer> ReadPlayerEntry(std::string_view entry) {
 }
 
 // Fills the record the entry names; false, and nothing changed, when the table has no such record.
-bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table) {
+// A new game is never younger than the restored clock.
+bool RestorePlayer(const SavedPlayer& saved, Array1<PlayerRecord>& table, int clock) {
     if (!table.Contains(saved.index)) return false;
     PlayerRecord& record = table[saved.index];
     record.nickname = saved.nickname;
     record.password = saved.password;
     record.identity = saved.identity;
     record.machineSecrets = saved.machineSecrets;
+    record.replacedSecrets = saved.replacedSecrets;
     record.lastSeenTime = saved.lastSeenTime;
     record.gold = saved.gold;
     record.score = saved.score;
     record.mapX = saved.mapX;
     record.mapY = saved.mapY;
     record.generalCount = saved.generalCount;
+    record.ipAddress = saved.ipAddress;
+    record.newGame = saved.newGame.has_value();
+    if (saved.newGame) {
+        record.newGamePlayed = saved.newGame->played;
+        record.newGameSince = std::min(saved.newGame->since, clock);
+    }
     return true;
 }
 
@@ -334,8 +384,11 @@ std::string FormatSnapshot(World& world) {
 
     for (int index = 1; index <= players; ++index) {
         const PlayerRecord& record = world.playerTable[index];
-        if (!record.nickname.empty() && !record.password.empty()) out.Put(PasswordKey(index), record.password);
-        if (record.nickname.empty() || record.machineSecrets.empty()) continue;
+        if (record.nickname.empty()) continue;
+        if (!record.password.empty()) out.Put(PasswordKey(index), record.password);
+        out.Put(AddressKey(index), record.ipAddress);
+        if (IsNewGame(world, record)) out.Put(NewGameKey(index), NewGameText(record));
+        if (record.machineSecrets.empty()) continue;
         out.Put(MachineSecretKey(index), record.machineSecrets.back());
         std::string others;
         for (auto digest = record.machineSecrets.begin(); digest + 1 < record.machineSecrets.end(); ++digest) {
@@ -343,6 +396,12 @@ std::string FormatSnapshot(World& world) {
             others += *digest;
         }
         if (!others.empty()) out.Put(OtherMachinesKey(index), others);
+        std::string replaced;
+        for (const auto& [given, used] : record.replacedSecrets) {
+            if (!replaced.empty()) replaced += kDigestSeparator;
+            replaced += given + kReplacedSeparator + used;
+        }
+        if (!replaced.empty()) out.Put(ReplacedSecretsKey(index), replaced);
     }
     return out.Take();
 }
@@ -354,21 +413,41 @@ std::string Lookup(const SnapshotValues& values, const std::string& key) {
     return found == values.end() ? std::string() : found->second;
 }
 
+// The parts of a text between its separators.
+std::vector<std::string> Parts(const std::string& text, char separator) {
+    std::vector<std::string> parts;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find(separator, at), text.size());
+        parts.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return parts;
+}
+
 // The digests of player index's machines, the one given last at the end; those that are no
 // digest are left out, and no more than a player keeps.
 std::vector<std::string> SavedMachineSecrets(const SnapshotValues& values, int index) {
     std::vector<std::string> digests;
-    const std::string others = Lookup(values, OtherMachinesKey(index));
-    for (size_t at = 0; at < others.size();) {
-        const size_t end = std::min(others.find(kDigestSeparator, at), others.size());
-        if (const std::string digest = others.substr(at, end - at); IsMachineSecretDigest(digest))
-            digests.push_back(digest);
-        at = end + 1;
-    }
+    for (const std::string& digest : Parts(Lookup(values, OtherMachinesKey(index)), kDigestSeparator))
+        if (IsMachineSecretDigest(digest)) digests.push_back(digest);
     if (const std::string last = Lookup(values, MachineSecretKey(index)); IsMachineSecretDigest(last))
         digests.push_back(last);
     KeepNewestMachines(digests);
     return digests;
+}
+
+// The secrets still counting beside those given in their place, of the machines kept; what is
+// no pair of digests, or names no machine kept, is left out.
+std::map<std::string, std::string> SavedReplacedSecrets(const SnapshotValues& values, int index,
+                                                        const std::vector<std::string>& machines) {
+    std::map<std::string, std::string> replaced;
+    for (const std::string& pair : Parts(Lookup(values, ReplacedSecretsKey(index)), kDigestSeparator)) {
+        const std::vector<std::string> digests = Parts(pair, kReplacedSeparator);
+        if (digests.size() == 2 && IsMachineSecretDigest(digests[1]) &&
+            std::find(machines.begin(), machines.end(), digests[0]) != machines.end())
+            replaced[digests[0]] = digests[1];
+    }
+    return replaced;
 }
 
 // The usable player entries, each password as its hash. A file from before passwords were
@@ -409,6 +488,15 @@ std::vector<SavedPlayer> ReadSavedPlayers(const SnapshotValues& values, int& ski
             }
             saved->identity = KeptIdentity(saved->identity);
             saved->machineSecrets = SavedMachineSecrets(values, saved->index);
+            saved->replacedSecrets = SavedReplacedSecrets(values, saved->index, saved->machineSecrets);
+            if (const std::string address = Lookup(values, AddressKey(saved->index)); UsableAddress(address))
+                saved->ipAddress = address;
+            else if (!address.empty())
+                ++skipped;
+            if (const std::string marks = Lookup(values, NewGameKey(saved->index)); !marks.empty()) {
+                saved->newGame = ReadNewGame(marks);
+                if (!saved->newGame) ++skipped;
+            }
             players.push_back(std::move(*saved));
         }
     }
@@ -473,7 +561,7 @@ RestoreResult ApplySnapshot(World& world, const SnapshotValues& values, const st
 
     result.skipped += skippedPlayers;
     for (const SavedPlayer& saved : players)
-        if (!RestorePlayer(saved, world.playerTable)) ++result.skipped;
+        if (!RestorePlayer(saved, world.playerTable, world.gameClock)) ++result.skipped;
 
     if (FullGrid(world)) {
         for (int y = 1; y <= kMapHeight; ++y) {

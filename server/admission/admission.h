@@ -12,7 +12,8 @@
 // counts as one). When they are all taken, a newcomer gets in by closing a connection that has
 // not logged in, which is told why: of the network that holds the most such, his own counting
 // him, one that has not said who it is before one that has, the youngest first. He is turned
-// away only when every connection is a player's. A connection that does not say who it is within
+// away only when every connection is a player's (a login with a secret of one of its player's
+// machines counts as his while it waits for its check). A connection that does not say who it is within
 // 30 seconds is closed; one that has, 30 minutes after it came, unless its player has logged in
 // or his login waits for its password check.
 //
@@ -22,35 +23,46 @@
 // or a world action is being played: it is never given to a newcomer and does not count among its
 // network's new games. A newcomer who finds no free lord is given the lord of the youngest new
 // game not being played (idle, its player connected or not, or left by him) of the network that
-// holds the most such games, only when that network holds at least two more of them than his
-// own; its player, if connected, is told so and his connection closes. No lord is taken on a
+// holds the most such games, only when that network holds at least two more of them than his own
+// network holds lords of any game (played, being played or new), so that a network never takes
+// from one holding fewer lords than it does; its player, if connected, is told so and his
+// connection closes. No lord is taken on a
 // timer: a lone player who reads, is slow, drops or sits at the login boxes never gives way to a
 // stranger's network, a player who has moved keeps his game while he is connected, whatever
 // network he shares, and a network that takes many lords gives those it does not play back to
 // newcomers from elsewhere however long it waits. A new game its player
 // has left is given up once he has been away five minutes, or thirty when he set a password (the
 // time a login may take); a played game stays however long its player is away, until its
-// generals desert him by the game's own rule. One address starts at most newGamesPerHour new
-// games an hour.
+// generals desert him by the game's own rule. The snapshot keeps which games are new and each
+// player's network, so a restart changes none of this (its players away since it stopped). One
+// address starts at most newGamesPerHour new games an hour.
 //
 // Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
 // so only two run at once; logins wait their turn rather than be refused, each network's in the
-// order they came and the networks in turn. Whatever one network sends, a login from another is
-// checked within about two checks' time. A connection has at most one login waiting or in
-// check, so what waits is bounded by the connections.
+// order they came and the networks in turn, in two lanes that take turns: logins with a secret
+// of one of their player's machines, and the others. Whatever one network sends, a login from
+// another is checked within about two checks' time; and whatever strangers of however many
+// networks send without a machine's secret, a login with one waits behind one of theirs at most.
+// A connection has at most one login waiting or in check, and a login whose connection closes
+// leaves the line, so what waits is bounded by the connections.
 //
 // Secrets (machine_secrets.h): at each login the server gives the machine a secret of its own;
 // the nickname keeps those of its last four machines, so a login from one machine leaves the
-// others' valid. A machine with its secret waits for nothing below, on one line at a time (a
-// login with it that waits for its check makes the others with it a stranger's). A wrong
-// password sent with a secret voids it: a secret seen by a stranger buys him one guess.
+// others' valid. The secret a machine logged in with counts beside the one given in its place
+// until that one has been used, so a line that drops before it arrives leaves the machine its
+// own. A machine with its secret waits for nothing below, on one line at a time (a login with
+// one of its secrets that waits for its check makes the others with them a stranger's). A wrong
+// password sent with a secret voids its machine's: a secret seen by a stranger buys him one guess.
 //
 // Address and name waits (login_waits.h): a login is counted as it arrives. One address may fail
 // five times in ten minutes (a nickname not found, a wrong password, a try before the name's
 // wait is over), then it waits ten minutes. Each wrong password at a nickname makes the next
 // try at it wait, 2 seconds after the first and twice as long after each, at most 30, wherever
 // it comes from, but for a network's first try at the nickname within ten minutes, which goes
-// ahead at once. A login that succeeds takes its count back and clears the nickname's waits.
+// ahead at once. A login that succeeds takes its count back and clears the nickname's waits; one
+// whose password is never checked (its connection closed while it waited its turn), or whose
+// right password's answer found its connection gone, takes its own counts back: only a checked
+// wrong password is a guess.
 //
 // What this does not stop: strangers with addresses in hundreds of networks, one or two each,
 // look like that many newcomers; a stranger who keeps a connection open for each of his games
@@ -59,7 +71,10 @@
 // holds them as played games; strangers within a player's own network share its turn and its
 // first try at his nickname. And honest players behind one router are one network: those of
 // them who have not made a move yet, or have left, count together, and while strangers of other
-// networks hold the other lords, their youngest such games may go to newcomers from elsewhere.
+// networks hold the other lords, their youngest such games may go to newcomers from networks
+// that hold at least two lords fewer than such games of theirs; and while they hold many lords,
+// they take no game from networks holding fewer, so when strangers hold the other lords spread
+// thin over networks of their own, the last of them to come get lords only as lords come free.
 #include "server/admission/connections.h"
 #include "server/admission/login_waits.h"
 #include "server/admission/machine_secrets.h"

@@ -21,7 +21,7 @@ std::string RefusalAtAccept(TcpServerControl::AcceptRefusal reason) {
         case TcpServerControl::AcceptRefusal::ServerFull:
             return WriteMessage(ErrorNotice{"服务器的连线已满，请稍后再试！"});
         case TcpServerControl::AcceptRefusal::AddressFull:
-            return WriteMessage(ErrorNotice{"您所在的网络已有太多连线，请稍后再试！"});
+            return WriteMessage(ErrorNotice{"您的网络地址已有太多连线，请稍后再试！"});
         case TcpServerControl::AcceptRefusal::MadeRoom:
             return WriteMessage(ErrorNotice{"服务器的连线已满，您还没有登录，连线已让给新来的玩家，请重新连接！"});
     }

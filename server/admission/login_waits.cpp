@@ -12,7 +12,7 @@ namespace {
 constexpr int64_t kFirstGuessWaitMs = 2000;
 constexpr int64_t kLongestGuessWaitMs = 30'000;
 
-const char* const kAddressWaits = "您所在的网络密码错误次数太多，请十分钟后再试！";
+const char* const kAddressWaits = "您的网络地址密码错误次数太多，请十分钟后再试！";
 
 // How long the next guess at the name must still wait: a few seconds after the first wrong
 // one, twice as long after each, never more than half a minute; 0 when it may go ahead.
@@ -33,11 +33,11 @@ LoginWaits::LoginWaits(Game& game, const std::string& sender, const std::string&
       ownMachine_(ownMachine),
       now_(game.platform.clock.SteadyMs()) {}
 
-LoginWaits LoginWaits::Arrived(Game& game, const std::string& sender, const std::string& name, bool ownMachine,
-                               int64_t arrivedMs) {
-    LoginWaits waits(game, sender, name, ownMachine);
-    waits.now_ = arrivedMs;
-    waits.counted_ = !ownMachine;
+LoginWaits LoginWaits::Arrived(Game& game, const WaitingLogin& login) {
+    LoginWaits waits(game, login.sender, Trim(login.nicknameField), login.ownMachine);
+    waits.now_ = login.arrivedMs;
+    // What a login that went to its check was counted: the attempt, and the guess at the name.
+    waits.counted_ = waits.guessed_ = !login.ownMachine;
     return waits;
 }
 
@@ -61,6 +61,7 @@ std::string LoginWaits::NameWaits() {
 
 void LoginWaits::CountGuess() {
     if (ownMachine_) return;
+    guessed_ = true;
     ServerState& server = game_.world.serverState;
     server.guessesAtNames.Count(kGuessesAtName, name_, now_);
     server.networkFirstGuesses.Count(kNetworkFirstGuess, nameInNetwork_, now_);
@@ -71,6 +72,16 @@ void LoginWaits::Succeeded() {
     if (counted_) server.loginFailures.Withdraw(address_, now_);
     counted_ = false;
     server.guessesAtNames.Forget(name_);
+}
+
+void LoginWaits::Withdrawn() {
+    ServerState& server = game_.world.serverState;
+    if (counted_) server.loginFailures.Withdraw(address_, now_);
+    if (guessed_) {
+        server.guessesAtNames.Withdraw(name_, now_);
+        server.networkFirstGuesses.Withdraw(nameInNetwork_, now_);
+    }
+    counted_ = guessed_ = false;
 }
 
 }  // namespace lc

@@ -3,13 +3,15 @@
 // the world lock: an attempt is counted against its address before anything is checked, and a
 // password guess against its name as well, so that attempts sent all at once are held to the
 // same limits as attempts sent one by one. A name's wait after wrong guesses does not hold up the
-// first guess from a network that has made none there lately. A login that succeeds takes its
-// count back. The owner's own machine, known by a secret the server gave it, is held to none of
-// this.
+// first guess from a network that has made none there lately. A login that succeeds, or that
+// leaves without its password checked, or whose right password's answer went nowhere, takes its
+// counts back: only a checked wrong password is a failure. The owner's own machine, known by a
+// secret the server gave it, is held to none of this.
 #include <cstdint>
 #include <string>
 
 #include "core/attempt_log.h"
+#include "core/server_state.h"
 
 namespace lc {
 
@@ -29,10 +31,9 @@ public:
     // name: the nickname as the player typed it (trimmed); ownMachine: the attempt carried a
     // secret of the name's record. The caller holds the world lock for every call.
     LoginWaits(Game& game, const std::string& sender, const std::string& name, bool ownMachine);
-    // The same login once more, after its password check: it arrived at arrivedMs and Arrive
-    // let it through then.
-    static LoginWaits Arrived(Game& game, const std::string& sender, const std::string& name, bool ownMachine,
-                              int64_t arrivedMs);
+    // The same login once more, once it has waited for its password check: Arrive let it through
+    // as it arrived, and its guess was counted.
+    static LoginWaits Arrived(Game& game, const WaitingLogin& login);
 
     // Counts the attempt against the address; the refusal text when the address must wait first.
     std::string Arrive();
@@ -43,6 +44,10 @@ public:
     void CountGuess();
     // The player is in: his attempt was no failure, and his name's guesses are forgotten.
     void Succeeded();
+    // The login was no attempt after all: it left the line for its password check unchecked (its
+    // connection closed, by the player, a drop or to make room), or its password was right and
+    // its connection had gone. Its own counts, at the address and the name, are taken back.
+    void Withdrawn();
     int64_t ArrivedMs() const { return now_; }
 
 private:
@@ -53,6 +58,7 @@ private:
     bool ownMachine_;
     int64_t now_;
     bool counted_ = false;
+    bool guessed_ = false;
 };
 
 }  // namespace lc

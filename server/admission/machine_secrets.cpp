@@ -29,10 +29,16 @@ bool IsLowerHex(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
 }
 
-bool Matches(const std::string& digest, std::string_view secret) {
-    if (secret.empty() || !IsMachineSecretDigest(digest)) return false;
-    const std::string got = MachineSecretDigest(secret);
-    return got.size() == digest.size() && sodium_memcmp(got.data(), digest.data(), got.size()) == 0;
+// Whether the stored digest is the digest of a secret, compared in constant time.
+bool SameDigest(const std::string& stored, const std::string& digest) {
+    return !digest.empty() && IsMachineSecretDigest(stored) && stored.size() == digest.size() &&
+           sodium_memcmp(stored.data(), digest.data(), digest.size()) == 0;
+}
+
+// Forgets the machine, its secrets given and replaced.
+void ForgetMachine(PlayerRecord& record, const std::string& machine) {
+    std::erase(record.machineSecrets, machine);
+    record.replacedSecrets.erase(machine);
 }
 
 }  // namespace
@@ -59,23 +65,41 @@ void KeepNewestMachines(std::vector<std::string>& digests) {
         digests.erase(digests.begin(), digests.end() - static_cast<std::ptrdiff_t>(kMachinesKept));
 }
 
-bool KnowsMachine(const PlayerRecord& record, std::string_view secret) {
-    return std::any_of(record.machineSecrets.begin(), record.machineSecrets.end(),
-                       [&](const std::string& digest) { return Matches(digest, secret); });
+std::string MachineOf(const PlayerRecord& record, std::string_view secret) {
+    const std::string digest = MachineSecretDigest(secret);
+    if (digest.empty()) return {};
+    for (const std::string& given : record.machineSecrets) {
+        if (SameDigest(given, digest)) return given;
+        const auto replaced = record.replacedSecrets.find(given);
+        if (replaced != record.replacedSecrets.end() && SameDigest(replaced->second, digest)) return given;
+    }
+    return {};
 }
+
+bool KnowsMachine(const PlayerRecord& record, std::string_view secret) { return !MachineOf(record, secret).empty(); }
 
 void GiveMachineSecret(Game& game, int k, std::string_view used) {
     PlayerRecord& record = game.world.playerTable[k];
-    VoidMachineSecret(record, used);
     const std::string secret = NewMachineSecret();
     if (secret.empty()) return;
-    record.machineSecrets.push_back(MachineSecretDigest(secret));
+    const std::string digest = MachineSecretDigest(secret);
+    // The secret the login came with counts beside the new one until the new one has come back:
+    // the line may drop before the new one reaches the machine. Any other it had goes.
+    if (const std::string machine = MachineOf(record, used); !machine.empty()) {
+        ForgetMachine(record, machine);
+        record.replacedSecrets[digest] = MachineSecretDigest(used);
+    }
+    record.machineSecrets.push_back(digest);
     KeepNewestMachines(record.machineSecrets);
+    std::erase_if(record.replacedSecrets, [&](const auto& entry) {
+        return std::find(record.machineSecrets.begin(), record.machineSecrets.end(), entry.first) ==
+               record.machineSecrets.end();
+    });
     SendTo(game, record.clientAddress, MachineSecret{secret});
 }
 
 void VoidMachineSecret(PlayerRecord& record, std::string_view secret) {
-    std::erase_if(record.machineSecrets, [&](const std::string& digest) { return Matches(digest, secret); });
+    if (const std::string machine = MachineOf(record, secret); !machine.empty()) ForgetMachine(record, machine);
 }
 
 }  // namespace lc

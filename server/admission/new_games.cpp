@@ -32,12 +32,25 @@ bool Younger(const World& world, int a, int b) {
     return sinceA != sinceB ? sinceA > sinceB : a > b;
 }
 
+// The lords in play that the games of the network's players hold, whatever their state: played,
+// being played or new.
+int LordsHeldBy(const World& world, const std::string& network) {
+    int held = 0;
+    for (int slot = 1; slot <= world.serverState.maxPlayers; ++slot) {
+        const int lord = LordInPlay(world, slot);
+        if (lord == 0) continue;
+        const int k = world.roster[lord].GetOwner();
+        held += world.playerTable.Contains(k) && NetworkOf(world.playerTable[k]) == network;
+    }
+    return held;
+}
+
 // The network holding the most new games not being played (the lords in play they hold), when
-// it holds at least two more than the newcomer's; none (no youngest) otherwise.
+// it holds at least two more of them than the newcomer's network holds lords of any game; none
+// (no youngest) otherwise. So a network never takes from one that holds fewer lords than it does.
 NetworkNewGames GameToGiveUp(const World& world, const std::string& newcomerNetwork) {
     const std::map<std::string, NetworkNewGames> networks = NewGamesByNetwork(world);
-    const auto own = networks.find(newcomerNetwork);
-    const int ownGames = own == networks.end() ? 0 : own->second.games;
+    const int ownGames = LordsHeldBy(world, newcomerNetwork);
     const NetworkNewGames* most = nullptr;
     for (const auto& [network, held] : networks) {
         if (most == nullptr || held.games > most->games ||

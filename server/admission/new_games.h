@@ -9,10 +9,12 @@
 // newcomer who finds no free lord is given the lord of the youngest new game not being played
 // (idle, its player connected or not, or left by him) of the network (an IPv4 /24, an IPv6 /48)
 // that holds the most such games, only when that network holds at least two more of them than
-// his own; its player, if connected, is told so and his connection closes. A new game left by
+// his own network holds lords of any game (played, being played or new); its player, if
+// connected, is told so and his connection closes. A new game left by
 // its player is given up once he has been away five minutes, or thirty when he has set a
 // password (the time a login may take); a game played stays however long its player is away
-// (until its generals desert him, by the game's own rule). One address starts at most
+// (until its generals desert him, by the game's own rule). The snapshot keeps a new game's marks
+// and each player's address, so a restart changes none of this. One address starts at most
 // newGamesPerHour new games an hour.
 #include <map>
 #include <string>
@@ -27,9 +29,10 @@ inline constexpr int kPlayedTicks = 600;
 inline constexpr int kAbandonedAfterTicks = 300;
 inline constexpr int kLoginWindowTicks = 1800;
 
-// The refusal of a new game past newGamesPerHour.
+// The refusal of a new game past newGamesPerHour, which counts by address (players behind one
+// router share theirs), not by network.
 inline constexpr const char* kTooManyNewGames =
-    "您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+    "您的网络地址新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
 // What the player of a new game given to a newcomer is told, if he is connected, before his
 // connection closes: not to take up a game he no longer has, but to start a new one.
 inline constexpr const char* kGameGivenToNewcomer =

@@ -6,18 +6,48 @@
 
 #include "core/game.h"
 #include "platform/client_address.h"
+#include "server/admission/login_waits.h"
+#include "server/admission/machine_secrets.h"
 #include "server/admission/password_hash.h"
+#include "server/player_lookup.h"
 
 namespace lc {
 namespace {
 
-// The next login whose connection still waits for it; nullopt when none does.
-std::optional<WaitingLogin> NextStillWaiting(World& world) {
+// The lanes of the logins that wait: with a secret of one of their player's machines, and
+// without.
+constexpr size_t kMachineLane = 0;
+constexpr size_t kOtherLane = 1;
+
+// The lane to take the next login from: the one whose turn it is, or the other when none waits
+// there, or when only the network that has just had its turn waits there and another waits in
+// the other: no network has two turns in a row while another's login waits.
+size_t NextLane(const ServerState& server) {
+    const TurnQueue<WaitingLogin, 2>& waiting = server.waitingLogins;
+    const size_t lane = waiting.Empty(server.nextLoginLane) ? 1 - server.nextLoginLane : server.nextLoginLane;
+    const size_t other = 1 - lane;
+    if (!waiting.Empty(other) && waiting.NextKey(lane) == server.lastLoginNetwork &&
+        waiting.NextKey(other) != server.lastLoginNetwork)
+        return other;
+    return lane;
+}
+
+// The next login whose connection still waits for it; nullopt when none does. Those passed
+// over leave unchecked.
+std::optional<WaitingLogin> NextStillWaiting(Game& game) {
+    World& world = game.world;
+    ServerState& server = world.serverState;
     for (;;) {
-        std::optional<WaitingLogin> login = world.serverState.waitingLogins.Pop();
+        const size_t lane = NextLane(server);
+        std::optional<WaitingLogin> login = server.waitingLogins.Pop(lane);
         if (!login) return login;
         const int k = login->placeholder;
-        if (world.playerTable.Contains(k) && world.playerTable[k].clientAddress == login->sender) return login;
+        if (world.playerTable.Contains(k) && world.playerTable[k].clientAddress == login->sender) {
+            server.nextLoginLane = 1 - lane;
+            server.lastLoginNetwork = NetworkGroupOf(login->sender);
+            return login;
+        }
+        LoginWaits::Arrived(game, *login).Withdrawn();
     }
 }
 
@@ -27,7 +57,10 @@ void CheckPasswords(Game& game) {
     ServerState& server = world.serverState;
     std::unique_lock lock(world.worldMutex);
     for (;;) {
-        const std::optional<WaitingLogin> login = NextStillWaiting(world);
+        // Once the server stops, what waits is dropped with the world: checked, it would hold
+        // the program's end up by a check's time for each connection that waits.
+        const std::optional<WaitingLogin> login =
+            world.workerThreads.Stopping() ? std::nullopt : NextStillWaiting(game);
         if (!login) {
             --server.passwordCheckers;
             return;
@@ -58,17 +91,35 @@ bool AwaitsPasswordCheck(const World& world, const std::string& sender) {
     return AnyAwaiting(world, [&](const WaitingLogin& login) { return login.sender == sender; });
 }
 
-bool MachineAwaitsPasswordCheck(const World& world, std::string_view secret) {
-    return AnyAwaiting(world, [&](const WaitingLogin& login) { return login.ownMachine && login.secret == secret; });
+bool MachineAwaitsPasswordCheck(const World& world, const PlayerRecord& record, std::string_view secret) {
+    const std::string machine = MachineOf(record, secret);
+    if (machine.empty()) return false;
+    return AnyAwaiting(world, [&](const WaitingLogin& login) {
+        return login.ownMachine && SameNickname(login.nicknameField, record.nickname) &&
+               MachineOf(record, login.secret) == machine;
+    });
 }
 
 void AwaitPasswordCheck(Game& game, WaitingLogin login) {
     ServerState& server = game.world.serverState;
     const std::string network = NetworkGroupOf(login.sender);
-    server.waitingLogins.Push(network, std::move(login));
+    const size_t lane = login.ownMachine ? kMachineLane : kOtherLane;
+    server.waitingLogins.Push(network, std::move(login), lane);
     if (server.passwordCheckers >= kPasswordChecksAtOnce) return;
     // Once teardown has begun no checker starts, and what waits is dropped with the world.
     if (game.world.workerThreads.Start([&game] { CheckPasswords(game); })) ++server.passwordCheckers;
+}
+
+void ForgetWaitingLogin(Game& game, const std::string& sender) {
+    // A connection has one login waiting at most.
+    std::optional<WaitingLogin> gone;
+    game.world.serverState.waitingLogins.RemoveIf([&](const WaitingLogin& login) {
+        if (login.sender != sender) return false;
+        gone = login;
+        return true;
+    });
+    // Its password never checked, it was no guess and no failed attempt.
+    if (gone) LoginWaits::Arrived(game, *gone).Withdrawn();
 }
 
 }  // namespace lc

@@ -30,5 +30,28 @@ TEST(TurnQueue, KeysTakeTurnsAndEachKeepsItsOrder) {
     EXPECT_EQ(queue, TurnQueue<std::string>{});
 }
 
+// Items in two lanes, each taken from on its own: a key that has just had its turn in one lane
+// comes after the other keys in both. Items taken out, from any lane, leave no turn behind.
+TEST(TurnQueue, LanesShareTheKeysTurns) {
+    TurnQueue<std::string, 2> queue;
+    queue.Push("a", "a1", 0);
+    queue.Push("a", "a2", 1);
+    queue.Push("b", "b1", 1);
+    EXPECT_EQ(queue.NextKey(1), "a");
+    EXPECT_EQ(queue.Pop(0), "a1");
+    EXPECT_EQ(queue.NextKey(1), "b");
+    EXPECT_EQ(queue.Pop(1), "b1");
+    EXPECT_EQ(queue.NextKey(0), "");
+    EXPECT_TRUE(queue.Empty(0));
+    EXPECT_FALSE(queue.Pop(0));
+    queue.Push("c", "c1", 1);
+    queue.Push("c", "c2", 0);
+    EXPECT_EQ(queue.RemoveIf([](const std::string& item) { return item == "a2" || item == "c2"; }), 2u);
+    EXPECT_EQ(queue.Count(), 1u);
+    EXPECT_TRUE(queue.Empty(0));
+    EXPECT_EQ(queue.Pop(1), "c1");
+    EXPECT_EQ(queue, (TurnQueue<std::string, 2>{}));
+}
+
 }  // namespace
 }  // namespace lc

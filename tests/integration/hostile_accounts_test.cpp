@@ -33,10 +33,10 @@ using testing::RunUntil;
 using testing::WireClient;
 
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
-const std::string kTooManyFailures = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+const std::string kTooManyFailures = "cc您的网络地址密码错误次数太多，请十分钟后再试！";
 const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";
 const std::string kTooManyNewGames =
-    "aa您所在的网络新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+    "aa您的网络地址新开的游戏太多了，请一小时后再来！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
 constexpr int64_t kHourMs = 60 * 60'000;
 
 // A client on a loopback address of its own (127.0.0.2, ...): another machine, as the server

@@ -25,7 +25,7 @@ using testing::WireClient;
 
 const std::string kNotFound = "cc没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。";
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
-const std::string kTooManyFailures = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+const std::string kTooManyFailures = "cc您的网络地址密码错误次数太多，请十分钟后再试！";
 const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请2秒后再试！";
 const std::string kNoPasswordElsewhere =
     "cc此昵称没有设置密码，只能在建立它的电脑上继续游戏。请回到自己的电脑上继续游戏，并设置密码！";

@@ -28,7 +28,7 @@ using testing::RunUntil;
 std::string I(int index) { return Fixed(index, 6); }
 
 const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
-const std::string kAddressWaits = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+const std::string kAddressWaits = "cc您的网络地址密码错误次数太多，请十分钟后再试！";
 const std::string kNameWaitsPrefix = "cc此昵称的密码刚刚被输错，请";
 
 // 22 machines with 8 connections each: as many as a server holds.
@@ -171,7 +171,7 @@ TEST_F(HostileStrangers, ARefusalAtAcceptIsToldAndShown) {
     ASSERT_TRUE(second.headless.window.ChooseMenu("新游戏_首次连接服务器(&N)"));
     const auto& shown = second.headless.dialogs.History();
     ASSERT_TRUE(RunUntil([&] { return !shown.empty() && shown.back().kind == ScriptedDialogs::Kind::Message; }));
-    EXPECT_EQ(shown.back().text, "您所在的网络已有太多连线，请稍后再试！");
+    EXPECT_EQ(shown.back().text, "您的网络地址已有太多连线，请稍后再试！");
     EXPECT_EQ(first->Sync(), "aa出错！");
 }
 

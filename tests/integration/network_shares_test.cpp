@@ -73,6 +73,37 @@ protected:
         return g;
     }
 
+    // Runs `pump` until the login of the placeholder's connection is in line for its password
+    // check (or answered already), then until it is answered: how many more the count `counted`
+    // came to meanwhile, the answers that went ahead of it. The time a busy machine takes to hand
+    // the login to the server is not counted.
+    template <class Pump>
+    int CountedWhileInLine(RawPeer& peer, int placeholder, Pump pump, const int& counted) {
+        const std::string address = Record(placeholder).clientAddress;
+        auto answered = [&] { return peer.HasMessage() || peer.Ended(); };
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                pump();
+                return answered() || With([&](World& w) { return AwaitsPasswordCheck(w, address); });
+            },
+            60'000));
+        const int before = counted;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                pump();
+                return answered();
+            },
+            60'000));
+        return counted - before;
+    }
+
+    // The host restarts the server: every connection ends with the old one (see Restart).
+    void RestartServer() {
+        lines_.clear();
+        hoardLines.clear();
+        Restart();
+    }
+
     std::map<int, std::unique_ptr<RawPeer>> hoardLines;
 
 private:
@@ -215,16 +246,9 @@ TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
         auto owner = Connect(MachineOf(32, round));
         const int index = Identify(*owner, 2, "DISK-ELSEWHERE");
         owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index}));
-        const int answeredBefore = answered_;
-        ASSERT_TRUE(RunUntil(
-            [&] {
-                KeepLoggingIn();
-                return owner->HasMessage() || owner->Ended();
-            },
-            60'000));
+        EXPECT_LE(CountedWhileInLine(*owner, index, [&] { KeepLoggingIn(); }, answered_), 4);
         const std::string answer = owner->Next();
         EXPECT_EQ(MessageKey(answer), "iiff") << answer;
-        EXPECT_LE(answered_ - answeredBefore, 4);
         ASSERT_TRUE(Leave(owner, IndexOf("主人")));
     }
     EXPECT_GE(answered_, 8);  // his logins kept the checks busy all along
@@ -455,6 +479,483 @@ INSTANTIATE_TEST_SUITE_P(Strangers, ClubBesideHoarders, ::testing::Combine(::tes
                          [](const ::testing::TestParamInfo<std::tuple<Hoard, Club>>& info) {
                              return std::string(std::get<0>(info.param).name) + "_" + std::get<1>(info.param).name;
                          });
+
+
+// A stranger holds seventeen lords of a twenty-player server from his network, each game with one
+// move made and its connection kept, so that none of them counts among his network's new games.
+// Players of another network who have not made a move yet, three behind one router or one alone
+// beside an idle game the stranger planted in his network before he came, hold fewer lords than
+// the stranger's network does: the stranger, asking for more, is given none of their games, and
+// they are told nothing.
+struct FewerLords {
+    const char* name;
+    int players;   // new players of network 81 (one address: behind one router), not moved yet
+    bool planted;  // the stranger planted an idle game in network 81 before they came
+};
+
+void PrintTo(const FewerLords& fewer, std::ostream* out) { *out << fewer.name; }
+
+class StrangerWithManyLords : public NetworkShares, public ::testing::WithParamInterface<FewerLords> {};
+
+TEST_P(StrangerWithManyLords, TakesNoGameFromANetworkHoldingFewer) {
+    constexpr Hoard kPlayedAndKept{"OneMoveEachAndKept", 1, false, true, true};
+    const FewerLords& fewer = GetParam();
+    for (int k = 0; k < 17; ++k) ASSERT_NE(HoardGame(kPlayedAndKept, k), 0) << k;
+    std::vector<std::unique_ptr<RawPeer>> players;
+    if (fewer.planted) {
+        players.push_back(Connect(MachineOf(81, 200)));
+        ASSERT_NE(NewGame(*players.back(), "种"), 0);
+        With([](World& w) { return w.gameClock += 1; });
+    }
+    std::vector<std::string> names;
+    for (int i = 0; i < fewer.players; ++i) {
+        players.push_back(Connect(MachineOf(81, 0)));
+        names.push_back("邻" + Dec(i));
+        ASSERT_NE(NewGame(*players.back(), names.back()), 0) << i;
+        With([](World& w) { return w.gameClock += 1; });
+    }
+    // The lords still free go to players of other networks, who play.
+    for (int net = 90; FreeLords() > 0; ++net) {
+        players.push_back(Connect(MachineOf(net, 0)));
+        const int g = NewGame(*players.back(), "别" + Dec(net));
+        ASSERT_NE(g, 0);
+        Move(*players.back(), g);
+    }
+    for (int k = 17; k < 19; ++k) {
+        std::string answer;
+        EXPECT_EQ(HoardGame(kPlayedAndKept, k, &answer), 0) << k;
+        EXPECT_EQ(answer, kNoLord);
+    }
+    for (size_t i = 0; i < players.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Inbox(*players[i]), std::vector<std::string>{});
+    }
+    for (const std::string& name : names) EXPECT_NE(LordOf(IndexOf(name)), 0) << name;
+}
+
+const FewerLords kFewerLords[] = {
+    {"ThreeNotYetMovedBehindOneRouter", 3, false},
+    {"ALonePlayerBesideAnIdleGamePlantedInHisNetwork", 1, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, StrangerWithManyLords, ::testing::ValuesIn(kFewerLords),
+                         [](const ::testing::TestParamInfo<FewerLords>& info) { return std::string(info.param.name); });
+
+
+// The host restarts a full server (as a signal ends it, and he starts it again): the hoarders'
+// games, new when it stopped, are new after it. Newcomers from three other networks are each
+// given one of them at once, the youngest first, and a new game of the hoarders' own takes none.
+class HoardAcrossARestart : public NetworkShares, public ::testing::WithParamInterface<Hoard> {};
+
+TEST_P(HoardAcrossARestart, IsGivenToNewcomersFromElsewhere) {
+    for (int k = 0; k < 20; ++k) ASSERT_NE(HoardGame(GetParam(), k), 0) << k;
+    RestartServer();
+    for (int n = 0; n < 3; ++n) {
+        SCOPED_TRACE(n);
+        auto newcomer = Connect(MachineOf(70 + n, 0));
+        std::string answer;
+        EXPECT_NE(NewGame(*newcomer, "新" + Dec(n), &answer), 0) << answer;
+        for (int k = 0; k < 20; ++k) EXPECT_EQ(IndexOf("囤" + Dec(k)) != 0, k < 19 - n) << k;
+    }
+    auto again = Connect(MachineOf(60, 0));
+    std::string refusal;
+    EXPECT_EQ(NewGame(*again, "囤又", &refusal), 0);
+    EXPECT_EQ(refusal, kNoLord);
+}
+
+INSTANTIATE_TEST_SUITE_P(Strangers, HoardAcrossARestart, ::testing::ValuesIn(kHoards),
+                         [](const ::testing::TestParamInfo<Hoard>& info) { return std::string(info.param.name); });
+
+// A full server of lone players restarts: nineteen new games from networks of their own, one of
+// them a player who drops just before, and one game played for ten minutes. A newcomer finds no
+// lord to be had at first: each network holds one game, as it did before the restart. The player
+// who dropped is back two minutes later and takes up his game. Six minutes after the restart
+// the new games whose players have stayed away are given up, and newcomers get their lords; the
+// played game stays its player's.
+TEST_F(NetworkShares, NewGamesStayNewAcrossARestart) {
+    auto played = Connect(MachineOf(39, 0));
+    const int p = NewGame(*played, "老手");
+    ASSERT_NE(p, 0);
+    Move(*played, p);
+    PassTicks(600);
+    OneGameEach(40, 18);
+    auto dropping = Connect(MachineOf(21, 0));
+    ASSERT_NE(NewGame(*dropping, "掉线"), 0);
+    ASSERT_EQ(FreeLords(), 0);
+    played.reset();
+    dropping.reset();
+    RestartServer();
+
+    auto early = Connect(MachineOf(22, 0));
+    std::string answer;
+    EXPECT_EQ(NewGame(*early, "早来", &answer), 0);
+    EXPECT_EQ(answer, kNoLord);
+    PassTicks(120);
+    auto back = Connect(MachineOf(21, 0));
+    EXPECT_EQ(MessageKey(Resume(*back, "DISK-掉线", "掉线", "")), "iiff");
+    PassTicks(240);
+    for (int n = 0; n < 3; ++n) {
+        auto newcomer = Connect(MachineOf(70 + n, 0));
+        EXPECT_NE(NewGame(*newcomer, "新" + Dec(n), &answer), 0) << n << answer;
+    }
+    EXPECT_NE(LordOf(IndexOf("掉线")), 0);
+    EXPECT_NE(LordOf(IndexOf("老手")), 0);
+    for (int net = 40; net < 58; ++net) EXPECT_EQ(IndexOf("各" + Dec(net)), 0) << net;
+}
+
+
+// The owner logs in at home and his line drops after the answer, before the new secret reaches
+// his machine, twice in a row: it still holds the secret it used. A stranger next door guesses
+// wrong at his name each time. The owner's next login, with the secret his machine holds, is let
+// in at once. Once the secret given in its place has come and been used, the old one is his
+// machine's no more.
+TEST_F(NetworkShares, ALineThatDropsBeforeTheNewSecretLeavesTheMachineItsOwn) {
+    LeftWithPassword(MachineOf(40, 0), "回家", "right1");
+    const std::string held = secrets["DISK-回家"];
+    for (int drop = 0; drop < 2; ++drop) {
+        SCOPED_TRACE(drop);
+        auto line = Connect(MachineOf(40, 0));
+        EXPECT_EQ(MessageKey(ResumeWithSecret(*line, "DISK-回家", "回家", "right1", held)), "iiff");
+        const int index = IndexOf("回家");
+        line.reset();
+        ASSERT_TRUE(RunUntil([&] { return !Online(index); }));
+        const std::string guess = ResumeWithSecret(*Connect(MachineOf(40, 10 + drop)), "DISK-S", "回家", "guess", "");
+        EXPECT_TRUE(guess == kWrongPassword || guess.starts_with(kNameWaits)) << guess;
+    }
+    auto knowsHeld = [&] {
+        const int index = IndexOf("回家");
+        return With([&](World& w) { return KnowsMachine(w.playerTable[index], held); });
+    };
+    auto home = Connect(MachineOf(40, 0));
+    EXPECT_EQ(MessageKey(Resume(*home, "DISK-回家", "回家", "right1")), "iiff");
+    ASSERT_TRUE(Leave(home, IndexOf("回家")));
+    EXPECT_TRUE(knowsHeld());
+    home = Connect(MachineOf(40, 0));
+    EXPECT_EQ(MessageKey(Resume(*home, "DISK-回家", "回家", "right1")), "iiff");
+    EXPECT_FALSE(knowsHeld());
+}
+
+
+// Strangers of sixty networks, or of a hundred and fifty, log in to their own three games with
+// the right passwords, each network once in each of two rounds (its first try at the name within ten
+// minutes goes ahead at once), without their machines' secrets or with them. The owner of another
+// game logs in from his own machine, with the secret it holds, as each round's logins wait: he is
+// checked within about two checks' time each round, behind no more of the strangers' logins than
+// those that carry a secret of theirs (a machine's secret counts on one line at a time).
+struct ManyNetworks {
+    const char* name;
+    int networks;
+    bool withSecrets;
+};
+
+void PrintTo(const ManyNetworks& many, std::ostream* out) { *out << many.name; }
+
+class SecretLane : public NetworkShares, public ::testing::WithParamInterface<ManyNetworks> {};
+
+TEST_P(SecretLane, TheOwnersMachineIsCheckedAheadOfStrangersOfManyNetworks) {
+    constexpr int kGames = 3;
+    const ManyNetworks& many = GetParam();
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        // Network n is 127.(100 + n / 100).(1 + n % 100).*, a /24 of its own.
+        for (int n = 0; n < many.networks; ++n) {
+            const std::string identity = "DISK-己" + Dec(n % kGames);
+            strangers.push_back(Connect(MachineOf(100 + n / 100, 250 * (n % 100) + round)));
+            ASSERT_TRUE(strangers.back()) << n;
+            const int index = Identify(*strangers.back(), 2, identity);
+            strangers.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(n % kGames), "pw" + Dec(n % kGames), index,
+                                                            many.withSecrets ? secrets[identity] : ""}));
+        }
+        // Every login of the round waits, is checked or has been answered.
+        auto waiting = [&] {
+            return With([](World& w) { return static_cast<int>(w.serverState.waitingLogins.Count()); });
+        };
+        int answered = 0, replied = 0;
+        auto takeAnswers = [&] {
+            for (auto& line : strangers) {
+                if (!line || !line->HasMessage()) continue;
+                answered += MessageKey(line->Next()) == "iiff";
+                ++replied;
+                line.reset();
+            }
+        };
+        ASSERT_TRUE(RunUntil([&] {
+            takeAnswers();
+            return waiting() + replied >= many.networks - 2;
+        })) << waiting() << " waiting, " << replied << " answered";
+        auto owner = Connect(MachineOf(31, 0));
+        const int index = Identify(*owner, 2, "DISK-主人");
+        owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index, secrets["DISK-主人"]}));
+        EXPECT_LE(CountedWhileInLine(*owner, index, takeAnswers, answered), 4 + (many.withSecrets ? 2 * kGames : 0));
+        EXPECT_EQ(MessageKey(owner->Next()), "iiff");
+        secrets["DISK-主人"] = TakeSecret(*owner);
+        ASSERT_TRUE(Leave(owner, IndexOf("主人")));
+        strangers.clear();
+        server.host.clock.AdvanceMs(10 * 60'000 + 1000);
+    }
+}
+
+const ManyNetworks kManyNetworks[] = {
+    {"SixtyNetworks", 60, false},
+    {"AHundredAndFiftyNetworks", 150, false},
+    {"SixtyNetworksWithTheirSecrets", 60, true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, SecretLane, ::testing::ValuesIn(kManyNetworks),
+                         [](const ::testing::TestParamInfo<ManyNetworks>& info) { return std::string(info.param.name); });
+
+// Strangers log in to a game with a password, each from an address of one network, and close
+// their connections as soon as their logins wait, while the logins of another network keep both
+// checks busy. What waits is bounded by the connections the server holds: no login of a closed
+// connection stays in line.
+TEST_F(NetworkShares, ALoginWhoseConnectionClosesLeavesTheLine) {
+    constexpr int kGames = 3;
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    // The busy network: one login to each of its games at a time, again as each is answered.
+    std::vector<std::unique_ptr<RawPeer>> busy(kGames);
+    int sent = 0;
+    auto keepBusy = [&] {
+        for (int g = 0; g < kGames; ++g) {
+            std::unique_ptr<RawPeer>& line = busy[static_cast<size_t>(g)];
+            if (line && !line->HasMessage() && !line->Ended()) continue;
+            line = Connect(MachineOf(30, 200 + sent++ % 40));
+            const int index = Identify(*line, 2, "DISK-己" + Dec(g));
+            line->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index}));
+        }
+    };
+    std::vector<std::string> closed;
+    for (int k = 0; k < 120; ++k) {
+        keepBusy();
+        auto line = Connect(MachineOf(45, k));
+        ASSERT_TRUE(line) << k;
+        const int index = Identify(*line, 2, "DISK-走" + Dec(k));
+        const std::string address = Record(index).clientAddress;
+        line->Send(WriteMessage(ResumeLogin{"主人", "guess" + Dec(k), index}));
+        ASSERT_TRUE(RunUntil([&] { return With([&](World& w) { return AwaitsPasswordCheck(w, address); }); })) << k;
+        line.reset();
+        ASSERT_TRUE(RunUntil([&] { return !Online(index); })) << k;
+        closed.push_back(address);
+        // Past the name's wait, which each guess makes longer.
+        server.host.clock.AdvanceMs(31'000);
+    }
+    const int stillWaiting = With([&](World& w) {
+        return static_cast<int>(std::count_if(closed.begin(), closed.end(), [&](const std::string& address) {
+            return AwaitsPasswordCheck(w, address);
+        }));
+    });
+    // One or two may be in check still, which runs to its end.
+    EXPECT_LE(stillWaiting, 2);
+    busy.clear();
+    auto owner = Connect(MachineOf(31, 0));
+    EXPECT_EQ(MessageKey(Resume(*owner, "DISK-主人", "主人", "right1")), "iiff");
+}
+
+// Strangers fill every connection the server holds, one from each of many networks, and log in
+// to their own games, a dozen of them with their machines' secrets, so that the owner of another
+// game, logging in from his own machine with its secret, waits for his check behind theirs.
+// A newcomer then needs room: he is given a stranger's connection, never the owner's, who is let
+// in.
+TEST_F(NetworkShares, AnOwnersLoginWithHisSecretKeepsItsConnectionWhileItWaits) {
+    constexpr int kGames = 3, kMachines = 4;
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    // Each of the strangers' games is logged in to from machines of their own, which keep their secrets.
+    std::vector<std::pair<int, std::string>> strangerSecrets;  // game, secret
+    for (int g = 0; g < kGames; ++g)
+        for (int m = 1; m < kMachines; ++m) {
+            auto line = Connect(MachineOf(32 + m, g));
+            std::string secret;
+            ASSERT_EQ(MessageKey(ResumeWithSecret(*line, "DISK-他" + Dec(m), "己" + Dec(g), "pw" + Dec(g), "", &secret)),
+                      "iiff");
+            strangerSecrets.emplace_back(g, secret);
+            ASSERT_TRUE(Leave(line, IndexOf("己" + Dec(g))));
+        }
+    // Network n is 127.(100 + n / 100).(1 + n % 100).*, a /24 of its own.
+    const int connections = Settings{}.maxConnections;
+    std::vector<std::unique_ptr<RawPeer>> strangers;
+    for (int n = 0; n < connections; ++n) {
+        strangers.push_back(Connect(MachineOf(100 + n / 100, 250 * (n % 100))));
+        ASSERT_TRUE(strangers.back()) << n;
+        const int g = n % kGames;
+        const int index = Identify(*strangers.back(), 2, "DISK-己" + Dec(g));
+        const std::string secret = n < static_cast<int>(strangerSecrets.size()) ? strangerSecrets[static_cast<size_t>(n)].second : "";
+        if (n < 60) strangers.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index, secret}));
+    }
+    auto owner = Connect(MachineOf(31, 0));
+    ASSERT_TRUE(owner);
+    const int index = Identify(*owner, 2, "DISK-主人");
+    const std::string address = Record(index).clientAddress;
+    owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index, secrets["DISK-主人"]}));
+    ASSERT_TRUE(RunUntil([&] { return With([&](World& w) { return AwaitsPasswordCheck(w, address); }); }));
+    auto newcomer = Connect(MachineOf(99, 0));
+    EXPECT_TRUE(newcomer);
+    EXPECT_EQ(MessageKey(owner->Next()), "iiff");
+}
+
+// The host stops the server (a signal, or he closes it) while strangers of sixty networks have
+// logins to their games waiting for their password checks: the server ends without checking
+// them, and those in check when it began are the last.
+TEST_F(NetworkShares, AServerThatStopsChecksNoMoreOfTheLoginsThatWait) {
+    constexpr int kGames = 3, kNetworks = 60;
+    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    std::vector<std::unique_ptr<RawPeer>> lines;
+    for (int n = 0; n < kNetworks; ++n) {
+        lines.push_back(Connect(MachineOf(100 + n, 0)));
+        ASSERT_TRUE(lines.back()) << n;
+        const int index = Identify(*lines.back(), 2, "DISK-己" + Dec(n % kGames));
+        lines.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(n % kGames), "pw" + Dec(n % kGames), index}));
+    }
+    auto waiting = [&] { return With([](World& w) { return static_cast<int>(w.serverState.waitingLogins.Count()); }); };
+    ASSERT_TRUE(RunUntil([&] { return waiting() >= kNetworks / 2; }));
+    const int before = waiting();
+    server.game.world.workerThreads.StopAndJoin();
+    EXPECT_GE(waiting(), before - 2);
+}
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+// Logins closed before their password checks, while strangers of many networks keep both checks
+// busy: the networks 127.(100 + n / 100).(1 + n % 100).*, a /24 each, log in to their own games.
+class UncheckedLogins : public NetworkShares {
+protected:
+    static constexpr int kGames = 3, kBusyNetworks = 40;
+
+    UncheckedLogins() {
+        for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    }
+
+    // Strangers' logins fill the line anew.
+    void KeepChecksBusy() {
+        busy_.clear();
+        for (int n = 0; n < kBusyNetworks; ++n) {
+            busy_.push_back(Connect(MachineOf(100 + n / 100, 250 * (n % 100))));
+            ASSERT_TRUE(busy_.back()) << n;
+            const int g = n % kGames;
+            const int index = Identify(*busy_.back(), 2, "DISK-己" + Dec(g));
+            busy_.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index}));
+        }
+    }
+    // Their connections close, and their logins with them.
+    void StopBusy() { busy_.clear(); }
+
+    bool InLine(const std::string& address) {
+        return With([&](World& w) {
+            return w.serverState.waitingLogins.Any([&](const WaitingLogin& login) { return login.sender == address; });
+        });
+    }
+
+    // A login from that address, on a connection of its own, that waits in line for its check:
+    // the connection, its placeholder in `index`. The answer is reported when it was answered at
+    // once instead.
+    std::unique_ptr<RawPeer> WaitingLoginFrom(const std::string& from, const std::string& nickname,
+                                              const std::string& password, int& index) {
+        auto line = Connect(from);
+        EXPECT_TRUE(line);
+        if (!line) return line;
+        index = Identify(*line, 2, "DISK-别处");
+        const std::string address = Record(index).clientAddress;
+        line->Send(WriteMessage(ResumeLogin{nickname, password, index}));
+        EXPECT_TRUE(RunUntil([&] { return line->HasMessage() || line->Ended() || InLine(address); }));
+        if (!InLine(address)) {
+            ADD_FAILURE() << nickname << " from " << from << " was answered before his check: " << line->Next();
+            return nullptr;
+        }
+        return line;
+    }
+
+private:
+    std::vector<std::unique_ptr<RawPeer>> busy_;
+};
+
+// How a closed login goes, and how long the owner waits before he tries again.
+struct ClosedLogins {
+    const char* name;
+    int64_t retryAfterMs;
+};
+
+void PrintTo(const ClosedLogins& closed, std::ostream* out) { *out << closed.name; }
+
+class OwnerOnASecondComputer : public UncheckedLogins, public ::testing::WithParamInterface<ClosedLogins> {};
+
+// The owner of a game with a password logs in from his second computer, which has no secret of
+// his game's, and his login waits behind strangers' for its check. Six times it is closed before
+// its check: twice by him, twice by a line that drops, twice to make room for a newcomer from his
+// network when strangers of 176 networks fill the server. None was a failed attempt nor a guess
+// at his name: his next login, with the same right password, gets in.
+TEST_P(OwnerOnASecondComputer, IsLetInAfterLoginsClosedBeforeTheirChecks) {
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    const std::string second = MachineOf(31, 5);
+    for (int round = 0; round < 6; ++round) {
+        SCOPED_TRACE(round);
+        KeepChecksBusy();
+        int index = 0;
+        auto line = WaitingLoginFrom(second, "主人", "right1", index);
+        ASSERT_TRUE(line);
+        const std::string address = Record(index).clientAddress;
+        std::vector<std::unique_ptr<RawPeer>> newcomers;
+        switch (round % 3) {
+            case 0: line.reset(); break;
+            case 1: line->Drop(); break;
+            case 2:
+                // Each of its own network; once the server is full, each closes another's
+                // connection, which has not said who it is, until one comes from his network.
+                for (int n = 0; n < Settings{}.maxConnections; ++n)
+                    newcomers.push_back(Connect(MachineOf(150 + n / 100, 250 * (n % 100))));
+                newcomers.push_back(Connect(MachineOf(31, 9)));
+                EXPECT_TRUE(newcomers.back());
+                EXPECT_NE(line->Next().find("连线已让给新来的玩家"), std::string::npos);
+                break;
+        }
+        ASSERT_TRUE(RunUntil([&] { return !Online(index); }));
+        EXPECT_FALSE(InLine(address));
+        StopBusy();
+        Live().host.clock.AdvanceMs(GetParam().retryAfterMs);
+    }
+    auto line = Connect(second);
+    EXPECT_EQ(MessageKey(Resume(*line, "DISK-别处", "主人", "right1")), "iiff");
+}
+
+const ClosedLogins kClosedLogins[] = {
+    {"TryingAgainAtOnce", 0},
+    {"TryingAgainAfterTheNamesLongestWait", 31'000},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, OwnerOnASecondComputer, ::testing::ValuesIn(kClosedLogins),
+                         [](const ::testing::TestParamInfo<ClosedLogins>& info) { return std::string(info.param.name); });
+
+// A stranger on one address guesses at five games at once: while his guesses wait, he has no
+// sixth. He closes them before their checks, which gains him nothing and costs him nothing; then
+// five guesses that are checked, each told it is wrong, and his address waits.
+TEST_F(UncheckedLogins, AStrangerWhoClosesBeforeTheChecksGainsNoGuesses) {
+    for (int g = 0; g < 6; ++g) LeftWithPassword(MachineOf(32, g), "客" + Dec(g), "right" + Dec(g));
+    const std::string stranger = MachineOf(45, 0);
+    KeepChecksBusy();
+    std::vector<std::unique_ptr<RawPeer>> waiting;
+    std::vector<int> indices(5);
+    for (int g = 0; g < 5; ++g) {
+        waiting.push_back(WaitingLoginFrom(stranger, "客" + Dec(g), "guess", indices[static_cast<size_t>(g)]));
+        ASSERT_TRUE(waiting.back()) << g;
+    }
+    auto sixth = Connect(stranger);
+    EXPECT_EQ(Resume(*sixth, "DISK-别处", "客5", "guess"), kAddressWaits);
+    waiting.clear();
+    for (const int index : indices) ASSERT_TRUE(RunUntil([&] { return !Online(index); }));
+    StopBusy();
+    for (int g = 0; g < 5; ++g) {
+        auto line = Connect(stranger);
+        EXPECT_EQ(Resume(*line, "DISK-别处", "客" + Dec(g), "guess"), kWrongPassword) << g;
+    }
+    auto last = Connect(stranger);
+    EXPECT_EQ(Resume(*last, "DISK-别处", "客5", "guess"), kAddressWaits);
+}
 
 }  // namespace
 }  // namespace lc

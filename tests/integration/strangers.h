@@ -5,6 +5,7 @@
 // unless the case says otherwise.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -16,6 +17,7 @@
 #include "platform/text.h"
 #include "server/login_server.h"
 #include "server/periodic_jobs.h"
+#include "server/server_snapshot.h"
 #include "support/raw_peer.h"
 
 namespace lc::testing {
@@ -26,7 +28,7 @@ inline std::string MachineOf(int net, int n) { return "127." + Dec(net) + "." + 
 // The server's answers that the cases read, as they come over the wire.
 inline const std::string kWrongPassword = "cc密码错误，请重新尝试连接！";
 inline const std::string kNameWaits = "cc此昵称的密码刚刚被输错，请";  // then the seconds to wait
-inline const std::string kAddressWaits = "cc您所在的网络密码错误次数太多，请十分钟后再试！";
+inline const std::string kAddressWaits = "cc您的网络地址密码错误次数太多，请十分钟后再试！";
 inline const std::string kEarlierLineOpen = "cc你上次的连接还没有断开，请十秒后再试！";
 inline const std::string kNoLord = "aa由于该战场暂时没有可以选用的主公人物，因此服务器拒绝您的连接申请。";
 
@@ -47,12 +49,26 @@ inline void ResetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 class Strangers : public ::testing::Test {
 protected:
-    explicit Strangers(int maxPlayers = 44) : server(maxPlayers) {
-        server.host.platform.settings.newGamesPerHour = Settings{}.newGamesPerHour;
-        FillVocabulary(server.game.world);
+    explicit Strangers(int maxPlayers = 44) : server(maxPlayers), maxPlayers_(maxPlayers) { Prepare(server); }
+
+    // The server the helpers speak to: `server`, or the one built again at the last Restart.
+    LoginServer& Live() { return restarted ? *restarted : server; }
+    // The host restarts the server, as a signal ends the program and he starts it again: the
+    // snapshot is saved, and a server is built anew from the files the old one left beside it.
+    // The case closes its connections first, as the program's end closes them. The helpers speak
+    // to the new server from then on.
+    void Restart() {
+        LoginServer& old = Live();
+        ASSERT_TRUE(SaveServerState(old.game));
+        auto next = std::make_unique<LoginServer>(maxPlayers_);
+        Prepare(*next);
+        for (const char* file : {"settings.ini", "serverlog.ini"})
+            std::filesystem::copy_file(old.folder / file, next->folder / file);
+        EXPECT_EQ(RestoreServerState(next->game).status, RestoreStatus::Restored);
+        restarted = std::move(next);
     }
 
-    uint16_t Port() { return server.host.server->Port(); }
+    uint16_t Port() { return Live().host.server->Port(); }
     // A connection from that address that the server has greeted; null when it was refused or
     // sent something else first (see `greeting`).
     std::unique_ptr<RawPeer> Connect(const std::string& from, int receiveBuffer = 0, std::string* greeting = nullptr) {
@@ -131,12 +147,12 @@ protected:
 
     template <class F>
     auto With(F&& f) {
-        return server.WithWorld(std::forward<F>(f));
+        return Live().WithWorld(std::forward<F>(f));
     }
-    PlayerRecord Record(int index) { return server.Record(index); }
+    PlayerRecord Record(int index) { return Live().Record(index); }
     bool Online(int index) { return !Record(index).clientAddress.empty(); }
-    GameEntity General(int id) { return server.General(id); }
-    int LordOf(int player) { return server.LordOf(player); }
+    GameEntity General(int id) { return Live().General(id); }
+    int LordOf(int player) { return Live().LordOf(player); }
     // Game clock ticks pass as the timer has them: the liveness probe (which also gives up
     // games left while still new) every 30.
     void PassTicks(int ticks) {
@@ -145,7 +161,7 @@ protected:
                 w.gameClock += 30;
                 return 0;
             });
-            ProbeClients(server.game);
+            ProbeClients(Live().game);
         }
     }
     // The player makes a move (from his corner towards the middle): he plays.
@@ -181,8 +197,18 @@ protected:
     }
 
     LoginServer server;
+    std::unique_ptr<LoginServer> restarted;
     // The secret each machine keeps, by its identity.
     std::map<std::string, std::string> secrets;
+
+private:
+    // With the limits a host gets by default.
+    static void Prepare(LoginServer& s) {
+        s.host.platform.settings.newGamesPerHour = Settings{}.newGamesPerHour;
+        FillVocabulary(s.game.world);
+    }
+
+    int maxPlayers_;
 };
 
 }  // namespace lc::testing

@@ -194,26 +194,31 @@ TEST_F(ServerSnapshot, AWorldInPlayComesBackInAFreshServer) {
 }
 
 // A player keeps the secrets of his last machines: the one given last under the key that a file
-// of one machine a player holds it in, the others beside it, oldest first. Such an older file
-// still loads, and what is no digest, or more than a player keeps, is left out.
+// of one machine a player holds it in, the others beside it, oldest first, and the secret a
+// machine used at its last login beside the one given in its place. Such an older file still
+// loads, and what is no digest, or more than a player keeps, is left out.
 TEST_F(ServerSnapshot, EachMachinesSecretComesBackAndAFileOfOneMachineEachStillLoads) {
     std::vector<std::string> digests;
     for (const char* secret : {"a", "b", "c", "d", "e", "f"}) digests.push_back(MachineSecretDigest(secret));
     auto saved = MakeServer(WithPassword());
     PlayOn(saved->world);
     saved->world.playerTable[1].machineSecrets = {digests[0], digests[1], digests[2]};
+    saved->world.playerTable[1].replacedSecrets = {{digests[1], digests[4]}, {digests[2], digests[5]}};
     saved->world.playerTable[2].machineSecrets = {digests[3]};
     ASSERT_TRUE(SaveServerState(saved->game, "ini"));
     const auto lines = SnapshotLines("serverlog.ini", kPassword);
     auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
     EXPECT_TRUE(has("s1=" + digests[2]));
+    EXPECT_TRUE(has("r1=" + digests[1] + ":" + digests[4] + "," + digests[2] + ":" + digests[5]));
     EXPECT_TRUE(has("m1=" + digests[0] + "," + digests[1]));
     EXPECT_TRUE(has("s2=" + digests[3]));
     for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("m2=")) << line;
     auto restored = MakeServer(WithPassword());
     ASSERT_EQ(RestoreServerState(restored->game).status, RestoreStatus::Restored);
     EXPECT_EQ(restored->world.playerTable[1].machineSecrets, saved->world.playerTable[1].machineSecrets);
+    EXPECT_EQ(restored->world.playerTable[1].replacedSecrets, saved->world.playerTable[1].replacedSecrets);
     EXPECT_EQ(restored->world.playerTable[2].machineSecrets, saved->world.playerTable[2].machineSecrets);
+    EXPECT_TRUE(restored->world.playerTable[2].replacedSecrets.empty());
     EXPECT_TRUE(restored->world.playerTable[3].machineSecrets.empty());
 
     WriteSnapshotLines({"[huaxia]", "time=5", "player=3",
@@ -221,13 +226,81 @@ TEST_F(ServerSnapshot, EachMachinesSecretComesBackAndAFileOfOneMachineEachStillL
                         "s1=" + digests[0], "s2=" + digests[5],
                         "m2=" + digests[0] + ",secret," + digests[1] + "," + digests[2] + "," + digests[3] + "," +
                             digests[4],
-                        "s3=SECRET"});
+                        "s3=SECRET", "r1=" + digests[0] + ":" + digests[5] + "," + digests[1] + ":" + digests[4],
+                        "r2=" + digests[2] + ":secret:" + digests[4]});
     auto older = MakeServer(WithPassword());
     ASSERT_EQ(RestoreServerState(older->game).status, RestoreStatus::Restored);
     EXPECT_EQ(older->world.playerTable[1].machineSecrets, std::vector<std::string>{digests[0]});
+    EXPECT_EQ(older->world.playerTable[1].replacedSecrets, (std::map<std::string, std::string>{{digests[0], digests[5]}}));
+    EXPECT_TRUE(older->world.playerTable[2].replacedSecrets.empty());
     EXPECT_EQ(older->world.playerTable[2].machineSecrets,
               (std::vector<std::string>{digests[2], digests[3], digests[4], digests[5]}));
     EXPECT_TRUE(older->world.playerTable[3].machineSecrets.empty());
+}
+
+// A game still new comes back new, with the clock at its lord and whether it has moved, and
+// every player with the address he was last online from: the rules that share lords by network
+// go on after a restart as before it. A game no longer new comes back played. A file written
+// before these marks still loads, every game in it a played one; marks that cannot be read are
+// left out, and a new game is never younger than the clock.
+TEST_F(ServerSnapshot, NewGamesAndThePlayersNetworksComeBackAndAnOlderFileStillLoads) {
+    auto saved = MakeServer(WithPassword());
+    PlayOn(saved->world);
+    Array1<PlayerRecord>& table = saved->world.playerTable;
+    auto mark = [&](int index, const std::string& address, bool played, int since) {
+        table[index].ipAddress = address;
+        table[index].newGame = true;
+        table[index].newGamePlayed = played;
+        table[index].newGameSince = since;
+    };
+    mark(1, "127.60.1.1", false, 123400);   // idle
+    mark(2, "2001:db8::7", true, 123000);   // moved, its ten minutes not over
+    mark(3, "127.61.1.1", true, 100);       // played
+    ASSERT_TRUE(SaveServerState(saved->game, "ini"));
+    const auto lines = SnapshotLines("serverlog.ini", kPassword);
+    auto has = [&](const std::string& line) { return std::find(lines.begin(), lines.end(), line) != lines.end(); };
+    for (const char* line : {"a1=127.60.1.1", "a2=2001:db8::7", "a3=127.61.1.1", "n1=123400,0", "n2=123000,1"})
+        EXPECT_TRUE(has(line)) << line;
+    for (const std::string& line : lines) EXPECT_FALSE(line.starts_with("n3=") || line.starts_with("a4=")) << line;
+
+    auto restored = MakeServer(WithPassword());
+    ASSERT_EQ(RestoreServerState(restored->game).status, RestoreStatus::Restored);
+    for (int index = 1; index <= 4; ++index) {
+        SCOPED_TRACE(index);
+        const PlayerRecord& was = table[index];
+        const PlayerRecord& is = restored->world.playerTable[index];
+        EXPECT_EQ(is.ipAddress, was.ipAddress);
+        EXPECT_EQ(is.newGame, index <= 2);
+        EXPECT_EQ(is.newGamePlayed, index == 2);
+        EXPECT_EQ(is.newGameSince, index <= 2 ? was.newGameSince : 0);
+    }
+
+    WriteSnapshotLines({"[huaxia]", "time=500", "player=4",
+                        "p1=" + PlayerEntry(1, "甲", 100) + PlayerEntry(2, "乙", 100) + PlayerEntry(3, "丙", 100) +
+                            PlayerEntry(4, "丁", 100),
+                        "a1=127.0.0.1\x01", "n1=12", "a2=127.9.9.9", "n2=999999,1", "n3=40,2", "n4=40,0"});
+    auto marked = MakeServer(WithPassword());
+    const RestoreResult result = RestoreServerState(marked->game);
+    ASSERT_EQ(result.status, RestoreStatus::Restored);
+    EXPECT_EQ(result.skipped, 3);
+    const Array1<PlayerRecord>& back = marked->world.playerTable;
+    EXPECT_EQ(back[1].ipAddress, "");
+    EXPECT_FALSE(back[1].newGame);
+    EXPECT_EQ(back[2].ipAddress, "127.9.9.9");
+    EXPECT_TRUE(back[2].newGame && back[2].newGamePlayed);
+    EXPECT_EQ(back[2].newGameSince, 500);
+    EXPECT_FALSE(back[3].newGame);
+    EXPECT_TRUE(back[4].newGame && !back[4].newGamePlayed);
+    EXPECT_EQ(back[4].newGameSince, 40);
+
+    WriteSnapshotLines({"[huaxia]", "time=500", "player=2", "p1=" + PlayerEntry(1, "甲", 100) + PlayerEntry(2, "乙", 100)});
+    auto older = MakeServer(WithPassword());
+    ASSERT_EQ(RestoreServerState(older->game).status, RestoreStatus::Restored);
+    for (int index = 1; index <= 2; ++index) {
+        EXPECT_EQ(older->world.playerTable[index].nickname, index == 1 ? "甲" : "乙");
+        EXPECT_FALSE(older->world.playerTable[index].newGame);
+        EXPECT_EQ(older->world.playerTable[index].ipAddress, "");
+    }
 }
 
 TEST_F(ServerSnapshot, TheBackupGoesToItsOwnFileAndAMissingOrEmptiedMainFileRestoresNothing) {

@@ -27,7 +27,9 @@ public:
             if (receiveBuffer > 0) ::setsockopt(fd, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
         });
     }
-    ~RawPeer() { ::close(fd_); }
+    ~RawPeer() {
+        if (fd_ >= 0) ::close(fd_);
+    }
     RawPeer(const RawPeer&) = delete;
     RawPeer& operator=(const RawPeer&) = delete;
 
@@ -58,6 +60,15 @@ public:
         for (std::string message = Next(); !message.empty(); message = Next())
             if (message == "aa出错！" || message == "ddname") return message;
         return {};
+    }
+
+    // The line drops: the connection ends with a reset, without the goodbye of a close.
+    void Drop() {
+        const linger abrupt{.l_onoff = 1, .l_linger = 0};
+        ::setsockopt(fd_, SOL_SOCKET, SO_LINGER, &abrupt, sizeof abrupt);
+        ::close(fd_);
+        fd_ = -1;
+        ended_ = true;
     }
 
     // True when a whole message has arrived, seen without running the test's event loop.
