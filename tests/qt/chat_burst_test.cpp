@@ -112,8 +112,10 @@ protected:
         server_->Send(client_, WriteMessage(WatchRequestNotice{12}));
         const bool answered = RunUntil([&] { return !received_.empty() || !headless_->client->IsConnected(); }, 60000);
         Settle();
-        if (!answered || received_.empty()) ADD_FAILURE() << "no answer: the server gave up waiting for the client";
-        return !received_.empty();
+        if (answered && !received_.empty()) return true;
+        ADD_FAILURE() << "no answer: the server gave up waiting for the client";
+        lost_ = true;
+        return false;
     }
 
     QString Shown() const { return static_cast<QTextEdit*>(view_->ControlWidget(Control::DisplayBox))->toPlainText(); }
@@ -125,6 +127,7 @@ protected:
     std::unique_ptr<HeadlessPlatform> headless_;
     std::unique_ptr<Game> game_;
     std::unique_ptr<MainWindowView> view_;
+    bool lost_ = false;   // the client stopped answering: nothing more can be measured
 };
 
 std::vector<std::string> ChatLines(int first, int count) {
@@ -153,7 +156,7 @@ TEST_F(ChatBurst, ALineCostsTheSameWhateverTheDisplayBoxHolds) {
             Fill(focus, kHeld);
             large = std::min(large, Burst(ChatLines(0, kBurst)));
             manyOneByOne = std::min(manyOneByOne, OneByOne(ChatLines(kBurst, kTrickle)));
-            if (HasFailure()) return;
+            if (lost_) return;
         }
         EXPECT_LT(Ratio(large, small), 2.0) << "a burst into a full box against an empty one";
         EXPECT_LT(Ratio(manyOneByOne, fewOneByOne), 2.0) << "lines one by one into a full box against an empty one";
