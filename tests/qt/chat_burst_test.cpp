@@ -170,5 +170,36 @@ TEST_F(ChatBurst, ALineCostsTheSameWhateverTheDisplayBoxHolds) {
     }
 }
 
+// A burst of chat lines, as a busy server's reach the client: a few dozen at a time, the window
+// brought up to date after each. It costs its lines, not their square: against a burst of as
+// many display texts (each replacing the box's text) that come alike in the same run, it takes a
+// steady multiple (some seven times: each line is laid out and rings), far below what a box read
+// whole for every few lines cost (fifty times and more at these sizes). Best of three, in turns.
+TEST_F(ChatBurst, ABurstOfChatCostsItsLinesNotTheirSquare) {
+    constexpr int kLines = 10000, kAtATime = 50;
+    const std::vector<std::string> chat = ChatLines(0, kLines);
+    std::vector<std::string> texts;
+    for (int i = 0; i < kLines; ++i) texts.push_back(WriteMessage(DisplayText{Chat(i)}));
+    const auto inPieces = [&](const std::vector<std::string>& messages) {
+        const auto start = Clock::now();
+        for (size_t at = 0; at < messages.size() && !lost_; at += kAtATime) {
+            for (size_t i = at; i < std::min(messages.size(), at + kAtATime); ++i) server_->Send(client_, messages[i]);
+            Answered();
+        }
+        return Clock::now() - start;
+    };
+    Clock::duration chatBurst = Clock::duration::max(), textBurst = chatBurst;
+    for (int round = 0; round < 3 && !lost_; ++round) {
+        Fill(Control::DisplayBox, 0);
+        chatBurst = std::min(chatBurst, inPieces(chat));
+        Fill(Control::DisplayBox, 0);
+        textBurst = std::min(textBurst, inPieces(texts));
+    }
+    if (lost_) return;
+    EXPECT_LT(Ratio(chatBurst, textBurst), 20.0)
+        << std::chrono::duration<double>(chatBurst).count() << " s for the chat lines against "
+        << std::chrono::duration<double>(textBurst).count() << " s for the display texts";
+}
+
 }  // namespace
 }  // namespace lc
