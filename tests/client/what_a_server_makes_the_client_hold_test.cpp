@@ -245,11 +245,12 @@ TEST(BoxesUnderAStream, AnHonestBurstArrivesWholeAndInOrderOnceTheBoxIsAnswered)
     size_t mostUnread = 0;
     headless.dialogs.WhileOpen([&](const ScriptedDialogs::Shown& shown) {
         if (shown.text != "输入上次所用的昵称：") return;
-        // The server waits on TCP until the box is answered: give it time to send what it can.
+        // Give the server time to send what it can: all of it, or as much as the client holds
+        // before TCP holds the rest back until the box is answered.
         RunUntil([&] {
             mostUnread = std::max(mostUnread, headless.client->Unread());
-            return sent.load();
-        }, 1500);
+            return mostUnread >= TcpClientControl::kMaxUnread || (sent.load() && mostUnread >= TcpClientControl::kMaxUnread / 2);
+        }, 10'000);
     });
     ASSERT_TRUE(RunUntil([&] { return headless.dialogs.Pending() == 0; }, 60'000));
     boxAnswered = true;

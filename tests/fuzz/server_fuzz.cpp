@@ -100,7 +100,6 @@ public:
     bool AwaitingFirstWord() const override { return false; }
     void Connect(const std::string&, uint16_t, int) override {}
     bool IsConnected() const override { return false; }
-    size_t Unread() const override { return 0; }
     bool Send(const std::string&) override { return false; }
     void Close() override {}
 };

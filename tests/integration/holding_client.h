@@ -62,7 +62,6 @@ public:
     bool AwaitingFirstWord() const override { return inner_->AwaitingFirstWord(); }
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
     bool IsConnected() const override { return inner_->IsConnected(); }
-    size_t Unread() const override { return inner_->Unread(); }
     bool Send(const std::string& message) override {
         const bool held = std::find(heldSentKeys_.begin(), heldSentKeys_.end(), MessageKey(message)) != heldSentKeys_.end();
         if (!held && heldSent_.empty()) return inner_->Send(message);
