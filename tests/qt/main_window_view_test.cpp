@@ -498,7 +498,9 @@ TEST_F(MainWindowViewTest, TheDisplayBoxIsShownAsATerminalThatReadsItsLines) {
 
 // What the screen reader asks of the box as a line goes in (the count, the caret, the line, word
 // and character at it and around it, the text of the line) costs what it asks about: as much in a
-// box of many lines as in a box of few. Each measure is the best of three, taken in turns.
+// box of many lines as in a box of few, give or take what finding a line among twenty times as
+// many costs (a whole text read per question cost thirty times as much). Each measure is the best
+// of three, taken in turns.
 TEST_F(MainWindowViewTest, TheScreenReadersQuestionsCostTheSameWhateverTheBoxHolds) {
     model.SetFocus(Control::DisplayBox);
     const auto fill = [&](int lines) {
@@ -512,7 +514,7 @@ TEST_F(MainWindowViewTest, TheScreenReadersQuestionsCostTheSameWhateverTheBoxHol
     const auto ask = [&] {
         const auto began = std::chrono::steady_clock::now();
         int start = 0, end = 0;
-        for (int round = 0; round < 200; ++round) {
+        for (int round = 0; round < 1000; ++round) {
             const int count = text->characterCount();
             const int last = count - 2;   // on the last line, before its line break
             EXPECT_EQ(text->cursorPosition(), count);
@@ -533,7 +535,7 @@ TEST_F(MainWindowViewTest, TheScreenReadersQuestionsCostTheSameWhateverTheBoxHol
         fill(10000);
         many = std::min(many, ask());
     }
-    EXPECT_LT(std::chrono::duration<double>(many).count(), 2.5 * std::chrono::duration<double>(few).count())
+    EXPECT_LT(std::chrono::duration<double>(many).count(), 8 * std::chrono::duration<double>(few).count())
         << std::chrono::duration<double>(many).count() << " s against " << std::chrono::duration<double>(few).count();
 }
 
