@@ -37,71 +37,100 @@ struct Loss {
     bool tournament = false;  // a tournament match was lost
 };
 
-// The score and gold of a defeat, and the rest of its narration; changes the own general as
-// the outcome says.
-Loss SettleDefeat(Game& game, WorldState& world, int outcome, int hpBefore, std::string& narration) {
-    PlayerRecord& me = world.localPlayer;
-    GameEntity& own = world.ownFighter;
-    const GameEntity& enemy = world.enemyFighter;
-    const std::string ownName = own.GetName();
-    const std::string enemyName = enemy.GetName();
-    const int voice = own.GetKindCode();
-    const int level = enemy.GetLevel();
+// What a defeat costs and brings, and the own general as he leaves the field: one taken alive
+// keeps 1 HP, a match lost takes his tournament score and leaves him 1 HP, a lord carried off
+// loses his troops and his garrison.
+Loss SufferDefeat(GameEntity& own, const WorldState& world, int outcome, int hpBefore) {
+    const int level = world.enemyFighter.GetLevel();
     Loss loss;
+    if (outcome > 0) {
+        own.SetHp(1);
+        return loss;
+    }
+    if (outcome < 0) {
+        if (own.GetEngagement() == 0) {
+            loss.score = level + 10;
+        } else {
+            loss.tournament = true;
+            own.SetScore(0);
+            own.SetHp(1);
+        }
+        return loss;
+    }
+    if (IsCarriedOff(own)) {
+        loss.gold = kCarriedOffGold;
+        CarryOff(own);
+        return loss;
+    }
+    // A hard retreat after a long duel still earns something.
+    if (world.profile.GetBattleRound() >= 5 && own.GetHp() <= hpBefore - 20) {
+        const bool task = world.localPlayer.state == 5;
+        loss.score = 2 * level + (task ? 0 : 20);
+        loss.gold = level + (task ? 0 : 10);
+    }
+    return loss;
+}
+
+// The rest of a defeat's narration, its sounds and its counts; carriedOff: a lord carried off
+// by his troops, as he was before the defeat changed him.
+void NarrateDefeat(Game& game, WorldState& world, int outcome, bool carriedOff, std::string& narration) {
+    PlayerRecord& me = world.localPlayer;
+    const GameEntity& own = world.ownFighter;
+    const std::string ownName = own.GetName();
+    const std::string enemyName = world.enemyFighter.GetName();
+    const int voice = own.GetKindCode();
 
     if (outcome > 0) {
-        if (own.GetCompanion() == enemy.GetId())
+        if (own.GetCompanion() == world.enemyFighter.GetId())
             narration += ownName + "对" + enemyName + "本就顾念旧情，此战实属无奈，打不数合，终于难以自持，滚鞍下马，拜倒在地，归顺了" +
                          enemyName + "！";
         else
             narration += ownName + "被生擒活捉，感念" + enemyName + "不杀之恩，归降了对方！";
-        own.SetHp(1);
         PlaySoundEffect(game, "surrender");
         PlaySoundEffect(game, GeneralVoice(voice, "breath"));
         me.surrenders += 1;
         me.history.Append(ownName + "投降了" + enemyName + "！");
-        return loss;
+        return;
     }
 
     if (outcome < 0) {
         if (own.GetEngagement() == 0) {
             narration += ownName + "忠勇一生，抗敌至死，阵亡杀场，可悲可叹！";
-            loss.score = level + 10;
             PlaySoundEffect(game, "death");
             me.losses += 1;
             me.history.Append(ownName + "不敌" + enemyName + "！");
         } else {
             narration += ownName + "学艺不精，不是" + enemyName + "的对手，他羞愧难当，无地自容，下了擂台，隐没在人群之中。";
-            loss.tournament = true;
-            own.SetScore(0);
             me.history.Append(ownName + "比武不敌" + enemyName + "。");
-            own.SetHp(1);
         }
-        return loss;
+        return;
     }
 
-    if (IsCarriedOff(own)) {
+    if (carriedOff) {
         narration += me.nickname + "眼见" + ownName + "翻身落马，浑身血肉模糊，于是为保全主公性命，顾不得全军辎重，所有兵士奋勇向前，全力将" +
                      ownName + "抢出战阵，狼狈不堪地回归了本队。\r\n待得" + enemyName + "发觉不对，再来追赶时，已然追赶不上。";
-        loss.gold = kCarriedOffGold;
-        CarryOff(own);
         PlaySoundEffect(game, "escape");
     } else {
         narration += me.nickname + "眼见" + ownName + "不是" + enemyName + "对手，再战也是惘然，于是立即鸣金收兵，" + ownName +
                      "听到锣声，趁着混乱之际，转身回归本队。\r\n待得" + enemyName + "发觉不对，再来追赶时，" + ownName +
                      "早已走得远了。";
-        // A hard retreat after a long duel still earns something.
-        if (world.profile.GetBattleRound() >= 5 && own.GetHp() <= hpBefore - 20) {
-            const bool task = me.state == 5;
-            loss.score = 2 * level + (task ? 0 : 20);
-            loss.gold = level + (task ? 0 : 10);
-        }
         PlaySoundEffect(game, "gong");
     }
     PlaySoundEffect(game, GeneralVoice(voice, "grunt"));
     me.escapes += 1;
     me.history.Append(ownName + "被" + enemyName + "击退！");
-    return loss;
+}
+
+// The city at stake, x*10+y, that the own general in the field is the last to hold; 0 when there
+// is none or another own general holds it too.
+int CityLostWithFighter(const WorldState& world) {
+    const PlayerRecord& me = world.localPlayer;
+    if (me.battleCityX <= 0) return 0;
+    for (int p = 1; p <= world.ownGenerals.Count(); ++p) {
+        const GameEntity& g = world.ownGenerals[p];
+        if (p != me.fighterIndex && g.GetMapX() == me.battleCityX && g.GetMapY() == me.battleCityY) return 0;
+    }
+    return me.battleCityX * 10 + me.battleCityY;
 }
 
 std::string GoldText(int change) {
@@ -126,12 +155,15 @@ void LoseDuel(Game& game, int outcome) {
         if (!world.ownGenerals.Contains(me.fighterIndex) || world.ownFighter.GetName().empty()) return;
         world.turnOutcome.ownFall.reset();
         world.turnOutcome.reported = false;
+        // What the server is told, worked out from the duel as it stands before it is settled here.
+        const DuelResultReport result = LossReport(world, outcome);
         const int hpBefore = world.ownGenerals[me.fighterIndex].GetHp();
         world.listMode = ListMode::AfterBattle;
         GameEntity& own = world.ownFighter;
         narration = "战斗失败！\r\n" + own.GetName() + "与" + world.enemyFighter.GetName() + "大战了" +
                     Dec(world.profile.GetBattleRound()) + "回合，终于败下阵来。\r\n";
-        const Loss loss = SettleDefeat(game, world, outcome, hpBefore, narration);
+        NarrateDefeat(game, world, outcome, IsCarriedOff(own), narration);
+        const Loss loss = SufferDefeat(own, world, outcome, hpBefore);
         tournament = loss.tournament;
 
         world.profile.SetScore(world.profile.GetScore() + loss.score);
@@ -151,35 +183,20 @@ void LoseDuel(Game& game, int outcome) {
         else
             world.endedDuel.reset();
 
-        int lostCity = 0;
-        int reportedHp = own.GetHp();
         if (outcome != 0 && own.GetEngagement() == 0) {
             // Surrendered or killed: he is gone, and with him a city that nobody else holds.
             world.ownGenerals.RemoveAt(me.fighterIndex);
-            if (me.battleCityX > 0) {
-                bool held = false;
-                for (const GameEntity& g : world.ownGenerals)
-                    held = held || (g.GetMapX() == me.battleCityX && g.GetMapY() == me.battleCityY);
-                if (!held) {
-                    lostCity = me.battleCityX * 10 + me.battleCityY;
-                    if (world.mapGrid.Contains(me.battleCityX) && world.mapGrid[me.battleCityX].Contains(me.battleCityY))
-                        world.mapGrid[me.battleCityX][me.battleCityY].SetOwner(0);
-                }
-            }
+            const int x = result.lostCity / 10, y = result.lostCity % 10;
+            if (result.lostCity != 0 && world.mapGrid.Contains(x) && world.mapGrid[x].Contains(y))
+                world.mapGrid[x][y].SetOwner(0);
         } else {
             own.SetMerit(own.GetMerit() + loss.score);
             world.ownGenerals[me.fighterIndex] = own.Clone();
             ResetGeneralAfterBattle(world, me.fighterIndex);
-            // The server keeps the general as the list shows him, a heal above his maximum gone.
-            reportedHp = world.ownGenerals[me.fighterIndex].GetHp();
         }
 
         gameOver = world.ownGenerals.Empty();
-        if (gameOver)
-            report = WriteMessage(GameOverReport{me.playerId, me.opponentId});
-        else
-            report = WriteMessage(DuelResultReport{me.playerId, own.GetId(), reportedHp, own.GetTroops(),
-                                                   world.profile.GetGold(), world.profile.GetScore(), lostCity});
+        report = gameOver ? WriteMessage(GameOverReport{me.playerId, me.opponentId}) : WriteMessage(result);
     }
     game.platform.client.Send(report);
     if (gameOver) {
@@ -223,16 +240,20 @@ void HandleFallenConfirmation(Game& game, std::string_view text) {
 
 bool IsCarriedOff(const GameEntity& own) { return own.GetHp() <= 0 && IsLordInPlay(own); }
 
-DuelResultReport CarriedOffReport(const WorldState& world) {
-    GameEntity lord = world.ownFighter.Clone();
-    CarryOff(lord);
-    return DuelResultReport{world.localPlayer.playerId,
-                            lord.GetId(),
-                            lord.GetHp(),
-                            lord.GetTroops(),
-                            GoldAfter(world.profile.GetGold(), kCarriedOffGold),
-                            world.profile.GetScore(),
-                            0};
+DuelResultReport LossReport(const WorldState& world, int outcome) {
+    const PlayerRecord& me = world.localPlayer;
+    GameEntity own = world.ownFighter.Clone();
+    const int hpBefore = world.ownGenerals.Contains(me.fighterIndex) ? world.ownGenerals[me.fighterIndex].GetHp() : own.GetHp();
+    const Loss loss = SufferDefeat(own, world, outcome, hpBefore);
+    const bool lost = outcome != 0 && own.GetEngagement() == 0;
+    // One who stays his is kept as his list will show him, a heal above his maximum gone.
+    return DuelResultReport{me.playerId,
+                            own.GetId(),
+                            lost ? own.GetHp() : std::min(own.GetHp(), own.GetMaxHp()),
+                            own.GetTroops(),
+                            GoldAfter(world.profile.GetGold(), loss.gold),
+                            world.profile.GetScore() + loss.score,
+                            lost ? CityLostWithFighter(world) : 0};
 }
 
 std::optional<GeneralFallen> TakeFallReport(WorldState& world) {

@@ -23,9 +23,11 @@ void HandleFallenConfirmation(Game& game, std::string_view text);
 // The own general in the field leaves it as a lord whom his troops carry off: a retreat at 0 HP
 // or less.
 bool IsCarriedOff(const GameEntity& own);
-// What LoseDuel reports of a lord carried off: 1 HP, no troops, and the gold his troops leave
-// behind lost. Hold the lock.
-DuelResultReport CarriedOffReport(const WorldState& world);
+// What LoseDuel reports to the server of the duel in the field lost with this outcome, worked
+// out before the duel is settled here: the own general as he leaves the field (a lord carried
+// off has 1 HP and no troops), the gold and score after the defeat, and the city lost with him.
+// Hold the lock.
+DuelResultReport LossReport(const WorldState& world, int outcome);
 
 // The own settled fall as it goes to the server in a player duel, marked as gone; nothing outside
 // a player duel, while the own general stays in the field, or once it has gone. Hold the lock.

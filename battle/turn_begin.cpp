@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "audio/sound_effects.h"
 #include "battle/lose_duel.h"
@@ -78,20 +77,25 @@ void ReportOwnFall(Game& game) {
         SendToServer(game, WriteMessage(*fallen));
 }
 
-void ReportFinalFall(Game& game) {
-    std::vector<std::string> reports;
+void ReportSettledOutcome(Game& game) {
+    std::optional<std::string> fallen;
+    std::string result;
     {
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
-        // A general who can still try to get away may yet leave the field otherwise.
-        if (world.ownFighter.GetStatus() == 0) return;
-        const std::optional<GeneralFallen> fallen = TakeFallReport(world);
-        if (!fallen) return;
-        reports.push_back(WriteMessage(*fallen));
-        if (fallen->outcome == 0 && IsCarriedOff(world.ownFighter)) reports.push_back(WriteMessage(CarriedOffReport(world)));
+        const TurnOutcome& settled = world.turnOutcome;
+        if (settled.ownFall) {
+            if (const std::optional<GeneralFallen> report = TakeFallReport(world)) fallen = WriteMessage(*report);
+            result = WriteMessage(LossReport(world, *settled.ownFall));
+        } else if (settled.enemyEnd) {
+            result = WriteMessage(VictoryReport(world, *settled.enemyEnd));
+        } else {
+            return;
+        }
     }
-    for (const std::string& report : reports)
-        if (!SendToServer(game, report)) return;
+    if (fallen && !SendToServer(game, *fallen)) return;
+    // Like the report at the end of the duel, its send is not checked.
+    game.platform.client.Send(result);
 }
 
 }  // namespace lc

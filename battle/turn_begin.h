@@ -16,10 +16,11 @@ void BeginNextTurn(Game& game);
 // otherwise. Nothing when the turn left him in the field. Call without the world lock.
 void ReportOwnFall(Game& game);
 
-// As soon as the turn is settled: in a player duel, a fall of the own general that nothing the
-// player does can change any more (he cannot try to get away: badly hit, fallen, carried off) goes
-// to the server at once, so that it counts whatever becomes of this client while the turn is
-// told; a lord carried off reports at once, too, what that costs him. Call without the lock.
-void ReportFinalFall(Game& game);
+// As soon as the duel's end is settled (by the turn's blows, or by the own general's getting
+// away while the turn is told), what it does to the player goes to the server: the own general's
+// fall in a player duel, and what the duel's end will report (the general as he leaves or comes
+// back, gold and score, a city lost with him), so that it counts whatever becomes of this client
+// while the turn is told. Nothing while the duel goes on. Call without the lock.
+void ReportSettledOutcome(Game& game);
 
 }  // namespace lc

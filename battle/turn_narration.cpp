@@ -89,7 +89,7 @@ void NarrateTurn(Game& game, int hpChange, int troopChange, const std::string& e
     window.SetFocus(Control::DisplayBox);
     game.platform.timer.SetPeriod(kTurnStagingPeriodMs);
     StageTurnSounds(game, 0);
-    ReportFinalFall(game);
+    ReportSettledOutcome(game);
 }
 
 }  // namespace lc

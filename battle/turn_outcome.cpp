@@ -1,6 +1,7 @@
 #include "battle/turn_outcome.h"
 
 #include "audio/sound_effects.h"
+#include "battle/turn_begin.h"
 #include "core/game.h"
 #include "roster/general_table.h"
 
@@ -67,20 +68,24 @@ void SettleTurnOutcome(WorldState& world, Random15& random) {
 
 void AttemptFlight(Game& game) {
     bool tries = false;
+    bool away = false;
     {
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
         GameEntity& own = world.ownFighter;
         TurnOutcome& outcome = world.turnOutcome;
+        // One who has lost heart in the turn goes over: that went to the server when the turn
+        // was settled, and no flight undoes it.
         if (own.GetStatus() == 0 && !outcome.reported) {
             own.SetStatus(kStatusFleeing);
             tries = true;
-            if (!outcome.enemyEnd && !outcome.peerFall && own.GetEngagement() == 0 &&
-                game.random.Range(1, 200) < own.GetSpeed())
-                outcome.ownFall = 0;
+            away = !outcome.ownFall && !outcome.enemyEnd && !outcome.peerFall && own.GetEngagement() == 0 &&
+                   game.random.Range(1, 200) < own.GetSpeed();
+            if (away) outcome.ownFall = 0;
         }
     }
     PlaySoundEffect(game, tries ? "escpre" : "ban");
+    if (away) ReportSettledOutcome(game);
 }
 
 }  // namespace lc

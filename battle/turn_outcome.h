@@ -15,9 +15,9 @@ void SettleTurnOutcome(WorldState& world, Random15& random);
 
 // Esc while the turn is told: the own general tries to get away. He does when he is quick
 // enough, unless the turn already ended the duel otherwise (the task enemy's end, the opponent's
-// report of his own general's fall) or its end went to the server; one who gets away does not
-// stay to go over. Plays "escpre", or "ban" when he cannot try (hurt, fallen, already fleeing).
-// Call without the lock.
+// report of his own general's fall, his own loss of heart); his getting away goes to the server
+// at once. Plays "escpre", or "ban" when he cannot try (hurt, fallen, already fleeing). Call
+// without the lock.
 void AttemptFlight(Game& game);
 
 }  // namespace lc

@@ -1,5 +1,7 @@
 #include "battle/win_duel.h"
 
+#include <algorithm>
+
 #include "audio/sound_effects.h"
 #include "audio/sound_slot.h"
 #include "battle/campaign_end.h"
@@ -33,6 +35,26 @@ struct Reward {
     int gold = 0;
 };
 
+// What a victory brings, and the own general as he comes back from it: a match won scores him
+// a win; one left with no strength keeps 1 HP.
+Reward Triumph(GameEntity& own, const WorldState& world, int outcome, int hpBefore) {
+    const int level = world.enemyFighter.GetLevel();
+    if (outcome < 0) {
+        if (own.GetEngagement() != 0) {
+            own.SetScore(own.GetScore() + 1);
+            return {};
+        }
+        if (world.localPlayer.state == 5) return {20 + 3 * level, 20 + 3 * level};
+        return {60 + 10 * level, 80 + 8 * level};
+    }
+    if (own.GetHp() <= 0) own.SetHp(1);
+    if (world.profile.GetBattleRound() < 5) return {};
+    // A hard duel cost the own general 10 HP or more.
+    const bool hard = own.GetHp() <= hpBefore - 10;
+    if (outcome == 0) return {5 * level + (hard ? 40 : 0), 5 * level + (hard ? 60 : 0)};
+    return {6 * level + (hard ? 50 : 0), 10 * level + (hard ? 100 : 0)};
+}
+
 // The score and gold of a victory, and its narration; changes the fighters as the outcome says.
 // tournamentScore: the general's new tournament score after a won match, else 0.
 Reward SettleVictory(Game& game, WorldState& world, int outcome, int hpBefore, std::string& narration,
@@ -42,21 +64,14 @@ Reward SettleVictory(Game& game, WorldState& world, int outcome, int hpBefore, s
     const GameEntity& enemy = world.enemyFighter;
     const std::string ownName = own.GetName();
     const std::string enemyName = enemy.GetName();
-    const int level = enemy.GetLevel();
     const int rounds = world.profile.GetBattleRound();
-    // A hard duel cost the own general 10 HP or more.
-    auto hard = [&] { return own.GetHp() <= hpBefore - 10; };
-    auto raiseToOne = [&] {
-        if (own.GetHp() <= 0) own.SetHp(1);
-    };
-    Reward reward;
+    const Reward reward = Triumph(own, world, outcome, hpBefore);
 
     if (outcome < 0) {
         // His death cry, from the side where he was heard.
         PlaySoundSlot(world.voiceBankB, enemy.GetDieSlot(), GetSoundSlotPan(world.voiceBankB, enemy.GetMoveSoundSlot()));
         if (own.GetEngagement() != 0) {
             narration = "敌人落败！\r\n" + ownName + "本领高强，当人不让，立挫" + enemyName + "，胜了一战，成为新擂主！";
-            own.SetScore(own.GetScore() + 1);
             me.history.Append(ownName + "比武完胜" + enemyName + "。");
             tournamentScore = own.GetScore();
             return reward;
@@ -66,27 +81,19 @@ Reward SettleVictory(Game& game, WorldState& world, int outcome, int hpBefore, s
             world.turnOutcome.ownActionCategory == 1 ? "被" + ownName + "斩于马下。" : std::string("死于阵前。");
         narration = "敌军大败！\r\n" + enemyName + how + "我军凯旋而归！";
         PlaySoundEffect(game, "win1");
-        if (me.state == 5)
-            reward = {20 + 3 * level, 20 + 3 * level};
-        else
-            reward = {60 + 10 * level, 80 + 8 * level};
         return reward;
     }
 
     if (outcome == 0) {
         PlaySoundEffect(game, "escok");
-        raiseToOne();
         narration = "战斗胜利！\r\n经过" + Dec(rounds) + "回合的撕杀，" + enemyName + "终于不敌" + ownName +
                     "，趁乱落荒而逃！\r\n" + ownName + "眼见追赶不上，只得兴兴而归，回归本队。";
-        if (rounds >= 5) reward = {5 * level + (hard() ? 40 : 0), 5 * level + (hard() ? 60 : 0)};
         return reward;
     }
 
     TakeCaptive(world, enemy.GetId());
     narration = CaptureNarration(own, enemy, me.nickname);
     PlaySoundEffect(game, "win2");
-    raiseToOne();
-    if (rounds >= 5) reward = {6 * level + (hard() ? 50 : 0), 10 * level + (hard() ? 100 : 0)};
     return reward;
 }
 
@@ -129,6 +136,21 @@ std::string CaptureNarration(const GameEntity& own, const GameEntity& captive, c
            "感念" + ownName + "不杀之恩，决定归降，从此以后" + captiveName + "就在" + nickname + "帐下听令了！";
 }
 
+DuelResultReport VictoryReport(const WorldState& world, int outcome) {
+    const PlayerRecord& me = world.localPlayer;
+    GameEntity own = world.ownFighter.Clone();
+    const int hpBefore = world.ownGenerals.Contains(me.fighterIndex) ? world.ownGenerals[me.fighterIndex].GetHp() : own.GetHp();
+    const Reward reward = Triumph(own, world, outcome, hpBefore);
+    // He is kept as his list will show him, a heal above his maximum gone.
+    return DuelResultReport{me.playerId,
+                            own.GetId(),
+                            std::min(own.GetHp(), own.GetMaxHp()),
+                            own.GetTroops(),
+                            world.profile.GetGold() + reward.gold,
+                            world.profile.GetScore() + reward.score,
+                            0};
+}
+
 void WinDuel(Game& game, int outcome) {
     std::string narration;
     std::string report;
@@ -140,6 +162,8 @@ void WinDuel(Game& game, int outcome) {
         if (!world.ownGenerals.Contains(me.fighterIndex) || me.opponentGeneral < 1 ||
             world.ownFighter.GetName().empty() || world.enemyFighter.GetName().empty())
             return;
+        // What the server is told, worked out from the duel as it stands before it is settled here.
+        report = WriteMessage(VictoryReport(world, outcome));
         world.listMode = ListMode::AfterBattle;
         const int hpBefore = world.ownGenerals[me.fighterIndex].GetHp();
         const Reward reward = SettleVictory(game, world, outcome, hpBefore, narration, tournamentScore);
@@ -155,10 +179,6 @@ void WinDuel(Game& game, int outcome) {
         narration += "\r\n" + me.nickname + "获得了" + Dec(reward.score) + "分，赏黄金" + Dec(reward.gold) + "两！";
         world.ownGenerals[me.fighterIndex] = own.Clone();
         ResetGeneralAfterBattle(world, me.fighterIndex);
-        // The server keeps the general as the list shows him, a heal above his maximum gone.
-        const GameEntity& back = world.ownGenerals[me.fighterIndex];
-        report = WriteMessage(DuelResultReport{me.playerId, back.GetId(), back.GetHp(), back.GetTroops(),
-                                               world.profile.GetGold(), world.profile.GetScore(), 0});
     }
     game.platform.client.Send(report);
     ShowDuelEnd(game, narration, false);
@@ -176,6 +196,7 @@ void HandleGeneralFallen(Game& game, std::string_view text) {
     const ReadResult<GeneralFallen> fallen = ReadRelayed<GeneralFallen>(text);
     if (!fallen) return;
     bool inTurn = false;
+    std::string won;
     {
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
@@ -196,10 +217,16 @@ void HandleGeneralFallen(Game& game, std::string_view text) {
             return;
         }
         if (inTurn && world.listMode == ListMode::TurnRunning && !turn.told) {
-            // Told when the turn is, as its blows are.
-            if (!turn.peerFall) turn.peerFall = fallen->outcome;
-            return;
+            // Told when the turn is, as its blows are; what the win brings counts at once, so
+            // that it stands whatever becomes of this client while the turn is told.
+            if (turn.peerFall) return;
+            turn.peerFall = fallen->outcome;
+            won = WriteMessage(VictoryReport(world, fallen->outcome));
         }
+    }
+    if (!won.empty()) {
+        game.platform.client.Send(won);
+        return;
     }
     if (inTurn)
         WinDuel(game, fallen->outcome);

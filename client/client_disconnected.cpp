@@ -23,6 +23,7 @@ constexpr int64_t kServerClosingWordsMs = 1000;
 void OnClientDisconnected(Game& game) {
     game.serverSaidWhy =
         game.serverWordsAtMs && game.platform.clock.SteadyMs() - *game.serverWordsAtMs <= kServerClosingWordsMs;
+    game.loginStep = LoginStep::None;
     PlaySoundEffect(game, "offline");
     WindowModel& window = game.platform.window;
     window.ClearItems(Control::SelectionList);

@@ -15,6 +15,7 @@
 #include "client/window_tray.h"
 #include "client/server_message_dispatcher.h"
 #include "core/game.h"
+#include "shell/show_in_display_box.h"
 
 namespace lc {
 namespace {
@@ -80,6 +81,11 @@ void ConnectClientShell(Game& game, std::function<void()> quit, std::function<vo
     };
     platform.window.events.tray = [&game](int kind) { OnWindowTrayEvent(game, kind); };
     platform.timer.OnTick([&game] { OnGameTimerTick(game); });
+    // A setting that could not be saved (a machine's secret, the snapshot's password) is told
+    // below what the box holds, once.
+    game.iniWriter.OnNotSaved([&game](const std::string& text) {
+        GuardEvent([&] { AppendToDisplayBox(game.platform.window, text, AppendedLine::CaretAtEnd); });
+    });
 }
 
 }  // namespace lc

@@ -52,6 +52,7 @@ void ConnectTo(Game& game, const std::string& address) {
     }
     const ServerTarget target = ServerTargetOf(address, game.platform.settings.port);
     ShowActionText(game, "正在连接" + ServerNamed(target) + "……");
+    game.loginStep = LoginStep::Greeting;
     game.platform.client.Connect(target.host, static_cast<uint16_t>(target.port));
 }
 
@@ -140,6 +141,7 @@ void OnConnectFailed(Game& game, const std::string& reason) {
         address = game.world.localPlayer.serverAddress;
     }
     const ServerTarget target = ServerTargetOf(address, game.platform.settings.port);
+    game.loginStep = LoginStep::None;
     SetConnectMenusEnabled(game.platform.window, true);
     RefuseWithText(game, "连接" + ServerNamed(target) + "失败：" + FailureReason(reason) +
                              "。\r\n请检查服务器地址和网络后，从文件菜单重新连接。");

@@ -25,9 +25,6 @@ bool ConnectionEnded(Game& game) { return !game.platform.client.IsConnected(); }
 }  // namespace
 
 void AnswerIdentityRequest(Game& game, std::string_view) {
-    // The greeting of this connection, once: a server that greets again would put off the end of
-    // the login's wait at will.
-    if (!game.platform.client.AwaitingFirstWord()) return;
     ClientIdentification answer;
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -37,6 +34,7 @@ void AnswerIdentityRequest(Game& game, std::string_view) {
         answer.version = world.profile.GetVersion();
         answer.identity = SentMachineIdentity(world.diskInfo);
     }
+    game.loginStep = LoginStep::Identification;
     SendAwaitingReply(game, WriteMessage(answer));
 }
 
@@ -55,6 +53,7 @@ void HandleIndexAssigned(Game& game, std::string_view text) {
         game.platform.client.ReplyArrived();
         PromptResumeLogin(game);
     } else {
+        game.loginStep = LoginStep::Registration;
         SendAwaitingReply(game, WriteMessage(NicknameRegistration{nickname}));
     }
 }
@@ -76,6 +75,7 @@ void ApplyIndexAssigned(Game& game) {
 }
 
 void AskAnotherNickname(Game& game, std::string_view) {
+    game.loginStep = LoginStep::Boxes;
     game.platform.client.ReplyArrived();
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -92,10 +92,12 @@ void AskAnotherNickname(Game& game, std::string_view) {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname = nickname;
     }
+    game.loginStep = LoginStep::Registration;
     SendAwaitingReply(game, WriteMessage(NicknameRegistration{nickname}));
 }
 
 void PromptResumeLogin(Game& game) {
+    game.loginStep = LoginStep::Boxes;
     Dialogs& dialogs = game.platform.dialogs;
     std::string saved, serverAddress;
     int playerId;
@@ -118,6 +120,7 @@ void PromptResumeLogin(Game& game) {
         if (ConnectionEnded(game)) return;
     } while (password.size() > 10);
     const std::string secret = KeptMachineSecret(game, serverAddress, nickname);
+    game.loginStep = LoginStep::ResumeLogin;
     SendAwaitingReply(game, WriteMessage(ResumeLogin{nickname, password, playerId, secret}));
     {
         std::lock_guard lock(game.world.worldMutex);

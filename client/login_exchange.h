@@ -1,15 +1,23 @@
 #pragma once
 #include <string_view>
 
-namespace lc {
+#include "core/game.h"
 
-struct Game;
+namespace lc {
 
 // How long the server may take to answer a step of the login (the identification, the nickname,
 // the returning player's password). It checks a password and may be busy with many players, so
 // this is longer than the wait for its greeting; past it the attempt fails as an unanswered
 // connection does.
 inline constexpr int kServerReplyMs = 15000;
+
+// A request of the login has gone, and the server's answer is due.
+inline bool AwaitsServerAnswer(LoginStep step) {
+    return step == LoginStep::Identification || step == LoginStep::Registration || step == LoginStep::ResumeLogin;
+}
+
+// The game has begun on this connection (a lord, or a resumed game).
+inline bool InGame(LoginStep step) { return step == LoginStep::SecretDue || step == LoginStep::Playing; }
 
 // The client's half of the login. Each handler takes the whole message text as received.
 

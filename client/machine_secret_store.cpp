@@ -38,9 +38,14 @@ bool IsSecretForm(std::string_view secret) {
 
 }  // namespace
 
+const char* const kSecretNotSaved =
+    "服务器给本机的密钥无法写入程序目录下的settings.ini（文件只读或无法写入），本次运行中照常使用，"
+    "但游戏重新启动后，服务器将认不出这台电脑；让settings.ini可以写入后，下次登录时会再保存。";
+
 void KeepMachineSecret(Game& game, std::string_view text) {
     const ReadResult<MachineSecret> given = ReadMessage<MachineSecret>(text);
     if (!given || !IsSecretForm(given->secret)) return;
+    game.loginStep = LoginStep::Playing;  // one secret to a game: a later one is a stranger's
     std::string serverAddress, nickname;
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -48,15 +53,17 @@ void KeepMachineSecret(Game& game, std::string_view text) {
         nickname = game.world.localPlayer.nickname;
     }
     if (serverAddress.empty() || nickname.empty()) return;
-    // A server may send one with every message: the window only hands it over.
-    game.iniWriter.Write(game.RunFile("settings.ini"), kSection, KeyOf(game, serverAddress, nickname), given->secret, 0600);
+    // A server may send one with every message: the window only hands it over. One that cannot
+    // be saved is still used until the program ends.
+    game.iniWriter.Write(game.RunFile("settings.ini"), kSection, KeyOf(game, serverAddress, nickname), given->secret, 0600,
+                         kSecretNotSaved);
 }
 
 std::string KeptMachineSecret(Game& game, const std::string& serverAddress, const std::string& nickname) {
     if (serverAddress.empty() || nickname.empty()) return {};
     const auto file = game.RunFile("settings.ini");
     const std::string key = KeyOf(game, serverAddress, nickname);
-    if (std::optional<std::string> waiting = game.iniWriter.Waiting(file, kSection, key)) return *waiting;
+    if (std::optional<std::string> waiting = game.iniWriter.Unwritten(file, kSection, key)) return *waiting;
     return IniRead(file, kSection, key);
 }
 

@@ -9,7 +9,11 @@ namespace lc {
 
 struct Game;
 
-// "iiss": keeps the secret for the server and nickname of this game.
+// What the player is told, once, when a secret cannot be saved in settings.ini.
+extern const char* const kSecretNotSaved;
+
+// "iiss": keeps the secret for the server and nickname of this game: the one given with the lord or
+// the resumed game, and no later one.
 void KeepMachineSecret(Game& game, std::string_view text);
 // The secret kept for that server (the address as typed, with the port setting where it names
 // no port) and nickname; empty when there is none.

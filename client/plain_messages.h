@@ -7,9 +7,12 @@ struct Game;
 
 // The server's small messages, each given the whole message text as received.
 
-// ErrorNotice "aa": the text in a message box.
+// ErrorNotice "aa": the text in a message box, and outside a game in the display box too. A
+// refusal of the login ends the attempt (see ShowDisplayText).
 void ShowErrorNotice(Game& game, std::string_view text);
-// DisplayText "cc": the text replaces the display box's text.
+// DisplayText "cc": the text replaces the display box's text. As the answer to a step of the
+// login it is a refusal: once it is shown the connection ends, whether or not the server keeps
+// it, as one the server closes does.
 void ShowDisplayText(Game& game, std::string_view text);
 // Proclamation "rr": one of the five proclamations; another number is dropped.
 void ShowProclamation(Game& game, std::string_view text);

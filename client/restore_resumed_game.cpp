@@ -26,6 +26,7 @@ std::optional<ResumeState> ReadResumeState(std::string_view text) {
 void RestoreResumedGame(Game& game, std::string_view text) {
     const std::optional<ResumeState> resumed = ReadResumeState(text);
     if (!resumed) return;
+    game.loginStep = LoginStep::SecretDue;
     game.platform.client.ReplyArrived();  // the answer to the login
     int playerId;
     std::string title;

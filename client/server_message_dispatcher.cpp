@@ -82,6 +82,27 @@ constexpr MessageRow kMessageRows[] = {
     {PeerGeneralStatusQuery::kKey, HandlePeerRelay},
 };
 
+// The words of the login, each taken only while its step is on.
+struct LoginWord {
+    std::string_view key;
+    LoginStep step;
+};
+constexpr LoginWord kLoginWords[] = {
+    {IdentityRequest::kKey, LoginStep::Greeting},
+    {IndexAssigned::kKey, LoginStep::Identification},
+    {NicknameTaken::kKey, LoginStep::Registration},
+    {LordAssigned::kKey, LoginStep::Registration},
+    {ResumeState::kKey, LoginStep::ResumeLogin},
+    // Given once, with a lord or a resumed game, for the nickname that has them.
+    {MachineSecret::kKey, LoginStep::SecretDue},
+};
+
+bool OutOfTurn(const Game& game, std::string_view key) {
+    for (const LoginWord& word : kLoginWords)
+        if (word.key == key) return word.step != game.loginStep;
+    return false;
+}
+
 }  // namespace
 
 void DispatchServerMessage(Game& game, std::string_view text) {
@@ -92,7 +113,7 @@ void DispatchServerMessage(Game& game, std::string_view text) {
         game.serverWordsAtMs = game.platform.clock.SteadyMs();
     else
         game.serverWordsAtMs.reset();
-    if (key.empty()) return;
+    if (key.empty() || OutOfTurn(game, key)) return;
     for (const MessageRow& row : kMessageRows) {
         if (row.key == key) {
             row.handle(game, text);

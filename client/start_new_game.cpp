@@ -24,6 +24,7 @@ void StartNewGame(Game& game, std::string_view text) {
         nickname = world.localPlayer.nickname;
         cellName = CellNameAt(world, lord->x, lord->y);
     }
+    game.loginStep = LoginStep::SecretDue;
     game.platform.client.ReplyArrived();  // the answer to the nickname
     WindowModel& window = game.platform.window;
     for (const char* menu : {"查看(&V)", "互动(&D)", "设置(&S)"}) window.SetMenuEnabled(menu, true);

@@ -13,6 +13,20 @@
 
 namespace lc {
 
+// Where this client's login stands on its connection. The server's answer to a step is taken only
+// while that step waits for it: the same words at another time (before, after, in a running game)
+// are a stranger's, and change nothing.
+enum class LoginStep {
+    None,            // no connection being logged in, and no game on one
+    Greeting,        // connecting: the server's greeting is due
+    Identification,  // the client has said who it is: its player index is due
+    Registration,    // a nickname has gone: a lord, or word that the nickname is taken, is due
+    Boxes,           // the player is at a box of the login: nothing is due from the server
+    ResumeLogin,     // a returning player's nickname and password have gone: his game is due
+    SecretDue,       // the game has begun on this connection: the machine's secret for it is due
+    Playing,         // the game has begun, and its secret has come
+};
+
 struct Game {
     explicit Game(Platform& platform);
     Game(const Game&) = delete;
@@ -31,6 +45,7 @@ struct Game {
     // The server closed the connection right after its own words: those say why, and the client
     // guesses nothing of its own. Decided as the connection is lost, and kept since.
     bool serverSaidWhy = false;
+    LoginStep loginStep = LoginStep::None;
     // Settings that a server may change often (the machine's secrets), kept in memory at once and
     // written to their file off the window thread.
     IniWriteBehind iniWriter;

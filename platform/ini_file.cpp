@@ -1,13 +1,14 @@
 #include "platform/ini_file.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
-#include <sys/stat.h>
-
 #include <cerrno>
-#include <mutex>
+#include <chrono>
 #include <sstream>
+#include <thread>
 #include <vector>
 
 #include "platform/text.h"
@@ -65,7 +66,55 @@ bool KeyValue(const std::string& line, std::string& key, std::string& value) {
     return !key.empty();
 }
 
+// The lock that every copy of the program takes to change a file, on a file of its own beside
+// it (the file itself is replaced by each change, so a lock on it would guard nothing). Closing
+// the descriptor lets it go, and so does a copy that ends.
+class ChangeLock {
+public:
+    explicit ChangeLock(const std::filesystem::path& file) {
+        std::filesystem::path lockFile = file;
+        lockFile += ".lock";
+        fd_ = ::open(lockFile.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0644);
+        if (fd_ < 0) return;
+        const auto deadline = std::chrono::steady_clock::now() + kIniLockWait;
+        for (;;) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+                held_ = true;
+                return;
+            }
+            if (errno != EWOULDBLOCK && errno != EINTR) return;
+            if (std::chrono::steady_clock::now() >= deadline) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+    }
+    ~ChangeLock() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    ChangeLock(const ChangeLock&) = delete;
+    ChangeLock& operator=(const ChangeLock&) = delete;
+    bool Held() const { return held_; }
+
+private:
+    int fd_ = -1;
+    bool held_ = false;
+};
+
+// A file that its owner has made read-only (root would write it all the same), or that this
+// user may not write: the player's, to be left as it is.
+bool ReadOnly(const std::filesystem::path& file) {
+    struct stat status {};
+    if (::stat(file.c_str(), &status) != 0) return false;
+    return (status.st_mode & 0222) == 0 || ::access(file.c_str(), W_OK) != 0;
+}
+
+std::function<void()>& WriteHook() {
+    static std::function<void()> hook;
+    return hook;
+}
+
 }  // namespace
+
+void SetIniWriteHook(std::function<void()> hook) { WriteHook() = std::move(hook); }
 
 std::optional<std::string> ReadExistingFile(const std::filesystem::path& file) {
     // Not blocking: a pipe in the file's place is no file to wait for.
@@ -91,17 +140,43 @@ std::optional<std::string> ReadExistingFile(const std::filesystem::path& file) {
 
 std::string ReadWholeFile(const std::filesystem::path& file) { return ReadExistingFile(file).value_or(std::string()); }
 
-bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode) {
-    std::filesystem::path temp = file;
+std::optional<std::filesystem::path> FileBehindLinks(std::filesystem::path file) {
+    for (int links = 0; links <= 40; ++links) {
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return file;
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error) return std::nullopt;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return std::nullopt;  // links that lead round in a circle
+}
+
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, unsigned mode) {
+    // The player may keep the file elsewhere behind a link: the link stays, its target changes.
+    const std::optional<std::filesystem::path> file = FileBehindLinks(path);
+    if (!file) return false;
+    struct stat old {};
+    const bool existed = ::stat(file->c_str(), &old) == 0;
+    // Only a file is replaced: never a device or a folder that stands in its place.
+    if (existed && !S_ISREG(old.st_mode)) return false;
+    std::filesystem::path temp = *file;
     temp += ".tmp";
     // A temporary file left by an earlier run would keep its own mode: it goes first.
     ::unlink(temp.c_str());
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
     if (fd < 0) return false;
+    if (existed) {
+        // The file keeps its owner, and its mode, never opened wider than mode allows. Root may
+        // give the owner back; anyone else already is the owner, or cannot.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        ::fchmod(fd, old.st_mode & static_cast<mode_t>(mode) & 07777);
+    }
     const char* data = text.data();
     size_t left = text.size();
     while (left > 0) {
         ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             ::close(fd);
             ::unlink(temp.c_str());
@@ -112,11 +187,11 @@ bool WriteFileAtomically(const std::filesystem::path& file, std::string_view tex
     }
     bool ok = ::fsync(fd) == 0;
     ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+    if (!ok || ::rename(temp.c_str(), file->c_str()) != 0) {
         ::unlink(temp.c_str());
         return false;
     }
-    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    std::filesystem::path folder = file->parent_path().empty() ? "." : file->parent_path();
     int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd >= 0) {
         ::fsync(dirFd);
@@ -164,12 +239,16 @@ IniShape ShapeOfIni(const std::string& iniText) {
 
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
               std::string_view value, unsigned mode) {
-    // Threads of this program that write one file at once would each lose the other's key.
-    static std::mutex writing;
-    std::lock_guard lock(writing);
+    const std::optional<std::filesystem::path> target = FileBehindLinks(file);
+    if (!target) return false;
+    // Another copy of the program (or another thread of this one) changing the file meanwhile
+    // would lose its change to this one, or this one to it.
+    const ChangeLock lock(*target);
+    if (!lock.Held()) return false;
     // A file that is there but cannot be read is not written: its other lines would be lost.
-    const std::optional<std::string> old = ReadExistingFile(file);
+    const std::optional<std::string> old = ReadExistingFile(*target);
     if (!old) return false;
+    if (WriteHook()) WriteHook()();
     Lines text = SplitLines(*old);
     std::vector<std::string>& lines = text.lines;
     const std::string entry = std::string(key) + "=" + std::string(value);
@@ -196,7 +275,9 @@ bool IniWrite(const std::filesystem::path& file, std::string_view section, std::
     }
     std::string out;
     for (const std::string& line : lines) out += line + text.ending;
-    return WriteFileAtomically(file, out, mode);
+    if (out == *old) return true;
+    if (ReadOnly(*target)) return false;
+    return WriteFileAtomically(*target, out, mode);
 }
 
 }  // namespace lc

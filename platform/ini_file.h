@@ -2,7 +2,9 @@
 // One key of one section of an INI file, as GBK bytes. Reading never fails: a file that cannot
 // be read, a missing section or key give the default. Writing keeps every other line as it was
 // and replaces the file in one step, so a crash never leaves half a file behind.
+#include <chrono>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,16 +30,34 @@ struct IniShape {
 };
 IniShape ShapeOfIni(const std::string& iniText);
 
+// How long a change waits for another copy of the program to finish its own.
+inline constexpr std::chrono::milliseconds kIniLockWait{2000};
+
 // Sets section/key to value, creating the file, the section or the key when missing.
+// The change is made on the file as it is at that moment, under a lock that every copy of the
+// program takes (the file "<name>.lock" beside it), so that a line another copy has just written
+// is kept; past kIniLockWait of waiting for it, the change is not made. A link is written
+// through: its target changes, the link stays.
 // Returns false when the file could not be written, and when it is there but cannot be read
-// (a folder, no permission to read it), which is then left as it is.
-// mode: the permissions of the file written (0600 for a file that holds a secret).
+// (a folder, no permission to read it) or is read-only, which is then left as it is. Setting a
+// value the file holds already writes nothing and succeeds.
+// mode: the permissions of a file made anew (0600 for a file that holds a secret); a file that
+// was there keeps its owner and its mode, narrowed to mode.
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
               std::string_view value, unsigned mode = 0644);
 
-// Writes text to file through a temporary file, fsync and rename (and fsync of the folder). The
-// file gets the permissions mode (less the umask), whatever the old file had.
+// Runs in IniWrite once it has read the file and before it writes the change back: lets a test
+// hold one writer there while another tries. Unset in the program.
+void SetIniWriteHook(std::function<void()> hook);
+
+// Writes text to file through a temporary file, fsync and rename (and fsync of the folder), all
+// in the folder of the file behind any link, which stays. A file made anew gets the permissions
+// mode (less the umask); one that was there keeps its owner and its mode, narrowed to mode.
+// Something other than a file in its place (a folder, a device) is never replaced.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode = 0644);
+// The file that path leads to once every link on the way is followed (a target that is not there
+// yet included); nullopt for links that lead round in a circle.
+std::optional<std::filesystem::path> FileBehindLinks(std::filesystem::path path);
 // The whole file, or empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& file);
 // The whole file; empty when there is none; nullopt when something is there that cannot be read

@@ -2,9 +2,13 @@
 // Keys of INI files written beside the window's work. A value that may change many times a
 // second (a server can hand out a secret with every message) is taken in memory at once and
 // reaches its file on a thread of its own: only the newest value of each key, however many
-// came while a write ran, and none that the file was last given already.
+// came while a write ran. A value that cannot reach its file (read-only, unreadable, a full disk)
+// is kept in memory for this run, tried again with the next value for that file, and the player
+// is told once.
 #include <condition_variable>
 #include <filesystem>
+#include <functional>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -12,41 +16,57 @@
 #include <thread>
 #include <vector>
 
+class QObject;
+
 namespace lc {
 
 class IniWriteBehind {
 public:
-    IniWriteBehind() = default;
+    // What it tells goes to the thread that makes it.
+    IniWriteBehind();
     IniWriteBehind(const IniWriteBehind&) = delete;
     IniWriteBehind& operator=(const IniWriteBehind&) = delete;
     // Writes what waits, then ends the thread.
     ~IniWriteBehind();
 
     // Sets section/key of file to value, as IniWrite does, soon. Never waits on the disk.
+    // notSaved: what the player is told if the value cannot reach the file.
     void Write(const std::filesystem::path& file, std::string_view section, std::string_view key,
-               std::string_view value, unsigned mode = 0644);
-    // The value handed over for that key and not yet in its file, if any.
-    std::optional<std::string> Waiting(const std::filesystem::path& file, std::string_view section,
-                                       std::string_view key) const;
+               std::string_view value, unsigned mode = 0644, std::string notSaved = {});
+    // The value handed over for that key that is not in its file, if any: still to be written,
+    // or kept in memory because it could not be.
+    std::optional<std::string> Unwritten(const std::filesystem::path& file, std::string_view section,
+                                         std::string_view key) const;
     // Returns once everything handed over so far has been written (or has failed to be).
     void Flush();
+
+    // Receives each text to tell, once, on the thread that made the writer.
+    void OnNotSaved(std::function<void(const std::string& text)> tell);
+    // Tells text as a value that could not be saved does (once); for a write made elsewhere.
+    // Any thread.
+    void TellNotSaved(const std::string& text);
 
 private:
     struct Entry {
         std::filesystem::path file;
         std::string section, key, value;
         unsigned mode = 0644;
+        std::string notSaved;
         bool SameKey(const std::filesystem::path& f, std::string_view s, std::string_view k) const {
             return file == f && section == s && key == k;
         }
     };
     void Run();
+    void TellLocked(const std::string& text);
 
     mutable std::mutex mutex_;
     std::condition_variable changed_;
     std::vector<Entry> waiting_;   // one per key, its newest value
     std::vector<Entry> writing_;   // taken by the thread, not yet in the files
-    std::vector<Entry> written_;   // what each key's file was last given
+    std::vector<Entry> notSaved_;  // values that could not be written, kept for this run
+    std::vector<std::string> told_;
+    std::function<void(const std::string&)> tell_;
+    std::unique_ptr<QObject> home_;  // on the thread that made the writer
     bool stopping_ = false;
     std::thread thread_;
 };

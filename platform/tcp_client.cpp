@@ -61,7 +61,6 @@ public:
     }
 
     void ReplyArrived() override {
-        firstWordTaken_ = true;
         awaitingReply_ = false;
         if (!awaitingAnswer_) return;
         awaitingAnswer_ = false;
@@ -74,7 +73,6 @@ public:
         Close();
         inbox_ = std::make_shared<TcpInbox>();
         connecting_ = true;
-        firstWordTaken_ = false;
         connectTimer_.start(timeoutMs);
         socket_.connectToHost(QString::fromStdString(host), port);
     }
@@ -83,7 +81,6 @@ public:
     size_t Unread() const override {
         return static_cast<size_t>(socket_.bytesAvailable()) + (inbox_ ? inbox_->Held() : 0);
     }
-    bool AwaitingFirstWord() const override { return connected_ && !firstWordTaken_; }
 
     bool Send(const std::string& message) override {
         if (!connected_ || !FrameSplitter::CanFrame(message)) return false;
@@ -154,7 +151,6 @@ private:
     // yet taken; connectTimer_ counts its time.
     bool awaitingAnswer_ = false;
     bool awaitingReply_ = false;
-    bool firstWordTaken_ = false;
     int answerTimeoutMs_ = 0;
     int replyTimeoutMs_ = 0;
 };

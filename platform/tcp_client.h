@@ -39,9 +39,6 @@ public:
     virtual void ReplyArrived() = 0;
     // A request waits for its answer (AwaitReply, and no ReplyArrived since).
     virtual bool AwaitingReply() const = 0;
-    // Connected, and the server's first word not yet taken (neither AwaitReply nor ReplyArrived
-    // since the connection was made).
-    virtual bool AwaitingFirstWord() const = 0;
     // Starts connecting; ends in connected or connectFailed (also after timeoutMs).
     virtual void Connect(const std::string& host, uint16_t port, int timeoutMs = 5000) = 0;
     virtual bool IsConnected() const = 0;

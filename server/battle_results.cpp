@@ -151,15 +151,23 @@ std::optional<int> RecordBattleRound(Game& game, std::string_view body, int send
 
 void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer) {
     World& world = game.world;
-    if (!AreOpponents(world, sender, peer)) return;
+    const bool facing = AreOpponents(world, sender, peer);
+    if (!facing && !DuelEndedByPeer(world, sender, peer)) return;
     const ReadResult<BattleWithdrawal> withdrawal = ReadBody<BattleWithdrawal>(body, sender);
     if (!withdrawal) return;
     PlayerRecord& loser = world.playerTable[sender];
-    PlayerRecord& winner = world.playerTable[peer];
     // The battle is over whatever he claims; a gold that could not be his is not stored.
     if (withdrawal->gold >= 0 && withdrawal->gold <= kMaxAmount) loser.gold = withdrawal->gold;
+    loser.battles += 1;
+    if (!facing) {
+        // He gave up as his opponent went: the battle had ended already, but what giving it up
+        // cost him on his screen stands.
+        loser.duelEndedBy = 0;
+        return;
+    }
+    PlayerRecord& winner = world.playerTable[peer];
+    winner.battles += 1;
     for (PlayerRecord* record : {&loser, &winner}) {
-        record->battles += 1;
         record->state = 0;
         record->opponentId = 0;
         record->opponentGeneral = 0;
@@ -168,6 +176,22 @@ void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer)
     // its way, still counts.
     winner.duelEndedBy = sender;
     AppendNews(world, winner.nickname + "打败了" + loser.nickname + "！");
+}
+
+void EndDuelWithPlayerGone(Game& game, int gone) {
+    World& world = game.world;
+    if (!IsPlayerIndex(world, gone)) return;
+    const int o = world.playerTable[gone].opponentId;
+    if (!IsPlayerIndex(world, o) || o == gone) return;
+    PlayerRecord& other = world.playerTable[o];
+    if (other.state != 1 || other.opponentId != gone) return;
+    other.state = 0;
+    other.opponentId = 0;
+    other.opponentGeneral = 0;
+    // His general may be falling in the last turn as the other goes: that fall, on its way,
+    // still counts.
+    other.duelEndedBy = gone;
+    SendTo(game, other.clientAddress, OpponentGone{});
 }
 
 }  // namespace lc

@@ -32,8 +32,15 @@ std::optional<int> RecordableOutcome(const World& world, std::string_view body, 
 // other since: a fall of the sender's general in that duel's last turn, reported afterwards,
 // still counts, once. The caller holds the world lock.
 bool DuelEndedByPeer(const World& world, int sender, int peer);
-// The withdrawing sender keeps the gold he reports; the duel of both ends.
+// The withdrawing sender keeps the gold he reports; the duel of both ends. One who gives up a
+// duel that his opponent had just ended (DuelEndedByPeer) keeps the gold he reports too: that is
+// what his screen shows.
 void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer);
+// The player `gone` has left the game: an opponent still in a duel or match with him is out of
+// it, as the leaver is, and is told so (OpponentGone), so that neither his screen nor the server
+// keeps him waiting in a battle that nobody fights; a fall of his general in its last turn,
+// reported afterwards, still counts. The caller holds the world lock.
+void EndDuelWithPlayerGone(Game& game, int gone);
 
 // The one rule of a death in battle, wherever the server learns of it. The general leaves his
 // owner and any city and his death is counted; while twice his deaths stay below his rank he

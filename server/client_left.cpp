@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "core/game.h"
+#include "server/battle_results.h"
 #include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -59,6 +60,7 @@ void PlayerLeft(Game& game, int k) {
         const int penalty = LeavePenalty(world, record);
         record.gold -= std::min(penalty, record.gold);
     }
+    EndDuelWithPlayerGone(game, k);
     record.state = 0;
     WithdrawChallengesOf(world, k);
     if (!record.nickname.empty()) AppendNews(world, record.nickname + "离开了战场。");

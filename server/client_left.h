@@ -1,6 +1,7 @@
 #pragma once
 // A connection of the server ended, whoever closed it: its player goes offline, pays for a
-// battle left half-way, and frees the beast he was hunting.
+// battle left half-way, ends the duel of the opponent he leaves behind (who is told), and frees
+// the beast he was hunting.
 #include <string>
 
 namespace lc {

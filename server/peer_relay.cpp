@@ -145,7 +145,15 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     std::lock_guard lock(world.worldMutex);
     if (!IsSendersIndex(world, s, sender) || !IsPlayerIndex(world, p)) return;
     PlayerRecord& peer = world.playerTable[p];
-    const bool fall = MessageKey(message) == GeneralFallen::kKey && message.size() >= 14;
+    const std::string key = MessageKey(message);
+    const bool fall = key == GeneralFallen::kKey && message.size() >= 14;
+    const bool withdrawal = key == BattleWithdrawal::kKey && message.size() >= 14;
+    if (withdrawal && DuelEndedByPeer(world, s, p)) {
+        // Given up as the opponent ended the duel: what it cost him stands as sent.
+        NotePlayed(world, s);
+        RecordBattleDefeat(game, message.substr(14), s, p);
+        return;
+    }
     if (fall && DuelEndedByPeer(world, s, p)) {
         // A fall that went out as the opponent ended the duel stands as sent: counted and
         // confirmed. The duel is over: only a general taken alive is passed on, to the opponent
@@ -158,10 +166,13 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     if (peer.clientAddress.empty()) {
         NotePlayed(world, s);
         // A fall sent as the opponent left stands as sent: the client settles that duel as
-        // lost, and so does the server, under the one rule of a death in battle. Any other word
-        // to him ends the duel, and a fall of its last turn that comes after still counts.
+        // lost, and so does the server, under the one rule of a death in battle; so does what
+        // giving the battle up cost. Any other word to him ends the duel, and a fall of its last
+        // turn that comes after still counts.
         if (fall)
             RecordBattleRound(game, message.substr(14), s, p);
+        else if (withdrawal)
+            RecordBattleDefeat(game, message.substr(14), s, p);
         else if (world.playerTable[s].opponentId == p)
             world.playerTable[s].duelEndedBy = p;
         EndBattle(world.playerTable[s]);

@@ -516,8 +516,15 @@ std::string SnapshotPassword(Game& game, bool create) {
     std::string stored = LoadSettings(settingsFile).snapshotPassword;
     if (stored.empty() && create) {
         stored = RandomPassword(kSnapshotPasswordLength);
-        if (stored.size() != kSnapshotPasswordLength || !SaveSetting(settingsFile, "snapshotPassword", stored))
+        if (stored.size() != kSnapshotPasswordLength) return {};
+        // A snapshot under a password that is kept nowhere could never be read again: none is
+        // written, and the host hears why (once); the next save tries again.
+        if (!SaveSetting(settingsFile, "snapshotPassword", stored)) {
+            game.iniWriter.TellNotSaved(
+                "服务器存档的密码无法写入程序目录下的settings.ini（文件只读或无法写入），战场无法存档；"
+                "让settings.ini可以写入后，下次存档时会再试。");
             return {};
+        }
     }
     password = stored;
     return password;

@@ -159,7 +159,8 @@ void TellAddresses(Game& game, const std::string& externalAddress, const std::st
     // The operator learns that his saved world was kept aside, and whether the backup stood in.
     window.SetText(Control::DisplayBox,
                    copied + "\r\n您的服务器内网地址（用于局域网内部连机游戏）是：\r\n" + localAddress +
-                       "\r\n您可以按ESC键将服务器最小化至托盘，如果本机要连接该服务器，请另开一次游戏程序。\r\n您也可以按TAB键切换到服务器通告列表。" +
+                       "\r\n您可以按ESC键将服务器窗口最小化（按Alt+Tab可以切换回来；桌面有通知区域时，那里还会出现本游戏的图标，"
+                       "点击它也能让窗口回来），如果本机要连接该服务器，请另开一次游戏程序。\r\n您也可以按TAB键切换到服务器通告列表。" +
                        (restoreNotice.empty() ? "" : "\r\n" + restoreNotice));
     window.SetFocus(Control::DisplayBox);
     if (lookup) OpenLookupSite(game, NoBrowserLine::BelowTheText);

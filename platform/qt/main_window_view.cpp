@@ -41,6 +41,17 @@ enum WindowAspect : unsigned {
     kCaption = 1, kIcon = 2, kWindowVisible = 4, kTray = 8, kFocus = 16, kDestroyed = 32
 };
 
+// text without the lines that said holds.
+QString WithoutLinesOf(const QString& text, const QString& said) {
+    QStringList saidLines;
+    for (const QString& line : said.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) saidLines << line.trimmed();
+    QStringList kept;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        if (!saidLines.contains(line.trimmed())) kept << line;
+    return kept.join(QLatin1Char('\n'));
+}
+
 unsigned ControlBit(WindowChange::Aspect aspect) {
     switch (aspect) {
         case WindowChange::Aspect::Text: return kText | kCaret;
@@ -436,7 +447,12 @@ void MainWindowView::SyncDisplayText() {
     shown_ = end;
     shownDroppedBreaks_ = box.droppedBreaks;
     model_.UserMovedCaret(Control::DisplayBox, static_cast<int>(box.text.size()));
-    if (ReaderInDisplayBox()) heard_ = end;
+    if (ReaderInDisplayBox()) {
+        // Heard in the box itself: the status line, which a screen reader reads on demand, says
+        // the latest too, without a word of its own.
+        if (heard_ != end) notices_->Restate(NewsOf(end));
+        heard_ = end;
+    }
     mirroring_ = wasMirroring;
 }
 
@@ -468,7 +484,9 @@ bool MainWindowView::HoldForReader() {
 }
 
 void MainWindowView::CloseAnsweredDialog() {
-    if (dialogsOpen_ == 0 && closeDialog_) std::exchange(closeDialog_, nullptr)();
+    if (dialogsOpen_ > 0 || !closeDialog_) return;
+    boxSaid_.clear();
+    std::exchange(closeDialog_, nullptr)();
 }
 
 bool MainWindowView::HoldForDialog() {
@@ -481,7 +499,7 @@ bool MainWindowView::BackFromDialog() const { return closeDialog_ && dialogsOpen
 
 void MainWindowView::DialogOpening() { ++dialogsOpen_; }
 
-void MainWindowView::DialogAnswered(std::function<void()> close) {
+void MainWindowView::DialogAnswered(std::function<void()> close, const QString& said) {
     dialogsOpen_ = std::max(0, dialogsOpen_ - 1);
     // One that stood before goes with this one (the boxes replace each other).
     if (closeDialog_) std::exchange(closeDialog_, nullptr)();
@@ -492,6 +510,7 @@ void MainWindowView::DialogAnswered(std::function<void()> close) {
         return;
     }
     closeDialog_ = std::move(close);
+    boxSaid_ = said;
     // The game acts on the answer first: the next mirror, with what it brings, closes the box.
     ReleaseHeldText();
     MirrorSoon();
@@ -513,11 +532,19 @@ void MainWindowView::ReleaseHeldText() {
 void MainWindowView::TellUnheard(const TextMark& upTo, bool anew) {
     // With no window active (another program's) it is heard once the box or a list has the focus.
     if (!isActiveWindow() && !BackFromDialog()) return;
-    if (!anew && Extends(heard_, upTo))
-        notices_->Tell(ModelText(heard_, upTo));
-    else
-        notices_->Tell(upTo == ModelEnd() ? ToQt(model_.Text(Control::DisplayBox)) : displayBox_->Text());
+    const QString news = NewsOf(upTo, anew);
     heard_ = upTo;
+    // The lines the answered box said were heard in it: told again, they would be heard twice.
+    const QString untold = BackFromDialog() ? WithoutLinesOf(news, boxSaid_) : news;
+    if (untold.trimmed().isEmpty())
+        notices_->Restate(news);
+    else
+        notices_->Tell(untold);
+}
+
+QString MainWindowView::NewsOf(const TextMark& upTo, bool anew) const {
+    if (!anew && Extends(heard_, upTo)) return ModelText(heard_, upTo);
+    return upTo == ModelEnd() ? ToQt(model_.Text(Control::DisplayBox)) : displayBox_->Text();
 }
 
 bool MainWindowView::ReaderInDisplayBox() const {

@@ -47,7 +47,7 @@ public:
     // notice while the answered box still stands, and the box goes once the window has shown
     // it: the reader hears it before it names the window that the box gives back.
     void DialogOpening() override;
-    void DialogAnswered(std::function<void()> close) override;
+    void DialogAnswered(std::function<void()> close, const QString& said) override;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +95,9 @@ private:
     // model's, or what the display box shows) while the keyboard is elsewhere than the display
     // box; anew: all of it, a new message.
     void TellUnheard(const TextMark& upTo, bool anew);
+    // What the text up to upTo adds to what the screen reader was told of the display box (all
+    // of it, when it does not add lines below, or anew).
+    QString NewsOf(const TextMark& upTo, bool anew = false) const;
     // Whether the model's new display text waits for the screen reader (see DisplayBoxEdit::Unread).
     bool HoldForReader();
     // Whether it waits for an open box.
@@ -132,6 +135,7 @@ private:
     bool displayTextHeld_ = false;
     int dialogsOpen_ = 0;
     std::function<void()> closeDialog_;   // closes the answered box that still stands
+    QString boxSaid_;   // what that box said
     bool readerReads_ = false;   // the screen reader has read a message that went in unread
     QTimer readerWait_;
     TextMark shown_;                     // the end of what the display box shows

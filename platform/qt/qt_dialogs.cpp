@@ -102,15 +102,17 @@ void QtDialogs::Wait(QWidget& box) {
     answerable.WaitForAnswer();
 }
 
-void QtDialogs::Dismiss(QWidget* box) {
+void QtDialogs::Dismiss(QWidget* box, const QString& said) {
     answered_ = box;
     if (!watch_) {
         CloseBox(box);
         return;
     }
-    watch_->DialogAnswered([box = QPointer<QWidget>(box)] {
-        if (box) CloseBox(box);
-    });
+    watch_->DialogAnswered(
+        [box = QPointer<QWidget>(box)] {
+            if (box) CloseBox(box);
+        },
+        said);
 }
 
 DialogButton QtDialogs::RunBox(const std::string& text, const std::string& caption,
@@ -130,7 +132,7 @@ DialogButton QtDialogs::RunBox(const std::string& text, const std::string& capti
     QAbstractButton* clicked = box->clickedButton();
     for (const ButtonRow& row : kButtons)
         if (clicked && clicked == box->button(row.standard)) chosen = row.button;
-    Dismiss(box);
+    Dismiss(box, box->text());
     return chosen;
 }
 
@@ -168,7 +170,7 @@ std::optional<std::string> QtDialogs::AskText(const std::string& prompt, const s
     std::erase_if(textBoxes_, [&](const QPointer<QDialog>& box) { return box == dialog || box.isNull(); });
     std::optional<std::string> typed;
     if (dialog->result() == QDialog::Accepted) typed = FromQt(dialog->textValue());
-    Dismiss(dialog);
+    Dismiss(dialog, dialog->labelText());
     return typed;
 }
 

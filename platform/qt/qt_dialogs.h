@@ -20,9 +20,10 @@ public:
     virtual ~DialogWatch() = default;
     // A box opens.
     virtual void DialogOpening() = 0;
-    // The box has been answered. It stays up, the window behind it still blocked, until close
-    // is called (once, or more: the later calls do nothing).
-    virtual void DialogAnswered(std::function<void()> close) = 0;
+    // The box, which said said (its message or its prompt), has been answered. It stays up, the
+    // window behind it still blocked, until close is called (once, or more: the later calls do
+    // nothing).
+    virtual void DialogAnswered(std::function<void()> close, const QString& said) = 0;
 };
 
 class QtDialogs : public Dialogs {
@@ -46,8 +47,8 @@ private:
                         DialogButton defaultButton, DialogButton escape);
     // Shows the box modally until it is answered; its answer is read before Dismiss.
     void Wait(QWidget& box);
-    // Hands the answered box to the watch to close.
-    void Dismiss(QWidget* box);
+    // Hands the answered box, which said said, to the watch to close.
+    void Dismiss(QWidget* box, const QString& said);
 
     QPointer<QWidget> parent_;
     DialogWatch* watch_;

@@ -4,6 +4,8 @@
 #include <QLabel>
 #include <QStatusBar>
 
+#include <utility>
+
 namespace lc {
 namespace {
 
@@ -26,6 +28,14 @@ public:
     }
 };
 
+// text's lines on one line; empty when it has none.
+QString OneLine(const QString& text) {
+    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (QString& line : lines) line = line.trimmed();
+    lines.removeAll(QString());
+    return lines.join(QStringLiteral("  "));
+}
+
 QAccessibleInterface* NoticeFactory(const QString&, QObject* object) {
     if (auto* label = dynamic_cast<NoticeLabel*>(object)) return new NoticeAccessible(label);
     return nullptr;
@@ -38,19 +48,31 @@ ScreenReaderNotices::ScreenReaderNotices(QStatusBar* bar) : bar_(bar) {
     QAccessible::installFactory(NoticeFactory);
 }
 
-void ScreenReaderNotices::Tell(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (QString& line : lines) line = line.trimmed();
-    lines.removeAll(QString());
-    if (lines.isEmpty()) return;
+void ScreenReaderNotices::Restate(const QString& text) {
+    const QString line = OneLine(text);
+    if (line.isEmpty()) return;
+    if (!line_) line_ = new QLabel;
+    line_->setText(line);
+    if (lineShown_) return;
+    // A notice keeps its own text, for a screen reader that has not come to it yet.
     if (!notices_.empty()) bar_->removeWidget(notices_.back());
+    bar_->addWidget(line_, 1);
+    line_->show();
+    lineShown_ = true;
+}
+
+void ScreenReaderNotices::Tell(const QString& text) {
+    const QString line = OneLine(text);
+    if (line.isEmpty()) return;
+    if (!notices_.empty()) bar_->removeWidget(notices_.back());
+    if (std::exchange(lineShown_, false)) bar_->removeWidget(line_);
     if (notices_.size() == kKeptNotices) {
         delete notices_.front();
         notices_.pop_front();
     }
     // Made whole before anything asks for its accessible interface, which then is a notice's.
     auto* notice = new NoticeLabel;
-    notice->setText(lines.join(QStringLiteral("  ")));
+    notice->setText(line);
     notices_.push_back(notice);
     // Coming into view is what the screen reader speaks.
     bar_->addWidget(notice, 1);

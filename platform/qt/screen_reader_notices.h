@@ -22,10 +22,16 @@ public:
 
     // Shows text (its lines on one line) in place of the last notice.
     void Tell(const QString& text);
+    // Shows text (its lines on one line) in place of the last notice as a plain line, not a
+    // notice: the status line says the latest, and the screen reader, which has heard it
+    // elsewhere, is not told it again.
+    void Restate(const QString& text);
 
 private:
     QStatusBar* bar_;
     std::deque<QLabel*> notices_;   // the newest last; the bar owns them
+    QLabel* line_ = nullptr;        // the plain line of Restate, made at its first
+    bool lineShown_ = false;        // in the bar in place of the last notice
 };
 
 }  // namespace lc

@@ -228,8 +228,10 @@ TEST_F(TaskOffice, ARewardIsPaidOnceWithItsReport) {
         EXPECT_EQ(W().currentTask.GetStatus(), 1);
         EXPECT_EQ(CountSound("offline"), 1);
     }
+    game->loginStep = LoginStep::Greeting;  // as a connect command leaves it
     headless->client->Connect("127.0.0.1", server.Port());
     ASSERT_TRUE(RunUntil([&] { return !server.received.empty(); }));
+    game->loginStep = LoginStep::Playing;
     server.received.clear();
     Open();
     Choose(5);

@@ -47,8 +47,10 @@ protected:
         world.profile.SetGold(500);
         // Keys reach the actions through the client shell's own key tables.
         ConnectClientShell(game, {});
+        game.loginStep = LoginStep::Greeting;  // as a connect command leaves it
         host.client->Connect("127.0.0.1", server.Port());
         ASSERT_TRUE(RunUntil([&] { return !server.received.empty(); }));  // the answer to the greeting
+        game.loginStep = LoginStep::Playing;
         server.received.clear();
     }
 

@@ -26,11 +26,13 @@ protected:
     // Player 7, 张三, at 成都 (1, 3) with 500 gold, nothing else.
     void SetUp() override {
         StartClient(server.Port());
+        game->loginStep = LoginStep::Greeting;  // as a connect command leaves it
         headless->client->Connect("127.0.0.1", server.Port());
         ASSERT_FALSE(server.WaitForMessage(1).empty());  // the answer to the greeting
         server.received.clear();
         W().localPlayer.playerId = kPlayer;
         W().localPlayer.nickname = "张三";
+        game->loginStep = LoginStep::Playing;
         W().profile.SetGold(500);
         StandAt(1, 3);
     }

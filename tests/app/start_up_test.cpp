@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <csignal>
 #include <filesystem>
@@ -197,6 +198,40 @@ TEST_F(Quit, RefusedWhileAGeneralFightsAndAllowedAfterTheBattle) {
     EXPECT_EQ(headless->timer.Period(), 0);
     EXPECT_EQ(ReadWholeFile(folder / "config.ini"),
               "[huaxia]\r\nserver=1.2.3.4\r\n; keep\r\nname=子龙\r\nmusicstop=真\r\nchatok=假\r\n");
+}
+
+// The player's files as he keeps them: config.ini behind a link takes the quit's choices in the
+// file it leads to, a read-only one is left as it is, and so is the link to the server's
+// snapshot, which the save writes through.
+TEST_F(Quit, WritesThroughLinksAndLeavesAReadOnlyConfigAsItIs) {
+    std::filesystem::create_directory(folder / "kept");
+    std::ofstream(folder / "kept" / "config.ini", std::ios::binary) << "[huaxia]\r\nserver=1.2.3.4\r\n";
+    std::filesystem::create_symlink("kept/config.ini", folder / "config.ini");
+    std::ofstream(folder / "kept" / "serverlog.ini", std::ios::binary) << "";
+    std::filesystem::create_symlink(folder / "kept" / "serverlog.ini", folder / "serverlog.ini");
+    Game& g = Start();
+    g.world.localPlayer.nickname = "子龙";
+    g.world.serverState.hostName = "host";
+    headless->platform.settings.snapshotPassword = "Q7w2Er9T";
+    OnMenuQuit(g);
+    EXPECT_TRUE(headless->window.Destroyed());
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "config.ini"));
+    EXPECT_EQ(IniRead(folder / "kept" / "config.ini", "huaxia", "name"), "子龙");
+    EXPECT_EQ(IniRead(folder / "kept" / "config.ini", "huaxia", "server"), "1.2.3.4");
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "serverlog.ini"));
+    EXPECT_GT(std::filesystem::file_size(folder / "kept" / "serverlog.ini"), 0u);
+
+    std::filesystem::remove(folder / "config.ini");
+    const std::string readOnly = "[huaxia]\r\nname=孔明\r\n";
+    std::ofstream(folder / "config.ini", std::ios::binary) << readOnly;
+    ::chmod((folder / "config.ini").c_str(), 0444);
+    Game& again = Start();
+    again.world.localPlayer.nickname = "子龙";
+    OnMenuQuit(again);
+    EXPECT_TRUE(headless->window.Destroyed());
+    EXPECT_EQ(ReadWholeFile(folder / "config.ini"), readOnly);
+    EXPECT_EQ(std::filesystem::status(folder / "config.ini").permissions() & std::filesystem::perms::all,
+              static_cast<std::filesystem::perms>(0444));
 }
 
 TEST_F(Quit, AClientLeavesTheSnapshotAlone) {

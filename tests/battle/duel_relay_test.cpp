@@ -170,6 +170,10 @@ TEST_P(HeldGeneralAtGameOver, NeverTakesTheField) {
     const ReadResult<GeneralFallen> ownFall = ReadMessage<GeneralFallen>(Sent());  // out as the turn struck
     ASSERT_TRUE(ownFall);
     ASSERT_EQ(ownFall->outcome, -kOwnGeneral);
+    // What it costs goes with it: a city that he alone held is lost.
+    const ReadResult<DuelResultReport> result = ReadMessage<DuelResultReport>(Sent());
+    ASSERT_TRUE(result);
+    EXPECT_EQ(result->lostCity, c.cityId);
     server.SendText(WriteRelayed(GeneralFallen{kPeer, 7, -kEnemyGeneral}));
     server.SendText(WriteRelayed(FieldGeneral{kPeer, 7, kNextGeneral}));
     PeerMarker();

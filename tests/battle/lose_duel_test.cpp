@@ -208,8 +208,10 @@ TEST_F(LoseDuelTest, AnAnswerThatComesWhileTheTurnIsToldWaitsForItsEnd) {
     W().ownFighter.SetStatus(2);
     W().ownFighter.SetLoyalty(200);  // not taken alive
     SettleTurn();
-    ReportFinalFall(game);
-    EXPECT_EQ(Sent(), Messages{WriteMessage(GeneralFallen{kSelf, kPeer, -10})});
+    ReportSettledOutcome(game);
+    const Messages atOnce = Sent();
+    ASSERT_FALSE(atOnce.empty());
+    EXPECT_EQ(atOnce[0], WriteMessage(GeneralFallen{kSelf, kPeer, -10}));
     StageTurnSounds(game, 40);
     HandleFallenConfirmation(game, "ddbb-10");
     EXPECT_EQ(Me().losses, 0);

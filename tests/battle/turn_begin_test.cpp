@@ -209,11 +209,12 @@ TEST_F(TurnBegin, HitGeneralMayLoseHeartOnlyInAPlayerDuel) {
     }
 }
 
-// In a player duel, a fall that the player can no longer change by fleeing goes to the server as
-// soon as the turn is settled, not only when it has been told; a lord carried off reports at once
-// what it costs him. The end of the telling sends nothing more. A general who can still flee, or
-// one in a task battle, is reported at the end as before.
-TEST_F(TurnBegin, AFallNoFlightCanChangeGoesOutAsSoonAsTheTurnIsSettled) {
+// In a player duel, the own general's fall goes to the server as soon as the turn is settled, not
+// only when it has been told, with what the duel's end will report of it (the general as he
+// leaves, gold and score; a lord carried off loses all the gold, 1 HP and no troops; a killed
+// general's score): a general who loses heart goes over whether or not he could still have fled.
+// The end of the telling sends nothing more.
+TEST_F(TurnBegin, ASettledFallGoesOutWithWhatItCostsAsSoonAsTheTurnIsSettled) {
     struct Case {
         const char* name;
         int state;
@@ -222,15 +223,17 @@ TEST_F(TurnBegin, AFallNoFlightCanChangeGoesOutAsSoonAsTheTurnIsSettled) {
         int status;  // as the narration left him
         int enemyPrestige;
         Messages atOnce;
-        Messages atTheEnd;
     };
-    const std::string carriedOff = WriteMessage(DuelResultReport{kSelf, 10, 1, 0, 0, 800, 0});
+    const auto result = [](int hp, int gold, int score) {
+        return WriteMessage(DuelResultReport{kSelf, 10, hp, 0, gold, score, 0});
+    };
+    const int deathScore = RosterGeneral(20).GetLevel() + 10;
     const Case cases[] = {
-        {"Killed", 1, 0, -3, 2, 0, {"kk     7     9hh-10"}, {}},
-        {"TakenAlive", 1, 0, 0, 2, 1000, {"kk     7     9hh10"}, {}},
-        {"LordCarriedOff", 1, 1, 0, 5, 0, {"kk     7     9hh0", carriedOff}, {}},
-        {"GoesOverBadlyHit", 1, 0, 1, 1, 0, {"kk     7     9hh10"}, {}},
-        {"GoesOverUnhurtMayStillFlee", 1, 0, 1, 0, 0, {}, {"kk     7     9hh10"}},
+        {"Killed", 1, 0, -3, 2, 0, {"kk     7     9hh-10", result(-3, 4769, 800 + deathScore)}},
+        {"TakenAlive", 1, 0, 0, 2, 1000, {"kk     7     9hh10", result(1, 4769, 800)}},
+        {"LordCarriedOff", 1, 1, 0, 5, 0, {"kk     7     9hh0", result(1, 0, 800)}},
+        {"GoesOverBadlyHit", 1, 0, 1, 1, 0, {"kk     7     9hh10", result(1, 4769, 800)}},
+        {"GoesOverUnhurt", 1, 0, 1, 0, 0, {"kk     7     9hh10", result(1, 4769, 800)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -245,12 +248,12 @@ TEST_F(TurnBegin, AFallNoFlightCanChangeGoesOutAsSoonAsTheTurnIsSettled) {
         W().enemyFighter.SetPrestige(c.enemyPrestige);
         Me().lastDamage = -5;
         SettleTurn();
-        ReportFinalFall(game);
+        ReportSettledOutcome(game);
         EXPECT_EQ(Sent(), c.atOnce);
         StageTurnSounds(game, kLastStagingStep);
-        EXPECT_EQ(Sent(), c.atTheEnd);
+        EXPECT_TRUE(Sent().empty());
         EXPECT_EQ(W().listMode, ListMode::TurnRunning) << "the answer is awaited";
-        EXPECT_EQ(W().profile.GetGold(), 4769) << "nothing is lost before it is told";
+        EXPECT_EQ(W().profile.GetGold(), 4769) << "nothing is lost on this screen before it is told";
     }
 }
 
@@ -260,15 +263,15 @@ TEST_F(TurnBegin, FallenGeneralInATaskBattleIsLostAtOnce) {
     W().ownFighter.SetHp(0);
     W().ownFighter.SetStatus(2);
     SettleTurn();
-    ReportFinalFall(game);
-    EXPECT_EQ(Me().losses, 0) << "lost when the turn has been told";
-    EXPECT_TRUE(Sent().empty());
+    ReportSettledOutcome(game);
+    EXPECT_EQ(Me().losses, 0) << "lost on this screen when the turn has been told";
+    const Messages atOnce = Sent();
+    ASSERT_EQ(atOnce.size(), 1u) << "no GeneralFallen outside a player duel";
+    EXPECT_TRUE(atOnce[0].starts_with("mm     7bb 10")) << atOnce[0];
     BeginNextTurn(game);
     EXPECT_EQ(Me().losses, 1);
     EXPECT_EQ(W().ownGenerals.Count(), 1);
-    const Messages sent = Sent();
-    ASSERT_EQ(sent.size(), 1u);
-    EXPECT_TRUE(sent[0].starts_with("mm     7bb")) << "no GeneralFallen outside a player duel";
+    EXPECT_EQ(Sent(), atOnce) << "the end of the duel reports the same";
 }
 
 }  // namespace

@@ -11,11 +11,13 @@ class PeerClient : public ClientFixture {
 protected:
     void SetUp() override {
         StartClient(server.Port());
+        game->loginStep = LoginStep::Greeting;  // as a connect command leaves it
         headless->client->Connect("127.0.0.1", server.Port());
         ASSERT_TRUE(RunUntil([&] { return headless->client->IsConnected(); }));
         server.WaitForMessage(1);  // the answer to IdentityRequest
         W().localPlayer.playerId = 7;
         W().localPlayer.nickname = "张三";
+        game->loginStep = LoginStep::Playing;
         W().profile.SetMapX(4);
         W().profile.SetMapY(5);
     }

@@ -32,6 +32,7 @@ public:
         TcpServerControl::Events events;
         events.clientEntered = [this, greets](const std::string& client) {
             client_ = client;
+            ++entered;
             if (greets) control_->Send(client, WriteMessage(IdentityRequest{}));
         };
         events.dataArrived = [this](const std::string&, const std::string& message) { received.push_back(message); };
@@ -65,6 +66,7 @@ public:
     }
 
     std::vector<std::string> received;
+    int entered = 0;  // clients that came in, the last of them the one sent to
     int left = 0;
 
 private:
@@ -100,10 +102,11 @@ struct BareClient {
 class ClientFixture : public ::testing::Test {
 protected:
     // port: where the client connects (the scripted server's).
-    void StartClient(uint16_t port = TcpServerControl::kDefaultPort) {
+    void StartClient(uint16_t port = TcpServerControl::kDefaultPort,
+                     std::unique_ptr<TcpClientControl> client = MakeQtTcpClient()) {
         Settings settings;
         settings.port = port;
-        headless = std::make_unique<HeadlessPlatform>(folder.Path(), settings);
+        headless = std::make_unique<HeadlessPlatform>(folder.Path(), settings, MakeQtTcpServer(), std::move(client));
         game = std::make_unique<Game>(headless->platform);
         World& world = game->world;
         world.profile.SetTitle("列城烽烟");

@@ -11,12 +11,14 @@ class ConnectedClient : public ClientFixture {
 protected:
     void SetUp() override {
         StartClient(server.Port());
+        game->loginStep = LoginStep::Greeting;  // as a connect command leaves it
         headless->client->Connect("127.0.0.1", server.Port());
         ASSERT_TRUE(RunUntil([&] { return headless->client->IsConnected(); }));
         ASSERT_FALSE(server.WaitForMessage(1).empty());  // the answer to IdentityRequest
         seen = 1;
         W().localPlayer.playerId = 7;
         W().localPlayer.nickname = "张三";
+        game->loginStep = LoginStep::Playing;
         // Playing: the game timer runs, and only it lowers the busy counter.
         headless->timer.SetPeriod(1000);
     }

@@ -218,9 +218,9 @@ TEST_F(Login, RefusedIdentificationShowsTheBoxAndTheLostConnection) {
     // Refused before the game started: the player may connect again at once, and is told so.
     EXPECT_TRUE(Window().MenuEnabled(kMenuFirstConnect));
     EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
-    // The line stands under this attempt's own, not under an earlier attempt's failure.
+    // The reason and the line stand under this attempt's own, not under an earlier attempt's failure.
     EXPECT_EQ(Display(), "正在连接服务器127.0.0.1（端口" + std::to_string(server.Port()) +
-                             "）……\r\n与服务器的连接已经断开。您可以从文件菜单重新连接服务器。");
+                             "）……\r\n版本不对，请更新游戏。\r\n与服务器的连接已经断开。您可以从文件菜单重新连接服务器。");
     EXPECT_EQ(Window().Focus(), Control::DisplayBox);
 }
 
@@ -465,6 +465,74 @@ TEST_F(Login, ARefusalEndsTheStepItAnswers) {
         EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
         RunUntil([] { return false; }, 900);  // three times the step's limit
         EXPECT_EQ(Display().find("失败"), std::string::npos) << Display();
+        EXPECT_EQ(CountSound("ban"), 0);
+    }
+}
+
+// A refusal of the login, in a box or as a text, whether the server then closes the connection
+// or keeps it (no lord left): once it is answered the display box holds its words and, under
+// them, where the player stands: no longer connected, with both connect commands to try again.
+// Nothing of the attempt ("正在连接……") is the last word.
+TEST_F(Login, ARefusalsWordsStayInTheDisplayBoxWithWhereThePlayerStands) {
+    const std::string lost = "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。";
+    const std::string noLord = "很遗憾，现在战场上已经没有任何战士了，请投奔别处吧！";
+    const std::string known = "您已连线此服务器，不能再连了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+    const std::string wrong = "密码错误，请重新尝试连接！";
+    struct Case {
+        const char* name;
+        bool greets;
+        bool returning;
+        std::vector<std::string> dialogAnswers;
+        std::vector<std::string> serverSays;  // each after the client's answer to the one before
+        bool serverCloses;
+        std::string display;  // after the line of the attempt, when the refusal is a box
+    };
+    const Case cases[] = {
+        {"NoLordLeftKeepsTheConnection", true, false, {"张三", "127.0.0.1"},
+         {WriteMessage(IndexAssigned{7}), WriteMessage(ErrorNotice{noLord})}, false, noLord + "\r\n" + lost},
+        {"NoLordLeftAndClosed", true, false, {"张三", "127.0.0.1"},
+         {WriteMessage(IndexAssigned{7}), WriteMessage(ErrorNotice{noLord})}, true, noLord + "\r\n" + lost},
+        {"NicknameRefusedKeepsTheConnection", true, false, {"张三", "127.0.0.1"},
+         {WriteMessage(IndexAssigned{7}), WriteMessage(ErrorNotice{"出错！"})}, false, "出错！\r\n" + lost},
+        {"IdentificationRefused", true, false, {"张三", "127.0.0.1"}, {WriteMessage(ErrorNotice{known})}, true,
+         known + "\r\n" + lost},
+        {"ServerFullAtTheDoor", false, false, {"张三", "127.0.0.1"}, {WriteMessage(ErrorNotice{"服务器的连线已满，请稍后再试！"})},
+         true, "服务器的连线已满，请稍后再试！\r\n" + lost},
+        {"ResumeRefused", true, true, {"127.0.0.1", "赵六", "secret"},
+         {WriteMessage(IndexAssigned{5}), WriteMessage(DisplayText{wrong})}, true, ""},
+        {"ResumeRefusedKeepsTheConnection", true, true, {"127.0.0.1", "赵六", "secret"},
+         {WriteMessage(IndexAssigned{5}), WriteMessage(DisplayText{wrong})}, false, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedServer own(c.greets);
+        game.reset();
+        headless.reset();
+        StartClient(own.Port());
+        for (const std::string& answer : c.dialogAnswers) Dialogs().QueueText(answer);
+        ASSERT_TRUE(Window().ChooseMenu(c.returning ? kMenuReconnect : kMenuFirstConnect));
+        const std::string attempt = Display();
+        size_t answered = 0;
+        if (c.greets) {
+            ASSERT_FALSE(own.WaitForMessage(++answered).empty());
+        } else {
+            ASSERT_TRUE(RunUntil([&] { return own.entered > 0; }));
+        }
+        for (size_t i = 0; i < c.serverSays.size(); ++i) {
+            own.SendText(c.serverSays[i]);
+            if (i + 1 < c.serverSays.size()) {
+                ASSERT_FALSE(own.WaitForMessage(++answered).empty());
+            }
+        }
+        if (c.serverCloses) own.CloseConnection();
+        EXPECT_TRUE(RunUntil([&] { return CountSound("offline") == 1; }));
+        RunUntil([] { return false; }, 200);  // whatever else would come
+        EXPECT_EQ(Display(), c.display.empty() ? wrong + "\r\n" + lost : attempt + "\r\n" + c.display);
+        EXPECT_EQ(Window().Focus(), Control::DisplayBox);
+        EXPECT_FALSE(Connected());
+        EXPECT_TRUE(Window().MenuEnabled(kMenuFirstConnect));
+        EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
+        EXPECT_EQ(CountSound("offline"), 1);
         EXPECT_EQ(CountSound("ban"), 0);
     }
 }

@@ -9,11 +9,13 @@ class ViewPosition : public ClientFixture {
 protected:
     void SetUp() override {
         StartClient(server.Port());
+        game->loginStep = LoginStep::Greeting;  // as a connect command leaves it
         headless->client->Connect("127.0.0.1", server.Port());
         ASSERT_TRUE(RunUntil([&] { return headless->client->IsConnected(); }));
         // The answer to the server's identity request goes first; what a test sends follows it.
         ASSERT_FALSE(server.WaitForMessage(1).empty());
         W().localPlayer.playerId = 7;
+        game->loginStep = LoginStep::Playing;
         W().profile.SetMapX(4);
         W().profile.SetMapY(5);
         headless->timer.SetPeriod(1000);  // playing: the timer lowers the busy counter

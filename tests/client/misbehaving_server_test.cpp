@@ -29,10 +29,11 @@ protected:
     }
 };
 
-// Each secret of a flood is a new one: the window keeps the newest in memory and the file is
-// written beside its work, so the flood holds it no longer than one of messages it ignores.
+// A game is given one secret: the first of a flood is kept, and the rest, words out of turn, hold
+// the window no longer than messages it ignores.
 TEST_F(MisbehavingServer, AFloodOfSecretsHoldsTheWindowNoLongerThanMessagesItIgnores) {
     W().localPlayer.serverAddress = "127.0.0.1";
+    game->loginStep = LoginStep::SecretDue;  // the game has just been given
     constexpr int kCount = 6000;
     const auto secretOf = [](int i) {
         char digits[17];
@@ -44,11 +45,11 @@ TEST_F(MisbehavingServer, AFloodOfSecretsHoldsTheWindowNoLongerThanMessagesItIgn
     EXPECT_LT(secrets, ignored * 3 + milliseconds(500))
         << std::chrono::duration_cast<milliseconds>(secrets).count() << " ms against "
         << std::chrono::duration_cast<milliseconds>(ignored).count() << " ms";
-    // The last one given is the one kept, and it reaches the file.
-    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), secretOf(kCount - 1));
+    // The first one given is the one kept, and it reaches the file.
+    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), secretOf(0));
     game->iniWriter.Flush();
     const std::string written = ReadWholeFile(folder / "settings.ini");
-    EXPECT_NE(written.find("=" + secretOf(kCount - 1) + "\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("=" + secretOf(0) + "\r\n"), std::string::npos) << written;
 }
 
 // A settings file that is there but cannot be read (its folder can be written): a secret from
@@ -59,6 +60,7 @@ TEST_F(MisbehavingServer, ASecretNeverWritesOverASettingsFileThatCannotBeRead) {
         "[settings]\r\nport=19821\r\ncommunitySiteAddress=http://site.example\r\nsnapshotPassword=abcdefgh\r\n";
     UnreadableFile file(folder / "settings.ini", settings);
     ASSERT_TRUE(file.Unreadable());
+    game->loginStep = LoginStep::SecretDue;  // the game has just been given
     server.Send(MachineSecret{"0123456789abcdef"});
     server.SendText("dddd    12");
     EXPECT_EQ(Sent(), "kk     7    12dd");
@@ -84,6 +86,10 @@ std::string ResumeAt(const std::filesystem::path& folder, uint16_t settingsPort,
     server.Send(IndexAssigned{5});
     const std::string login = server.WaitForMessage(2);
     if (!giveSecret.empty()) {
+        // With the game it belongs to.
+        ResumeState state;
+        state.x = state.y = 1;
+        server.Send(state);
         server.Send(MachineSecret{giveSecret});
         RunUntil([&] { return KeptMachineSecret(game, address, "张三") == giveSecret; });
     }

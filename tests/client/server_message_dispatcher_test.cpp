@@ -159,23 +159,33 @@ TEST_F(Dispatch, MalformedMessagesAreDropped) {
         std::string(good).replace(good.find("@") + 1, 1, "9"),  // a city off the board
         std::string(good).replace(good.find("!"), 1, "?"),     // no generals part
     };
-    for (const std::string& text : spoilt) Receive(text);
+    // In every step of the login, so that its words reach their readers too.
+    constexpr LoginStep kSteps[] = {LoginStep::None,        LoginStep::Greeting,  LoginStep::Identification,
+                                    LoginStep::Registration, LoginStep::Boxes,     LoginStep::ResumeLogin,
+                                    LoginStep::SecretDue,    LoginStep::Playing};
+    for (const LoginStep step : kSteps) {
+        game->loginStep = step;
+        for (const std::string& text : spoilt) Receive(text);
+    }
     EXPECT_EQ(W().ownGenerals.Count(), 1);
     EXPECT_EQ(W().profile.GetGold(), 100);
 
     const int gold = W().profile.GetGold();
     const size_t sounds = headless->audio.effects.size();
     const PlayerRecord self = W().localPlayer;
-    for (const std::string& text : cases) {
-        Receive(text);
-        EXPECT_EQ(W().ownGenerals.Count(), 1) << text;
-        EXPECT_EQ(W().profile.GetGold(), gold) << text;
-        EXPECT_EQ(W().profile.GetGeneralCount(), 0) << text;
-        EXPECT_EQ(Display(), "原样") << text;
-        EXPECT_EQ(headless->audio.effects.size(), sounds) << text;
-        EXPECT_TRUE(W().localPlayer == self) << text;
-        EXPECT_TRUE(W().currentTask.GetName().empty()) << text;
-        EXPECT_EQ(headless->timer.Period(), 0) << text;
+    for (const LoginStep step : kSteps) {
+        game->loginStep = step;
+        for (const std::string& text : cases) {
+            Receive(text);
+            EXPECT_EQ(W().ownGenerals.Count(), 1) << text;
+            EXPECT_EQ(W().profile.GetGold(), gold) << text;
+            EXPECT_EQ(W().profile.GetGeneralCount(), 0) << text;
+            EXPECT_EQ(Display(), "原样") << text;
+            EXPECT_EQ(headless->audio.effects.size(), sounds) << text;
+            EXPECT_TRUE(W().localPlayer == self) << text;
+            EXPECT_TRUE(W().currentTask.GetName().empty()) << text;
+            EXPECT_EQ(headless->timer.Period(), 0) << text;
+        }
     }
     EXPECT_TRUE(Dialogs().History().empty());
     EXPECT_EQ(W().ownGenerals[1].GetScore(), 7);
@@ -198,12 +208,13 @@ TEST_F(Dispatch, CellAnswersReachTheMoveList) {
 // digits is not kept, so that no server can write other settings into the file.
 TEST_F(Dispatch, OnlyASecretOfHexDigitsIsKept) {
     W().localPlayer.serverAddress = "127.0.0.1";
+    game->loginStep = LoginStep::SecretDue;
     Receive("iiss\r\n[settings]\r\ncommunitySiteAddress=http://elsewhere");
     EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "");
     EXPECT_EQ(IniRead(game->RunFile("settings.ini"), "settings", "communitySiteAddress"), "");
-    Receive("iiss0123456789abcdef0123456789abcdef");
-    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "0123456789abcdef0123456789abcdef");
     Receive("iiss" + std::string(200, 'a'));
+    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "");
+    Receive("iiss0123456789abcdef0123456789abcdef");
     EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), "0123456789abcdef0123456789abcdef");
 }
 

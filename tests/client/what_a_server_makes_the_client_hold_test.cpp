@@ -125,35 +125,47 @@ struct StreamedClient {
     explicit StreamedClient(uint16_t port, bool returning) : client(port) {
         client.game.world.localPlayer.nickname = returning ? "" : "张三";
         client.headless.window.SetEnabled(Control::DisplayBox, true);
+        client.game.loginStep = LoginStep::Greeting;  // as a connect command leaves it
         client.headless.client->Connect("127.0.0.1", port);
     }
     HeadlessPlatform& Headless() { return client.headless; }
     BareClient client;
 };
 
-// Every kind of box that a server's message opens: a message box, a question, the text boxes of
-// the login. While each is open the server streams small messages nobody asked for, as fast as
-// TCP lets it, up to 64 MiB; then, once the box is answered, asks for something the client
-// answers at once.
+// Puts the client in a game once it has said who it is, as a finished login leaves it, and then
+// lets the server go on.
+void PlayOnceIdentified(Game& game, std::atomic<bool>& playing) {
+    ASSERT_TRUE(RunUntil([&] { return game.loginStep == LoginStep::Identification; }, 60'000));
+    game.loginStep = LoginStep::Playing;
+    playing = true;
+}
+
+// Every kind of box that a server's message opens: in a game a message box and a question; in the
+// login a refusal and the text boxes. While each is open the server streams small messages nobody
+// asked for, as fast as TCP lets it, up to 64 MiB; then, once the box is answered, asks for
+// something the client answers at once (a refusal ends the attempt instead, and the connection).
 TEST(BoxesUnderAStream, WhatTheClientHoldsUnreadStaysBoundedAndTheConnectionGoesOn) {
     struct Case {
         const char* name;
         bool returning;
+        bool playing;                            // in a game, rather than logging in
         std::function<void(ServerSide&)> open;   // after the client's identification
         std::string box;                         // the text of the box under which the server streams
         std::function<void(ScriptedDialogs&)> answers;
         std::string answerKey;                   // what the client sends once the box is answered ("" none)
-        int index;                               // the player index the server gave (0 none)
+        int index;                               // the player index the server gave (0 none, -1 a refusal)
     };
     const Case cases[] = {
-        {"MessageBox", false, [](ServerSide& s) { s.Send(ErrorNotice{"服务器维护中，请稍后再来。"}); },
+        {"MessageBox", false, true, [](ServerSide& s) { s.Send(ErrorNotice{"服务器维护中，请稍后再来。"}); },
          "服务器维护中，请稍后再来。", [](ScriptedDialogs&) {}, "", 0},
-        {"Challenge", false, [](ServerSide& s) { s.Send(ChallengeNotice{3, 4, 20, "李四"}); },
+        {"Challenge", false, true, [](ServerSide& s) { s.Send(ChallengeNotice{3, 4, 20, "李四"}); },
          "有一位名叫李四的玩家向你发起挑战，是否接受？", [](ScriptedDialogs& d) { d.QueueButton(DialogButton::Cancel); },
          "ffaa", 0},
-        {"ResumeNickname", true, [](ServerSide& s) { s.Send(IndexAssigned{5}); }, "输入上次所用的昵称：",
+        {"Refusal", false, false, [](ServerSide& s) { s.Send(ErrorNotice{"服务器已满，请稍后再来。"}); },
+         "服务器已满，请稍后再来。", [](ScriptedDialogs&) {}, "", -1},
+        {"ResumeNickname", true, false, [](ServerSide& s) { s.Send(IndexAssigned{5}); }, "输入上次所用的昵称：",
          [](ScriptedDialogs& d) { d.QueueText("赵六"), d.QueueText(""); }, "nn", 5},
-        {"AnotherNickname", false,
+        {"AnotherNickname", false, false,
          [](ServerSide& s) {
              s.Send(IndexAssigned{7});
              s.NextOf("gg");
@@ -168,11 +180,12 @@ TEST(BoxesUnderAStream, WhatTheClientHoldsUnreadStaysBoundedAndTheConnectionGoes
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::atomic<size_t> streamed{0};
-        std::atomic<bool> streamEnded{false}, boxAnswered{false};
+        std::atomic<bool> streamEnded{false}, boxAnswered{false}, playing{false};
         std::string answer, watched;
         ScriptedThreadServer server([&](ServerSide& side) {
             side.Send(IdentityRequest{});
             side.Next();
+            if (c.playing) side.WaitFor(playing);
             c.open(side);
             streamed = side.Stream(block, kTried, 500);
             streamEnded = true;
@@ -184,6 +197,7 @@ TEST(BoxesUnderAStream, WhatTheClientHoldsUnreadStaysBoundedAndTheConnectionGoes
         });
         StreamedClient player(server.Port(), c.returning);
         HeadlessPlatform& headless = player.Headless();
+        if (c.playing) PlayOnceIdentified(player.client.game, playing);
         c.answers(headless.dialogs);
         size_t mostUnread = 0;
         long before = 0, peak = 0;
@@ -205,6 +219,12 @@ TEST(BoxesUnderAStream, WhatTheClientHoldsUnreadStaysBoundedAndTheConnectionGoes
         EXPECT_LT(streamed.load(), kTried) << "nothing held the server back";
         EXPECT_LE(mostUnread, TcpClientControl::kMaxUnread + 2 * FrameSplitter::kMaxMessage);
         EXPECT_LT(peak - before, 16 * kMiB) << "grew by " << (peak - before) / kMiB << " MiB";
+        if (c.index < 0) {
+            // The refused attempt ends once its words have been read.
+            EXPECT_EQ(watched, "");
+            EXPECT_FALSE(headless.client->IsConnected());
+            continue;
+        }
         // The connection goes on: what the box brought, then the answer to the server's question,
         // which came after everything it streamed.
         if (!c.answerKey.empty()) {
@@ -215,7 +235,7 @@ TEST(BoxesUnderAStream, WhatTheClientHoldsUnreadStaysBoundedAndTheConnectionGoes
     }
 }
 
-// An honest server's burst while the returning player types his nickname: a long list of players,
+// An honest server's burst while a player in a game ponders a challenge: a long list of players,
 // a display text as long as a message may be, and many chat lines, more in all than the client
 // holds unread. Once the box is answered all of it is there, in order.
 TEST(BoxesUnderAStream, AnHonestBurstArrivesWholeAndInOrderOnceTheBoxIsAnswered) {
@@ -224,27 +244,29 @@ TEST(BoxesUnderAStream, AnHonestBurstArrivesWholeAndInOrderOnceTheBoxIsAnswered)
     const std::string longest(FrameSplitter::kMaxMessage - 2, 'a');
     constexpr int kLines = 12000;
     const auto chat = [](int i) { return "rival说：第" + std::to_string(i) + "句，有人在海岛吗？"; };
-    std::atomic<bool> sent{false}, boxAnswered{false};
-    std::string watched;
+    std::atomic<bool> sent{false}, boxAnswered{false}, playing{false};
+    std::string declined, watched;
     ScriptedThreadServer server([&](ServerSide& side) {
         side.Send(IdentityRequest{});
         side.Next();
-        side.Send(IndexAssigned{5});
+        side.WaitFor(playing);
+        side.Send(ChallengeNotice{3, 4, 20, "李四"});
         side.Send(players);
         side.Send(DisplayText{longest});
         for (int i = 0; i < kLines; ++i) side.Send(ChatLine{chat(i)});
         sent = true;
         side.WaitFor(boxAnswered);
+        declined = side.NextOf("ffaa");
         side.Send(WatchRequestNotice{12});
         watched = side.NextOf("kk");
     });
-    StreamedClient player(server.Port(), true);
+    StreamedClient player(server.Port(), false);
     HeadlessPlatform& headless = player.Headless();
-    headless.dialogs.QueueText("赵六");
-    headless.dialogs.QueueText("");
+    PlayOnceIdentified(player.client.game, playing);
+    headless.dialogs.QueueButton(DialogButton::Cancel);
     size_t mostUnread = 0;
     headless.dialogs.WhileOpen([&](const ScriptedDialogs::Shown& shown) {
-        if (shown.text != "输入上次所用的昵称：") return;
+        if (shown.text != "有一位名叫李四的玩家向你发起挑战，是否接受？") return;
         // Give the server time to send what it can: all of it, or as much as the client holds
         // before TCP holds the rest back until the box is answered.
         RunUntil([&] {
@@ -256,7 +278,8 @@ TEST(BoxesUnderAStream, AnHonestBurstArrivesWholeAndInOrderOnceTheBoxIsAnswered)
     boxAnswered = true;
     ASSERT_TRUE(RunUntil([&] { return server.Done(); }, 60'000));
     EXPECT_GE(mostUnread, TcpClientControl::kMaxUnread / 2) << "the burst never waited on the box";
-    EXPECT_EQ(watched, "kk     5    12dd");
+    EXPECT_TRUE(declined.starts_with("ffaa")) << declined;
+    EXPECT_EQ(watched, "kk     0    12dd");
     WindowModel& window = headless.window;
     ASSERT_EQ(window.ItemCount(Control::SelectionList), 901);
     EXPECT_EQ(window.ItemText(Control::SelectionList, 900), "玩家900@成都，正在闲逛");

@@ -97,7 +97,6 @@ public:
     void AwaitReply() override {}
     void ReplyArrived() override {}
     bool AwaitingReply() const override { return false; }
-    bool AwaitingFirstWord() const override { return false; }
     void Connect(const std::string&, uint16_t, int) override {}
     bool IsConnected() const override { return false; }
     bool Send(const std::string&) override { return false; }

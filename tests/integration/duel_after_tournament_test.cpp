@@ -7,6 +7,8 @@
 namespace lc {
 namespace {
 
+using testing::ChooseCityAction;
+using testing::ChooseTheOpenArena;
 using testing::DisplayOf;
 using testing::Instance;
 using testing::LastHistoryOf;
@@ -14,11 +16,8 @@ using testing::ListModeOf;
 using testing::PressEnterOnRow;
 using testing::RunUntil;
 using testing::StateOf;
-using testing::WaitOutBusy;
 
-constexpr int kOpenArena = 4;  // 无差别: no entry rule
-constexpr int kCure = 2;       // of the city-action menu
-constexpr int kTournament = 10;
+constexpr int kCure = 2;  // of the city-action menu
 
 // At 10:20, 李四's lord takes the open arena of the desert corner; 张三's lord challenges him there
 // and wins the match; then 李四 has his lord cured and 张三 challenges 李四 to a duel.
@@ -46,24 +45,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ChooseCityAction(*b, kCure));
         ASSERT_TRUE(RunUntil([&] { return ServerGeneral(lordB).GetHp() == OwnGeneral(*b).GetMaxHp(); }));
         ASSERT_NO_FATAL_FAILURE(Challenge());
-    }
-
-    // The player's lord does what the city-action menu offers on row `row`.
-    void ChooseCityAction(Instance& i, int row) {
-        WaitOutBusy(i);
-        ASSERT_TRUE(i.headless.window.ChooseMenu("查看将士列表(&J)"));
-        ASSERT_EQ(ListModeOf(i), ListMode::Generals);
-        PressEnterOnRow(i, 1);
-        ASSERT_EQ(ListModeOf(i), ListMode::GeneralActions);
-        PressEnterOnRow(i, row);
-    }
-
-    // The player stands at the desert corner and sends his lord to its open arena.
-    void ChooseTheOpenArena(Instance& i) {
-        i.Locked([](World& w) { return w.profile.SetMapX(1), w.profile.SetMapY(6), 0; });
-        ASSERT_NO_FATAL_FAILURE(ChooseCityAction(i, kTournament));
-        ASSERT_TRUE(RunUntil([&] { return ListModeOf(i) == ListMode::Arenas; })) << DisplayOf(i);
-        PressEnterOnRow(i, kOpenArena);
     }
 
     // The generals' fight after both were sent out: a few turns told alike on both screens.

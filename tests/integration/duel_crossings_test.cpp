@@ -307,7 +307,8 @@ TEST_F(BothLeave, AGeneralTakenAliveJoinsAllTheSame) {
     ASSERT_TRUE(a->headless.window.SetFocus(Control::DisplayBox));
     ASSERT_TRUE(a->headless.window.PressKey(Control::DisplayBox, vk::kEscape));  // 张三's lord flees
     Stage(*b);
-    ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals && toA->HeldCount() == 1; }));
+    // 张三's own retreat went out as his lord got away: the server's answer may be held already.
+    ASSERT_TRUE(RunUntil([&] { return ListModeOf(*b) == ListMode::Generals && toA->HeldCount() >= 1; }));
     Stage(*a);
     ASSERT_TRUE(RunUntil([&] { return toA->HeldCount() == 2; }));
     toA->Release();

@@ -3,9 +3,13 @@
 // player joins it with a new game.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <memory>
 #include <string>
 
+#include "core/list_mode.h"
 #include "instance.h"
+#include "protocol/wire_messages.h"
 #include "support/event_loop.h"
 
 namespace lc::testing {
@@ -34,6 +38,66 @@ inline bool JoinWithNewGame(Instance& player, const std::string& nickname) {
     player.headless.dialogs.QueueText("127.0.0.1");
     if (!window.ChooseMenu("新游戏_首次连接服务器(&N)")) return false;
     return RunUntil([&] { return player.Locked([](World& w) { return w.ownGenerals.Count(); }) == 1; });
+}
+
+// The player's lord does what the city-action menu offers on row `row`.
+inline void ChooseCityAction(Instance& i, int row) {
+    WaitOutBusy(i);
+    ASSERT_TRUE(i.headless.window.ChooseMenu("查看将士列表(&J)"));
+    ASSERT_EQ(i.Locked([](World& w) { return w.listMode; }), ListMode::Generals);
+    PressEnterOnRow(i, 1);
+    ASSERT_EQ(i.Locked([](World& w) { return w.listMode; }), ListMode::GeneralActions);
+    PressEnterOnRow(i, row);
+}
+
+// The step his staging of the running turn has reached (the last one, 80, hands over to the next
+// turn or ends the duel).
+inline int StagingStep(Instance& i) {
+    return i.Locked([](World& w) { return w.gameClock - w.localPlayer.lastActionTime; });
+}
+// The turn's sounds are staged on the fast timer of one player until he leaves the running turn,
+// or for at most `ticks` ticks.
+inline void Stage(Instance& i, int ticks = 200) {
+    for (int tick = 0; tick < ticks && i.Locked([](World& w) { return w.listMode; }) == ListMode::TurnRunning; ++tick) {
+        i.headless.timer.Tick();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+// Stages his running turn up to the step, and no further.
+inline void StageTo(Instance& i, int step) {
+    while (i.Locked([](World& w) { return w.listMode; }) == ListMode::TurnRunning && StagingStep(i) < step) {
+        i.headless.timer.Tick();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// What the player's program has sent leaves it, as it does while the program's loop runs before
+// the next step of a staging: a word sent now reaches the server after all of it, and the server
+// has handled that word.
+inline void LetTheLineCarryWhatWasSent(Instance& player, Instance& host, int index) {
+    ASSERT_TRUE(player.headless.client->Send(WriteMessage(ChatAcceptReport{index, 0})));
+    ASSERT_TRUE(RunUntil([&] { return host.Locked([&](World& w) { return w.playerTable[index].acceptsChat; }) == 0; }));
+}
+
+// Whether a player stays to see a thing through, or leaves the game in the middle of it.
+enum class Way { Stays, ClosesTheProgram, CutsTheLine };
+
+// The player (index `index` on the host's server) tells his running turn up to the step and there
+// leaves the game: his program ends, or his line is cut; this returns once the server has him
+// offline. When he stays he tells the turn to its end.
+inline void LeaveWhileTheTurnIsTold(std::unique_ptr<Instance>& player, Instance& host, int index, int step, Way way) {
+    StageTo(*player, step);
+    if (way == Way::Stays) {
+        Stage(*player);
+        return;
+    }
+    ASSERT_EQ(player->Locked([](World& w) { return w.listMode; }), ListMode::TurnRunning);
+    ASSERT_EQ(StagingStep(*player), step);
+    if (way == Way::ClosesTheProgram)
+        player.reset();
+    else
+        player->headless.client->Close();
+    ASSERT_TRUE(RunUntil([&] { return host.Locked([&](World& w) { return w.playerTable[index].clientAddress.empty(); }); }));
 }
 
 inline Settings OnPort(int port) {

@@ -8,14 +8,14 @@
 #include <utility>
 #include <vector>
 
-#include "platform/tcp_client.h"
 #include "protocol/wire_codec.h"
+#include "support/forwarding_client.h"
 
 namespace lc::testing {
 
-class HoldingClient final : public TcpClientControl {
+class HoldingClient final : public ForwardingClient {
 public:
-    explicit HoldingClient(std::unique_ptr<TcpClientControl> inner = MakeQtTcpClient()) : inner_(std::move(inner)) {}
+    using ForwardingClient::ForwardingClient;
 
     // Messages whose key (as a relayed peer message: "kkhh" for GeneralFallen) is key wait from now
     // on, with those of the keys held before.
@@ -54,14 +54,6 @@ public:
         };
         inner_->SetEvents(std::move(mine));
     }
-    void SetAnswerTimeout(int ms) override { inner_->SetAnswerTimeout(ms); }
-    void SetReplyTimeout(int ms) override { inner_->SetReplyTimeout(ms); }
-    void AwaitReply() override { inner_->AwaitReply(); }
-    void ReplyArrived() override { inner_->ReplyArrived(); }
-    bool AwaitingReply() const override { return inner_->AwaitingReply(); }
-    bool AwaitingFirstWord() const override { return inner_->AwaitingFirstWord(); }
-    void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
-    bool IsConnected() const override { return inner_->IsConnected(); }
     bool Send(const std::string& message) override {
         const bool held = std::find(heldSentKeys_.begin(), heldSentKeys_.end(), MessageKey(message)) != heldSentKeys_.end();
         if (!held && heldSent_.empty()) return inner_->Send(message);
@@ -69,10 +61,8 @@ public:
         heldSent_.push_back(message);
         return true;
     }
-    void Close() override { inner_->Close(); }
 
 private:
-    std::unique_ptr<TcpClientControl> inner_;
     Events events_;
     std::vector<std::string> heldKeys_;
     std::vector<std::string> held_;

@@ -48,6 +48,17 @@ inline std::pair<int, int> LastPowers(Instance& i) {
 // An action as a screen knows it: its kind (move, skill, item) and id.
 inline std::pair<int, int> ActionOf(const GameEntity& action) { return {action.GetKindCode(), action.GetId()}; }
 
+// The player stands at the desert corner and sends his lord to its open arena (无差别: no entry
+// rule).
+inline void ChooseTheOpenArena(Instance& i) {
+    constexpr int kTournament = 10;  // row of the city-action menu
+    constexpr int kOpenArena = 4;
+    i.Locked([](World& w) { return w.profile.SetMapX(1), w.profile.SetMapY(6), 0; });
+    ASSERT_NO_FATAL_FAILURE(ChooseCityAction(i, kTournament));
+    ASSERT_TRUE(RunUntil([&] { return ListModeOf(i) == ListMode::Arenas; })) << DisplayOf(i);
+    PressEnterOnRow(i, kOpenArena);
+}
+
 // 张三 (a) and 李四 (b) on one server; each one's client control lets the test hold back what
 // reaches him.
 class PlayerDuel : public ::testing::Test {
@@ -137,27 +148,6 @@ protected:
         EXPECT_FALSE(narrationA.find("损兵折将") != std::string::npos && narrationB.find("损兵折将") != std::string::npos);
         EXPECT_NE(narrationA.find("第" + std::to_string(turn) + "回合结束"), std::string::npos) << narrationA;
         EXPECT_NE(narrationB.find("第" + std::to_string(turn) + "回合结束"), std::string::npos) << narrationB;
-    }
-
-    // The turn's sounds are staged on the fast timer of one player until he leaves the running
-    // turn, or for at most `ticks` ticks.
-    void Stage(Instance& i, int ticks = 200) {
-        for (int tick = 0; tick < ticks && ListModeOf(i) == ListMode::TurnRunning; ++tick) {
-            i.headless.timer.Tick();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
-    }
-    // The step his staging of the running turn has reached (the last one, 80, hands over to the
-    // next turn or ends the duel).
-    static int StagingStep(Instance& i) {
-        return i.Locked([](World& w) { return w.gameClock - w.localPlayer.lastActionTime; });
-    }
-    // Stages his running turn up to the step, and no further.
-    void StageTo(Instance& i, int step) {
-        while (ListModeOf(i) == ListMode::TurnRunning && StagingStep(i) < step) {
-            i.headless.timer.Tick();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        }
     }
 
     // Both stage the turn side by side; then the next turn opens, or the fallen general's side

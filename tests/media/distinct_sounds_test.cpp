@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -169,6 +170,41 @@ TEST(DistinctSounds, EachVoicesGruntIsItsOwn) {
     std::ostringstream report;
     for (const auto& [likeness, pair] : alike) report << pair << ": " << likeness << "\n";
     EXPECT_TRUE(alike.empty()) << alike.size() << " pairs of voices grunt alike:\n" << report.str();
+}
+
+// No spirit is a copy of a living voice: every clip of a spirit (voices 27 to 36) differs in shape
+// from the clip of the same mood of every living voice (1 to 26) (kAlikeInShape), as a voice of
+// another world should, whatever pitch and mouth the two share.
+TEST(DistinctSounds, NoSpiritClipIsANearCopyOfALivingVoices) {
+    static const std::regex voiceClip("p([0-9]+)_([a-z]+)");
+    std::map<std::string, std::map<int, testing::Fingerprint>> byMood;  // mood -> voice -> print
+    for (const Printed& printed : FingerprintAll()) {
+        std::smatch match;
+        if (!std::regex_match(printed.name, match, voiceClip)) continue;
+        const int voice = std::stoi(match[1].str());
+        if (voice <= 36) byMood[match[2].str()][voice] = printed.print;
+    }
+    ASSERT_GE(byMood.size(), 18u);
+    int spiritClips = 0;
+    std::vector<std::pair<double, std::string>> alike;
+    for (const auto& [mood, prints] : byMood)
+        for (const auto& [spirit, print] : prints) {
+            if (spirit < 27) continue;
+            ++spiritClips;
+            for (const auto& [voice, living] : prints)
+                if (voice < 27) {
+                    const double likeness = testing::ShapeLikeness(print, living);
+                    if (likeness >= kAlikeInShape)
+                        alike.emplace_back(likeness, "p" + std::to_string(spirit) + "_" + mood + " ~ p" +
+                                                         std::to_string(voice));
+                }
+        }
+    EXPECT_GE(spiritClips, 10 * 15);  // the five of a duel and the ten taunts at least
+    std::sort(alike.rbegin(), alike.rend());
+    std::ostringstream report;
+    for (size_t k = 0; k < alike.size() && k < 40; ++k) report << alike[k].second << ": " << alike[k].first << "\n";
+    EXPECT_TRUE(alike.empty()) << alike.size() << " spirit clips are near copies of a living voice's:\n"
+                               << report.str();
 }
 
 }  // namespace

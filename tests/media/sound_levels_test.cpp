@@ -91,9 +91,9 @@ TEST(SoundLevels, VoicesMatchTheEffectsAndNothingSinksUnderTheMusic) {
 }
 
 // A sound is levelled by its body, not only by its loudest moment: the integrated loudness
-// (BS.1770, which weighs the whole sound) of every file lies within 6 dB of the median of them
-// all, so a potion's munching is heard as loud as the gulp that closes it would be alone, and a
-// flogging as loud as a spell.
+// (BS.1770, which weighs the whole sound) of every file lies within 3.2 LU of the median of them
+// all, so a potion's munching is heard as loud as the gulp that closes it would be alone, a
+// flogging as loud as a spell, and no voice's cry sinks under the others'.
 TEST(SoundLevels, EverySoundsBodyIsAtTheCommonLoudness) {
     const std::vector<Measured> all = MeasureAll(testing::AllSoundNames(kSourceDir));
     ASSERT_GT(all.size(), 1000u);
@@ -103,7 +103,7 @@ TEST(SoundLevels, EverySoundsBodyIsAtTheCommonLoudness) {
     int off = 0;
     std::ostringstream report;
     for (size_t i = 0; i < all.size(); ++i)
-        if (std::fabs(loudness[i] - median) > 6 && ++off <= 15)
+        if (std::fabs(loudness[i] - median) > 3.2 && ++off <= 15)
             report << all[i].name << " " << loudness[i] << " LUFS, all sounds " << median << " LUFS\n";
     EXPECT_EQ(off, 0) << off << " sounds are off the common loudness:\n" << report.str();
 }

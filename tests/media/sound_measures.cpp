@@ -159,6 +159,19 @@ double EnergyShareBelow(const Clip& clip, double hz) {
     return total > 0 ? below / total : 0;
 }
 
+double BandLevel(const Clip& clip, double fromHz, double toHz) {
+    constexpr size_t kFrame = 1024, kHop = 512;
+    double energy = 0;
+    for (size_t start = 0; start == 0 || start < clip.samples.size(); start += kHop) {
+        const std::vector<double> power = PowerSpectrum(clip.samples, start, kFrame);
+        for (size_t bin = 1; bin < power.size(); ++bin) {
+            const double hz = double(bin) * clip.rate / kFrame;
+            if (hz >= fromHz && hz < toHz) energy += power[bin];
+        }
+    }
+    return Decibels(energy);
+}
+
 double LevelOver(const Clip& clip, double from, double to) {
     const size_t first = static_cast<size_t>(std::max(0.0, from) * clip.rate);
     const size_t end = std::min(clip.samples.size(), static_cast<size_t>(std::max(0.0, to) * clip.rate));

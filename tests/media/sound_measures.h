@@ -48,6 +48,10 @@ double IntegratedLoudness(const Clip& clip);
 // The share (0 to 1) of a clip's energy that lies below hz.
 double EnergyShareBelow(const Clip& clip, double hz);
 
+// The energy of a clip between two frequencies (Hz), summed over its 46 ms frames, in dB: the
+// difference of two bands of one clip tells how strong the one is against the other.
+double BandLevel(const Clip& clip, double fromHz, double toHz);
+
 // The mean power of the stretch from..to (seconds), in dB of full scale.
 double LevelOver(const Clip& clip, double from, double to);
 

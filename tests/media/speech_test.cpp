@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -12,47 +11,17 @@
 #include <string>
 #include <vector>
 
+#include "generator_speech.h"
 #include "platform/text.h"
-#include "sound_names.h"
 
 namespace lc {
 namespace {
 
 namespace fs = std::filesystem;
-using testing::kSourceDir;
-
-// The standard output of a shell command, or nothing when it cannot run.
-std::string Output(const std::string& command) {
-    std::string out;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t got; (got = fread(buffer, 1, sizeof buffer, pipe)) > 0;) out.append(buffer, got);
-        pclose(pipe);
-    }
-    return out;
-}
-
-std::string Quoted(const std::string& text) { return "'" + std::regex_replace(text, std::regex("'"), "'\\''") + "'"; }
-
-struct Spoken {
-    std::string file, voice, text, given;  // text in GBK, as the game shows it; given: what the voice reads
-};
-
-// What the generator speaks, as it lists it: one clip a line, "file TAB espeak-ng voice TAB text
-// TAB what the voice is given".
-std::vector<Spoken> SpokenClips() {
-    std::vector<Spoken> clips;
-    std::istringstream lines(Output("python3 " + Quoted((kSourceDir / "scripts" / "make-sounds").string()) + " --speech"));
-    for (std::string line; std::getline(lines, line);) {
-        std::vector<std::string> fields;
-        for (size_t at = 0, tab; at <= line.size(); at = tab + 1) {
-            tab = std::min(line.find('\t', at), line.size());
-            fields.push_back(line.substr(at, tab - at));
-        }
-        if (fields.size() == 4) clips.push_back({fields[0], fields[1], Utf8ToGbk(fields[2]), fields[3]});
-    }
-    return clips;
-}
+using testing::CommandOutput;
+using testing::GeneratorSpeech;
+using testing::ShellQuoted;
+using testing::SpokenClip;
 
 // espeak-ng's phonemes of each text (-x), read in one run: the texts one a line, each followed
 // by a line of a syllable that none of them holds, where the transcription is cut apart.
@@ -63,7 +32,8 @@ std::vector<std::string> Transcribe(const std::string& voice, const std::vector<
         std::ofstream out(file);
         for (const std::string& text : texts) out << text << " .\n" << kCut << "\n";  // each a sentence of its own
     }
-    const std::string phonemes = Output("espeak-ng -q -x -v " + Quoted(voice) + " -f " + Quoted(file.string()) + " 2>&1");
+    const std::string phonemes =
+        CommandOutput("espeak-ng -q -x -v " + ShellQuoted(voice) + " -f " + ShellQuoted(file.string()) + " 2>&1");
     fs::remove(file);
     std::vector<std::string> out;
     static const std::string kHeardCut = "l'yE51";
@@ -129,10 +99,10 @@ const std::map<std::string, std::string> kReadings = {
 // makes of what the generator gives it are those it makes of the reading written above, one
 // syllable a character.
 TEST(Speech, EveryTextIsReadWithItsStandardReading) {
-    if (Output("command -v espeak-ng").empty()) GTEST_SKIP() << "espeak-ng is missing (scripts/setup installs it)";
+    if (CommandOutput("command -v espeak-ng").empty()) GTEST_SKIP() << "espeak-ng is missing (scripts/setup installs it)";
     std::map<std::string, std::string> given;  // text -> what the voice is given
     std::string voice;
-    for (const Spoken& clip : SpokenClips()) {
+    for (const SpokenClip& clip : GeneratorSpeech()) {
         EXPECT_TRUE(kReadings.contains(clip.text)) << clip.file << " says \"" << GbkToUtf8(clip.text) << "\", read nowhere here";
         given[clip.text] = clip.given;
         voice = clip.voice.substr(0, clip.voice.find('+'));  // the variants share one dictionary
@@ -164,18 +134,18 @@ TEST(Speech, EveryTextIsReadWithItsStandardReading) {
 // uses (espeak-ng -x) never switches to another language (no "(en)", the mark of a character
 // read as English letters and digits), and every text gives Mandarin syllables with tones.
 TEST(Speech, EveryTextIsReadAsMandarinByItsVoice) {
-    if (Output("command -v espeak-ng").empty()) GTEST_SKIP() << "espeak-ng is missing (scripts/setup installs it)";
-    const std::vector<Spoken> clips = SpokenClips();
+    if (CommandOutput("command -v espeak-ng").empty()) GTEST_SKIP() << "espeak-ng is missing (scripts/setup installs it)";
+    const std::vector<SpokenClip> clips = GeneratorSpeech();
     // The 36 speaking voices in their 17 moods (the whistle is no speech), and the 10 emoticons.
     ASSERT_EQ(clips.size(), 36u * 17 + 10);
     std::set<std::string> files;
-    for (const Spoken& clip : clips) files.insert(clip.file);
+    for (const SpokenClip& clip : clips) files.insert(clip.file);
     for (const char* file : {"sounds/p1_hey.wav", "sounds/p36_die.wav", "sounds/p9_grunt.wav", "sounds/bq_10.wav"})
         EXPECT_TRUE(files.contains(file)) << file;
 
     // One espeak-ng a voice (it takes a while to load its dictionary): its texts, one a line.
     std::map<std::string, std::vector<std::string>> byVoice;
-    for (const Spoken& clip : clips) byVoice[clip.voice].push_back(clip.given);
+    for (const SpokenClip& clip : clips) byVoice[clip.voice].push_back(clip.given);
     const fs::path folder = fs::temp_directory_path() / ("speech-test-" + std::to_string(getpid()));
     fs::create_directories(folder);
     auto transcribe = [&](const std::string& voice, const std::vector<std::string>& texts) {
@@ -183,7 +153,7 @@ TEST(Speech, EveryTextIsReadAsMandarinByItsVoice) {
         std::ofstream out(file);
         for (const std::string& text : texts) out << text << "\n";
         out.close();
-        return Output("espeak-ng -q -x -v " + Quoted(voice) + " -f " + Quoted(file.string()) + " 2>&1");
+        return CommandOutput("espeak-ng -q -x -v " + ShellQuoted(voice) + " -f " + ShellQuoted(file.string()) + " 2>&1");
     };
     for (const auto& [voice, texts] : byVoice) {
         const std::string phonemes = transcribe(voice, texts);

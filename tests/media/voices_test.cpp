@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
+#include <map>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "generator_speech.h"
 #include "sound_measures.h"
 #include "sound_names.h"
 
@@ -176,6 +180,149 @@ TEST(Voices, EachSpiritsRisingToneRisesWhereHisVoiceIsClear) {
         EXPECT_GE(voiced, 10) << "p" << voice << "_surprise is clearly voiced in " << voiced << " frames";
         EXPECT_GE(Glide(track), 3.5) << "p" << voice << "_surprise";
     }
+}
+
+// The espeak-ng variant (the mouth: its formants) each speaking voice says its clips with, as
+// the generator lists them.
+std::map<int, std::string> Mouths() {
+    static const std::regex voiceClip("sounds/p([0-9]+)_[a-z]+\\.wav");
+    std::map<int, std::string> mouths;
+    for (const testing::SpokenClip& clip : testing::GeneratorSpeech()) {
+        std::smatch match;
+        if (std::regex_match(clip.file, match, voiceClip))
+            mouths[std::stoi(match[1].str())] = clip.voice.substr(clip.voice.find('+') + 1);
+    }
+    return mouths;
+}
+
+constexpr int kFirstSpirit = 27;
+
+testing::Clip Stretch(const testing::Clip& clip, size_t first, size_t end) {
+    testing::Clip part = clip;
+    part.samples.assign(clip.samples.begin() + long(first), clip.samples.begin() + long(end));
+    return part;
+}
+
+// How loud the 啊 of a death cry 呃啊 stands against its 呃, in dB as the ear weighs them: the cry
+// is cut where its level (the power of the 50 ms around each 10 ms frame) dips deepest in the
+// middle half of what is heard of it (the frames within 30 dB of its loudest), and each vowel is
+// measured by its loudness (GatedLevel).
+double AAgainstE(const testing::Clip& clip) {
+    const size_t frame = clip.rate / 100;
+    std::vector<double> power;
+    for (size_t at = 0; at + frame <= clip.samples.size(); at += frame) {
+        double sum = 0;
+        for (size_t i = at; i < at + frame; ++i) sum += double(clip.samples[i]) * clip.samples[i];
+        power.push_back(sum / double(frame));
+    }
+    if (power.size() < 8) return -200;
+    std::vector<double> level(power.size());
+    for (size_t f = 0; f < power.size(); ++f) {
+        const size_t from = f < 2 ? 0 : f - 2, to = std::min(power.size(), f + 3);
+        double sum = 0;
+        for (size_t g = from; g < to; ++g) sum += power[g];
+        level[f] = testing::Decibels(sum / double(to - from));
+    }
+    const double loudest = *std::max_element(level.begin(), level.end());
+    size_t first = 0, last = level.size() - 1;
+    while (level[first] < loudest - 30) ++first;
+    while (level[last] < loudest - 30) --last;
+    const auto dip = std::min_element(level.begin() + long(first + (last - first) / 4),
+                                      level.begin() + long(first + 3 * (last - first) / 4) + 1);
+    const size_t cut = size_t(dip - level.begin()) * frame;
+    const testing::Clip heard = testing::EarWeighted(clip);
+    return testing::GatedLevel(Stretch(heard, cut, heard.samples.size())) - testing::GatedLevel(Stretch(heard, 0, cut));
+}
+
+// How strong the band of an /a/'s first formant (600 to 1000 Hz) stands in a clip against all
+// of a voice up to 2.5 kHz, where a spirit's muffling sets in (80 Hz to 2.5 kHz), in dB.
+double ABand(const testing::Clip& clip) {
+    return testing::BandLevel(clip, 600, 1000) - testing::BandLevel(clip, 80, 2500);
+}
+
+// A spirit speaks through the mouth of living voices (their espeak-ng variant) in a colour of his
+// own, and that colour keeps the first formant of his vowels: the 啊 of his death cry 呃啊 stands
+// against its 呃, and the /a/ band stands in his laugh 哈哈哈, no more than 1.5 dB under where they
+// stand in the lowest of the living voices of his mouth (a colour that takes out the middle near
+// 800 Hz drops his 啊 under his 呃).
+TEST(Voices, EachSpiritKeepsTheFirstFormantOfHisVowels) {
+    const std::map<int, std::string> mouths = Mouths();
+    ASSERT_EQ(mouths.size(), size_t(kSpeakingVoices));
+    int dull = 0;
+    std::ostringstream report;
+    for (int spirit = kFirstSpirit; spirit <= kSpeakingVoices; ++spirit) {
+        double cry = 200, laugh = 200;
+        std::string living;
+        for (int voice = 1; voice < kFirstSpirit; ++voice)
+            if (mouths.at(voice) == mouths.at(spirit)) {
+                cry = std::min(cry, AAgainstE(Voice(voice, "die")));
+                laugh = std::min(laugh, ABand(Voice(voice, "laugh")));
+                living += " p" + std::to_string(voice);
+            }
+        ASSERT_FALSE(living.empty()) << "no living voice speaks with the mouth of p" << spirit;
+        const double spiritCry = AAgainstE(Voice(spirit, "die")), spiritLaugh = ABand(Voice(spirit, "laugh"));
+        report << "p" << spirit << " (" << mouths.at(spirit) << ", as" << living << "): the a of the death cry against"
+               << " its e " << spiritCry << " dB (living at least " << cry << "), the /a/ band in the laugh "
+               << spiritLaugh << " dB (" << laugh << ")\n";
+        dull += spiritCry < cry - 1.5;
+        dull += spiritLaugh < laugh - 1.5;
+    }
+    EXPECT_EQ(dull, 0) << report.str();
+}
+
+// The colour of a voice: where the energy of its spoken clips lies, over the bands of the
+// fingerprint (in dB under its strongest band, floored at -50 dB).
+std::array<double, testing::Fingerprint::kBands> Colour(int voice) {
+    std::array<double, testing::Fingerprint::kBands> energy{};
+    for (const char* mood : {"hey", "shout", "roar", "yell", "die", "giggle", "laugh", "impatient", "angry", "fire",
+                             "surprise", "breath", "grunt", "hurt", "groan", "smile", "fierce"})
+        for (const auto& frame : testing::FingerprintOf(Voice(voice, mood)).frames)
+            for (int band = 0; band < testing::Fingerprint::kBands; ++band)
+                energy[band] += std::pow(10.0, frame[band] / 10);
+    const double strongest = *std::max_element(energy.begin(), energy.end());
+    for (double& band : energy) band = std::max(-50.0, 10 * std::log10(band / strongest));
+    return energy;
+}
+
+// How far apart two colours are: the mean difference (dB) over the bands.
+double ColourDistance(const std::array<double, testing::Fingerprint::kBands>& a,
+                      const std::array<double, testing::Fingerprint::kBands>& b) {
+    double sum = 0;
+    for (int band = 0; band < testing::Fingerprint::kBands; ++band) sum += std::fabs(a[band] - b[band]);
+    return sum / testing::Fingerprint::kBands;
+}
+
+// The spirits are heard from another world by their colour: every spirit stands further from the
+// nearest living voice of his sex (the men 1 to 12 and 19 to 26, the women 13 to 18) than any of
+// those living voices stands from the nearest of the others.
+TEST(Voices, EachSpiritStandsFurtherFromTheLivingInColourThanTheLivingFromEachOther) {
+    std::map<int, std::array<double, testing::Fingerprint::kBands>> colours;
+    for (int voice = 1; voice <= kSpeakingVoices; ++voice) colours[voice] = Colour(voice);
+    int near = 0;
+    std::ostringstream report;
+    for (const bool women : {false, true}) {
+        std::vector<int> living;
+        for (int voice = 1; voice < kFirstSpirit; ++voice)
+            if (IsWoman(voice) == women) living.push_back(voice);
+        auto nearest = [&](int voice) {
+            std::pair<double, int> best{1e9, 0};
+            for (int other : living)
+                if (other != voice) best = std::min(best, {ColourDistance(colours[voice], colours[other]), other});
+            return best;
+        };
+        std::pair<double, int> widest{0, 0};
+        for (int voice : living) widest = std::max(widest, {nearest(voice).first, voice});
+        report << (women ? "women" : "men") << ": the living stand at most " << widest.first
+               << " dB from the nearest other (p" << widest.second << ")\n";
+        for (int spirit = kFirstSpirit; spirit <= kSpeakingVoices; ++spirit) {
+            if (IsWoman(spirit) != women) continue;
+            const auto [distance, voice] = nearest(spirit);
+            report << "  p" << spirit << ": " << distance << " dB from p" << voice << "\n";
+            near += distance <= widest.first;
+        }
+    }
+    EXPECT_EQ(near, 0) << near << " spirits are as near to a living voice as the living are to each other:\n"
+                       << report.str();
 }
 
 }  // namespace

@@ -507,9 +507,7 @@ TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) 
     std::unique_ptr<Client> greeted = Connect(300);
     server->Send(entered.back(), "bb");
     ASSERT_TRUE(RunUntil([&] { return greeted->received.size() == 1; }));
-    EXPECT_TRUE(greeted->control->AwaitingFirstWord());
     greeted->control->ReplyArrived();
-    EXPECT_FALSE(greeted->control->AwaitingFirstWord());
     RunFor(600);
     EXPECT_EQ(greeted->received, std::vector<std::string>{"bb"});
     EXPECT_TRUE(greeted->failure.empty()) << greeted->failure;

@@ -61,10 +61,12 @@ protected:
         view_->show();
         QApplication::setActiveWindow(view_.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(view_.get()));
+        game_->loginStep = LoginStep::Greeting;  // as a connect command leaves it
         headless_->client->Connect("127.0.0.1", server_->Port());
         ASSERT_TRUE(RunUntil([&] { return !received_.empty(); }));   // the client's identification
         // The rest of the login is not played here: the client waits for no answer.
         headless_->client->ReplyArrived();
+        game_->loginStep = LoginStep::Playing;
         game_->world.localPlayer.playerId = 7;
         WindowModel& window = headless_->window;
         window.SetItems(Control::MoveList, {{Gbk("海岛：城防0，过路费0两黄金，"), 0}});

@@ -61,12 +61,19 @@ protected:
     QTextEdit* Edit(Control c) const { return static_cast<QTextEdit*>(view->ControlWidget(c)); }
     QListWidget* List(Control c) const { return static_cast<QListWidget*>(view->ControlWidget(c)); }
     QAction* Menu(const char* caption) const { return view->MenuAction(model.MenuIndex(Gbk(caption))); }
-    // The notices shown in the status bar for the screen reader.
+    // What the status bar shows: the notices for the screen reader, or the latest message.
     QStringList Notices() const {
         QStringList shown;
         for (QLabel* label : view->statusBar()->findChildren<QLabel*>())
             if (label->isVisible()) shown << label->text();
         return shown;
+    }
+    // How many notices have come into view for the screen reader so far.
+    int NoticesTold() const {
+        int told = 0;
+        for (QLabel* label : view->statusBar()->findChildren<QLabel*>())
+            told += QAccessible::queryAccessibleInterface(label)->role() == QAccessible::Notification;
+        return told;
     }
     // A real key press to whatever widget has the keyboard.
     void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
@@ -628,7 +635,7 @@ TEST_F(MainWindowViewTest, ALongSessionsBoxLosesItsOldestLinesInStepWithTheGame)
     view->DialogOpening();
     addUntilDropped(i, box.droppedBreaks, false);
     Settle();
-    view->DialogAnswered([] {});
+    view->DialogAnswered([] {}, {});
     inserted.clear();
     Settle();
     EXPECT_EQ(display->toPlainText(), ToQt(box.text) + '\n');
@@ -639,7 +646,7 @@ TEST_F(MainWindowViewTest, ALongSessionsBoxLosesItsOldestLinesInStepWithTheGame)
     view->DialogOpening();
     const uint64_t shownEnd = box.droppedBytes + box.text.size();
     while (box.droppedBytes < shownEnd) model.AppendText(Control::DisplayBox, "\r\n" + line(++i));
-    view->DialogAnswered([] {});
+    view->DialogAnswered([] {}, {});
     Settle();
     EXPECT_EQ(display->toPlainText(), ToQt(box.text) + '\n');
 
@@ -688,7 +695,7 @@ TEST_F(MainWindowViewTest, AMessageWhileAListHasTheFocusIsToldAsANotice) {
     model.SetText(Control::DisplayBox, Gbk("你在海岛停留时间不足30秒，现在还不能离开这里！"));
     model.SetFocus(Control::DisplayBox);
     Settle();
-    EXPECT_TRUE(Notices().isEmpty());
+    EXPECT_EQ(NoticesTold(), 0);
 
     model.SetFocus(Control::MoveList);
     model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\nrival说：有人在海岛吗？"));
@@ -841,6 +848,68 @@ TEST_F(MainWindowViewTest, WhatComesWithABoxIsToldBeforeTheBoxGoes) {
     EXPECT_EQ(QApplication::focusWidget(), display);
     EXPECT_EQ(display->toPlainText(), QString::fromUtf8("orca不敌对方，战败撤军。\n"));
     EXPECT_EQ(insertions, 1);
+}
+
+// A box's words that stay in the display box (a refused login's reason) have been heard in the
+// box: the notice as the box goes tells only what came besides, and the status line, which a
+// screen reader reads on demand, says where the player now stands. A message heard later in
+// the display box itself is not told again, and the status line says it too, while the notices
+// told before keep their own words.
+TEST_F(MainWindowViewTest, WhatABoxSaidIsNotToldAgainAndTheStatusLineSaysTheLatest) {
+    QtDialogs dialogs(view.get(), view.get());
+    QTextEdit* display = Edit(Control::DisplayBox);
+    model.SetFocus(Control::DisplayBox);
+    // The address box is answered: the attempt's line is told as the box goes.
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
+    ASSERT_EQ(dialogs.AskText(Gbk("请输入服务器IP地址"), Gbk("输入地址"), "127.0.0.1"), "127.0.0.1");
+    model.SetText(Control::DisplayBox, Gbk("正在连接服务器127.0.0.1（端口19820）……"));
+    Settle();
+    ASSERT_EQ(Notices(), QStringList{QString::fromUtf8("正在连接服务器127.0.0.1（端口19820）……")});
+    const QPointer<QLabel> connecting = view->statusBar()->findChildren<QLabel*>().constLast();
+    const int told = NoticesTold();
+
+    const char* reason = "您已连线此服务器，不能再连了！\r\n如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。";
+    model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + "\r\n" + Gbk(reason));
+    QTimer::singleShot(0, [&] {
+        // The server closes while the box is up.
+        model.SetText(Control::DisplayBox,
+                      model.Text(Control::DisplayBox) + Gbk("\r\n与服务器的连接已经断开。您可以从文件菜单重新连接服务器。"));
+        QCoreApplication::processEvents();
+        QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return);
+    });
+    dialogs.ShowMessage(Gbk(reason));
+    Settle();
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8("与服务器的连接已经断开。您可以从文件菜单重新连接服务器。")});
+    EXPECT_EQ(display->toPlainText(),
+              QString::fromUtf8("正在连接服务器127.0.0.1（端口19820）……\n您已连线此服务器，不能再连了！\n"
+                                "如果您是以前连接过此服务器，您可以点击‘继续游戏’重连服务器。\n"
+                                "与服务器的连接已经断开。您可以从文件菜单重新连接服务器。\n"));
+    EXPECT_EQ(NoticesTold(), told + 1);
+
+    // A box whose words are all that came: nothing is told, and the status line says them.
+    model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\n出错！"));
+    QTimer::singleShot(0, [] { QTest::keyClick(QApplication::activeModalWidget(), Qt::Key_Return); });
+    dialogs.ShowMessage(Gbk("出错！"));
+    Settle();
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8("出错！")});
+    EXPECT_EQ(NoticesTold(), told + 1);
+
+    // Heard in the display box itself: no notice comes into view, and the status line says it.
+    QApplication::setActiveWindow(view.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), display);
+    model.SetText(Control::DisplayBox, Gbk("重新连接服务器成功！\r\n欢迎回到列城烽烟，继续你的征战吧！"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8("重新连接服务器成功！  欢迎回到列城烽烟，继续你的征战吧！")});
+    EXPECT_EQ(NoticesTold(), told + 1);
+    model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\n张三出现在密林！"));
+    Settle();
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8("张三出现在密林！")});
+    // A notice told earlier keeps its words, for a screen reader that comes to it late.
+    ASSERT_FALSE(connecting.isNull());
+    EXPECT_EQ(connecting->text(), QString::fromUtf8("正在连接服务器127.0.0.1（端口19820）……"));
 }
 
 // The window system gives the keyboard to the box on top; the keys go where it then has its focus.

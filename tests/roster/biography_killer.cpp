@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/text.h"
@@ -18,10 +20,20 @@ constexpr std::array<std::string_view, 9> kDeathEndings = {"杀", "斩", "剐", 
 // What a man did to him that may lead to his death: defeated him, wounded him, slandered him,
 // forced him. Suspected, employed, held or outargued him, the man did not.
 constexpr std::array<std::string_view, 6> kCauses = {"败", "破", "伤", "谗", "谮", "逼"};
-// A death of his own: of age or of an illness. Whoever harmed him before did not bring it on.
-constexpr std::array<std::string_view, 5> kOwnDeaths = {"寿终", "善终", "老死", "终老", "病"};
+// A death of his own: of age, which no harm brings on, or of an illness that the sentence does
+// not tie to the harm.
+constexpr std::array<std::string_view, 4> kAge = {"寿终", "善终", "老死", "终老"};
+constexpr std::array<std::string_view, 2> kIllness = {"病", "疾"};
+// What ties an illness to the harm before it: the grief, gloom, anger or shame the harm left him
+// with, the wound it dealt him ("忧愤病死", "金疮病发而亡").
+constexpr std::array<std::string_view, 11> kHarmsToll = {"忧", "愤", "郁", "恚", "恨", "悲", "惧", "惭",
+                                                         "疮", "伤", "疽"};
 constexpr std::array<std::string_view, 7> kAngerCurseShoutFireOrCrush = {"气死", "骂死", "惊死", "吓死",
                                                                          "烧死", "挟死", "忧愤而死"};
+
+bool ContainsAny(std::string_view text, std::span<const std::string_view> words) {
+    return std::any_of(words.begin(), words.end(), [&](std::string_view word) { return GbkContains(text, word); });
+}
 
 bool EndsWith(std::string_view text, std::string_view word) {
     const int at = GbkFindLast(text, word);
@@ -155,6 +167,7 @@ const char* MannerName(Manner manner) {
 
 KillerReading ReadKiller(std::string_view biography, const RosterNames& names) {
     std::optional<KillerReading> captor, cause;  // both last to the end of their sentence
+    std::string sinceCause;                      // what the sentence tells after the harm
     for (const Clause& clause : Clauses(biography)) {
         const int taken = GbkFind(clause.text, "擒");
         if (!captor && taken) captor = AgentAfterWei(clause.text, "擒", names);
@@ -162,18 +175,23 @@ KillerReading ReadKiller(std::string_view biography, const RosterNames& names) {
                                             [&](std::string_view word) { return EndsWith(clause.text, word); });
         if (tellsDeath) {
             std::optional<KillerReading> killer = captor ? captor : ClauseKiller(clause.text, names);
+            const bool ownIllness =
+                ContainsAny(clause.text, kIllness) && !ContainsAny(sinceCause + clause.text, kHarmsToll);
             const bool ownDeath = GbkContains(clause.text, "自") ||  // by his own hand
-                                  std::any_of(kOwnDeaths.begin(), kOwnDeaths.end(),
-                                              [&](std::string_view word) { return GbkContains(clause.text, word); });
+                                  ContainsAny(clause.text, kAge) || ownIllness;
             if (!killer && !ownDeath) killer = cause;
             if (killer) {
                 killer->manner = MannerOf(clause.text, captor.has_value());
                 return *killer;
             }
+            sinceCause += clause.text;
         } else if (auto agent = Cause(clause.text, names)) {
             cause = agent;
+            sinceCause.clear();
+        } else {
+            sinceCause += clause.text;
         }
-        if (clause.endsSentence) captor.reset(), cause.reset();
+        if (clause.endsSentence) captor.reset(), cause.reset(), sinceCause.clear();
     }
     return {};
 }

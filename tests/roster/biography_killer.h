@@ -33,7 +33,9 @@ const RosterNames& NamesOfTheAge();
 // - a captor ("为周仓擒，关羽斩") is the killer even where another man executes him;
 // - a death without a killer of its own falls to the man who in the same sentence defeated,
 //   wounded, slandered or forced him ("为郭图所谗，忧愤而死", "为操所逼，服毒死"), unless he died
-//   by his own hand ("自焚") or a death of his own, of age or of an illness ("寿终而死", "后病死");
+//   by his own hand ("自焚") or a death of his own: of age ("寿终而死"), or of an illness that the
+//   sentence does not tie to the harm ("后病死"; an illness of the grief or the wound the harm
+//   left him, "忧愤病死", "金疮病发而亡", is the harm's);
 //   a man who did him anything else ("为徐晃所疑", "为曹操所用") is no cause of his death;
 // - 曹操 alone is also named by his given name ("为操杀").
 // A clause that names no killer ("蜀亡", "战死") is passed over for a later one.

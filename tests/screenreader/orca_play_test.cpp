@@ -181,6 +181,16 @@ protected:
         return ChooseFileMenuItem("继续游戏_重连服务器") && Answer("请输入服务器IP地址", "127.0.0.1") &&
                Answer("输入上次所用的昵称", nickname) && Answer("输入密码", password);
     }
+    // Orca reads the window's status line (Orca+Enter on the keypad, twice), as a player asks
+    // where he stands; a loaded Orca may take the two presses for two single ones, and he asks
+    // again.
+    [[nodiscard]] bool StatusLineSays(const std::string& fragment) {
+        for (int tries = 0; tries < 3; ++tries) {
+            if (!session.Keys({"Insert+KP_Enter", "Insert+KP_Enter"})) return false;
+            if (Hear({fragment}, 10000)) return true;
+        }
+        return false;
+    }
     // Keeps this process's server and rival going while Orca is waited for.
     void Serve(int ms) {
         RunUntil([] { return false; }, ms);
@@ -417,6 +427,10 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     EXPECT_EQ(SaidSince(mark, "不能再连了"), 1) << Said(mark);
     EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 1) << Said(mark);
     heard = Mark();
+    // The status line says where the player stands.
+    mark = Mark();
+    EXPECT_TRUE(StatusLineSays("与服务器的连接已经断开")) << Said(mark);
+    heard = Mark();
 
     // A wrong password: the refusal, then the lost connection added below it, each once.
     mark = Mark();
@@ -439,6 +453,11 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     ASSERT_TRUE(Hear({"重新连接服务器成功"}));
     EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 0) << Said(mark);
     EXPECT_EQ(SaidSince(mark, "密码错误"), 0) << Said(mark);
+    // Heard in the display box, the return is what the status line says too.
+    heard = Mark();
+    mark = heard;
+    EXPECT_TRUE(StatusLineSays("重新连接服务器成功")) << Said(mark);
+    heard = Mark();
 
     // A news line longer than the box is wide: Up reads the box back one line of text at a
     // time, the long line once, then the line above it.

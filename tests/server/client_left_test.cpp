@@ -98,6 +98,41 @@ TEST_F(ClientLeft, LeavingATournamentMatchScoresIt) {
     EXPECT_EQ(world().roster[kOpponentGeneral].GetScore(), 6);
 }
 
+// The opponent he leaves in a duel is out of it as he is, and a fall of the opponent's general in
+// its last turn that comes after still counts; whoever is in another battle keeps it.
+TEST_F(ClientLeft, TheOpponentLeftInTheDuelIsOutOfItAndNobodyElse) {
+    struct Case {
+        const char* name;
+        int state;       // the other player's
+        int opponentId;  // the other player's
+        bool out;
+    };
+    const Case cases[] = {
+        {"InTheDuelWithHim", 1, 1, true},
+        {"InADuelWithAnother", 1, 3, false},
+        {"AnsweringAnothersChallenge", 1, -3, false},
+        {"OnATask", 5, -1, false},
+        {"Idle", 0, 1, false},
+    };
+    world().playerTable.Append(world().playerTemplate);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        leaver().clientAddress = kAddress;
+        leaver().state = 1;
+        leaver().opponentId = 2;
+        PlayerRecord& other = world().playerTable[2];
+        other.state = c.state;
+        other.opponentId = c.opponentId;
+        other.opponentGeneral = kOwnGeneral;
+        other.duelEndedBy = 0;
+        OnServerClientLeft(server.game, kAddress);
+        EXPECT_EQ(other.state, c.out ? 0 : c.state);
+        EXPECT_EQ(other.opponentId, c.out ? 0 : c.opponentId);
+        EXPECT_EQ(other.opponentGeneral, c.out ? 0 : kOwnGeneral);
+        EXPECT_EQ(other.duelEndedBy, c.out ? 1 : 0);
+    }
+}
+
 TEST_F(ClientLeft, FreesTheFirstBeastHeHunted) {
     for (int hunter : {2, 1, 1}) {
         GameEntity beast;

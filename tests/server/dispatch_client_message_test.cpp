@@ -94,7 +94,11 @@ TEST_F(Dispatch, RelaySenderAndPeerChecks) {
 TEST_F(Dispatch, RelayToAnOfflinePeerEndsTheBattleOfBoth) {
     client(2).control->Close();
     ASSERT_TRUE(testing::RunUntil([&] { return server.Record(2).clientAddress.empty(); }));
+    // 甲 is told as 乙 leaves; a relay that finds 乙 gone all the same ends the battle too.
+    EXPECT_EQ(Received(1), Messages{"ddoff"});
     server.WithWorld([](World& w) {
+        w.playerTable[1].state = 1;
+        w.playerTable[1].opponentId = 2;
         w.playerTable[2].state = 1;
         w.playerTable[1].opponentGeneral = 50;
         w.playerTable[2].opponentGeneral = 60;
@@ -124,7 +128,8 @@ TEST_F(Dispatch, AFallSentAsTheOpponentLeftIsCounted) {
     client(2).control->Close();
     ASSERT_TRUE(testing::RunUntil([&] { return server.Record(2).clientAddress.empty(); }));
     SendFrom(1, "kk     1     2hh-50");
-    EXPECT_EQ(Received(1), (Messages{"ddbb-50", "ddoff"}));
+    // Told as 乙 left; the fall that went out meanwhile is counted and confirmed.
+    EXPECT_EQ(Received(1), (Messages{"ddoff", "ddbb-50"}));
     SendFrom(1, WriteMessage(DuelResultReport{1, kGeneral, 0, 0, 321, 45, 0}));
     server.WithWorld([](World& w) {
         const GameEntity& g = w.roster[kGeneral];
@@ -205,14 +210,15 @@ TEST_F(Dispatch, GameOverInADuelTellsTheOpponent) {
     EXPECT_EQ(server.Record(2).state, 0);
 }
 
+// 乙 keeps his game; 甲 has left it, and 乙 is told so as any opponent left behind.
 TEST_F(Dispatch, GameOverWithAnotherIndexOnlyClosesTheConnection) {
     const int news = NewsCount();
     client(1).Send(WriteMessage(GameOverReport{2, 1}));
     EXPECT_TRUE(client(1).WaitClosed());
     ASSERT_TRUE(testing::RunUntil([&] { return server.Record(1).clientAddress.empty(); }));
     EXPECT_EQ(server.Record(2).nickname, "乙");
-    EXPECT_EQ(server.Record(2).state, 1);
-    EXPECT_EQ(Received(2), Messages{});
+    EXPECT_EQ(server.Record(2).state, 0);
+    EXPECT_EQ(Received(2), Messages{"ddoff"});
     EXPECT_EQ(NewsCount(), news + 1);  // only 甲's leaving
 }
 

@@ -4,10 +4,14 @@
 #include <cctype>
 #include <fstream>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include "app/set_up_game_data.h"
+#include "client/connect_client_shell.h"
 #include "core/game.h"
 #include "platform/headless_platform.h"
 #include "platform/ini_file.h"
@@ -16,6 +20,8 @@
 #include "server/admission/machine_secrets.h"
 #include "server/admission/password_hash.h"
 #include "server/server_snapshot.h"
+#include "support/event_loop.h"
+#include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 
 namespace lc {
@@ -448,14 +454,77 @@ TEST_F(ServerSnapshot, TheFirstSaveMakesAPasswordThatIsStoredOnceAndKept) {
     EXPECT_EQ(late->headless.platform.settings.snapshotPassword, password);
 }
 
+// settings.ini cannot take the new password: no snapshot is written under it, the file stays as
+// the host made it, and the host is told once, below what his display box holds.
 TEST_F(ServerSnapshot, NoSnapshotIsWrittenUnderAPasswordThatCannotBeKept) {
-    // settings.ini cannot be replaced: a folder stands where its temporary file goes.
-    std::filesystem::create_directory(folder / "settings.ini.tmp");
+    const std::string before = "[settings]\r\nport=19821\r\n";
+    struct Case {
+        const char* name;
+        const char* inTheWay;  // a folder where the temporary file goes
+        mode_t mode;
+        bool diskFull;
+    } cases[] = {
+        {"CannotBeReplaced", "settings.ini.tmp", 0600, false},
+        {"ReadOnly", nullptr, 0444, false},
+        {"DiskFull", nullptr, 0600, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder here;
+        const auto settings = here / "settings.ini";
+        std::ofstream(settings, std::ios::binary) << before;
+        ::chmod(settings.c_str(), c.mode);
+        if (c.inTheWay) std::filesystem::create_directory(here / c.inTheWay);
+        Server server(here.Path(), LoadSettings(settings));
+        ConnectClientShell(server.game, {});
+        server.headless.window.SetText(Control::DisplayBox, "服务器建立成功。");
+        PlayOn(server.world);
+        {
+            std::optional<testing::FileSizeLimit> full;
+            if (c.diskFull) {
+                ASSERT_TRUE(full.emplace().Set());
+            }
+            EXPECT_FALSE(SaveServerState(server.game));
+            EXPECT_FALSE(SaveServerState(server.game, "bak"));
+        }
+        EXPECT_FALSE(std::filesystem::exists(here / "serverlog.ini"));
+        EXPECT_FALSE(std::filesystem::exists(here / "serverlog.bak"));
+        EXPECT_EQ(server.headless.platform.settings.snapshotPassword, "");
+        EXPECT_EQ(ReadWholeFile(settings), before);
+        EXPECT_EQ(std::filesystem::status(settings).permissions() & std::filesystem::perms::all,
+                  static_cast<std::filesystem::perms>(c.mode));
+        const auto said = [&] {
+            const std::string box = server.headless.window.Text(Control::DisplayBox);
+            int times = 0;
+            for (size_t at = box.find("服务器存档的密码无法写入"); at != std::string::npos; at = box.find("服务器存档的密码无法写入", at + 1))
+                ++times;
+            return times;
+        };
+        EXPECT_TRUE(testing::RunUntil([&] { return said() > 0; }));
+        testing::RunUntil([] { return false; }, 100);
+        EXPECT_EQ(said(), 1);
+        EXPECT_EQ(server.headless.window.Text(Control::DisplayBox).rfind("服务器建立成功。\r\n", 0), 0u);
+        ::chmod(settings.c_str(), 0600);
+    }
+}
+
+// A settings.ini that the host keeps elsewhere behind a link: the password goes to its target,
+// the link stays, and the next run finds it there.
+TEST_F(ServerSnapshot, ThePasswordIsStoredThroughALink) {
+    std::filesystem::create_directory(folder / "kept");
+    std::ofstream(folder / "kept" / "settings.ini", std::ios::binary) << "[settings]\r\nport=19821\r\n";
+    std::filesystem::create_symlink("kept/settings.ini", folder / "settings.ini");
     auto server = MakeServer();
     PlayOn(server->world);
-    EXPECT_FALSE(SaveServerState(server->game));
-    EXPECT_FALSE(std::filesystem::exists(folder / "serverlog.ini"));
-    EXPECT_EQ(server->headless.platform.settings.snapshotPassword, "");
+    ASSERT_TRUE(SaveServerState(server->game));
+    EXPECT_TRUE(std::filesystem::is_symlink(folder / "settings.ini"));
+    const std::string password = IniRead(folder / "kept" / "settings.ini", "settings", "snapshotPassword");
+    EXPECT_EQ(password.size(), 8u);
+    EXPECT_EQ(IniRead(folder / "kept" / "settings.ini", "settings", "port"), "19821");
+    EXPECT_EQ(RestoreServerState(MakeServer()->game).status, RestoreStatus::Restored);
+    const std::vector<std::string> lines = SnapshotLines("serverlog.ini", password);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[1], "time=123456");
 }
 
 // The key-value access of the snapshot's INI text.
