@@ -68,6 +68,7 @@
 #include "server/server_events.h"
 #include "server/server_snapshot.h"
 #include "protocol/wire_messages.h"
+#include "support/blocking_wire.h"
 #include "support/loopback_connect.h"
 #include "support/server_world.h"
 
@@ -104,16 +105,7 @@ public:
 
     bool Connected() const { return connected_; }
     // False once the connection has gone.
-    bool Send(const std::string& message) {
-        const std::string framed = message + '\0';
-        size_t done = 0;
-        while (done < framed.size()) {
-            const ssize_t sent = ::send(fd_, framed.data() + done, framed.size() - done, MSG_NOSIGNAL);
-            if (sent <= 0) return false;
-            done += static_cast<size_t>(sent);
-        }
-        return true;
-    }
+    bool Send(const std::string& message) { return testing::SendWhole(fd_, message + '\0'); }
     // The next message besides the liveness probe, which the server sends every player now and
     // then; empty when the connection ended.
     std::string Answer() {
@@ -122,25 +114,12 @@ public:
         return message;
     }
     // The next whole message; empty when the connection ended.
-    std::string Next() {
-        for (;;) {
-            const size_t end = buffer_.find('\0');
-            if (end != std::string::npos) {
-                std::string message = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return message;
-            }
-            char chunk[8192];
-            const ssize_t got = ::recv(fd_, chunk, sizeof chunk, 0);
-            if (got <= 0) return {};
-            buffer_.append(chunk, static_cast<size_t>(got));
-        }
-    }
+    std::string Next() { return reader_.Next(fd_); }
 
 private:
     int fd_ = -1;
     bool connected_ = false;
-    std::string buffer_;
+    testing::MessageReader reader_;
 };
 
 std::string Machine(int network, int n) { return "127.0." + std::to_string(network) + "." + std::to_string(n + 1); }

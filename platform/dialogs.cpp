@@ -33,7 +33,9 @@ ScriptedDialogs::Answer ScriptedDialogs::Next(const Shown& shown,
 }
 
 void ScriptedDialogs::ShowMessage(const std::string& text, const std::string& caption) {
-    shown_.push_back({Kind::Message, text, ShownCaption(caption)});
+    const Shown shown{Kind::Message, text, ShownCaption(caption)};
+    shown_.push_back(shown);
+    if (person_) person_(shown);
 }
 
 bool ScriptedDialogs::AskOkCancel(const std::string& text, const std::string& caption) {

@@ -4,6 +4,7 @@
 #include <QTcpSocket>
 #include <QTimer>
 #include <atomic>
+#include <string_view>
 
 #include "platform/frame_splitter.h"
 #include "platform/tcp_inbox.h"
@@ -11,9 +12,14 @@
 namespace lc {
 namespace {
 
+// What one read takes from the socket at most, so that the messages it brings wait in the inbox
+// in bounded number while a handler has a box open.
+constexpr qint64 kReadBytes = 64 * 1024;
+
 class QtTcpClient final : public TcpClientControl {
 public:
     QtTcpClient() {
+        socket_.setReadBufferSize(static_cast<qint64>(kMaxUnread));
         connectTimer_.setSingleShot(true);
         QObject::connect(&connectTimer_, &QTimer::timeout, &socket_,
                          [this] { FailConnect(connecting_ ? "connection timed out" : awaitingReply_ ? "no reply" : "no answer"); });
@@ -72,6 +78,9 @@ public:
     }
 
     bool IsConnected() const override { return connected_; }
+    size_t Unread() const override {
+        return static_cast<size_t>(socket_.bytesAvailable()) + (inbox_ ? inbox_->Held() : 0);
+    }
 
     bool Send(const std::string& message) override {
         if (!connected_ || !FrameSplitter::CanFrame(message)) return false;
@@ -101,22 +110,32 @@ private:
         if (events_.connectFailed) events_.connectFailed(reason);
     }
 
-    bool TakeAndDeliver() {
+    // Hands on what has arrived, in order. While a handler further up the stack (one that opened a
+    // box) is not done, what arrives stays in the socket, whose buffer stops taking more at
+    // kMaxUnread; that handler's delivery goes on with it afterwards. False when a message grew
+    // too long.
+    bool Deliver() {
         std::shared_ptr<TcpInbox> inbox = inbox_;  // a handler may close or reconnect
-        if (!inbox) return true;
-        return inbox->Receive(socket_.readAll().toStdString(), [&](const std::string& message) {
-            if (events_.dataArrived) events_.dataArrived(message);
-        });
+        if (!inbox || inbox->Delivering()) return true;
+        while (connected_ && inbox == inbox_ && socket_.bytesAvailable() > 0) {
+            const QByteArray bytes = socket_.read(kReadBytes);
+            const bool fits = inbox->Receive(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
+                                             [&](const std::string& message) {
+                                                 if (events_.dataArrived) events_.dataArrived(message);
+                                             });
+            if (!fits) return false;
+        }
+        return true;
     }
 
     void Read() {
-        if (connected_ && !TakeAndDeliver()) Lose();
+        if (connected_ && !Deliver()) Lose();
     }
 
     // The connection ended without Close: raise disconnected once.
     void Lose() {
         if (!connected_) return;
-        if (socket_.bytesAvailable() > 0) TakeAndDeliver();  // what the server sent before closing
+        Deliver();  // what the server sent before closing
         if (!connected_) return;
         Close();
         if (events_.disconnected) events_.disconnected();

@@ -1,6 +1,7 @@
 #pragma once
 // The client control: one connection to a server, events raised on the thread of the Qt event
 // loop that created it, messages framed as FrameSplitter says.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -41,6 +42,12 @@ public:
     // Starts connecting; ends in connected or connectFailed (also after timeoutMs).
     virtual void Connect(const std::string& host, uint16_t port, int timeoutMs = 5000) = 0;
     virtual bool IsConnected() const = 0;
+    // Bytes that arrived and wait to be handed to the game. While a handler has a box open they
+    // wait, up to kMaxUnread and a read more: past that the control stops reading, and TCP holds
+    // the server back until the box is answered, when all of it comes in order. A control that
+    // reads nothing of its own holds nothing.
+    virtual size_t Unread() const { return 0; }
+    static constexpr size_t kMaxUnread = 256 * 1024;
     // Callable from any thread, queued to the control's thread in call order. False when not
     // connected or when the message cannot be framed: the caller reports the failed send.
     virtual bool Send(const std::string& message) = 0;

@@ -1,7 +1,10 @@
 #pragma once
 // The receiving side of one connection: whole messages in arrival order. A handler may re-enter
-// the event loop (a modal dialog) while a later read arrives; that read only queues, and the
-// outer delivery hands its messages on afterwards, so the order always holds.
+// the event loop (a modal dialog) while a later read arrives; the outer delivery hands on what
+// waits once the handler is done, so the order always holds. Whether a delivery is under way
+// tells the reader to leave later bytes where they are until then, so that what waits stays
+// within what one read brings.
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -17,9 +20,17 @@ public:
     bool Take(std::string_view bytes) {
         if (closed_) return true;
         FrameSplitter::Result result = splitter_.Feed(bytes);
-        for (std::string& message : result.messages) queue_.push_back(std::move(message));
+        for (std::string& message : result.messages) {
+            queuedBytes_ += message.size();
+            queue_.push_back(std::move(message));
+        }
         return !result.overflow;
     }
+
+    // A delivery is under way (its handler may have opened a box).
+    bool Delivering() const { return delivering_; }
+    // Bytes taken and not yet handed on: queued messages and an unfinished one.
+    size_t Held() const { return queuedBytes_ + splitter_.Pending(); }
 
     // Hands queued messages to deliver one by one, unless a delivery further up the stack is
     // already doing so. The caller keeps the inbox alive for the call (deliver may drop the
@@ -31,6 +42,7 @@ public:
         while (!queue_.empty() && !closed_) {
             std::string message = std::move(queue_.front());
             queue_.pop_front();
+            queuedBytes_ -= message.size();
             deliver(message);
         }
         delivering_ = false;
@@ -48,11 +60,13 @@ public:
     void Close() {
         closed_ = true;
         queue_.clear();
+        queuedBytes_ = 0;
     }
 
 private:
     FrameSplitter splitter_;
     std::deque<std::string> queue_;
+    size_t queuedBytes_ = 0;
     bool delivering_ = false;
     bool closed_ = false;
 };

@@ -84,6 +84,45 @@ int CaretBoundary(const std::string& text, int offset) {
     return static_cast<int>(at);
 }
 
+bool IsLineBreak(char c) { return c == '\r' || c == '\n'; }
+
+// Where the line break at offset ends (CR LF, CR or LF each make one).
+size_t BreakEnd(const std::string& text, size_t offset) {
+    return text[offset] == '\r' && offset + 1 < text.size() && text[offset + 1] == '\n' ? offset + 2 : offset + 1;
+}
+
+// Whether added, put after old, starts a line of its own below it (a CR that ends old and an LF
+// that starts added would make one line break of two).
+bool StartsLineBelow(std::string_view old, std::string_view added) {
+    return !old.empty() && !added.empty() && IsLineBreak(added.front()) && !(old.back() == '\r' && added.front() == '\n');
+}
+
+// Whether text is old with lines added below it.
+bool AddsLines(const std::string& old, const std::string& text) {
+    return text.size() > old.size() && StartsLineBelow(old, std::string_view(text).substr(old.size())) &&
+           text.starts_with(old);
+}
+
+// A box past what it keeps loses its oldest lines, down to three quarters of it, so that the
+// cost of moving the rest is shared by a quarter's worth of additions. A text of one line stays.
+void KeepWithinLimit(ControlState& box) {
+    if (box.text.size() <= WindowModel::kTextKept) return;
+    const size_t keep = WindowModel::kTextKept / 4 * 3;
+    size_t cut = 0, breaks = 0;
+    // No byte of a double-byte character is a line break, so the text is searched byte by byte.
+    for (size_t at = 0; at < box.text.size() && box.text.size() - cut > keep; ++at) {
+        if (!IsLineBreak(box.text[at])) continue;
+        at = BreakEnd(box.text, at);
+        if (at == box.text.size()) break;   // the last line stays
+        cut = at--;
+        ++breaks;
+    }
+    if (cut == 0) return;
+    box.text.erase(0, cut);
+    box.droppedBytes += cut;
+    box.droppedBreaks += breaks;
+}
+
 }  // namespace
 
 std::string ControlName(Control control) { return kControlNames[static_cast<int>(control)]; }
@@ -148,8 +187,25 @@ void WindowModel::RemoveChangeListener(int id) {
 
 void WindowModel::SetText(Control control, std::string text) {
     ControlState& box = EditBox(control);
+    if (!AddsLines(box.text, text)) {
+        ++box.textSerial;
+        box.droppedBytes = box.droppedBreaks = 0;
+    }
     box.text = std::move(text);
     box.caret = 0;
+    KeepWithinLimit(box);
+    Notify(WindowChange::Aspect::Text, control);
+}
+
+void WindowModel::AppendText(Control control, std::string_view added) {
+    ControlState& box = EditBox(control);
+    if (!StartsLineBelow(box.text, added)) {
+        ++box.textSerial;
+        box.droppedBytes = box.droppedBreaks = 0;
+    }
+    box.text.append(added);
+    box.caret = 0;
+    KeepWithinLimit(box);
     Notify(WindowChange::Aspect::Text, control);
 }
 
@@ -382,6 +438,8 @@ void WindowModel::UserTyped(Control control, std::string text, int caret) {
     if (control == Control::DisplayBox) return;   // read-only
     ControlState& box = EditBox(control);
     box.text = std::move(text);
+    ++box.textSerial;
+    box.droppedBytes = box.droppedBreaks = 0;
     box.caret = CaretBoundary(box.text, caret);
     Notify(WindowChange::Aspect::Text, control, true);
 }

@@ -4,6 +4,7 @@
 // person does (keys, menu choices, typing, moving the current row, focus, closing, the tray).
 // Tests drive the same calls the view makes. All texts are GBK. Window thread only.
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -53,6 +54,12 @@ struct ControlState {
     bool visible = true;
     std::string text;              // edit boxes; lines end in CR LF
     int caret = 0;                 // edit boxes: byte offset of the caret in text
+    // Edit boxes, how the text came to be, so that a view keeps up with what is added alone:
+    // textSerial changes whenever the text is replaced rather than added to; since then,
+    // droppedBytes bytes, droppedBreaks line breaks among them, went off its front.
+    uint64_t textSerial = 0;
+    uint64_t droppedBytes = 0;
+    uint64_t droppedBreaks = 0;
     std::vector<ListItem> items;   // list boxes
     int current = -1;              // list boxes: 0-based current row; -1 only while empty
 };
@@ -98,7 +105,16 @@ public:
     // wrong kind of control is a programming error (std::invalid_argument).
     const ControlState& State(Control control) const { return controls_[Index(control)]; }
 
-    void SetText(Control control, std::string text);   // the caret goes to the start
+    // An edit box keeps at most this many bytes: past them, the oldest lines go, a quarter of
+    // them at a time (a single line stays whole).
+    static constexpr size_t kTextKept = size_t{1} << 20;
+
+    // The caret goes to the start. A text that is the old one with lines added below it (after
+    // a line break) counts as an addition.
+    void SetText(Control control, std::string text);
+    // Adds to the end; the caret goes to the start, as SetText does. The cost is that of what is
+    // added, whatever the box holds.
+    void AppendText(Control control, std::string_view added);
     const std::string& Text(Control control) const;
     void SetCaret(Control control, int offset);         // clipped, never inside a character
     int Caret(Control control) const;

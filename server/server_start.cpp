@@ -76,9 +76,10 @@ void OpenLookupSite(Game& game, NoBrowserLine told) {
             PlaySoundEffect(game, "ban");
             WindowModel& window = game.platform.window;
             const std::string noBrowser = NoBrowserText(site, "查询IP地址的网站");
-            window.SetText(Control::DisplayBox, told == NoBrowserLine::BelowTheText
-                                                    ? window.Text(Control::DisplayBox) + "\r\n" + noBrowser
-                                                    : noBrowser);
+            if (told == NoBrowserLine::BelowTheText)
+                window.AppendText(Control::DisplayBox, "\r\n" + noBrowser);
+            else
+                window.SetText(Control::DisplayBox, noBrowser);
             window.SetFocus(Control::DisplayBox);
         });
     });

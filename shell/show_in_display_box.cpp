@@ -13,11 +13,10 @@ void ShowInDisplayBox(Game& game, const std::string& text) {
 }
 
 void AppendToDisplayBox(WindowModel& window, const std::string& line, AppendedLine after) {
-    const std::string text = window.Text(Control::DisplayBox) + "\r\n" + line;
     const bool focused = window.Focus() == Control::DisplayBox;
-    window.SetText(Control::DisplayBox, text);
+    window.AppendText(Control::DisplayBox, "\r\n" + line);
     if (after == AppendedLine::CaretAtStart) return;
-    window.SetCaret(Control::DisplayBox, static_cast<int>(text.size()));
+    window.SetCaret(Control::DisplayBox, static_cast<int>(window.Text(Control::DisplayBox).size()));
     if (after == AppendedLine::FocusTaken || (after == AppendedLine::FocusRenewed && focused))
         window.SetFocus(Control::DisplayBox);
 }

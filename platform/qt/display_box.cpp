@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QKeyEvent>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -17,27 +18,62 @@ QString DisplayBoxEdit::Text() const {
     return text;
 }
 
-void DisplayBoxEdit::ShowText(const QString& text) {
-    const QString shown = Text();
-    if (text != shown) {
-        // Orca reads an insertion from the line where it starts: added lines go in below the
-        // old text, and the old last line is not read again.
-        const bool below = AddsLines(shown, text);
-        if (!below) clear();
-        QTextCursor cursor(document());
-        cursor.movePosition(QTextCursor::End);
-        if (below)
-            cursor.insertText(text.mid(shown.size() + 1) + QLatin1Char('\n'));
-        else if (!text.isEmpty())
-            cursor.insertText(text + QLatin1Char('\n'));
-        unreadEnd_ = !text.isEmpty() && hasFocus() && QAccessible::isActive() ? static_cast<int>(toPlainText().size()) : -1;
-    }
-    SetCaret(static_cast<int>(text.size()));
+int DisplayBoxEdit::Length() const {
+    const QTextDocument* doc = document();
+    // The plain text is one character shorter than the document's count; the empty line below
+    // the text is one more.
+    const bool emptyLineBelow = doc->blockCount() > 1 && doc->lastBlock().length() == 1;
+    return doc->characterCount() - 1 - (emptyLineBelow ? 1 : 0);
 }
 
-void DisplayBoxEdit::KeepText(const QString& start) {
+QString DisplayBoxEdit::TextBetween(int start, int end) const {
     QTextCursor cursor(document());
-    cursor.setPosition(start.isEmpty() ? 0 : static_cast<int>(start.size()) + 1);
+    cursor.setPosition(start);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
+    // As the whole plain text has them.
+    QString text = cursor.selectedText();
+    for (QChar& c : text) {
+        if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator) c = QLatin1Char('\n');
+        else if (c == QChar::Nbsp) c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+void DisplayBoxEdit::ShowAnew(const QString& text) {
+    clear();
+    QTextCursor cursor(document());
+    if (!text.isEmpty()) cursor.insertText(text + QLatin1Char('\n'));
+    Inserted(text);
+}
+
+void DisplayBoxEdit::AddLines(const QString& lines) {
+    // Orca reads an insertion from the line where it starts: added lines go in below the old
+    // text, and the old last line is not read again.
+    QTextCursor cursor(document());
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(lines.mid(1) + QLatin1Char('\n'));
+    Inserted(lines);
+}
+
+void DisplayBoxEdit::Inserted(const QString& text) {
+    const int end = document()->characterCount() - 1;
+    unreadEnd_ = !text.isEmpty() && hasFocus() && QAccessible::isActive() ? end : -1;
+    SetCaret(end);
+}
+
+void DisplayBoxEdit::DropLines(int count) {
+    const QTextBlock kept = document()->findBlockByNumber(count);
+    if (count <= 0 || !kept.isValid()) return;
+    const int removed = kept.position();
+    QTextCursor cursor(document());
+    cursor.setPosition(removed, QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    if (unreadEnd_ >= 0) unreadEnd_ = unreadEnd_ > removed ? unreadEnd_ - removed : -1;
+}
+
+void DisplayBoxEdit::KeepText(int length) {
+    QTextCursor cursor(document());
+    cursor.setPosition(length <= 0 ? 0 : std::min(length + 1, document()->characterCount() - 1));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
 }
@@ -48,13 +84,11 @@ void DisplayBoxEdit::ReaderAskedForLineAt(int offset) {
     if (onRead) onRead();
 }
 
-int DisplayBoxEdit::Caret() const {
-    return std::min(textCursor().position(), static_cast<int>(Text().size()));
-}
+int DisplayBoxEdit::Caret() const { return std::min(textCursor().position(), Length()); }
 
 void DisplayBoxEdit::SetCaret(int position) {
     QTextCursor cursor = textCursor();
-    if (position >= Text().size())
+    if (position >= Length())
         cursor.movePosition(QTextCursor::End);
     else
         cursor.setPosition(std::max(position, 0));
@@ -62,7 +96,7 @@ void DisplayBoxEdit::SetCaret(int position) {
 }
 
 bool DisplayBoxEdit::CaretOnEmptyLine() const {
-    return !Text().isEmpty() && textCursor().atEnd() && !textCursor().hasSelection();
+    return Length() > 0 && textCursor().atEnd() && !textCursor().hasSelection();
 }
 
 void DisplayBoxEdit::CaretToLastLine() {
@@ -77,7 +111,7 @@ void DisplayBoxEdit::CaretBackFromLastLine() {
     lastLine.movePosition(QTextCursor::End);
     lastLine.movePosition(QTextCursor::PreviousBlock);
     if (textCursor().position() == lastLine.position() && !textCursor().hasSelection() && !textCursor().atEnd())
-        SetCaret(static_cast<int>(Text().size()));
+        SetCaret(Length());
 }
 
 void DisplayBoxEdit::keyPressEvent(QKeyEvent* event) {

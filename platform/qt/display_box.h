@@ -14,23 +14,26 @@
 
 namespace lc {
 
-// Whether text is shown followed by more lines: shown and a line break start it.
-inline bool AddsLines(const QString& shown, const QString& text) {
-    return !shown.isEmpty() && text.size() > shown.size() && text.startsWith(shown) &&
-           text[shown.size()] == QLatin1Char('\n');
-}
-
 class DisplayBoxEdit : public QTextEdit {
 public:
     explicit DisplayBoxEdit(QWidget* parent = nullptr);
 
     // The game's text that the box shows, without the empty line below it.
     QString Text() const;
-    // Brings the box to text: lines that text adds below what the box shows go in after it,
-    // else the box shows text anew. The caret ends on the empty line.
-    void ShowText(const QString& text);
-    // Keeps the beginning start of what the box shows and drops the rest.
-    void KeepText(const QString& start);
+    // Its length, found without reading the text.
+    int Length() const;
+    // Characters start to end of the box's plain text (the empty line's break counts).
+    QString TextBetween(int start, int end) const;
+    // Shows text in place of what the box showed; the caret ends on the empty line.
+    void ShowAnew(const QString& text);
+    // Adds lines below the text, which start with the line break that ends the text; the caret
+    // ends on the empty line. What the box holds is not read again: the cost is that of what is
+    // added.
+    void AddLines(const QString& lines);
+    // Drops the first count lines.
+    void DropLines(int count);
+    // Keeps the first length characters of the text and drops the rest.
+    void KeepText(int length);
 
     // The caret as a position in Text() (its end while on the empty line), and back: a
     // position at or past the end puts it on the empty line.
@@ -55,6 +58,9 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // Text went in at the end (none: nothing did).
+    void Inserted(const QString& text);
+
     int unreadEnd_ = -1;   // the end of the unread message in the box's plain text
 };
 

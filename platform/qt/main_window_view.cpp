@@ -17,6 +17,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
+#include <string_view>
 #include <utility>
 
 #include "platform/qt/display_box_accessible.h"
@@ -346,11 +348,10 @@ void MainWindowView::MirrorNow() {
     }
     if (displayText) {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
-        const QString shown = displayBox_->Text();
-        const QString text = ToQt(model_.Text(Control::DisplayBox));
-        const bool anew = !AddsLines(shown, text);
-        if (anew) displayBox_->KeepText({});
-        if (model_.Focus() != Control::DisplayBox || BackFromDialog()) TellUnheard(text, anew);
+        const TextMark end = ModelEnd();
+        const bool anew = !Extends(shown_, end);
+        if (anew) ClearDisplayBox();
+        if (model_.Focus() != Control::DisplayBox || BackFromDialog()) TellUnheard(end, anew);
     }
     if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
     for (Control control : losing) MirrorControl(control, pending.controls[static_cast<int>(control)] & (kEnabled | kVisible));
@@ -378,7 +379,9 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
     if (aspects & kEnabled) widget->setEnabled(state.enabled);
     if (control == Control::DisplayBox) {
         // Its text goes through SyncDisplayText.
-        if (aspects & kCaret) displayBox_->SetCaret(CaretToQt(state.text, state.caret));
+        if (aspects & kCaret)
+            displayBox_->SetCaret(state.caret >= static_cast<int>(state.text.size()) ? displayBox_->Length()
+                                                                                    : CaretToQt(state.text, state.caret));
         return;
     }
     if (!IsListBox(control)) {
@@ -413,24 +416,62 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
     if (aspects & kCurrent) list->setCurrentRow(state.current);
 }
 
+MainWindowView::TextMark MainWindowView::ModelEnd() const {
+    const ControlState& box = model_.State(Control::DisplayBox);
+    return {box.textSerial, box.droppedBytes + box.text.size()};
+}
+
+bool MainWindowView::Extends(const TextMark& from, const TextMark& to) const {
+    const ControlState& box = model_.State(Control::DisplayBox);
+    return from.serial == box.textSerial && to.serial == box.textSerial && from.end > box.droppedBytes &&
+           from.end < to.end && to.end <= box.droppedBytes + box.text.size();
+}
+
+QString MainWindowView::ModelText(const TextMark& from, const TextMark& to) const {
+    const ControlState& box = model_.State(Control::DisplayBox);
+    return ToQt(std::string_view(box.text).substr(from.end - box.droppedBytes, to.end - from.end));
+}
+
 void MainWindowView::SyncDisplayText() {
     const bool wasMirroring = std::exchange(mirroring_, true);
-    const QString text = ToQt(model_.Text(Control::DisplayBox));
-    displayBox_->ShowText(text);
-    model_.UserMovedCaret(Control::DisplayBox, static_cast<int>(model_.Text(Control::DisplayBox).size()));
+    const ControlState& box = model_.State(Control::DisplayBox);
+    const TextMark end = ModelEnd();
+    if (Extends(shown_, end)) {
+        displayBox_->DropLines(static_cast<int>(box.droppedBreaks - shownDroppedBreaks_));
+        displayBox_->AddLines(ModelText(shown_, end));
+    } else if (shown_ != end) {
+        displayBox_->ShowAnew(ToQt(box.text));
+    } else {
+        displayBox_->SetCaret(displayBox_->Length());
+    }
+    shown_ = end;
+    shownDroppedBreaks_ = box.droppedBreaks;
+    model_.UserMovedCaret(Control::DisplayBox, static_cast<int>(box.text.size()));
     if (ReaderInDisplayBox()) {
         // Heard in the box itself: the status line, which a screen reader reads on demand, says
         // the latest too, without a word of its own.
-        notices_->Restate(NewsOf(text));
-        heard_ = text;
+        if (heard_ != end) notices_->Restate(NewsOf(end));
+        heard_ = end;
     }
     mirroring_ = wasMirroring;
 }
 
+void MainWindowView::ClearDisplayBox() {
+    displayBox_->KeepText(0);
+    shown_ = {};
+    shownDroppedBreaks_ = 0;
+}
+
+int MainWindowView::DisplayCaretInModel() const {
+    const int caret = displayBox_->Caret();
+    // At the end the model's caret is at its end too, which it finds without reading its text.
+    if (caret >= displayBox_->Length()) return std::numeric_limits<int>::max();
+    return static_cast<int>(FromQt(displayBox_->TextBetween(0, caret)).size());
+}
+
 bool MainWindowView::HoldForReader() {
-    const QString text = ToQt(model_.Text(Control::DisplayBox));
     if (!displayBox_->Unread() || model_.Focus() != Control::DisplayBox || !ReaderInDisplayBox() ||
-        AddsLines(displayBox_->Text(), text)) {
+        Extends(shown_, ModelEnd())) {
         readerWait_.stop();
         displayTextHeld_ = false;
         return false;
@@ -488,11 +529,11 @@ void MainWindowView::ReleaseHeldText() {
     MirrorSoon();
 }
 
-void MainWindowView::TellUnheard(const QString& text, bool anew) {
+void MainWindowView::TellUnheard(const TextMark& upTo, bool anew) {
     // With no window active (another program's) it is heard once the box or a list has the focus.
     if (!isActiveWindow() && !BackFromDialog()) return;
-    const QString news = anew ? text : NewsOf(text);
-    heard_ = text;
+    const QString news = NewsOf(upTo, anew);
+    heard_ = upTo;
     // The lines the answered box said were heard in it: told again, they would be heard twice.
     const QString untold = BackFromDialog() ? WithoutLinesOf(news, boxSaid_) : news;
     if (untold.trimmed().isEmpty())
@@ -501,8 +542,9 @@ void MainWindowView::TellUnheard(const QString& text, bool anew) {
         notices_->Tell(untold);
 }
 
-QString MainWindowView::NewsOf(const QString& text) const {
-    return AddsLines(heard_, text) ? text.mid(heard_.size()) : text;
+QString MainWindowView::NewsOf(const TextMark& upTo, bool anew) const {
+    if (!anew && Extends(heard_, upTo)) return ModelText(heard_, upTo);
+    return upTo == ModelEnd() ? ToQt(model_.Text(Control::DisplayBox)) : displayBox_->Text();
 }
 
 bool MainWindowView::ReaderInDisplayBox() const {
@@ -510,12 +552,16 @@ bool MainWindowView::ReaderInDisplayBox() const {
 }
 
 void MainWindowView::OnDisplayBoxFocused(Qt::FocusReason reason) {
-    const QString shown = displayBox_->Text();
     const bool wasMirroring = std::exchange(mirroring_, true);
-    if (shown != heard_) {
+    if (shown_ != heard_) {
         // Text that came while its window was not active is read now: it goes out before the
         // focus arrives, and in again after.
-        displayBox_->KeepText(AddsLines(heard_, shown) ? heard_ : QString());
+        if (Extends(heard_, shown_)) {
+            displayBox_->KeepText(displayBox_->Length() - static_cast<int>(ModelText(heard_, shown_).size()));
+            shown_ = heard_;
+        } else {
+            ClearDisplayBox();
+        }
         QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
     } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
         // The player who tabs here hears the last line, where Up reads on.
@@ -524,7 +570,7 @@ void MainWindowView::OnDisplayBoxFocused(Qt::FocusReason reason) {
         // Back from a menu or a dialog, or sent here by the game: no old line is read again.
         displayBox_->CaretBackFromLastLine();
     }
-    model_.UserMovedCaret(Control::DisplayBox, CaretFromQt(displayBox_->Text(), displayBox_->Caret()));
+    model_.UserMovedCaret(Control::DisplayBox, DisplayCaretInModel());
     mirroring_ = wasMirroring;
 }
 
@@ -631,7 +677,7 @@ void MainWindowView::OnTyped(Control control) {
 void MainWindowView::OnCaretMoved(Control control) {
     if (mirroring_) return;
     if (control == Control::DisplayBox) {
-        model_.UserMovedCaret(control, CaretFromQt(displayBox_->Text(), displayBox_->Caret()));
+        model_.UserMovedCaret(control, DisplayCaretInModel());
         return;
     }
     auto* box = static_cast<QTextEdit*>(ControlWidget(control));
@@ -649,7 +695,7 @@ void MainWindowView::OnFocusChanged(QWidget* now) {
     std::optional<Control> control = ControlOf(now);
     if (control) model_.UserFocused(control);
     // Back in a list from a dialog during which text came.
-    if (control && control != Control::DisplayBox && displayBox_->Text() != heard_) TellUnheard(displayBox_->Text(), false);
+    if (control && control != Control::DisplayBox && shown_ != heard_) TellUnheard(shown_, false);
 }
 
 }  // namespace lc

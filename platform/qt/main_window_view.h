@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -68,15 +69,35 @@ private:
     // Mirrors what is pending once the loop comes back.
     void MirrorSoon();
     void MirrorControl(Control control, unsigned aspects);
+    // A place in the display box's text as the model counts it: the text's serial, and bytes
+    // from the start of that text, those since dropped off its front included.
+    struct TextMark {
+        uint64_t serial = 0;
+        uint64_t end = 0;
+        bool operator==(const TextMark&) const = default;
+    };
+    // Where the model's display text ends now.
+    TextMark ModelEnd() const;
+    // Whether the model's text, as it is now, holds the text up to to, and that is the text up
+    // to from with lines added below it.
+    bool Extends(const TextMark& from, const TextMark& to) const;
+    // The model's display text between two places of Extends.
+    QString ModelText(const TextMark& from, const TextMark& to) const;
     // Brings the display box to the model's text by adding what it lacks (all of it, when what
-    // it shows is not the start of the model's text), for the screen reader to hear.
+    // it shows is not the start of the model's text), for the screen reader to hear. What went
+    // off the front of the model's text goes off the box's too.
     void SyncDisplayText();
-    // Tells the screen reader, as a notice, what it has not heard of text while the keyboard
-    // is elsewhere than the display box; anew: all of it, a new message.
-    void TellUnheard(const QString& text, bool anew);
-    // What text adds to what the screen reader was told of the display box (all of it, when it
-    // does not add lines below).
-    QString NewsOf(const QString& text) const;
+    // The display box shows nothing.
+    void ClearDisplayBox();
+    // The caret of the display box, as the model counts it.
+    int DisplayCaretInModel() const;
+    // Tells the screen reader, as a notice, what it has not heard of the text up to upTo (the
+    // model's, or what the display box shows) while the keyboard is elsewhere than the display
+    // box; anew: all of it, a new message.
+    void TellUnheard(const TextMark& upTo, bool anew);
+    // What the text up to upTo adds to what the screen reader was told of the display box (all
+    // of it, when it does not add lines below, or anew).
+    QString NewsOf(const TextMark& upTo, bool anew = false) const;
     // Whether the model's new display text waits for the screen reader (see DisplayBoxEdit::Unread).
     bool HoldForReader();
     // Whether it waits for an open box.
@@ -117,7 +138,9 @@ private:
     QString boxSaid_;   // what that box said
     bool readerReads_ = false;   // the screen reader has read a message that went in unread
     QTimer readerWait_;
-    QString heard_;   // the display box's text as far as the screen reader was told it
+    TextMark shown_;                     // the end of what the display box shows
+    uint64_t shownDroppedBreaks_ = 0;    // the model's line breaks dropped off its front
+    TextMark heard_;                     // how far the screen reader was told the display text
     std::unique_ptr<ScreenReaderNotices> notices_;
     int listenerId_ = 0;
 };

@@ -11,18 +11,20 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <fstream>
 #include <thread>
 #include <vector>
 
 #include "server/server_logs.h"
 #include "strangers.h"
 #include "support/flood_turn.h"
+#include "support/resident_memory.h"
 
 namespace lc {
 namespace {
 
 using testing::MachineOf;
+using testing::PeakResident;
+using testing::Resident;
 using testing::RawPeer;
 using testing::RunUntil;
 
@@ -33,35 +35,6 @@ constexpr long kMiB = 1024 * 1024;
 // The strangers' threads give way to everyone else's: they stand for machines of their own,
 // whose sending costs the server nothing of its processors.
 void AsIfElsewhere() { ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), 19); }
-
-// This process's resident memory, in bytes.
-long Resident() {
-    std::ifstream statm("/proc/self/statm");
-    long size = 0, resident = 0;
-    statm >> size >> resident;
-    return resident * ::sysconf(_SC_PAGESIZE);
-}
-
-// The most this process's resident memory reached while it runs, looked at every 5 ms.
-class PeakResident {
-public:
-    PeakResident() : peak_(Resident()), thread_([this] {
-        while (!stop_) {
-            peak_ = std::max(peak_.load(), Resident());
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-    }) {}
-    ~PeakResident() {
-        stop_ = true;
-        thread_.join();
-    }
-    long Peak() const { return std::max(peak_.load(), Resident()); }
-
-private:
-    std::atomic<bool> stop_{false};
-    std::atomic<long> peak_;
-    std::thread thread_;
-};
 
 // The longest this machine kept a thread of ordinary priority from running while it was watched:
 // a look that took longer than that stall and more is the server's own slowness, not the machine's.

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
 #include <tuple>
 
 #include "platform/runtime_error.h"
@@ -199,6 +201,80 @@ TEST(WindowModel, CaretNeverSplitsACharacterOrALineBreak) {
     window.SetCaret(Control::DisplayBox, 8);
     window.SetText(Control::DisplayBox, "新的");
     EXPECT_EQ(window.Caret(Control::DisplayBox), 0);
+}
+
+// A view keeps up with the display box by what is added alone: lines added below the text keep
+// its serial, whichever call adds them; anything else is a new text.
+TEST(WindowModel, LinesAddedBelowTheTextKeepItsSerialAndAnythingElseIsANewText) {
+    WindowModel window;
+    const auto serial = [&] { return window.State(Control::DisplayBox).textSerial; };
+    window.SetText(Control::DisplayBox, "连接服务器成功！");
+    window.SetCaret(Control::DisplayBox, 8);
+    uint64_t last = serial();
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool added;
+    };
+    const Case cases[] = {
+        {"AppendALine", [&] { window.AppendText(Control::DisplayBox, "\r\nrival说：你好"); }, true},
+        {"SetTheTextWithALineBelow", [&] { window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox) + "\r\n列城"); }, true},
+        {"AppendALoneLineFeed", [&] { window.AppendText(Control::DisplayBox, "\n烽烟"); }, true},
+        {"AppendWithoutALineBreak", [&] { window.AppendText(Control::DisplayBox, "后缀"); }, false},
+        {"TheSameTextAgain", [&] { window.SetText(Control::DisplayBox, window.Text(Control::DisplayBox)); }, false},
+        {"AnotherText", [&] { window.SetText(Control::DisplayBox, "开始战斗！\r"); }, false},
+        // A CR that ends the text and an LF that starts the addition make one line break.
+        {"AnLfAfterACr", [&] { window.AppendText(Control::DisplayBox, "\n你派刘表出战！"); }, false},
+        {"TheEmptyTextAndALine", [&] { window.SetText(Control::DisplayBox, ""), window.AppendText(Control::DisplayBox, "\r\n一"); }, false},
+    };
+    for (const Case& c : cases) {
+        const std::string before = window.Text(Control::DisplayBox);
+        c.change();
+        EXPECT_EQ(serial() == last, c.added) << c.name;
+        EXPECT_EQ(window.Caret(Control::DisplayBox), 0) << c.name;
+        last = serial();
+    }
+    EXPECT_EQ(window.Text(Control::DisplayBox), "\r\n一");
+    // The player's typing is a new text of the input box.
+    const uint64_t input = window.State(Control::InputBox).textSerial;
+    window.UserTyped(Control::InputBox, "你好", 4);
+    EXPECT_NE(window.State(Control::InputBox).textSerial, input);
+}
+
+// A long session's box keeps its newest lines within what it keeps: the oldest whole lines go, a
+// quarter at a time, and the box counts what went; one line is never cut.
+TEST(WindowModel, ABoxPastWhatItKeepsLosesItsOldestLines) {
+    WindowModel window;
+    const ControlState& box = window.State(Control::DisplayBox);
+    const std::string line(98, 'x');
+    window.SetText(Control::DisplayBox, "0" + line);
+    const uint64_t serial = box.textSerial;
+    int added = 0;
+    while (box.droppedBytes == 0) {
+        window.AppendText(Control::DisplayBox, "\r\n" + std::to_string(++added % 10) + line);
+        ASSERT_LE(box.text.size(), WindowModel::kTextKept);
+    }
+    EXPECT_EQ(box.textSerial, serial);
+    EXPECT_LE(box.text.size(), WindowModel::kTextKept / 4 * 3);
+    EXPECT_GT(box.text.size(), WindowModel::kTextKept / 4 * 3 - 101);
+    EXPECT_EQ(box.droppedBytes % 101, 0u);
+    EXPECT_EQ(box.droppedBreaks, box.droppedBytes / 101);
+    EXPECT_EQ(box.droppedBytes + box.text.size(), 101u * (added + 1) - 2);
+    EXPECT_TRUE(box.text.ends_with("\r\n" + std::to_string(added % 10) + line));
+    EXPECT_EQ(box.text.substr(0, 1), std::to_string((box.droppedBreaks) % 10));
+
+    // Lines set below the text count as added too.
+    const uint64_t dropped = box.droppedBytes;
+    window.SetText(Control::DisplayBox, box.text + "\r\n" + std::string(WindowModel::kTextKept / 2, 'y'));
+    EXPECT_EQ(box.textSerial, serial);
+    EXPECT_GT(box.droppedBytes, dropped);
+    EXPECT_LE(box.text.size(), WindowModel::kTextKept / 4 * 3);
+
+    // One line longer than the box keeps stays whole, and a new text starts the counts again.
+    window.SetText(Control::DisplayBox, std::string(WindowModel::kTextKept + 10, 'z'));
+    EXPECT_EQ(box.text.size(), WindowModel::kTextKept + 10);
+    EXPECT_EQ(box.droppedBytes, 0u);
+    EXPECT_EQ(box.droppedBreaks, 0u);
 }
 
 TEST(WindowModel, TypingChangesTheInputBoxButNotTheReadOnlyDisplay) {

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <tuple>
@@ -502,6 +503,49 @@ TEST_F(MainWindowViewTest, TheDisplayBoxIsShownAsATerminalThatReadsItsLines) {
     EXPECT_EQ(text->textAtOffset(0, QAccessible::LineBoundary, &start, &end), QString::fromUtf8("连接服务器成功！\n"));
 }
 
+// What the screen reader asks of the box as a line goes in (the count, the caret, the line, word
+// and character at it and around it, the text of the line) costs what it asks about: as much in a
+// box of many lines as in a box of few, give or take what finding a line among twenty times as
+// many costs (a whole text read per question cost thirty times as much). Each measure is the best
+// of three, taken in turns.
+TEST_F(MainWindowViewTest, TheScreenReadersQuestionsCostTheSameWhateverTheBoxHolds) {
+    model.SetFocus(Control::DisplayBox);
+    const auto fill = [&](int lines) {
+        std::string text = Gbk("游戏加载完毕！");
+        for (int i = 0; i < lines; ++i) text += Gbk("\r\nrival说：有人在海岛吗？我在城里等你，速来一战！第") + std::to_string(i);
+        model.SetText(Control::DisplayBox, text);
+        Settle();
+    };
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(Edit(Control::DisplayBox))->textInterface();
+    ASSERT_NE(text, nullptr);
+    const auto ask = [&] {
+        const auto began = std::chrono::steady_clock::now();
+        int start = 0, end = 0;
+        for (int round = 0; round < 1000; ++round) {
+            const int count = text->characterCount();
+            const int last = count - 2;   // on the last line, before its line break
+            EXPECT_EQ(text->cursorPosition(), count);
+            EXPECT_TRUE(text->textAtOffset(last, QAccessible::LineBoundary, &start, &end).startsWith(QString::fromUtf8("rival说")));
+            text->textAtOffset(last, QAccessible::WordBoundary, &start, &end);
+            text->textAtOffset(last, QAccessible::CharBoundary, &start, &end);
+            text->textBeforeOffset(last, QAccessible::LineBoundary, &start, &end);
+            text->textAfterOffset(last, QAccessible::CharBoundary, &start, &end);
+            text->textAtOffset(last, QAccessible::SentenceBoundary, &start, &end);
+            EXPECT_EQ(text->text(count - 3, count).size(), 3);
+        }
+        return std::chrono::steady_clock::now() - began;
+    };
+    auto few = std::chrono::steady_clock::duration::max(), many = few;
+    for (int round = 0; round < 3; ++round) {
+        fill(500);
+        few = std::min(few, ask());
+        fill(10000);
+        many = std::min(many, ask());
+    }
+    EXPECT_LT(std::chrono::duration<double>(many).count(), 8 * std::chrono::duration<double>(few).count())
+        << std::chrono::duration<double>(many).count() << " s against " << std::chrono::duration<double>(few).count();
+}
+
 // What Orca speaks of these is shown by the test that plays under Orca (tests/screenreader):
 // Orca reads the caret's line when the box takes the focus, so the caret that ends a message
 // rests on the empty line below it, and only what is added is heard.
@@ -555,6 +599,68 @@ TEST_F(MainWindowViewTest, AMessageEndsWithTheCaretBelowItAndOnlyTheAddedLinesGo
     EXPECT_EQ(text->textAtOffset(text->characterCount(), QAccessible::LineBoundary, &start, &end), QString());
     EXPECT_EQ(start, 0);
     EXPECT_EQ(end, 0);
+}
+
+// A long session: the box loses its oldest lines in step with the game's text, whether they went
+// while the window looked on or while a box held the text back, and only what is added goes in,
+// below the rest. The player still reads back from the bottom, line by line.
+TEST_F(MainWindowViewTest, ALongSessionsBoxLosesItsOldestLinesInStepWithTheGame) {
+    QTextEdit* display = Edit(Control::DisplayBox);
+    QStringList inserted;
+    QObject::connect(display->document(), &QTextDocument::contentsChange, [&](int at, int, int added) {
+        if (added > 0) inserted << display->toPlainText().mid(at, added);
+    });
+    model.SetText(Control::DisplayBox, Gbk("游戏加载完毕！"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    const ControlState& box = model.State(Control::DisplayBox);
+    const auto line = [](int i) { return Gbk("rival说：第") + std::to_string(i) + Gbk("句，有人在海岛吗？") + std::string(60, 'x'); };
+    const auto addUntilDropped = [&](int& i, uint64_t dropped, bool mirrorEach) {
+        while (box.droppedBreaks == dropped) {
+            model.AppendText(Control::DisplayBox, "\r\n" + line(++i));
+            if (mirrorEach && i % 500 == 0) Settle();
+        }
+    };
+    int i = 0;
+    addUntilDropped(i, 0, true);
+    inserted.clear();
+    Settle();
+    EXPECT_EQ(display->toPlainText(), ToQt(box.text) + '\n');
+    EXPECT_TRUE(display->textCursor().atEnd());
+    model.AppendText(Control::DisplayBox, "\r\n" + line(++i));
+    Settle();
+    EXPECT_EQ(inserted.constLast(), ToQt(line(i)) + '\n') << "more than the new line went in";
+
+    // While a box is open the lines wait, and some go off the top meanwhile; then the rest goes in.
+    view->DialogOpening();
+    addUntilDropped(i, box.droppedBreaks, false);
+    Settle();
+    view->DialogAnswered([] {}, {});
+    inserted.clear();
+    Settle();
+    EXPECT_EQ(display->toPlainText(), ToQt(box.text) + '\n');
+    ASSERT_FALSE(inserted.isEmpty());
+    EXPECT_FALSE(inserted.constFirst().contains(QString::fromUtf8("游戏加载完毕")));
+
+    // More went off the top than the box showed: it shows the game's text anew.
+    view->DialogOpening();
+    const uint64_t shownEnd = box.droppedBytes + box.text.size();
+    while (box.droppedBytes < shownEnd) model.AppendText(Control::DisplayBox, "\r\n" + line(++i));
+    view->DialogAnswered([] {}, {});
+    Settle();
+    EXPECT_EQ(display->toPlainText(), ToQt(box.text) + '\n');
+
+    // Up reads the last line, then the one above it.
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    Press(Qt::Key_Up);
+    QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(display)->textInterface();
+    int start = 0, end = 0;
+    EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end), ToQt(line(i)) + '\n');
+    Press(Qt::Key_Up);
+    EXPECT_EQ(text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end), ToQt(line(i - 1)) + '\n');
+    EXPECT_EQ(model.Caret(Control::DisplayBox),
+              static_cast<int>(box.text.size() - line(i).size() - 2 - line(i - 1).size()));
 }
 
 TEST_F(MainWindowViewTest, UpAndDownReadTheBoxByItsLinesHoweverTheyWrap) {

@@ -21,6 +21,7 @@ public:
     bool AwaitingReply() const override { return inner_->AwaitingReply(); }
     void Connect(const std::string& host, uint16_t port, int timeoutMs) override { inner_->Connect(host, port, timeoutMs); }
     bool IsConnected() const override { return inner_->IsConnected(); }
+    size_t Unread() const override { return inner_->Unread(); }
     bool Send(const std::string& message) override { return inner_->Send(message); }
     void Close() override { inner_->Close(); }
 

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 
+#include "support/blocking_wire.h"
 #include "support/event_loop.h"
 #include "support/loopback_connect.h"
 
@@ -37,14 +38,7 @@ public:
 
     // Sends one message with its closing NUL; false once the connection has gone.
     bool Send(const std::string& message) { return SendBytes(message + '\0'); }
-    bool SendBytes(const std::string& bytes) {
-        for (size_t done = 0; done < bytes.size();) {
-            const ssize_t sent = ::send(fd_, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-            if (sent <= 0) return false;
-            done += static_cast<size_t>(sent);
-        }
-        return true;
-    }
+    bool SendBytes(const std::string& bytes) { return SendWhole(fd_, bytes); }
 
     // The next whole message, running the test's event loop until it is here; empty when none
     // came in time or the connection ended.
