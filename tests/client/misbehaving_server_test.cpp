@@ -12,7 +12,7 @@
 namespace lc::testing {
 namespace {
 
-using std::chrono::milliseconds;
+using std::chrono::microseconds;
 using std::chrono::steady_clock;
 
 class MisbehavingServer : public ConnectedClient {
@@ -30,25 +30,31 @@ protected:
 };
 
 // Each secret of a flood is a new one: the window keeps the newest in memory and the file is
-// written beside its work, so the flood holds it no longer than one of messages it ignores.
+// written beside its work, so the flood holds it about as briefly as one of messages it ignores:
+// a secret is read and handed over, some ten times the work of a message ignored, where writing
+// each to the disk at once would take thousands of times as long. The two floods take turns, and
+// each is judged by its quickest round: whatever else the machine runs only makes a round slower.
 TEST_F(MisbehavingServer, AFloodOfSecretsHoldsTheWindowNoLongerThanMessagesItIgnores) {
     W().localPlayer.serverAddress = "127.0.0.1";
-    constexpr int kCount = 6000;
+    constexpr int kCount = 2000, kRounds = 3, kTimesAtMost = 50;
     const auto secretOf = [](int i) {
         char digits[17];
         std::snprintf(digits, sizeof digits, "%016x", i + 1);
         return std::string(digits);
     };
-    const auto ignored = Flood(kCount, [](int i) { return "zz" + std::to_string(i); });
-    const auto secrets = Flood(kCount, [&](int i) { return WriteMessage(MachineSecret{secretOf(i)}); });
-    EXPECT_LT(secrets, ignored * 3 + milliseconds(500))
-        << std::chrono::duration_cast<milliseconds>(secrets).count() << " ms against "
-        << std::chrono::duration_cast<milliseconds>(ignored).count() << " ms";
+    steady_clock::duration ignored = steady_clock::duration::max(), secrets = ignored;
+    for (int round = 0; round < kRounds; ++round) {
+        ignored = std::min(ignored, Flood(kCount, [](int i) { return "zz" + std::to_string(i); }));
+        secrets = std::min(secrets, Flood(kCount, [&](int i) { return WriteMessage(MachineSecret{secretOf(round * kCount + i)}); }));
+    }
+    EXPECT_LT(secrets, kTimesAtMost * ignored)
+        << std::chrono::duration_cast<microseconds>(secrets).count() << " us against "
+        << std::chrono::duration_cast<microseconds>(ignored).count() << " us";
     // The last one given is the one kept, and it reaches the file.
-    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), secretOf(kCount - 1));
+    EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), secretOf(kRounds * kCount - 1));
     game->iniWriter.Flush();
     const std::string written = ReadWholeFile(folder / "settings.ini");
-    EXPECT_NE(written.find("=" + secretOf(kCount - 1) + "\r\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("=" + secretOf(kRounds * kCount - 1) + "\r\n"), std::string::npos) << written;
 }
 
 // A settings file that is there but cannot be read (its folder can be written): a secret from
