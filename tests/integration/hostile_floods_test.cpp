@@ -116,7 +116,7 @@ TEST_F(Floods, IdleContactsFromOneMachineLeaveRoomForEveryoneElse) {
 
 TEST_F(Floods, AContactThatNeverLogsInIsClosed) {
     TcpServerControl::Limits limits;
-    limits.loginTimeoutMs = 1500;
+    limits.loginTimeoutMs = testing::LoopTimeOutMs(1500);
     server.host.server->SetLimits(limits);
     auto player = Connect(1);
     const int playing = LogIn(*player, "甲");

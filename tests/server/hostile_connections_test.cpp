@@ -65,12 +65,13 @@ TEST_F(HostileConnections, AClientThatAsksWithoutReadingIsClosedAndGoesOffline) 
 }
 
 TEST_F(HostileConnections, OnlyConnectionsThatIdentifyOutliveTheIdentifyTime) {
-    Limit({.identifyTimeoutMs = 1500});
+    const int identifyMs = testing::LoopTimeOutMs(1500);
+    Limit({.identifyTimeoutMs = identifyMs});
     WireClient& idle = server.Connect();
     WireClient& player = server.Connect();
     ASSERT_EQ(server.Identify(player, 1, "disk-player"), 1);
     EXPECT_TRUE(idle.WaitClosed());
-    RunFor(1000);
+    RunFor(identifyMs * 2 / 3);
     EXPECT_FALSE(player.closed);
     EXPECT_TRUE(Online(1));
 }
