@@ -70,13 +70,17 @@ private:
 
 using Clock = std::chrono::steady_clock;
 
+// The two floods take turns this many times. The stalled readers are judged by their quickest
+// round, for a round that the rest of the machine stalled says nothing of the server, while a
+// server held up by stalled readers is so in every round; the readers who read by their slowest,
+// all that the server's honest work and the machine did to a look in the same run.
+constexpr int kRounds = 3;
 // How many times slower the slowest honest look may be beside stalled readers than beside readers
-// who read. Either's slowest look comes from the server's work in rounds of all 176 connections
-// and from whatever else the machine runs meanwhile, alike in one run (the two stay within twice
-// each other on a machine idle or with four busy loops to a processor); what stalled readers leave
-// unread must add nothing of its own (a loop that waits a little for each of them makes it ten
-// times and more).
-constexpr int kSlowerAtMost = 5;
+// who read. Either's slowest look comes from the server's work in rounds of all 176 connections,
+// alike in both; what stalled readers leave unread must add nothing of its own (a server that
+// waits two milliseconds for each of them as it writes holds one look for a second, ten times and
+// more the control).
+constexpr int kSlowerAtMost = 3;
 
 class StalledReaders : public testing::Strangers {
 protected:
@@ -146,48 +150,56 @@ TEST_F(StalledReaders, CostNoMoreThanTheirCapsAndSlowNobody) {
     const int h = NewGame(*honest, "甲");
     ASSERT_NE(h, 0);
     const uint64_t cap = TcpServerControl::Limits{}.maxUnsentBytes;
+    honest->Send(WriteMessage(NewsPageQuery{0}));
+    const size_t page = honest->Next().size() + 1;
     // What the server holds before any stranger comes: the control's readers may leave it more,
     // which the stalled readers must not hide in.
     const long before = Resident();
+    const auto machines = [&](int network, int receiveBuffer) {
+        std::vector<std::unique_ptr<RawPeer>> peers;
+        for (int m = 0; m < kMachines; ++m)
+            for (int k = 0; k < kEach; ++k) {
+                peers.push_back(Connect(MachineOf(network, m), receiveBuffer));
+                if (!peers.back()) ADD_FAILURE() << "no connection from network " << network;
+            }
+        return peers;
+    };
 
-    // The control: as many strangers from other networks ask the same pages at the same pace and
-    // read every answer, each as many as would fill half his cap if he left them unread.
-    honest->Send(WriteMessage(NewsPageQuery{0}));
-    const size_t page = honest->Next().size() + 1;
-    std::vector<std::unique_ptr<RawPeer>> reading;
-    for (int m = 0; m < kMachines; ++m)
-        for (int k = 0; k < kEach; ++k) {
-            reading.push_back(Connect(MachineOf(5, m)));
-            ASSERT_TRUE(reading.back());
-        }
-    StartFlood(reading, true, static_cast<int>(cap / page / 2));
-    const std::optional<Clock::duration> control = SlowestLookWhileFlooded(*honest, h);
-    ASSERT_TRUE(control);
-    reading.clear();
-    ASSERT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() == 1; }));
-
-    std::vector<std::unique_ptr<RawPeer>> readers;
-    for (int m = 0; m < kMachines; ++m)
-        for (int k = 0; k < kEach; ++k) {
-            readers.push_back(Connect(MachineOf(3, m), 4096));
-            ASSERT_TRUE(readers.back());
-        }
-    PeakResident peak;
+    Clock::duration control{}, slowest = Clock::duration::max();
+    long peakResident = before;
     uint64_t mostQueued = 0;
-    StartFlood(readers, false, std::numeric_limits<int>::max());
-    const std::optional<Clock::duration> slowest = SlowestLookWhileFlooded(*honest, h, [&] {
-        mostQueued = std::max(mostQueued, server.host.server->QueuedBytes());
-    });
-    ASSERT_TRUE(slowest);
-    EXPECT_LT(*slowest, kSlowerAtMost * *control)
-        << "the slowest look took " << Ms(*slowest) << " ms beside stalled readers, " << Ms(*control)
-        << " ms beside readers who read";
+    for (int round = 0; round < kRounds; ++round) {
+        // The control: as many strangers from other networks ask the same pages at the same pace
+        // and read every answer, each as many as would fill half his cap if he left them unread.
+        std::vector<std::unique_ptr<RawPeer>> reading = machines(10 + round, 0);
+        ASSERT_FALSE(HasFailure());
+        StartFlood(reading, true, static_cast<int>(cap / page / 2));
+        const std::optional<Clock::duration> controlRound = SlowestLookWhileFlooded(*honest, h);
+        ASSERT_TRUE(controlRound);
+        control = std::max(control, *controlRound);
+        reading.clear();
+        ASSERT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() == 1; }));
+
+        std::vector<std::unique_ptr<RawPeer>> readers = machines(20 + round, 4096);
+        ASSERT_FALSE(HasFailure());
+        PeakResident peak;
+        StartFlood(readers, false, std::numeric_limits<int>::max());
+        const std::optional<Clock::duration> stalledRound = SlowestLookWhileFlooded(*honest, h, [&] {
+            mostQueued = std::max(mostQueued, server.host.server->QueuedBytes());
+        });
+        ASSERT_TRUE(stalledRound);
+        slowest = std::min(slowest, *stalledRound);
+        peakResident = std::max(peakResident, peak.Peak());
+        EXPECT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() == 1; }));
+        readers.clear();
+        EXPECT_EQ(server.host.server->QueuedBytes(), 0u);
+    }
+    EXPECT_LT(slowest, kSlowerAtMost * control)
+        << "the slowest look of their quickest round took " << Ms(slowest) << " ms beside stalled readers, of "
+        << "all rounds " << Ms(control) << " ms beside readers who read";
     EXPECT_LE(mostQueued, kMachines * kEach * cap);
-    EXPECT_LT(peak.Peak() - before, 200 * kMiB) << (peak.Peak() - before) / kMiB << " MiB at most";
-    EXPECT_TRUE(RunUntil([&] { return server.host.server->ConnectionCount() == 1; }));
-    readers.clear();
-    EXPECT_EQ(server.host.server->QueuedBytes(), 0u);
-    // Given back: what the flood took is free again within a few seconds.
+    EXPECT_LT(peakResident - before, 200 * kMiB) << (peakResident - before) / kMiB << " MiB at most";
+    // Given back: what the floods took is free again within a few seconds.
     EXPECT_TRUE(RunUntil([&] { return Resident() - before < 64 * kMiB; }, 15'000))
         << (Resident() - before) / kMiB << " MiB still held";
     EXPECT_TRUE(Online(h));
