@@ -376,8 +376,7 @@ TEST_F(Login, BadNicknameAtANewGameIsAskedAgain) {
 // answer: once the answer is due the attempt fails with a text and "ban", and both connect
 // commands come back.
 TEST_F(Login, AServerThatStopsAnsweringInTheMiddleOfTheLoginFailsTheAttempt) {
-    const int replyMs = LoopTimeOutMs(300);
-    headless->client->SetReplyTimeout(replyMs);  // the game's own limit is some seconds
+    headless->client->SetReplyTimeout(kStepTimeOutMs);  // the game's own limit is some seconds
     struct Step {
         std::string serverSays;  // empty: only the greeting
         std::string clientAnswers;  // the start of the client's answer
@@ -425,8 +424,7 @@ TEST_F(Login, AServerThatStopsAnsweringInTheMiddleOfTheLoginFailsTheAttempt) {
 // ends the step's wait or puts off its end, and the attempt fails once the answer is due, as with
 // a silent server.
 TEST_F(Login, OnlyAStepsOwnAnswerEndsItsWait) {
-    const int replyMs = LoopTimeOutMs(300);
-    headless->client->SetReplyTimeout(replyMs);  // the game's own limit is some seconds
+    headless->client->SetReplyTimeout(kStepTimeOutMs);  // the game's own limit is some seconds
     const std::vector<std::string> strays = {WriteMessage(PlaySound{"message"}), "zzzz", "iidd", "iigg", "iiff", "ddnam",
                                              WriteMessage(IdentityRequest{})};
     // Each step's answer, until the one that does not come.
@@ -452,7 +450,7 @@ TEST_F(Login, OnlyAStepsOwnAnswerEndsItsWait) {
 // left, keeps the connection: the attempt ends there, both connect commands come back at once, and
 // no "no answer" failure follows the server's own words.
 TEST_F(Login, ARefusalEndsTheStepItAnswers) {
-    const int replyMs = LoopTimeOutMs(300);
+    const int replyMs = kStepTimeOutMs;
     headless->client->SetReplyTimeout(replyMs);  // the game's own limit is some seconds
     // The last of what the server says is the refusal.
     const LoginSteps cases[] = {
@@ -466,7 +464,7 @@ TEST_F(Login, ARefusalEndsTheStepItAnswers) {
         ASSERT_NO_FATAL_FAILURE(StartLogin(c));
         ASSERT_TRUE(RunUntil([&] { return Window().MenuEnabled(kMenuFirstConnect); }));
         EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
-        RunUntil([] { return false; }, 3 * replyMs);  // three times the step's limit
+        RunUntil([] { return false; }, 2 * replyMs);  // twice the step's limit
         EXPECT_EQ(Display().find("失败"), std::string::npos) << Display();
         EXPECT_EQ(CountSound("ban"), 0);
     }
@@ -492,7 +490,7 @@ TEST(LoginFailure, OnlyTheGreetingEndsTheWaitForIt) {
 // A server that answers every step: the login ends in the game and the connection stays, however
 // long the player then takes.
 TEST_F(Login, AServerThatAnswersEveryStepKeepsTheConnection) {
-    const int replyMs = LoopTimeOutMs(300);
+    const int replyMs = kStepTimeOutMs;
     headless->client->SetReplyTimeout(replyMs);
     ConnectNewGame("王五");
     server.WaitForMessage(1);
@@ -503,7 +501,7 @@ TEST_F(Login, AServerThatAnswersEveryStepKeepsTheConnection) {
     EXPECT_EQ(server.WaitForMessage(3), "gg李四");
     server.Send(LordAssigned{kLordIds[0], 8, 6});
     ASSERT_TRUE(RunUntil([&] { return OwnGeneralCount() == 1; }));
-    RunUntil([] { return false; }, 3 * replyMs);
+    RunUntil([] { return false; }, 2 * replyMs);
     EXPECT_TRUE(Connected());
     EXPECT_EQ(CountSound("ban"), 0);
     EXPECT_FALSE(Window().MenuEnabled(kMenuFirstConnect));

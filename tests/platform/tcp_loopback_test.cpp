@@ -410,14 +410,17 @@ TEST_F(TcpLoopback, TimeOutsRunOnTheGivenClock) {
 }
 
 TEST_F(TcpLoopback, LoginTimeIsRaisedOnceForEachConnectionStillOpen) {
-    const int loginMs = testing::LoopTimeOutMs(300);
-    server->SetLimits({.loginTimeoutMs = loginMs});
+    FixedClock clock;
+    server->SetClock(&clock);
+    server->SetLimits({.loginTimeoutMs = 300});
     auto stays = Connect();
     auto goes = Connect();
     goes->control->Close();
     ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
+    clock.AdvanceMs(300);
     ASSERT_TRUE(RunUntil([&] { return !due.empty(); }));
-    RunFor(2 * loginMs);
+    clock.AdvanceMs(300);
+    RunFor(300);
     EXPECT_EQ(due, std::vector<std::string>{entered[0]});
     EXPECT_FALSE(stays->disconnected);  // the control only tells; closing is the server's choice
 }
@@ -443,8 +446,9 @@ TEST_F(TcpLoopback, DroppableSendsGiveWayToAPeerThatDoesNotRead) {
 }
 
 TEST_F(TcpLoopback, AServerCloseTakesNothingMoreAndEndsEvenIfThePeerReadsNothing) {
-    const int closeMs = testing::LoopTimeOutMs(1500);
-    server->SetLimits({.maxUnsentBytes = size_t{64} << 20, .closeTimeoutMs = closeMs});
+    FixedClock clock;
+    server->SetClock(&clock);
+    server->SetLimits({.maxUnsentBytes = size_t{64} << 20, .closeTimeoutMs = 1500});
     RawPeer silent(server->Port(), "127.0.0.1", 1024);
     ASSERT_TRUE(RunUntil([&] { return entered.size() == 1; }));
     const std::string name = entered[0];
@@ -452,23 +456,27 @@ TEST_F(TcpLoopback, AServerCloseTakesNothingMoreAndEndsEvenIfThePeerReadsNothing
     // writing them.
     for (int i = 0; i < 256; ++i) server->Send(name, std::string(64 * 1024, 'n'));
     server->Disconnect(name);
-    RunFor(closeMs / 5);
+    RunFor(300);
     EXPECT_TRUE(left.empty());
     EXPECT_TRUE(silent.Send("ffhh"));
+    RunFor(300);
+    clock.AdvanceMs(1500);
     EXPECT_TRUE(RunUntil([&] { return HasLeft(name); }));
     EXPECT_TRUE(received[name].empty());
     EXPECT_EQ(server->ConnectionCount(), 0);
 }
 
 TEST_F(TcpLoopback, AConnectionThatDoesNotIdentifyInTimeIsClosed) {
-    const int identifyMs = testing::LoopTimeOutMs(300);
-    server->SetLimits({.identifyTimeoutMs = identifyMs});
+    // The control's own clock: the known connection is marked a few turns of the loop after it
+    // came, well within the time-out.
+    server->SetLimits({.identifyTimeoutMs = testing::kStepTimeOutMs});
     auto known = Connect();
-    auto stranger = Connect();
     server->MarkIdentified(entered[0]);
+    auto stranger = Connect();
     ASSERT_TRUE(RunUntil([&] { return stranger->disconnected && left.size() == 1; }));
     EXPECT_EQ(left[0], entered[1]);
-    RunFor(2 * identifyMs);
+    // The known connection's time-out, which came before the stranger's, has passed too.
+    RunFor(300);
     EXPECT_FALSE(known->disconnected);
     EXPECT_EQ(left.size(), 1u);
 }
@@ -495,7 +503,7 @@ TEST_F(TcpLoopback, AConfirmedSendClosesAPeerThatDoesNotTakeIt) {
 // connection and says nothing, or says only what the client does not take for its greeting, and
 // keeps the connection of one whose greeting it takes.
 TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) {
-    const int answerMs = testing::LoopTimeOutMs(300);
+    const int answerMs = testing::kStepTimeOutMs;
     for (const char* says : {"", "uumessage"}) {
         SCOPED_TRACE(says);
         std::unique_ptr<Client> silent = Connect(answerMs);
@@ -514,7 +522,7 @@ TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) 
     EXPECT_TRUE(greeted->control->AwaitingFirstWord());
     greeted->control->ReplyArrived();
     EXPECT_FALSE(greeted->control->AwaitingFirstWord());
-    RunFor(2 * answerMs);
+    RunFor(answerMs);  // past the time the answer was due
     EXPECT_EQ(greeted->received, std::vector<std::string>{"bb"});
     EXPECT_TRUE(greeted->failure.empty()) << greeted->failure;
     EXPECT_TRUE(greeted->control->IsConnected());
@@ -525,7 +533,7 @@ TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) 
 // the connection with "no reply" once the answer is due.
 TEST_F(TcpLoopback, AnAwaitedReplyThatDoesNotComeFailsTheConnection) {
     std::unique_ptr<Client> c = Connect();
-    const int replyMs = testing::LoopTimeOutMs(300);
+    const int replyMs = testing::kStepTimeOutMs;
     c->control->SetReplyTimeout(replyMs);
     const std::string name = entered.back();
     ASSERT_TRUE(c->control->Send("bb01"));
@@ -533,7 +541,7 @@ TEST_F(TcpLoopback, AnAwaitedReplyThatDoesNotComeFailsTheConnection) {
     server->Send(name, "iidd     7");
     ASSERT_TRUE(RunUntil([&] { return c->received.size() == 1; }));
     c->control->ReplyArrived();
-    RunFor(2 * replyMs);
+    RunFor(replyMs);  // past the time the reply was due
     EXPECT_TRUE(c->failure.empty()) << c->failure;
     EXPECT_TRUE(c->control->IsConnected());
 

@@ -65,13 +65,14 @@ TEST_F(HostileConnections, AClientThatAsksWithoutReadingIsClosedAndGoesOffline) 
 }
 
 TEST_F(HostileConnections, OnlyConnectionsThatIdentifyOutliveTheIdentifyTime) {
-    const int identifyMs = testing::LoopTimeOutMs(1500);
-    Limit({.identifyTimeoutMs = identifyMs});
+    server.host.server->SetClock(&server.host.clock);
+    Limit({.identifyTimeoutMs = 1500});
     WireClient& idle = server.Connect();
     WireClient& player = server.Connect();
     ASSERT_EQ(server.Identify(player, 1, "disk-player"), 1);
+    server.host.clock.AdvanceMs(1500);
     EXPECT_TRUE(idle.WaitClosed());
-    RunFor(identifyMs * 2 / 3);
+    RunFor(1000);
     EXPECT_FALSE(player.closed);
     EXPECT_TRUE(Online(1));
 }
