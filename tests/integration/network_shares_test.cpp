@@ -169,8 +169,10 @@ protected:
         login.peer->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index, secret}));
         return login;
     }
-    // Takes the answers that have come; each game answered is logged in to again.
-    void KeepLoggingIn() {
+    // Takes the answers that have come; each game answered is logged in to again. Those that came
+    // ahead of the owner's answer are counted apart: one is ahead when his has still not come once
+    // it has (a busy machine may show the test both at once, whichever the server sent first).
+    void KeepLoggingIn(RawPeer* owner = nullptr) {
         for (auto login = logins_.begin(); login != logins_.end();) {
             if (!login->peer->HasMessage() && !login->peer->Ended()) {
                 ++login;
@@ -184,6 +186,7 @@ protected:
             if (checked) {
                 secrets["DISK-己" + Dec(login->game)] = TakeSecret(*login->peer);
                 ++answered_;
+                if (owner && !owner->HasMessage() && !owner->Ended()) ++ahead_;
             }
             login = logins_.erase(login);
         }
@@ -203,6 +206,7 @@ protected:
     std::vector<Login> logins_;
     int sent_ = 0;
     int answered_ = 0;
+    int ahead_ = 0;
 };
 
 TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
@@ -216,16 +220,16 @@ TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
         auto owner = Connect(MachineOf(32, round));
         const int index = Identify(*owner, 2, "DISK-ELSEWHERE");
         owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index}));
-        const int answeredBefore = answered_;
+        const int aheadBefore = ahead_;
         ASSERT_TRUE(RunUntil(
             [&] {
-                KeepLoggingIn();
+                KeepLoggingIn(owner.get());
                 return owner->HasMessage() || owner->Ended();
             },
             60'000));
         const std::string answer = owner->Next();
         EXPECT_EQ(MessageKey(answer), "iiff") << answer;
-        EXPECT_LE(answered_ - answeredBefore, 4);
+        EXPECT_LE(ahead_ - aheadBefore, 4);
         ASSERT_TRUE(Leave(owner, IndexOf("主人")));
     }
     EXPECT_GE(answered_, 8);  // his logins kept the checks busy all along
