@@ -6,8 +6,8 @@
 // machines hold every connection the server has room for, eight each, and open another as soon
 // as one is closed; half of them ask for news pages and read nothing (a 4 KiB receive window),
 // half send as much as the line takes; newcomers keep knocking, four of the players flood moves,
-// and the round trips of the others, the memory, what waits to go out and the threads are
-// measured meanwhile. Built with the game, run by hand: bench_server_load.
+// and the round trips of the others (p50, p99 and the slowest), the memory, what waits to go out
+// and the threads are measured meanwhile. Built with the game, run by hand: bench_server_load.
 // `bench_server_load strangers` instead sets a stranger of many strategies at random (holding and
 // churning connections from many addresses and networks, bursts of password guesses, polling a
 // name, a replayed identity, idle new games from four networks, stalled readers), a stranger who
@@ -345,8 +345,10 @@ void Flood(Game& game, uint16_t gamePort, uint16_t echoPort, std::vector<Player>
         const double game50 = Percentile(served, 0.5), game99 = Percentile(served, 0.99);
         std::printf("  round trip under the flood (microseconds), %zu of the players' and %zu of the echo's\n",
                     served.size(), echoed.size());
-        std::printf("    plain echo        p50 %8.1f   p99 %8.1f\n", echo50, echo99);
-        std::printf("    server look/move  p50 %8.1f   p99 %8.1f\n", game50, game99);
+        std::printf("    plain echo        p50 %8.1f   p99 %8.1f   slowest %10.1f\n", echo50, echo99,
+                    Percentile(echoed, 1.0));
+        std::printf("    server look/move  p50 %8.1f   p99 %8.1f   slowest %10.1f\n", game50, game99,
+                    Percentile(served, 1.0));
         std::printf("    ratio server/echo p50 %8.2f   p99 %8.2f   (target p99 <= 5)\n", game50 / echo50, game99 / echo99);
     }
     const uint64_t cap = TcpServerControl::Limits{}.maxUnsentBytes;

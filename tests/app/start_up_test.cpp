@@ -128,7 +128,7 @@ TEST_F(StartUp, ABaseAddressEndingInASlashStillFindsThePage) {
 TEST_F(StartUp, ASlowSiteGivesAnEmptyAnnouncementWithinTheTimeOut) {
     testing::HttpTestServer site;
     site.SetPage("/gonggao.htm", "<body>\r\nlate\r\n</body>");
-    site.SetDelayMs(9500);  // longer than the 8 s a fetch may take
+    site.SetDelayMs(60'000);  // far longer than the 8 s a fetch may take
     Start("", site.BaseAddress());
     EXPECT_EQ(headless->window.Text(Control::DisplayBox), std::string(kLoadedStart) + kLoadedEnd);
 }

@@ -376,7 +376,7 @@ TEST_F(Login, BadNicknameAtANewGameIsAskedAgain) {
 // answer: once the answer is due the attempt fails with a text and "ban", and both connect
 // commands come back.
 TEST_F(Login, AServerThatStopsAnsweringInTheMiddleOfTheLoginFailsTheAttempt) {
-    headless->client->SetReplyTimeout(300);  // the game's own limit is some seconds
+    headless->client->SetReplyTimeout(kStepTimeOutMs);  // the game's own limit is some seconds
     struct Step {
         std::string serverSays;  // empty: only the greeting
         std::string clientAnswers;  // the start of the client's answer
@@ -424,7 +424,7 @@ TEST_F(Login, AServerThatStopsAnsweringInTheMiddleOfTheLoginFailsTheAttempt) {
 // ends the step's wait or puts off its end, and the attempt fails once the answer is due, as with
 // a silent server.
 TEST_F(Login, OnlyAStepsOwnAnswerEndsItsWait) {
-    headless->client->SetReplyTimeout(300);  // the game's own limit is some seconds
+    headless->client->SetReplyTimeout(kStepTimeOutMs);  // the game's own limit is some seconds
     const std::vector<std::string> strays = {WriteMessage(PlaySound{"message"}), "zzzz", "iidd", "iigg", "iiff", "ddnam",
                                              WriteMessage(IdentityRequest{})};
     // Each step's answer, until the one that does not come.
@@ -450,7 +450,8 @@ TEST_F(Login, OnlyAStepsOwnAnswerEndsItsWait) {
 // left, keeps the connection: the attempt ends there, both connect commands come back at once, and
 // no "no answer" failure follows the server's own words.
 TEST_F(Login, ARefusalEndsTheStepItAnswers) {
-    headless->client->SetReplyTimeout(300);  // the game's own limit is some seconds
+    const int replyMs = kStepTimeOutMs;
+    headless->client->SetReplyTimeout(replyMs);  // the game's own limit is some seconds
     // The last of what the server says is the refusal.
     const LoginSteps cases[] = {
         {"NoLordLeft", false, {"张三", "127.0.0.1"},
@@ -463,7 +464,7 @@ TEST_F(Login, ARefusalEndsTheStepItAnswers) {
         ASSERT_NO_FATAL_FAILURE(StartLogin(c));
         ASSERT_TRUE(RunUntil([&] { return Window().MenuEnabled(kMenuFirstConnect); }));
         EXPECT_TRUE(Window().MenuEnabled(kMenuReconnect));
-        RunUntil([] { return false; }, 900);  // three times the step's limit
+        RunUntil([] { return false; }, 2 * replyMs);  // twice the step's limit
         EXPECT_EQ(Display().find("失败"), std::string::npos) << Display();
         EXPECT_EQ(CountSound("ban"), 0);
     }
@@ -557,7 +558,8 @@ TEST(LoginFailure, OnlyTheGreetingEndsTheWaitForIt) {
 // A server that answers every step: the login ends in the game and the connection stays, however
 // long the player then takes.
 TEST_F(Login, AServerThatAnswersEveryStepKeepsTheConnection) {
-    headless->client->SetReplyTimeout(300);
+    const int replyMs = kStepTimeOutMs;
+    headless->client->SetReplyTimeout(replyMs);
     ConnectNewGame("王五");
     server.WaitForMessage(1);
     server.Send(IndexAssigned{3});
@@ -567,7 +569,7 @@ TEST_F(Login, AServerThatAnswersEveryStepKeepsTheConnection) {
     EXPECT_EQ(server.WaitForMessage(3), "gg李四");
     server.Send(LordAssigned{kLordIds[0], 8, 6});
     ASSERT_TRUE(RunUntil([&] { return OwnGeneralCount() == 1; }));
-    RunUntil([] { return false; }, 900);
+    RunUntil([] { return false; }, 2 * replyMs);
     EXPECT_TRUE(Connected());
     EXPECT_EQ(CountSound("ban"), 0);
     EXPECT_FALSE(Window().MenuEnabled(kMenuFirstConnect));

@@ -2,6 +2,7 @@
 // or closes in the middle of the login. Nothing it sends may hold the window, mislead the player
 // or write over what the machine keeps.
 #include <chrono>
+#include <fstream>
 
 #include "client/connect_commands.h"
 #include "client/machine_secret_store.h"
@@ -12,39 +13,58 @@
 namespace lc::testing {
 namespace {
 
-using std::chrono::milliseconds;
+using std::chrono::microseconds;
+using std::chrono::nanoseconds;
 using std::chrono::steady_clock;
+
+// How long this thread has waited for a processor while it could run, as the system counts it
+// (zero where it does not).
+nanoseconds WaitedForAProcessor() {
+    std::ifstream schedstat("/proc/thread-self/schedstat");
+    long long running = 0, waiting = 0;
+    schedstat >> running >> waiting;
+    return nanoseconds(waiting);
+}
 
 class MisbehavingServer : public ConnectedClient {
 protected:
     // Sends count messages made by message(i) and then a watcher's request, which the client
-    // answers once it has dealt with all of them: the time the client took over the flood.
+    // answers once it has dealt with all of them: the time the window took over the flood, less
+    // what it waited for a processor that the rest of the machine kept busy (the disk and the
+    // locks it waits for still count).
     template <class Make>
     steady_clock::duration Flood(int count, Make message) {
+        const nanoseconds waitedBefore = WaitedForAProcessor();
         const auto start = steady_clock::now();
         for (int i = 0; i < count; ++i) server.SendText(message(i));
         server.SendText("dddd    12");
         EXPECT_EQ(Sent(), "kk     7    12dd");
-        return steady_clock::now() - start;
+        return steady_clock::now() - start - (WaitedForAProcessor() - waitedBefore);
     }
 };
 
 // A game is given one secret: the first of a flood is kept, and the rest, words out of turn, hold
-// the window no longer than messages it ignores.
+// the window about as briefly as messages it ignores. A secret is read before it is dropped, up to
+// ten times the work of a message ignored, so the secrets are weighed against ten times as many
+// ignored messages; writing each to the disk at once takes hundreds of times as long. The two
+// floods take turns, and each is judged by its quickest round.
 TEST_F(MisbehavingServer, AFloodOfSecretsHoldsTheWindowNoLongerThanMessagesItIgnores) {
     W().localPlayer.serverAddress = "127.0.0.1";
     game->loginStep = LoginStep::SecretDue;  // the game has just been given
-    constexpr int kCount = 6000;
+    constexpr int kCount = 2000, kIgnoredEach = 10, kRounds = 3, kTimesAtMost = 5;
     const auto secretOf = [](int i) {
         char digits[17];
         std::snprintf(digits, sizeof digits, "%016x", i + 1);
         return std::string(digits);
     };
-    const auto ignored = Flood(kCount, [](int i) { return "zz" + std::to_string(i); });
-    const auto secrets = Flood(kCount, [&](int i) { return WriteMessage(MachineSecret{secretOf(i)}); });
-    EXPECT_LT(secrets, ignored * 3 + milliseconds(500))
-        << std::chrono::duration_cast<milliseconds>(secrets).count() << " ms against "
-        << std::chrono::duration_cast<milliseconds>(ignored).count() << " ms";
+    steady_clock::duration ignored = steady_clock::duration::max(), secrets = ignored;
+    for (int round = 0; round < kRounds; ++round) {
+        ignored = std::min(ignored, Flood(kIgnoredEach * kCount, [](int i) { return "zz" + std::to_string(i); }));
+        secrets = std::min(secrets, Flood(kCount, [&](int i) { return WriteMessage(MachineSecret{secretOf(round * kCount + i)}); }));
+    }
+    EXPECT_LT(secrets, kTimesAtMost * ignored)
+        << std::chrono::duration_cast<microseconds>(secrets).count() << " us against "
+        << std::chrono::duration_cast<microseconds>(ignored).count() << " us";
     // The first one given is the one kept, and it reaches the file.
     EXPECT_EQ(KeptMachineSecret(*game, "127.0.0.1", "张三"), secretOf(0));
     game->iniWriter.Flush();

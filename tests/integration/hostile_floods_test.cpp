@@ -118,6 +118,7 @@ TEST_F(Floods, AContactThatNeverLogsInIsClosed) {
     TcpServerControl::Limits limits;
     limits.loginTimeoutMs = 1500;
     server.host.server->SetLimits(limits);
+    server.host.server->SetClock(&server.host.clock);
     auto player = Connect(1);
     const int playing = LogIn(*player, "甲");
     // A continuing contact that never sends its login, and a new game that never takes a name.
@@ -128,6 +129,7 @@ TEST_F(Floods, AContactThatNeverLogsInIsClosed) {
     const int unnamed = Identify(*nameless, 1, "DISK-无名");
     ASSERT_GT(held, 0);
     ASSERT_GT(unnamed, 0);
+    server.host.clock.AdvanceMs(limits.loginTimeoutMs);
     EXPECT_TRUE(RunUntil([&] { return !Online(held) && !Online(unnamed); }));
     EXPECT_TRUE(placeholder->Ended());
     EXPECT_TRUE(nameless->Ended());

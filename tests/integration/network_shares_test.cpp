@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <tuple>
 
 #include "server/admission/machine_secrets.h"
@@ -270,7 +271,13 @@ INSTANTIATE_TEST_SUITE_P(Strangers, PasswordTurns, ::testing::ValuesIn(kOwnLogin
 TEST_F(NetworkShares, ALoginWaitingItsTurnAtTheHalfHourIsChecked) {
     constexpr int kAhead = 12;
     server.host.server->SetClock(&server.host.clock);
+    const auto settingUp = std::chrono::steady_clock::now();
     for (int g = 0; g <= kAhead; ++g) LeftWithPassword(MachineOf(45, 100 + g), "邻" + Dec(g), "pw" + Dec(g));
+    // Each game set a password, a hash as long as a check: the checks ahead of his login and his
+    // own, two at a time, take about half that on this machine as it runs now. He is given four
+    // times the setting up, and the usual wait besides.
+    const int patienceMs = 20'000 + 4 * static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            std::chrono::steady_clock::now() - settingUp).count());
     auto back = Connect(MachineOf(45, 0));
     const int placeholder = Identify(*back, 2, "DISK-邻0");
     ASSERT_NE(placeholder, 0);
@@ -284,8 +291,8 @@ TEST_F(NetworkShares, ALoginWaitingItsTurnAtTheHalfHourIsChecked) {
     back->Send(WriteMessage(ResumeLogin{"邻0", "pw0", placeholder}));
     ASSERT_TRUE(RunUntil([&] { return With([&](World& w) { return AwaitsPasswordCheck(w, address); }); }));
     server.host.clock.AdvanceMs(TcpServerControl::Limits{}.loginTimeoutMs);
-    EXPECT_EQ(MessageKey(NextBesidesProbes(*back)), "iiff");
-    for (auto& line : ahead) EXPECT_EQ(MessageKey(line->Next()), "iiff");
+    EXPECT_EQ(MessageKey(NextBesidesProbes(*back, patienceMs)), "iiff");
+    for (auto& line : ahead) EXPECT_EQ(MessageKey(line->Next(patienceMs)), "iiff");
 }
 
 // The owner plays at home and on the road. Each computer keeps its own secret: a login on the

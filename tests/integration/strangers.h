@@ -169,10 +169,11 @@ protected:
         peer.Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
         peer.Sync();
     }
-    // The next message other than the liveness probes the passing time has sent.
-    static std::string NextBesidesProbes(RawPeer& peer) {
-        std::string message = peer.Next();
-        while (message == WriteMessage(LivenessProbe{})) message = peer.Next();
+    // The next message other than the liveness probes the passing time has sent; empty when
+    // none came within deadlineMs of asking.
+    static std::string NextBesidesProbes(RawPeer& peer, int deadlineMs = 20000) {
+        std::string message = peer.Next(deadlineMs);
+        while (message == WriteMessage(LivenessProbe{})) message = peer.Next(deadlineMs);
         return message;
     }
     // The record of that nickname, online or not; 0 when none.

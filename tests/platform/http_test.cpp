@@ -156,9 +156,10 @@ TEST(PageFetcher, HandsTheBodyBackOnTheCallersThread) {
 
 // A fetcher that goes while a page loads (the program ends) stops the fetch and calls nobody.
 TEST(PageFetcher, GoingStopsTheFetchesUnderWay) {
+    constexpr int kPageTakesMs = 60'000;
     testing::HttpTestServer site;
     site.SetPage("/slow", "late");
-    site.SetDelayMs(6000);
+    site.SetDelayMs(kPageTakesMs);
     bool called = false;
     std::optional<PageFetcher> fetcher(std::in_place);
     ASSERT_TRUE(fetcher->Fetch(site.BaseAddress() + "/slow", "", [&](const HttpPage&) { called = true; }));
@@ -168,7 +169,8 @@ TEST(PageFetcher, GoingStopsTheFetchesUnderWay) {
     const auto takenToGo = std::chrono::steady_clock::now() - start;
     testing::RunUntil([] { return false; }, 200);
     EXPECT_FALSE(called);
-    EXPECT_LT(takenToGo, std::chrono::milliseconds(4000));  // generous: the page takes 6 s
+    // A fetch that waited for the page would take all of it.
+    EXPECT_LT(takenToGo, std::chrono::milliseconds(kPageTakesMs / 4));
 }
 
 }  // namespace

@@ -410,13 +410,17 @@ TEST_F(TcpLoopback, TimeOutsRunOnTheGivenClock) {
 }
 
 TEST_F(TcpLoopback, LoginTimeIsRaisedOnceForEachConnectionStillOpen) {
+    FixedClock clock;
+    server->SetClock(&clock);
     server->SetLimits({.loginTimeoutMs = 300});
     auto stays = Connect();
     auto goes = Connect();
     goes->control->Close();
     ASSERT_TRUE(RunUntil([&] { return left.size() == 1; }));
+    clock.AdvanceMs(300);
     ASSERT_TRUE(RunUntil([&] { return !due.empty(); }));
-    RunFor(600);
+    clock.AdvanceMs(300);
+    RunFor(300);
     EXPECT_EQ(due, std::vector<std::string>{entered[0]});
     EXPECT_FALSE(stays->disconnected);  // the control only tells; closing is the server's choice
 }
@@ -442,6 +446,8 @@ TEST_F(TcpLoopback, DroppableSendsGiveWayToAPeerThatDoesNotRead) {
 }
 
 TEST_F(TcpLoopback, AServerCloseTakesNothingMoreAndEndsEvenIfThePeerReadsNothing) {
+    FixedClock clock;
+    server->SetClock(&clock);
     server->SetLimits({.maxUnsentBytes = size_t{64} << 20, .closeTimeoutMs = 1500});
     RawPeer silent(server->Port(), "127.0.0.1", 1024);
     ASSERT_TRUE(RunUntil([&] { return entered.size() == 1; }));
@@ -453,19 +459,24 @@ TEST_F(TcpLoopback, AServerCloseTakesNothingMoreAndEndsEvenIfThePeerReadsNothing
     RunFor(300);
     EXPECT_TRUE(left.empty());
     EXPECT_TRUE(silent.Send("ffhh"));
+    RunFor(300);
+    clock.AdvanceMs(1500);
     EXPECT_TRUE(RunUntil([&] { return HasLeft(name); }));
     EXPECT_TRUE(received[name].empty());
     EXPECT_EQ(server->ConnectionCount(), 0);
 }
 
 TEST_F(TcpLoopback, AConnectionThatDoesNotIdentifyInTimeIsClosed) {
-    server->SetLimits({.identifyTimeoutMs = 300});
+    // The control's own clock: the known connection is marked a few turns of the loop after it
+    // came, well within the time-out.
+    server->SetLimits({.identifyTimeoutMs = testing::kStepTimeOutMs});
     auto known = Connect();
-    auto stranger = Connect();
     server->MarkIdentified(entered[0]);
+    auto stranger = Connect();
     ASSERT_TRUE(RunUntil([&] { return stranger->disconnected && left.size() == 1; }));
     EXPECT_EQ(left[0], entered[1]);
-    RunFor(600);
+    // The known connection's time-out, which came before the stranger's, has passed too.
+    RunFor(300);
     EXPECT_FALSE(known->disconnected);
     EXPECT_EQ(left.size(), 1u);
 }
@@ -492,9 +503,10 @@ TEST_F(TcpLoopback, AConfirmedSendClosesAPeerThatDoesNotTakeIt) {
 // connection and says nothing, or says only what the client does not take for its greeting, and
 // keeps the connection of one whose greeting it takes.
 TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) {
+    const int answerMs = testing::kStepTimeOutMs;
     for (const char* says : {"", "uumessage"}) {
         SCOPED_TRACE(says);
-        std::unique_ptr<Client> silent = Connect(300);
+        std::unique_ptr<Client> silent = Connect(answerMs);
         const std::string silentName = entered.back();
         if (*says) server->Send(silentName, says);
         ASSERT_TRUE(RunUntil([&] { return !silent->failure.empty(); }));
@@ -504,11 +516,11 @@ TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) 
         EXPECT_TRUE(RunUntil([&] { return HasLeft(silentName); }));
     }
 
-    std::unique_ptr<Client> greeted = Connect(300);
+    std::unique_ptr<Client> greeted = Connect(answerMs);
     server->Send(entered.back(), "bb");
     ASSERT_TRUE(RunUntil([&] { return greeted->received.size() == 1; }));
     greeted->control->ReplyArrived();
-    RunFor(600);
+    RunFor(answerMs);  // past the time the answer was due
     EXPECT_EQ(greeted->received, std::vector<std::string>{"bb"});
     EXPECT_TRUE(greeted->failure.empty()) << greeted->failure;
     EXPECT_TRUE(greeted->control->IsConnected());
@@ -519,23 +531,28 @@ TEST_F(TcpLoopback, AServerThatNeverSpeaksFailsTheConnectionOnceItsAnswerIsDue) 
 // the connection with "no reply" once the answer is due.
 TEST_F(TcpLoopback, AnAwaitedReplyThatDoesNotComeFailsTheConnection) {
     std::unique_ptr<Client> c = Connect();
-    c->control->SetReplyTimeout(300);
+    const int replyMs = testing::kStepTimeOutMs;
+    c->control->SetReplyTimeout(replyMs);
     const std::string name = entered.back();
     ASSERT_TRUE(c->control->Send("bb01"));
     c->control->AwaitReply();
     server->Send(name, "iidd     7");
     ASSERT_TRUE(RunUntil([&] { return c->received.size() == 1; }));
     c->control->ReplyArrived();
-    RunFor(600);
+    RunFor(replyMs);  // past the time the reply was due
     EXPECT_TRUE(c->failure.empty()) << c->failure;
     EXPECT_TRUE(c->control->IsConnected());
 
     ASSERT_TRUE(c->control->Send("gg张三"));
     c->control->AwaitReply();
-    QElapsedTimer waited;
-    waited.start();
+    // Messages that are no answer, each sent as soon as the one before has come: as many as the
+    // machine brings in while the answer is due, however slowly it runs.
+    size_t strays = 0;
     ASSERT_TRUE(RunUntil([&] {
-        if (c->received.size() < 2 + static_cast<size_t>(waited.elapsed() / 50)) server->Send(name, "uumessage");
+        if (c->received.size() == 1 + strays) {
+            server->Send(name, "uumessage");
+            ++strays;
+        }
         return !c->failure.empty();
     }));
     EXPECT_GE(c->received.size(), 4u);  // several came while it waited

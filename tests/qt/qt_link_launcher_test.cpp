@@ -104,7 +104,7 @@ TEST_F(LinkOpeners, AnOpenerStillRunningAfterTheWatchIsTakenToHaveOpenedIt) {
         QtLinkLauncher links(folder.Path(), waiting, std::chrono::milliseconds(50));
         links.Open("http://example.org/", count);
         ASSERT_TRUE(RunUntil([&] { return Given().has_value(); }));
-        RunUntil([] { return false; }, 300);  // the watch ends
+        RunUntil([] { return false; }, testing::kStepTimeOutMs);  // the watch ends, however busy the machine
         std::ofstream(go) << "";
         RunUntil([] { return false; }, 500);
         EXPECT_EQ(notOpened, 0);

@@ -15,10 +15,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// Waits until done() holds, or about five seconds.
+// How long a wait for what must come goes on: only a broken build waits that long, and a busy
+// machine may take seconds over thousands of items.
+constexpr auto kPatience = 60s;
+
+// Waits until done() holds, or kPatience.
 template <class Done>
 bool Eventually(Done done) {
-    for (int i = 0; i < 5000 && !done(); ++i) std::this_thread::sleep_for(1ms);
+    const auto deadline = std::chrono::steady_clock::now() + kPatience;
+    while (!done() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
     return done();
 }
 
@@ -73,7 +78,7 @@ TEST(ConnectionQueues, WorkersAreReusedAndASlowConnectionHoldsUpNoOther) {
     queues->Post("slow", [go] { go.wait(); });
     std::promise<void> other;
     queues->Post("other", [&] { other.set_value(); });
-    EXPECT_EQ(other.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(other.get_future().wait_for(kPatience), std::future_status::ready);
     unblock.set_value();
     ASSERT_TRUE(Eventually([&] { return queues->BusyCount() == 0; }));
     threads.StopAndJoin();
@@ -97,7 +102,7 @@ TEST(ConnectionQueues, TeardownWakesWaitingWorkersAndLaterWorkIsDropped) {
     threads.Restart();
     std::promise<void> again;
     queues->Post("again", [&] { again.set_value(); });
-    EXPECT_EQ(again.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(again.get_future().wait_for(kPatience), std::future_status::ready);
     threads.StopAndJoin();
 }
 
@@ -136,7 +141,7 @@ TEST(ConnectionQueues, WaitingWorkPastItsBoundIsRefusedForThatConnectionAlone) {
     // Another connection is not touched.
     std::promise<void> other;
     EXPECT_TRUE(queues->Post("other", [&] { other.set_value(); }));
-    EXPECT_EQ(other.get_future().wait_for(5s), std::future_status::ready);
+    EXPECT_EQ(other.get_future().wait_for(kPatience), std::future_status::ready);
     // Once it has caught up, the connection may send again.
     blocked.unblock.set_value();
     ASSERT_TRUE(Eventually([&] { return queues->BusyCount() == 0; }));

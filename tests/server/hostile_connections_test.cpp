@@ -65,10 +65,12 @@ TEST_F(HostileConnections, AClientThatAsksWithoutReadingIsClosedAndGoesOffline) 
 }
 
 TEST_F(HostileConnections, OnlyConnectionsThatIdentifyOutliveTheIdentifyTime) {
+    server.host.server->SetClock(&server.host.clock);
     Limit({.identifyTimeoutMs = 1500});
     WireClient& idle = server.Connect();
     WireClient& player = server.Connect();
     ASSERT_EQ(server.Identify(player, 1, "disk-player"), 1);
+    server.host.clock.AdvanceMs(1500);
     EXPECT_TRUE(idle.WaitClosed());
     RunFor(1000);
     EXPECT_FALSE(player.closed);

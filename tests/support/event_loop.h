@@ -17,4 +17,11 @@ inline bool RunUntil(const std::function<bool()>& done, int deadlineMs = 20000) 
     return true;
 }
 
+// A time-out of the program under test, on the real clock, that an honest step of a few turns of
+// the test's event loop must beat and a failing step waits out: several times the longest a
+// loaded machine has been seen to keep a process from running (under half a second), and short
+// enough to wait out a few times in a test. Where the program takes a clock of its own, tests move
+// that instead.
+inline constexpr int kStepTimeOutMs = 1500;
+
 }  // namespace lc::testing

@@ -34,9 +34,9 @@ public:
                     return;
                 }
             }
-            if (delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
             {
                 std::unique_lock lock(mutex_);
+                released_.wait_for(lock, std::chrono::milliseconds(delayMs), [this] { return closing_; });
                 released_.wait(lock, [this] { return !held_; });
             }
             if (!location.empty())
@@ -49,6 +49,10 @@ public:
         while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     ~HttpTestServer() {
+        {
+            std::lock_guard lock(mutex_);
+            closing_ = true;
+        }
         Release();
         server_.stop();
         thread_.join();
@@ -70,7 +74,8 @@ public:
         std::lock_guard lock(mutex_);
         redirects_[target] = location;
     }
-    // Every answer, a redirect too, waits this long.
+    // Every answer, a redirect too, waits this long, or until the server goes: a test never
+    // waits out a long delay that the program gave up on.
     void SetDelayMs(int ms) {
         std::lock_guard lock(mutex_);
         delayMs_ = ms;
@@ -120,6 +125,7 @@ private:
     std::string lastCookie_;
     int delayMs_ = 0;
     bool held_ = false;
+    bool closing_ = false;
     std::condition_variable released_;
     int port_ = 0;
 };

@@ -68,6 +68,18 @@ public:
     // True when a whole message has arrived, seen without running the test's event loop.
     bool HasMessage() { return ReadUntilWhole(); }
 
+    // Reads and forgets whatever has arrived, without waiting: a client that takes everything it
+    // is sent. False once the connection has ended.
+    bool Discard() {
+        buffer_.clear();
+        for (char chunk[16384];;) {
+            const ssize_t got = ::recv(fd_, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (got > 0) continue;
+            if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) ended_ = true;
+            return !ended_;
+        }
+    }
+
     // True once the server has closed the connection, seen without reading what waits unread.
     bool Ended() {
         pollfd p{fd_, POLLRDHUP, 0};
