@@ -16,9 +16,10 @@ void WinDuel(Game& game, int outcome);
 
 // GeneralFallen "kkhh" as the server relays it: WinDuel with the peer's outcome, only while in a
 // player duel (state 1) and choosing or running a turn; while the turn is still told, once the
-// staging has told it, and what the win brings goes to the server at once. When the last turn also took the own general off the field (settled when
-// it was told) only a surrendered general is taken in, and told with the own defeat; when that
-// defeat was told already, even after the battle ended, he joins then.
+// staging has told it, and what the win brings goes to the server at once. When the last turn
+// also took the own general off the field (settled when it was told) only a surrendered general
+// is taken in, and told with the own defeat; when that defeat was told already, even after the
+// battle ended, he joins then.
 void HandleGeneralFallen(Game& game, std::string_view text);
 
 // The opponent ended the battle while his general's fall in the turn being told waited for its
