@@ -167,15 +167,18 @@ void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer)
     }
     PlayerRecord& winner = world.playerTable[peer];
     winner.battles += 1;
-    for (PlayerRecord* record : {&loser, &winner}) {
-        record->state = 0;
-        record->opponentId = 0;
-        record->opponentGeneral = 0;
-    }
+    EndBattle(loser);
+    EndBattle(winner);
     // The winner's general may be falling in the last turn as the loser gives up: that fall, on
     // its way, still counts.
     winner.duelEndedBy = sender;
     AppendNews(world, winner.nickname + "打败了" + loser.nickname + "！");
+}
+
+void EndBattle(PlayerRecord& record) {
+    record.state = 0;
+    record.opponentId = 0;
+    record.opponentGeneral = 0;
 }
 
 void EndDuelWithPlayerGone(Game& game, int gone) {
@@ -185,9 +188,7 @@ void EndDuelWithPlayerGone(Game& game, int gone) {
     if (!IsPlayerIndex(world, o) || o == gone) return;
     PlayerRecord& other = world.playerTable[o];
     if (other.state != 1 || other.opponentId != gone) return;
-    other.state = 0;
-    other.opponentId = 0;
-    other.opponentGeneral = 0;
+    EndBattle(other);
     // His general may be falling in the last turn as the other goes: that fall, on its way,
     // still counts.
     other.duelEndedBy = gone;

@@ -36,6 +36,8 @@ bool DuelEndedByPeer(const World& world, int sender, int peer);
 // duel that his opponent had just ended (DuelEndedByPeer) keeps the gold he reports too: that is
 // what his screen shows.
 void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer);
+// The player is in no duel or match any more, and faces nobody.
+void EndBattle(PlayerRecord& record);
 // The player `gone` has left the game: an opponent still in a duel or match with him is out of
 // it, as the leaver is, and is told so (OpponentGone), so that neither his screen nor the server
 // keeps him waiting in a battle that nobody fights; a fall of his general in its last turn,

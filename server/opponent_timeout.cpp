@@ -5,6 +5,7 @@
 #include "core/game.h"
 #include "protocol/wire_messages.h"
 #include "server/admission/new_games.h"
+#include "server/battle_results.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
 #include "server/world_query.h"
@@ -38,9 +39,7 @@ void HandleOpponentTimeout(Game& game, std::string_view message, const std::stri
     record.opponentId = 0;
     record.opponentGeneral = 0;
     if (!mutual) return;
-    opponent.state = 0;
-    opponent.opponentId = 0;
-    opponent.opponentGeneral = 0;
+    EndBattle(opponent);
     SendTo(game, opponent.clientAddress, OpponentGone{});
 }
 

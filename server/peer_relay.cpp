@@ -15,12 +15,6 @@
 namespace lc {
 namespace {
 
-void EndBattle(PlayerRecord& record) {
-    record.state = 0;
-    record.opponentId = 0;
-    record.opponentGeneral = 0;
-}
-
 // Who may address a peer message to whom.
 enum class Between {
     Opponents,  // only within a duel or a tournament match under way

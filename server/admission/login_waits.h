@@ -11,11 +11,11 @@
 #include <string>
 
 #include "core/attempt_log.h"
-#include "core/server_state.h"
 
 namespace lc {
 
 struct Game;
+struct WaitingLogin;
 
 // Failed logins from one address (a name not found, a wrong password, a guess that came before
 // the name's wait was over): this many within the window, then the address waits.
