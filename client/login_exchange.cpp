@@ -14,7 +14,9 @@ namespace {
 // Each step of the login waits for the server's answer, which must come in time: a server that
 // stops answering in the middle would otherwise hold the player for good. Only the handler that
 // takes the step's own answer ends the wait; whatever else the server sends meanwhile does not.
-void SendAwaitingReply(Game& game, const std::string& message) {
+// step: the login's step once the request has gone.
+void SendAwaitingReply(Game& game, LoginStep step, const std::string& message) {
+    game.loginStep = step;
     if (game.platform.client.Send(message)) game.platform.client.AwaitReply();
 }
 
@@ -34,8 +36,7 @@ void AnswerIdentityRequest(Game& game, std::string_view) {
         answer.version = world.profile.GetVersion();
         answer.identity = SentMachineIdentity(world.diskInfo);
     }
-    game.loginStep = LoginStep::Identification;
-    SendAwaitingReply(game, WriteMessage(answer));
+    SendAwaitingReply(game, LoginStep::Identification, WriteMessage(answer));
 }
 
 void HandleIndexAssigned(Game& game, std::string_view text) {
@@ -53,8 +54,7 @@ void HandleIndexAssigned(Game& game, std::string_view text) {
         game.platform.client.ReplyArrived();
         PromptResumeLogin(game);
     } else {
-        game.loginStep = LoginStep::Registration;
-        SendAwaitingReply(game, WriteMessage(NicknameRegistration{nickname}));
+        SendAwaitingReply(game, LoginStep::Registration, WriteMessage(NicknameRegistration{nickname}));
     }
 }
 
@@ -92,8 +92,7 @@ void AskAnotherNickname(Game& game, std::string_view) {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname = nickname;
     }
-    game.loginStep = LoginStep::Registration;
-    SendAwaitingReply(game, WriteMessage(NicknameRegistration{nickname}));
+    SendAwaitingReply(game, LoginStep::Registration, WriteMessage(NicknameRegistration{nickname}));
 }
 
 void PromptResumeLogin(Game& game) {
@@ -120,8 +119,7 @@ void PromptResumeLogin(Game& game) {
         if (ConnectionEnded(game)) return;
     } while (password.size() > 10);
     const std::string secret = KeptMachineSecret(game, serverAddress, nickname);
-    game.loginStep = LoginStep::ResumeLogin;
-    SendAwaitingReply(game, WriteMessage(ResumeLogin{nickname, password, playerId, secret}));
+    SendAwaitingReply(game, LoginStep::ResumeLogin, WriteMessage(ResumeLogin{nickname, password, playerId, secret}));
     {
         std::lock_guard lock(game.world.worldMutex);
         game.world.localPlayer.nickname = nickname;

@@ -112,6 +112,66 @@ std::function<void()>& WriteHook() {
     return hook;
 }
 
+// The file that path leads to once every link on the way is followed (a target that is not there
+// yet included); nullopt for links that lead round in a circle.
+std::optional<std::filesystem::path> FileBehindLinks(std::filesystem::path file) {
+    for (int links = 0; links <= 40; ++links) {
+        struct stat status {};
+        if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return file;
+        std::error_code error;
+        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
+        if (error) return std::nullopt;
+        file = target.is_absolute() ? target : file.parent_path() / target;
+    }
+    return std::nullopt;  // links that lead round in a circle
+}
+
+// WriteFileAtomically on a file that is no link.
+bool ReplaceFile(const std::filesystem::path& file, std::string_view text, unsigned mode) {
+    struct stat old {};
+    const bool existed = ::stat(file.c_str(), &old) == 0;
+    // Only a file is replaced: never a device or a folder that stands in its place.
+    if (existed && !S_ISREG(old.st_mode)) return false;
+    std::filesystem::path temp = file;
+    temp += ".tmp";
+    // A temporary file left by an earlier run would keep its own mode: it goes first.
+    ::unlink(temp.c_str());
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+    if (fd < 0) return false;
+    if (existed) {
+        // The file keeps its owner, and its mode, never opened wider than mode allows. Root may
+        // give the owner back; anyone else already is the owner, or cannot.
+        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
+        ::fchmod(fd, old.st_mode & static_cast<mode_t>(mode) & 07777);
+    }
+    const char* data = text.data();
+    size_t left = text.size();
+    while (left > 0) {
+        ssize_t n = ::write(fd, data, left);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ::close(fd);
+            ::unlink(temp.c_str());
+            return false;
+        }
+        data += n;
+        left -= static_cast<size_t>(n);
+    }
+    bool ok = ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    if (!ok || ::rename(temp.c_str(), file.c_str()) != 0) {
+        ::unlink(temp.c_str());
+        return false;
+    }
+    std::filesystem::path folder = file.parent_path().empty() ? "." : file.parent_path();
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
 }  // namespace
 
 void SetIniWriteHook(std::function<void()> hook) { WriteHook() = std::move(hook); }
@@ -140,64 +200,10 @@ std::optional<std::string> ReadExistingFile(const std::filesystem::path& file) {
 
 std::string ReadWholeFile(const std::filesystem::path& file) { return ReadExistingFile(file).value_or(std::string()); }
 
-std::optional<std::filesystem::path> FileBehindLinks(std::filesystem::path file) {
-    for (int links = 0; links <= 40; ++links) {
-        struct stat status {};
-        if (::lstat(file.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return file;
-        std::error_code error;
-        const std::filesystem::path target = std::filesystem::read_symlink(file, error);
-        if (error) return std::nullopt;
-        file = target.is_absolute() ? target : file.parent_path() / target;
-    }
-    return std::nullopt;  // links that lead round in a circle
-}
-
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, unsigned mode) {
     // The player may keep the file elsewhere behind a link: the link stays, its target changes.
     const std::optional<std::filesystem::path> file = FileBehindLinks(path);
-    if (!file) return false;
-    struct stat old {};
-    const bool existed = ::stat(file->c_str(), &old) == 0;
-    // Only a file is replaced: never a device or a folder that stands in its place.
-    if (existed && !S_ISREG(old.st_mode)) return false;
-    std::filesystem::path temp = *file;
-    temp += ".tmp";
-    // A temporary file left by an earlier run would keep its own mode: it goes first.
-    ::unlink(temp.c_str());
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
-    if (fd < 0) return false;
-    if (existed) {
-        // The file keeps its owner, and its mode, never opened wider than mode allows. Root may
-        // give the owner back; anyone else already is the owner, or cannot.
-        [[maybe_unused]] const int owned = ::fchown(fd, old.st_uid, old.st_gid);
-        ::fchmod(fd, old.st_mode & static_cast<mode_t>(mode) & 07777);
-    }
-    const char* data = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd, data, left);
-        if (n < 0 && errno == EINTR) continue;
-        if (n < 0) {
-            ::close(fd);
-            ::unlink(temp.c_str());
-            return false;
-        }
-        data += n;
-        left -= static_cast<size_t>(n);
-    }
-    bool ok = ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (!ok || ::rename(temp.c_str(), file->c_str()) != 0) {
-        ::unlink(temp.c_str());
-        return false;
-    }
-    std::filesystem::path folder = file->parent_path().empty() ? "." : file->parent_path();
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        ::fsync(dirFd);
-        ::close(dirFd);
-    }
-    return true;
+    return file && ReplaceFile(*file, text, mode);
 }
 
 std::string IniRead(const std::filesystem::path& file, std::string_view section, std::string_view key,
@@ -277,7 +283,7 @@ bool IniWrite(const std::filesystem::path& file, std::string_view section, std::
     for (const std::string& line : lines) out += line + text.ending;
     if (out == *old) return true;
     if (ReadOnly(*target)) return false;
-    return WriteFileAtomically(*target, out, mode);
+    return ReplaceFile(*target, out, mode);
 }
 
 }  // namespace lc

@@ -55,9 +55,6 @@ void SetIniWriteHook(std::function<void()> hook);
 // mode (less the umask); one that was there keeps its owner and its mode, narrowed to mode.
 // Something other than a file in its place (a folder, a device) is never replaced.
 bool WriteFileAtomically(const std::filesystem::path& file, std::string_view text, unsigned mode = 0644);
-// The file that path leads to once every link on the way is followed (a target that is not there
-// yet included); nullopt for links that lead round in a circle.
-std::optional<std::filesystem::path> FileBehindLinks(std::filesystem::path path);
 // The whole file, or empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& file);
 // The whole file; empty when there is none; nullopt when something is there that cannot be read

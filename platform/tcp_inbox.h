@@ -20,17 +20,18 @@ public:
     bool Take(std::string_view bytes) {
         if (closed_) return true;
         FrameSplitter::Result result = splitter_.Feed(bytes);
-        for (std::string& message : result.messages) {
-            queuedBytes_ += message.size();
-            queue_.push_back(std::move(message));
-        }
+        for (std::string& message : result.messages) queue_.push_back(std::move(message));
         return !result.overflow;
     }
 
     // A delivery is under way (its handler may have opened a box).
     bool Delivering() const { return delivering_; }
     // Bytes taken and not yet handed on: queued messages and an unfinished one.
-    size_t Held() const { return queuedBytes_ + splitter_.Pending(); }
+    size_t Held() const {
+        size_t held = splitter_.Pending();
+        for (const std::string& message : queue_) held += message.size();
+        return held;
+    }
 
     // Hands queued messages to deliver one by one, unless a delivery further up the stack is
     // already doing so. The caller keeps the inbox alive for the call (deliver may drop the
@@ -42,7 +43,6 @@ public:
         while (!queue_.empty() && !closed_) {
             std::string message = std::move(queue_.front());
             queue_.pop_front();
-            queuedBytes_ -= message.size();
             deliver(message);
         }
         delivering_ = false;
@@ -60,13 +60,11 @@ public:
     void Close() {
         closed_ = true;
         queue_.clear();
-        queuedBytes_ = 0;
     }
 
 private:
     FrameSplitter splitter_;
     std::deque<std::string> queue_;
-    size_t queuedBytes_ = 0;
     bool delivering_ = false;
     bool closed_ = false;
 };

@@ -103,6 +103,12 @@ bool AddsLines(const std::string& old, const std::string& text) {
            text.starts_with(old);
 }
 
+// The box's text is another, not the old one with more added: a view shows it anew.
+void TextReplaced(ControlState& box) {
+    ++box.textSerial;
+    box.droppedBytes = box.droppedBreaks = 0;
+}
+
 // A box past what it keeps loses its oldest lines, down to three quarters of it, so that the
 // cost of moving the rest is shared by a quarter's worth of additions. A text of one line stays.
 void KeepWithinLimit(ControlState& box) {
@@ -187,10 +193,7 @@ void WindowModel::RemoveChangeListener(int id) {
 
 void WindowModel::SetText(Control control, std::string text) {
     ControlState& box = EditBox(control);
-    if (!AddsLines(box.text, text)) {
-        ++box.textSerial;
-        box.droppedBytes = box.droppedBreaks = 0;
-    }
+    if (!AddsLines(box.text, text)) TextReplaced(box);
     box.text = std::move(text);
     box.caret = 0;
     KeepWithinLimit(box);
@@ -199,10 +202,7 @@ void WindowModel::SetText(Control control, std::string text) {
 
 void WindowModel::AppendText(Control control, std::string_view added) {
     ControlState& box = EditBox(control);
-    if (!StartsLineBelow(box.text, added)) {
-        ++box.textSerial;
-        box.droppedBytes = box.droppedBreaks = 0;
-    }
+    if (!StartsLineBelow(box.text, added)) TextReplaced(box);
     box.text.append(added);
     box.caret = 0;
     KeepWithinLimit(box);
@@ -438,8 +438,7 @@ void WindowModel::UserTyped(Control control, std::string text, int caret) {
     if (control == Control::DisplayBox) return;   // read-only
     ControlState& box = EditBox(control);
     box.text = std::move(text);
-    ++box.textSerial;
-    box.droppedBytes = box.droppedBreaks = 0;
+    TextReplaced(box);
     box.caret = CaretBoundary(box.text, caret);
     Notify(WindowChange::Aspect::Text, control, true);
 }
