@@ -6,7 +6,6 @@
 #include "audio/sound_effects.h"
 #include "client/window_close.h"
 #include "core/game.h"
-#include "platform/ini_file.h"
 #include "server/server_snapshot.h"
 
 namespace lc {
@@ -19,10 +18,14 @@ void WritePlayerConfig(Game& game) {
         std::lock_guard lock(game.world.worldMutex);
         nickname = game.world.localPlayer.nickname;
     }
-    // A config.ini that cannot be written does not hold the player back.
-    IniWrite(config, "huaxia", "name", nickname);
-    IniWrite(config, "huaxia", "musicstop", window.MenuChecked("停止(&P)") ? "真" : "假");
-    IniWrite(config, "huaxia", "chatok", window.MenuChecked("自动接受公聊(&M)") ? "真" : "假");
+    // A config.ini that cannot be written does not hold the player back (one that another copy of
+    // the program keeps to itself, a moment at most).
+    game.iniWriter.Write(config, "huaxia", "name", nickname);
+    game.iniWriter.Write(config, "huaxia", "musicstop", window.MenuChecked("停止(&P)") ? "真" : "假");
+    game.iniWriter.Write(config, "huaxia", "chatok", window.MenuChecked("自动接受公聊(&M)") ? "真" : "假");
+    // The last chance for these and for every setting kept back in this run (a machine's secret
+    // that waited for another copy of the program, say).
+    game.iniWriter.LastTry();
 }
 
 void OnMenuQuit(Game& game) {
@@ -58,10 +61,9 @@ int QuitOnSignal(Game& game, int signal, bool startedUp) {
         isServer = !game.world.serverState.hostName.empty();
     }
     game.platform.timer.SetPeriod(0);
+    // The program may end at once after this: the machine's secrets that still wait are written
+    // with the player's settings.
     WritePlayerConfig(game);
-    // The program may end at once after this, with nobody left to write the machine's secrets
-    // that still wait.
-    game.iniWriter.Flush();
     int exitCode = 0;
     if (isServer) {
         const std::string file = SnapshotFile(game).string();

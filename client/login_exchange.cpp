@@ -4,7 +4,6 @@
 #include "client/connect_commands.h"
 #include "client/machine_secret_store.h"
 #include "core/game.h"
-#include "platform/ini_file.h"
 #include "platform/system_info.h"
 #include "protocol/wire_messages.h"
 
@@ -71,7 +70,8 @@ void ApplyIndexAssigned(Game& game) {
         world.profile.SetScore(0);
         serverAddress = world.localPlayer.serverAddress;
     }
-    IniWrite(game.RunFile("config.ini"), "huaxia", "server", serverAddress);
+    // Off the window thread: another copy of the program may be changing config.ini.
+    game.iniWriter.Write(game.RunFile("config.ini"), "huaxia", "server", serverAddress);
 }
 
 void AskAnotherNickname(Game& game, std::string_view) {

@@ -41,6 +41,9 @@ bool IsSecretForm(std::string_view secret) {
 const char* const kSecretNotSaved =
     "服务器给本机的密钥无法写入程序目录下的settings.ini（文件只读或无法写入），本次运行中照常使用，"
     "但游戏重新启动后，服务器将认不出这台电脑；让settings.ini可以写入后，下次登录时会再保存。";
+const char* const kSecretNotSavedYet =
+    "服务器给本机的密钥暂时无法写入程序目录下的settings.ini（同时运行的另一个游戏程序正占用着它），本次运行中照常使用；"
+    "它用完后会再保存，退出游戏时也会再试。";
 
 void KeepMachineSecret(Game& game, std::string_view text) {
     const ReadResult<MachineSecret> given = ReadMessage<MachineSecret>(text);
@@ -56,7 +59,7 @@ void KeepMachineSecret(Game& game, std::string_view text) {
     // A server may send one with every message: the window only hands it over. One that cannot
     // be saved is still used until the program ends.
     game.iniWriter.Write(game.RunFile("settings.ini"), kSection, KeyOf(game, serverAddress, nickname), given->secret, 0600,
-                         kSecretNotSaved);
+                         {kSecretNotSaved, kSecretNotSavedYet});
 }
 
 std::string KeptMachineSecret(Game& game, const std::string& serverAddress, const std::string& nickname) {

@@ -9,8 +9,10 @@ namespace lc {
 
 struct Game;
 
-// What the player is told, once, when a secret cannot be saved in settings.ini.
+// What the player is told, once, when a secret cannot be saved in settings.ini: the file cannot
+// take it, or another copy of the program keeps the file to itself for now.
 extern const char* const kSecretNotSaved;
+extern const char* const kSecretNotSavedYet;
 
 // "iiss": keeps the secret for the server and nickname of this game: the one given with the lord or
 // the resumed game, and no later one.

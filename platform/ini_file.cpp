@@ -83,7 +83,10 @@ public:
                 return;
             }
             if (errno != EWOULDBLOCK && errno != EINTR) return;
-            if (std::chrono::steady_clock::now() >= deadline) return;
+            if (std::chrono::steady_clock::now() >= deadline) {
+                busy_ = true;
+                return;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
     }
@@ -93,10 +96,13 @@ public:
     ChangeLock(const ChangeLock&) = delete;
     ChangeLock& operator=(const ChangeLock&) = delete;
     bool Held() const { return held_; }
+    // Not held because another copy held it all the time: it may be had later.
+    bool Busy() const { return busy_; }
 
 private:
     int fd_ = -1;
     bool held_ = false;
+    bool busy_ = false;
 };
 
 // A file that its owner has made read-only (root would write it all the same), or that this
@@ -245,16 +251,23 @@ IniShape ShapeOfIni(const std::string& iniText) {
 
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
               std::string_view value, unsigned mode) {
+    return IniSet(file, section, key, value, mode) == IniWriteResult::Written;
+}
+
+IniWriteResult IniSet(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                      std::string_view value, unsigned mode, const std::string* expected) {
     const std::optional<std::filesystem::path> target = FileBehindLinks(file);
-    if (!target) return false;
+    if (!target) return IniWriteResult::Refused;
     // Another copy of the program (or another thread of this one) changing the file meanwhile
     // would lose its change to this one, or this one to it.
     const ChangeLock lock(*target);
-    if (!lock.Held()) return false;
+    if (lock.Busy()) return IniWriteResult::Locked;
+    if (!lock.Held()) return IniWriteResult::Refused;
     // A file that is there but cannot be read is not written: its other lines would be lost.
     const std::optional<std::string> old = ReadExistingFile(*target);
-    if (!old) return false;
+    if (!old) return IniWriteResult::Refused;
     if (WriteHook()) WriteHook()();
+    if (expected && IniValue(*old, section, key) != *expected) return IniWriteResult::Overtaken;
     Lines text = SplitLines(*old);
     std::vector<std::string>& lines = text.lines;
     const std::string entry = std::string(key) + "=" + std::string(value);
@@ -281,9 +294,9 @@ bool IniWrite(const std::filesystem::path& file, std::string_view section, std::
     }
     std::string out;
     for (const std::string& line : lines) out += line + text.ending;
-    if (out == *old) return true;
-    if (ReadOnly(*target)) return false;
-    return ReplaceFile(*target, out, mode);
+    if (out == *old) return IniWriteResult::Written;
+    if (ReadOnly(*target) || !ReplaceFile(*target, out, mode)) return IniWriteResult::Refused;
+    return IniWriteResult::Written;
 }
 
 }  // namespace lc

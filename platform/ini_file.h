@@ -33,16 +33,31 @@ IniShape ShapeOfIni(const std::string& iniText);
 // How long a change waits for another copy of the program to finish its own.
 inline constexpr std::chrono::milliseconds kIniLockWait{2000};
 
+// What became of a change to an INI file.
+enum class IniWriteResult {
+    Written,    // the file holds the value (it may have held it already)
+    Locked,     // another copy was changing the file for longer than kIniLockWait: nothing was
+                // changed, and the same change may go once it is done
+    Refused,    // the file cannot take it (read-only, unreadable, a full disk, no file in its
+                // place): it is left as it was
+    Overtaken,  // the key no longer held what the change expected (another copy wrote it
+                // meanwhile): nothing was changed
+};
+
 // Sets section/key to value, creating the file, the section or the key when missing.
 // The change is made on the file as it is at that moment, under a lock that every copy of the
 // program takes (the file "<name>.lock" beside it), so that a line another copy has just written
 // is kept; past kIniLockWait of waiting for it, the change is not made. A link is written
 // through: its target changes, the link stays.
-// Returns false when the file could not be written, and when it is there but cannot be read
-// (a folder, no permission to read it) or is read-only, which is then left as it is. Setting a
-// value the file holds already writes nothing and succeeds.
+// A file that is there but cannot be read (a folder, no permission to read it) or is read-only
+// is left as it is. Setting a value the file holds already writes nothing and succeeds.
 // mode: the permissions of a file made anew (0600 for a file that holds a secret); a file that
 // was there keeps its owner and its mode, narrowed to mode.
+// expected: when given, the change is made only while the key holds that value (a missing key
+// holds ""), as read under the lock.
+IniWriteResult IniSet(const std::filesystem::path& file, std::string_view section, std::string_view key,
+                      std::string_view value, unsigned mode = 0644, const std::string* expected = nullptr);
+// IniSet without an expected value: true when Written.
 bool IniWrite(const std::filesystem::path& file, std::string_view section, std::string_view key,
               std::string_view value, unsigned mode = 0644);
 

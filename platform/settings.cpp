@@ -107,6 +107,11 @@ bool SaveSetting(const std::filesystem::path& file, const std::string& key, cons
     return IniWrite(file, kSection, key, value, 0600);
 }
 
+IniWriteResult SaveNewSetting(const std::filesystem::path& file, const std::string& key, const std::string& value) {
+    static const std::string none;
+    return IniSet(file, kSection, key, value, 0600, &none);
+}
+
 std::filesystem::path ProgramFolder() {
     std::error_code ec;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/ini_file.h"
+
 namespace lc {
 
 struct Settings {
@@ -39,6 +41,9 @@ struct Settings {
 Settings LoadSettings(const std::filesystem::path& file);
 // Stores one setting by its key in settings.ini; false when the file cannot be written.
 bool SaveSetting(const std::filesystem::path& file, const std::string& key, const std::string& value);
+// Stores a setting that is made once: only while the file has none under that key (Overtaken
+// when another copy of the program stored one first).
+IniWriteResult SaveNewSetting(const std::filesystem::path& file, const std::string& key, const std::string& value);
 
 // The folder of the running program (where config.ini, settings.ini, sounds/ and music/ lie).
 std::filesystem::path ProgramFolder();

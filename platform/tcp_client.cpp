@@ -1,5 +1,7 @@
 #include "platform/tcp_client.h"
 
+#include <poll.h>
+
 #include <QMetaObject>
 #include <QTcpSocket>
 #include <QTimer>
@@ -15,6 +17,15 @@ namespace {
 // What one read takes from the socket at most, so that the messages it brings wait in the inbox
 // in bounded number while a handler has a box open.
 constexpr qint64 kReadBytes = 64 * 1024;
+// How often a connection whose reading is held back is looked at for its end.
+constexpr int kHeldBackLookMs = 50;
+
+// The peer has closed its side, reset the connection, or the connection failed: what the system
+// knows of the socket whether or not anyone reads what came before.
+bool Ended(qintptr descriptor) {
+    pollfd look{static_cast<int>(descriptor), POLLRDHUP, 0};
+    return descriptor >= 0 && ::poll(&look, 1, 0) == 1 && (look.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
 
 class QtTcpClient final : public TcpClientControl {
 public:
@@ -31,6 +42,8 @@ public:
             if (awaitingAnswer_) connectTimer_.start(answerTimeoutMs_);
             if (events_.connected) events_.connected();
         });
+        heldBackLook_.setInterval(kHeldBackLookMs);
+        QObject::connect(&heldBackLook_, &QTimer::timeout, &socket_, [this] { LookForTheEnd(); });
         QObject::connect(&socket_, &QTcpSocket::readyRead, &socket_, [this] { Read(); });
         QObject::connect(&socket_, &QTcpSocket::disconnected, &socket_, [this] { Lose(); });
         QObject::connect(&socket_, &QTcpSocket::errorOccurred, &socket_, [this](QAbstractSocket::SocketError) {
@@ -44,6 +57,7 @@ public:
     ~QtTcpClient() override {
         socket_.disconnect();
         connectTimer_.disconnect();
+        heldBackLook_.disconnect();
         socket_.abort();
     }
 
@@ -95,6 +109,7 @@ public:
 
     void Close() override {
         connectTimer_.stop();
+        heldBackLook_.stop();
         connecting_ = false;
         awaitingAnswer_ = false;
         awaitingReply_ = false;
@@ -117,6 +132,14 @@ private:
     bool Deliver() {
         std::shared_ptr<TcpInbox> inbox = inbox_;  // a handler may close or reconnect
         if (!inbox || inbox->Delivering()) return true;
+        // A socket whose buffer is full reads no more from the system, which then tells of
+        // nothing, not even the end of the connection: while a handler keeps the delivery (its
+        // box runs the loop), the end is looked for all the same.
+        heldBackLook_.start();
+        struct LookEnds {
+            QTimer& look;
+            ~LookEnds() { look.stop(); }
+        } lookEnds{heldBackLook_};
         while (connected_ && inbox == inbox_ && socket_.bytesAvailable() > 0) {
             const QByteArray bytes = socket_.read(kReadBytes);
             const bool fits = inbox->Receive(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())),
@@ -132,6 +155,16 @@ private:
         if (connected_ && !Deliver()) Lose();
     }
 
+    // Reading is held back behind a box: a connection that has ended meanwhile is lost at once,
+    // as one is when nothing is held back, what waits unread with it.
+    void LookForTheEnd() {
+        if (!connected_ || !inbox_ || !inbox_->Delivering()) {
+            heldBackLook_.stop();
+            return;
+        }
+        if (Ended(socket_.socketDescriptor())) Lose();
+    }
+
     // The connection ended without Close: raise disconnected once.
     void Lose() {
         if (!connected_) return;
@@ -143,6 +176,7 @@ private:
 
     QTcpSocket socket_;
     QTimer connectTimer_;
+    QTimer heldBackLook_;
     Events events_;
     std::shared_ptr<TcpInbox> inbox_;
     std::atomic<bool> connected_{false};

@@ -606,12 +606,25 @@ std::string SnapshotPassword(Game& game, bool create) {
         stored = RandomPassword(kSnapshotPasswordLength);
         if (stored.size() != kSnapshotPasswordLength) return {};
         // A snapshot under a password that is kept nowhere could never be read again: none is
-        // written, and the host hears why (once); the next save tries again.
-        if (!SaveSetting(settingsFile, "snapshotPassword", stored)) {
-            game.iniWriter.TellNotSaved(
-                "服务器存档的密码无法写入程序目录下的settings.ini（文件只读或无法写入），战场无法存档；"
-                "让settings.ini可以写入后，下次存档时会再试。");
-            return {};
+        // written, and the host hears why (once); the next save tries again. One that another
+        // copy stored meanwhile is the one its snapshots are under: it is used, never replaced.
+        switch (SaveNewSetting(settingsFile, "snapshotPassword", stored)) {
+            case IniWriteResult::Written:
+                break;
+            case IniWriteResult::Overtaken:
+                stored = LoadSettings(settingsFile).snapshotPassword;
+                if (stored.empty()) return {};
+                break;
+            case IniWriteResult::Locked:
+                game.iniWriter.TellNotSaved(
+                    "服务器存档的密码暂时无法写入程序目录下的settings.ini（同时运行的另一个游戏程序正占用着它），"
+                    "这次没有存档；下次存档时会再试。");
+                return {};
+            case IniWriteResult::Refused:
+                game.iniWriter.TellNotSaved(
+                    "服务器存档的密码无法写入程序目录下的settings.ini（文件只读或无法写入），战场无法存档；"
+                    "让settings.ini可以写入后，下次存档时会再试。");
+                return {};
         }
     }
     password = stored;

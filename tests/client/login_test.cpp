@@ -76,6 +76,7 @@ TEST_F(Login, NewGameIdentifiesRegistersAndStartsWithTheLord) {
     EXPECT_EQ(W().localPlayer.playerId, 7);
     EXPECT_EQ(W().profile.GetGold(), 500);
     EXPECT_EQ(W().localPlayer.identity, IdentityHash("DISK123"));
+    game->iniWriter.Flush();  // written off the window thread
     EXPECT_EQ(IniRead(folder / "config.ini", "huaxia", "server"), "127.0.0.1");
     EXPECT_EQ(CountSound("linkok"), 1);
 

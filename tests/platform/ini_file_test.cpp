@@ -10,6 +10,7 @@
 
 #include "platform/ini_file.h"
 #include "platform/ini_write_behind.h"
+#include "support/event_loop.h"
 #include "support/file_size_limit.h"
 #include "support/temp_folder.h"
 #include "support/unreadable_file.h"
@@ -182,7 +183,7 @@ TEST(IniFile, AFileThatCannotBeWrittenIsLeftAsItWas) {
             if (c.diskFull) {
                 ASSERT_TRUE(full.emplace().Set());
             }
-            EXPECT_FALSE(IniWrite(folder / "settings.ini", "machinesecrets", "k", "0123abcd", 0600));
+            EXPECT_EQ(IniSet(folder / "settings.ini", "machinesecrets", "k", "0123abcd", 0600), IniWriteResult::Refused);
         }
         EXPECT_EQ(ReadWholeFile(target), before);
         EXPECT_EQ(Mode(target), static_cast<std::filesystem::perms>(c.mode));
@@ -318,7 +319,8 @@ TEST(IniFile, TwoCopiesRacingManyChangesKeepEveryLine) {
 }
 
 // A copy that holds its change for long (stopped, or on a stalled disk) makes a change wait no
-// longer than a moment: it fails and the file is left as it was; once that copy is done, it goes.
+// longer than a moment: it fails, for the lock and not as a file that cannot be written, and the
+// file is left as it was; once that copy is done, it goes.
 TEST(IniFile, AChangeWaitsForAnotherCopyOnlySoLong) {
     testing::TempFolder folder;
     const auto file = folder / "settings.ini";
@@ -327,11 +329,77 @@ TEST(IniFile, AChangeWaitsForAnotherCopyOnlySoLong) {
     {
         WriterProcess holder(file, {"a"}, true);
         ASSERT_TRUE(holder.HasRead(20000));
-        EXPECT_FALSE(IniWrite(file, "machinesecrets", "b", "vb", 0600));
+        EXPECT_EQ(IniSet(file, "machinesecrets", "b", "vb", 0600), IniWriteResult::Locked);
         EXPECT_EQ(ReadWholeFile(file), before);
     }
     EXPECT_TRUE(IniWrite(file, "machinesecrets", "b", "vb", 0600));
     EXPECT_EQ(ReadWholeFile(file), before + "[machinesecrets]\r\na=va\r\nb=vb\r\n");
+}
+
+// A change made only over the value the caller last saw: another value there (another copy wrote
+// it) stays, and a missing key counts as empty.
+TEST(IniFile, AChangeThatExpectsAValueGoesOnlyOverThatValue) {
+    testing::TempFolder folder;
+    const auto file = folder / "settings.ini";
+    const std::string before = "[settings]\r\nsnapshotPassword=theirs\r\n";
+    Write(file, before);
+    const std::string none, theirs = "theirs", older = "older";
+    EXPECT_EQ(IniSet(file, "settings", "snapshotPassword", "ours", 0600, &none), IniWriteResult::Overtaken);
+    EXPECT_EQ(IniSet(file, "settings", "snapshotPassword", "ours", 0600, &older), IniWriteResult::Overtaken);
+    EXPECT_EQ(ReadWholeFile(file), before);
+    EXPECT_EQ(IniSet(file, "settings", "other", "x", 0600, &none), IniWriteResult::Written);
+    EXPECT_EQ(IniSet(file, "settings", "snapshotPassword", "ours", 0600, &theirs), IniWriteResult::Written);
+    EXPECT_EQ(ReadWholeFile(file), "[settings]\r\nsnapshotPassword=ours\r\nother=x\r\n");
+}
+
+// A value handed to the writer while another copy holds its change too long is told as such, is
+// still the one in use, and goes by itself once that copy is done, or at the last try; it never
+// goes over a value that copy wrote to the same key meanwhile.
+TEST(IniFile, WriteBehindTriesAValueThatWaitedForAnotherCopyAgainOnceThatCopyIsDone) {
+    const std::string before = "[settings]\r\nport=19821\r\n";
+    struct Case {
+        const char* name;
+        const char* othersKey;    // the key the other copy sets ("k" is the writer's too)
+        bool doneBeforeTheEnd;    // else the other copy is still at it at the last try
+        std::string after;
+    } cases[] = {
+        {"DoneDuringTheRun", "a", true, before + "[machinesecrets]\r\na=va\r\nk=ours\r\n"},
+        {"DoneOnlyAfterTheLastTry", "a", false, before + "[machinesecrets]\r\na=va\r\nk=ours\r\n"},
+        {"WroteTheSameKeyMeanwhile", "k", true, before + "[machinesecrets]\r\nk=vk\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::TempFolder folder;
+        const auto file = folder / "settings.ini";
+        Write(file, before);
+        WriterProcess other(file, {c.othersKey}, true);
+        ASSERT_TRUE(other.HasRead(20000));
+        IniWriteBehind writer;
+        std::vector<std::string> told;
+        writer.OnNotSaved([&](const std::string& text) { told.push_back(text); });
+        writer.Write(file, "machinesecrets", "k", "ours", 0600, {"cannot be written", "another copy holds it"});
+        EXPECT_TRUE(testing::RunUntil([&] { return !told.empty(); }));
+        EXPECT_EQ(writer.Unwritten(file, "machinesecrets", "k").value_or("none"), "ours");
+        EXPECT_EQ(ReadWholeFile(file), before);
+        if (c.doneBeforeTheEnd) {
+            other.Go();
+            EXPECT_EQ(other.Wait(), 0);
+            // Nothing more is handed over: it goes by itself.
+            EXPECT_TRUE(testing::RunUntil([&] { return !writer.Unwritten(file, "machinesecrets", "k"); }));
+        } else {
+            writer.LastTry();  // waits for the other copy in vain
+            EXPECT_EQ(ReadWholeFile(file), before);
+            EXPECT_EQ(writer.Unwritten(file, "machinesecrets", "k").value_or("none"), "ours");
+            other.Go();
+            EXPECT_EQ(other.Wait(), 0);
+            writer.LastTry();
+        }
+        writer.LastTry();
+        EXPECT_EQ(ReadWholeFile(file), c.after);
+        EXPECT_FALSE(writer.Unwritten(file, "machinesecrets", "k"));
+        testing::RunUntil([] { return false; }, 100);
+        EXPECT_EQ(told, std::vector<std::string>{"another copy holds it"});
+    }
 }
 
 TEST(IniFile, WriteCreatesTheFile) {

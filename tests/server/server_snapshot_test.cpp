@@ -22,6 +22,7 @@
 #include "server/server_snapshot.h"
 #include "support/event_loop.h"
 #include "support/file_size_limit.h"
+#include "support/other_copy.h"
 #include "support/temp_folder.h"
 
 namespace lc {
@@ -578,6 +579,51 @@ TEST_F(ServerSnapshot, NoSnapshotIsWrittenUnderAPasswordThatCannotBeKept) {
         EXPECT_EQ(said(), 1);
         EXPECT_EQ(server.headless.window.Text(Control::DisplayBox).rfind("服务器建立成功。\r\n", 0), 0u);
         ::chmod(settings.c_str(), 0600);
+    }
+}
+
+// settings.ini is kept by another copy of the program, in the middle of its own change, when the
+// first snapshot is due: no snapshot is written, and the host hears that the file was taken (not
+// that it cannot be written), once; the next save stores the password and the snapshot. A
+// password the other copy stored meanwhile is the one used, and stays.
+TEST_F(ServerSnapshot, APasswordThatWaitedForAnotherCopyIsStoredAtTheNextSave) {
+    const std::string before = "[settings]\r\nport=19821\r\n";
+    for (const bool otherStoresOne : {false, true}) {
+        SCOPED_TRACE(otherStoresOne ? "TheOtherCopyStoresOne" : "TheOtherCopyChangesSomethingElse");
+        testing::TempFolder here;
+        const auto settings = here / "settings.ini";
+        std::ofstream(settings, std::ios::binary) << before;
+        Server server(here.Path(), LoadSettings(settings));
+        ConnectClientShell(server.game, {});
+        server.headless.window.SetText(Control::DisplayBox, "服务器建立成功。");
+        PlayOn(server.world);
+        {
+            testing::OtherCopy other(settings);
+            EXPECT_FALSE(SaveServerState(server.game));
+            EXPECT_FALSE(std::filesystem::exists(here / "serverlog.ini"));
+            EXPECT_EQ(ReadWholeFile(settings), before);
+            other.Writes(before + (otherStoresOne ? "snapshotPassword=Theirs12\r\n" : "maxPlayers=30\r\n"));
+        }
+        ASSERT_TRUE(SaveServerState(server.game));
+        const std::string password = LoadSettings(settings).snapshotPassword;
+        EXPECT_EQ(password.size(), 8u);
+        if (otherStoresOne) {
+            EXPECT_EQ(password, "Theirs12");
+        }
+        EXPECT_EQ(server.headless.platform.settings.snapshotPassword, password);
+        EXPECT_EQ(IniRead(settings, "settings", "maxPlayers"), otherStoresOne ? "" : "30");
+        ProtectedFile snapshot(here / "serverlog.ini", password);
+        EXPECT_EQ(snapshot.Open(), ProtectedFileStatus::Ok);
+        const auto said = [&](const std::string& text) {
+            const std::string box = server.headless.window.Text(Control::DisplayBox);
+            int times = 0;
+            for (size_t at = box.find(text); at != std::string::npos; at = box.find(text, at + 1)) ++times;
+            return times;
+        };
+        EXPECT_TRUE(testing::RunUntil([&] { return said("服务器存档的密码暂时无法写入") > 0; }));
+        testing::RunUntil([] { return false; }, 100);
+        EXPECT_EQ(said("服务器存档的密码暂时无法写入"), 1);
+        EXPECT_EQ(said("服务器存档的密码无法写入"), 0);
     }
 }
 
