@@ -99,7 +99,9 @@ bool IsNewGame(const World& world, const PlayerRecord& record) {
     return !(record.newGamePlayed && world.gameClock - record.newGameSince >= kPlayedTicks);
 }
 
-bool BeingPlayed(const PlayerRecord& record) { return record.newGamePlayed && !record.clientAddress.empty(); }
+// Whatever its connection does: a line that drops is no reason to give a game away, and one its
+// player has left is given up on time (ReleaseAbandonedGames).
+bool BeingPlayed(const PlayerRecord& record) { return record.newGamePlayed; }
 
 void NotePlayed(World& world, int k) {
     // Only a game that is still new has anything to prove; any other record stays as it is.
