@@ -40,7 +40,7 @@ void Court(Game& game, int s, int aId, int bId) {
     GameEntity& b = world.roster[bId];
     if (a.GetOwner() != s) return;
     PlayerRecord& sender = world.playerTable[s];
-    if (!world.serverState.courtings.Take(kCourtingLimit, "c" + Dec(s), game.platform.clock.SteadyMs())) {
+    if (!sender.courtings.Take(kCourtingLimit, {}, game.platform.clock.SteadyMs())) {
         SendTo(game, sender.clientAddress, DisplayText{"你拢络得太频繁了，请一分钟后再试！"});
         return;
     }

@@ -92,6 +92,7 @@ void HandleFirstContact(Game& game, std::string_view message, const std::string&
     record.contactIdentity = identity;
     int index = ReusableRecord(world);
     if (index == 0) index = world.playerTable.Count() + 1;
+    else ForgetPlayerAt(world, index);  // what named the slot's last player does not pass to the newcomer
     record.playerId = index;
     record.clientAddress = sender;
     record.ipAddress = IpAddressOf(sender);

@@ -67,8 +67,7 @@ void SetPassword(Game& game, const std::string& message) {
             SendTo(game, address, DisplayText{"密码设置失败：密码须为1-10个字符，且两端不能有空格。"});
             return;
         }
-        if (!world.serverState.passwordChanges.Take(kPasswordChangeLimit, "p" + Dec(index),
-                                                    game.platform.clock.SteadyMs())) {
+        if (!world.playerTable[index].passwordChanges.Take(kPasswordChangeLimit, {}, game.platform.clock.SteadyMs())) {
             SendTo(game, address, DisplayText{"密码设置失败：设置得太频繁了，请一分钟后再试！"});
             return;
         }

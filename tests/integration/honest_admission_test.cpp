@@ -179,7 +179,7 @@ TEST_F(HonestAdmission, CourtingAgainAndAgainPaysOnlyForWhatTheServerTakes) {
     player.headless.window.SetItems(Control::SelectionList, {{"header", 0}, {"乙的将军", courted}}, 0);
     auto taken = [&] {
         return With([&](World& w) {
-            return w.serverState.courtings.Attempts(kCourtingLimit, "c" + Dec(p), server.host.clock.SteadyMs());
+            return w.playerTable[p].courtings.Attempts(kCourtingLimit, {}, server.host.clock.SteadyMs());
         });
     };
     auto court = [&](int times) {
