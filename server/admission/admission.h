@@ -38,13 +38,15 @@
 // stopped). One address starts at most newGamesPerHour new games an hour.
 //
 // Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
-// so only two run at once; logins wait their turn rather than be refused, each network's in the
-// order they came and the networks in turn, in two lanes that take turns: logins with a secret
-// of one of their player's machines, and the others. Whatever one network sends, a login from
-// another is checked within about two checks' time; and whatever strangers of however many
-// networks send without a machine's secret, a login with one waits behind one of theirs at most.
-// A connection has at most one login waiting or in check, and a login whose connection closes
-// leaves the line, so what waits is bounded by the connections.
+// so only two run at once; logins wait their turn rather than be refused, in two lanes that take
+// turns: logins with a secret of one of their player's machines, each player's in the order they
+// came and the players in turn; and the others, each network's in the order they came and the
+// networks in turn. Whatever one network sends, a login from another is checked within about two
+// checks' time. A login with its machine's secret waits behind at most one login of each other
+// player who has logins with his machines' secrets waiting, however many machines, networks and
+// secrets he has, and one of the other lane's between each, whatever strangers of however many
+// networks send there. A connection has at most one login waiting or in check, and a login whose
+// connection closes leaves the line, so what waits is bounded by the connections.
 //
 // Secrets (machine_secrets.h): at each login the server gives the machine a secret of its own;
 // the nickname keeps those of its last four machines, so a login from one machine leaves the
@@ -70,7 +72,9 @@
 // ten minutes have passed; a stranger who starts an idle game in a player's network before the
 // player comes makes him one of two new games there: until his first move, his game (the younger)
 // may go to a newcomer from a network that holds no lord, while he reads or after his line drops;
-// strangers within a player's own network share its turn and its first try at his nickname. And
+// strangers within a player's own network share its turn and its first try at his nickname; a
+// stranger who logs in again and again to many games of his own, each from its machines with their
+// secrets, makes a player on his own machine wait about a check's time for each of those games. And
 // honest players behind one router are one network: those of them who have not made a move yet
 // count together, and while strangers of other networks hold the other lords, their youngest such
 // games may go to newcomers from networks that hold at least two lords fewer than such games of

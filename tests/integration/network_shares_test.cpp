@@ -739,10 +739,12 @@ TEST_F(NetworkShares, ALineThatDropsBeforeTheNewSecretLeavesTheMachineItsOwn) {
 
 // Strangers of sixty networks, or of a hundred and fifty, log in to their own three games with
 // the right passwords, each network once in each of two rounds (its first try at the name within ten
-// minutes goes ahead at once), without their machines' secrets or with them. The owner of another
-// game logs in from his own machine, with the secret it holds, as each round's logins wait: he is
-// checked within about two checks' time each round, behind no more of the strangers' logins than
-// those that carry a secret of theirs (a machine's secret counts on one line at a time).
+// minutes goes ahead at once), without their machines' secrets or with them: each game has logged
+// in from four machines, so that each keeps a secret of its own. The owner of another game logs in
+// from his own machine, with the secret it holds, as each round's logins wait: he is checked
+// within about two checks' time each round, behind no more of the strangers' logins than one of
+// each of their games that carries a secret of theirs, and as many of the others (the lanes take
+// turns).
 struct ManyNetworks {
     const char* name;
     int networks;
@@ -755,20 +757,32 @@ class SecretLane : public NetworkShares, public ::testing::WithParamInterface<Ma
 
 TEST_P(SecretLane, TheOwnersMachineIsCheckedAheadOfStrangersOfManyNetworks) {
     constexpr int kGames = 3;
+    constexpr int kMachines = 4;
     const ManyNetworks& many = GetParam();
-    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    // Machine m of game g: the one that made it, and three more.
+    auto identity = [](int g, int m) { return "DISK-己" + Dec(g) + (m == 0 ? "" : "-" + Dec(m)); };
+    for (int g = 0; g < kGames; ++g) {
+        LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+        for (int m = 1; m < kMachines && many.withSecrets; ++m) {
+            auto line = Connect(MachineOf(32 + m, g));
+            ASSERT_EQ(MessageKey(Resume(*line, identity(g, m), "己" + Dec(g), "pw" + Dec(g))), "iiff");
+            ASSERT_TRUE(Leave(line, IndexOf("己" + Dec(g))));
+        }
+    }
     LeftWithPassword(MachineOf(31, 0), "主人", "right1");
     std::vector<std::unique_ptr<RawPeer>> strangers;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        // Network n is 127.(100 + n / 100).(1 + n % 100).*, a /24 of its own.
+        // Network n is 127.(100 + n / 100).(1 + n % 100).*, a /24 of its own, and logs in to game
+        // n % 3 with the secret of machine n % 12 of it.
         for (int n = 0; n < many.networks; ++n) {
-            const std::string identity = "DISK-己" + Dec(n % kGames);
+            const int g = n % kGames;
+            const std::string machine = identity(g, n % (kGames * kMachines) / kGames);
             strangers.push_back(Connect(MachineOf(100 + n / 100, 250 * (n % 100) + round)));
             ASSERT_TRUE(strangers.back()) << n;
-            const int index = Identify(*strangers.back(), 2, identity);
-            strangers.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(n % kGames), "pw" + Dec(n % kGames), index,
-                                                            many.withSecrets ? secrets[identity] : ""}));
+            const int index = Identify(*strangers.back(), 2, machine);
+            strangers.back()->Send(WriteMessage(
+                ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index, many.withSecrets ? secrets[machine] : ""}));
         }
         // Every login of the round waits, is checked or has been answered.
         auto waiting = [&] {
@@ -807,6 +821,83 @@ const ManyNetworks kManyNetworks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Strangers, SecretLane, ::testing::ValuesIn(kManyNetworks),
                          [](const ::testing::TestParamInfo<ManyNetworks>& info) { return std::string(info.param.name); });
+
+// A stranger holds fifteen games with passwords, each of which has logged in from four machines
+// of its own, on a /24 each, so that every machine keeps a secret of its own; and he logs in to
+// them again and again from all sixty, each machine with its secret as soon as its last login is
+// answered. The owner of another game logs in from his own machine with its secret, twice: each
+// time he is checked behind no more than one login of each of the stranger's games, and the two
+// that were in check when his came.
+TEST_F(NetworkShares, AStrangersMachinesKeepTheOwnerBehindOneLoginOfEachOfHisGames) {
+    constexpr int kGames = 15, kMachines = 4;
+    struct Machine {
+        std::string from, identity, nickname, password;
+        std::unique_ptr<RawPeer> line;
+    };
+    // Machine m of game g is on network 100 + 4g + m. The games are made, and then logged in to
+    // from each further machine, all at once.
+    std::vector<Machine> machines;
+    for (int m = 0; m < kMachines; ++m) {
+        for (int g = 0; g < kGames; ++g) {
+            const std::string nickname = "他" + Dec(g);
+            Machine machine{MachineOf(100 + kMachines * g + m, 0), "DISK-" + nickname + (m == 0 ? "" : "-" + Dec(m)),
+                            nickname, "pw" + Dec(g)};
+            machine.line = Connect(machine.from);
+            ASSERT_TRUE(machine.line);
+            if (m == 0) {
+                const int index = NewGame(*machine.line, nickname);
+                ASSERT_NE(index, 0);
+                machine.line->Send(WriteMessage(SetPasswordReport{index, machine.password}));
+            } else {
+                const int index = Identify(*machine.line, 2, machine.identity);
+                machine.line->Send(WriteMessage(ResumeLogin{nickname, machine.password, index}));
+            }
+            machines.push_back(std::move(machine));
+        }
+        for (auto machine = machines.end() - kGames; machine != machines.end(); ++machine) {
+            if (m == 0) {
+                ASSERT_EQ(machine->line->Next(), "cc密码设置成功！");
+            } else {
+                ASSERT_EQ(MessageKey(machine->line->Next()), "iiff");
+                secrets[machine->identity] = TakeSecret(*machine->line);
+            }
+            ASSERT_TRUE(Leave(machine->line, IndexOf(machine->nickname)));
+        }
+    }
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    int answered = 0;
+    auto keepLoggingIn = [&] {
+        for (Machine& machine : machines) {
+            if (machine.line && !machine.line->HasMessage() && !machine.line->Ended()) continue;
+            if (machine.line) {
+                const std::string answer = machine.line->Next();
+                ASSERT_EQ(MessageKey(answer), "iiff") << answer;
+                secrets[machine.identity] = TakeSecret(*machine.line);
+                ++answered;
+            }
+            machine.line = Connect(machine.from);
+            ASSERT_TRUE(machine.line);
+            const int index = Identify(*machine.line, 2, machine.identity);
+            machine.line->Send(
+                WriteMessage(ResumeLogin{machine.nickname, machine.password, index, secrets[machine.identity]}));
+        }
+    };
+    auto waiting = [&] { return With([](World& w) { return static_cast<int>(w.serverState.waitingLogins.Count()); }); };
+    ASSERT_TRUE(RunUntil([&] {
+        keepLoggingIn();
+        return waiting() >= kGames * kMachines - 4;
+    }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto owner = Connect(MachineOf(31, 0));
+        const int index = Identify(*owner, 2, "DISK-主人");
+        owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index, secrets["DISK-主人"]}));
+        EXPECT_LE(CountedWhileInLine(*owner, index, keepLoggingIn, answered), kGames + 3);
+        EXPECT_EQ(MessageKey(owner->Next()), "iiff");
+        secrets["DISK-主人"] = TakeSecret(*owner);
+        ASSERT_TRUE(Leave(owner, IndexOf("主人")));
+    }
+}
 
 // Strangers log in to a game with a password, each from an address of one network, and close
 // their connections as soon as their logins wait, while the logins of another network keep both
