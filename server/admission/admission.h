@@ -18,24 +18,27 @@
 // or his login waits for its password check.
 //
 // Lords (new_games.h): a game is new from its lord until it has been played: until it has made a
-// move or a world action and ten minutes of the game clock have passed since its lord. An idle
-// game stays new however long it waits. A new game that has made a move or a world action is
-// being played: it is its player's for as long as the server keeps a game he has left, whatever
-// his connection does, so it is never given to a newcomer and does not count among its network's
-// new games. A newcomer who finds no free lord is given the lord of the youngest new game not
-// being played (idle, its player connected or not, or left by him) of the network that holds the
-// most such games, only when that network holds at least two more of them than his own network
-// holds lords of any game (played, being played or new), so that a network never takes from one
-// holding fewer lords than it does; its player, if connected, is told so and his connection
-// closes. No lord is taken on a timer: a player alone in his network who reads, is slow, drops or
-// sits at the login boxes never gives way to a stranger's network, a player who has moved keeps
-// his game through a dropped line, whatever network he shares, and a network that takes many
-// lords gives those it does not play back to newcomers from elsewhere however long it waits. A
-// new game its player has left is given up once he has been away five minutes, or thirty when he
-// set a password (the time a login may take); a played game stays however long its player is
-// away, until its generals desert him by the game's own rule. The snapshot keeps which games are
-// new and each player's network, so a restart changes none of this (its players away since it
-// stopped). One address starts at most newGamesPerHour new games an hour.
+// move or a world action and ten minutes of the game clock have passed since its lord. An idle game
+// stays new however long it waits. A new game that has made a move or a world action is being
+// played: it is its player's for as long as the server keeps a game he has left, whatever his
+// connection does, so it is never given to a newcomer and does not count among its network's new
+// games. A newcomer who finds no free lord is given the lord of the youngest new game not being
+// played (idle, its player connected or not, or left by him) of the network that holds the most
+// such games, only when that network holds at least two more of them than his own network holds
+// lords of any game (played, being played or new), so that a network never takes from one holding
+// fewer lords than it does; its player, if connected, is told so and his connection closes. No lord
+// is taken on a timer: a player alone in his network who reads, is slow, drops or sits at the login
+// boxes never gives way to a stranger's network, a player who has moved keeps his game through a
+// dropped line, whatever network he shares, and a network that takes many lords gives those it does
+// not play back to newcomers from elsewhere however long it waits. A new game its player has left
+// is given up once he has been away five minutes, or thirty when he set a password (the time a
+// login may take); a played game stays however long its player is away, until its generals desert
+// him by the game's own rule. The snapshot keeps which games are new and each player's network, so
+// a restart changes none of this (its players away since it stopped). A snapshot written before it
+// kept them brings every game back played and of no network: on that first start none of its games
+// is given to a newcomer or given up while its player is away (only the desertion of his generals
+// frees them), and their lords count against no newcomer's network until their players log in
+// again. One address starts at most newGamesPerHour new games an hour.
 //
 // Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
 // so only two run at once; logins wait their turn rather than be refused, in two lanes that take
