@@ -38,9 +38,11 @@ int ReusableRecord(const World& world) {
     return 0;
 }
 
+// A machine that has a game here, or a connection that may start one. A contact that came to
+// nothing (closed before it took a name, or left without a lord) holds nothing.
 bool IdentityKnown(const World& world, const std::string& identity) {
     for (const PlayerRecord& record : world.playerTable)
-        if (record.identity == identity) return true;
+        if (record.identity == identity && !(record.nickname.empty() && record.clientAddress.empty())) return true;
     return false;
 }
 

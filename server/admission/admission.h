@@ -38,7 +38,9 @@
 // kept them brings every game back played and of no network: on that first start none of its games
 // is given to a newcomer or given up while its player is away (only the desertion of his generals
 // frees them), and their lords count against no newcomer's network until their players log in
-// again. One address starts at most newGamesPerHour new games an hour.
+// again. A new game that comes to nothing (its player closes at the nickname box, or is told that
+// no lord is left after all) holds neither his machine nor his nickname. One address starts at most
+// newGamesPerHour new games an hour.
 //
 // Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
 // so only two run at once; logins wait their turn rather than be refused, in two lanes that take
