@@ -11,22 +11,22 @@
 // `bench_server_load strangers` instead sets a stranger of many strategies at random (holding and
 // churning connections from many addresses and networks, bursts of password guesses, polling a
 // name, a replayed identity, idle new games from four networks, stalled readers), a stranger who
-// logs in to his own games again and again (without his machine's secret, from four machines of
-// their own for each game with their secrets, and from 150 networks at once), hoarders who take
-// the lords again as they free (with passwords, with idle connections, with one move each) and a
-// stranger who shields his lords with one move each, his connections kept, and asks for more,
-// against honest flows beside them (15 behind one router, three behind another and a lone player
-// beside an idle game planted in his network who read a while before their first moves, a lone
-// player beside another planted game who moves at once and whose line drops, back 3 s later, new
-// games, resumes after a drop, slow resumes, courting, a newcomer who only reads and sets a
-// password through more than ten minutes of the server's clock, a new player who drops before his
-// first move and is back within 5 s, owners on second computers and at home with their machines'
-// secrets), while the server's clock runs forty minutes and the host restarts the server half-way
-// (its players back at once); and reports every honest flow that did not complete (with how the
-// lords in play were held, when one was refused for want of a lord), the games of honest players
-// given to newcomers, the restart, the owners' login times (the one at home before the strangers
-// and while they log in), the peak and settled memory, and an honest player's round trip beside a
-// loopback echo in the same run.
+// logs in to his own games again and again (from four machines of their own for each game with
+// their secrets, and without them, and from 150 networks at once), hoarders who take the lords
+// again as they free (with passwords, with idle connections, with one move each) and a stranger who
+// shields his lords with one move each, his connections kept, and asks for more, against honest
+// flows beside them (15 behind one router, three behind another and a lone player beside an idle
+// game planted in his network who read a while before their first moves, a lone player beside
+// another planted game who moves at once and whose line drops, back 3 s later, new games, resumes
+// after a drop, slow resumes, courting, a newcomer who only reads and sets a password through more
+// than ten minutes of the server's clock, a new player who drops before his first move and is back
+// within 5 s, owners on second computers and at home with their machines' secrets), while the
+// server's clock runs forty minutes and the host restarts the server half-way (its players back at
+// once); and reports every honest flow that did not complete (with how the lords in play were held,
+// when one was refused for want of a lord), the games of honest players given to newcomers, the
+// restart, the owners' login times (the one at home before the strangers and while they log in),
+// the peak and settled memory, and an honest player's round trip beside a loopback echo in the same
+// run.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -679,9 +679,9 @@ void StrangerTurn(const Honest& h, std::mt19937& random, const std::vector<std::
     }
 }
 
-// A stranger who logs in to his own games again and again with the right passwords, three at a
-// time from machines of one network without the secret of their machine. His games are made
-// before the run.
+// A stranger who logs in to his own games again and again with the right passwords, one login
+// to each at a time, from machines of one network without the secrets of his machines. His games
+// are made before the run.
 void LogInAgainAndAgain(const Honest& h, int net, const std::vector<std::string>& names, const std::atomic<bool>& stop) {
     AsIfElsewhere();
     for (int round = 0; !stop; ++round) {
@@ -838,16 +838,13 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
                           h.PlayedAndLeft(NetMachine(97, 0), "主丙", "pw丙", &ownerSecret) != 0;
     if (!ownersIn) record({"setting up the owners", false, "no game"});
     names.insert(names.end(), {"主甲", "主乙", "主丙"});
-    // The strangers' own games: two logged in to without secrets, and two from four machines
-    // each, machine m of game g on network 160 + 4g + m, with their secrets.
+    // The stranger's own games, logged in to from four machines each, machine m of game g on
+    // network 160 + 4g + m, with their secrets, and from machines of another network without.
     std::vector<std::string> own;
     std::vector<OwnMachine> ownMachines;
-    for (int g = 0; g < 2; ++g) {
-        own.push_back("己" + std::to_string(g));
-        h.PlayedAndLeft(NetMachine(140, 0), own.back(), "pw");
-    }
     for (int g = 0; g < kGamesOfMachines; ++g) {
         const std::string name = "他" + std::to_string(g);
+        own.push_back(name);
         for (int m = 0; m < kMachinesEach; ++m) {
             OwnMachine machine{name, NetMachine(160 + kMachinesEach * g + m, 0), ""};
             std::string last;
@@ -1276,12 +1273,13 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
     std::printf("a stranger of many strategies for %lld s, %d minutes of the server's clock, restarted half-way (%d"
                 " threads: holding and churning from %d networks, bursts of guesses, polling a name, a replayed"
                 " identity, idle new games from 4 networks, stalled readers; and beside them logins to his own games"
-                " again and again, three at a time without his secret, from %d machines of their own (%d for each"
-                " game, a /24 each) with their secrets and from %d networks at once, hoarders of lords with"
-                " passwords, with idle connections and with one move each (%d at a time), and one who shields %d"
-                " lords with one move each, his connections kept, and asks for more)\n",
+                " again and again, from %d machines of their own (%d for each of %d games, a /24 each) with their"
+                " secrets, from machines of another network without them, and from %d networks at once, hoarders of"
+                " lords with passwords, with idle connections and with one move each (%d at a time), and one who"
+                " shields %d lords with one move each, his connections kept, and asks for more)\n",
                 static_cast<long long>(kMixedTime.count()), minutes, kMixedStrangers, 24,
-                static_cast<int>(ownMachines.size()), kMachinesEach, kLoginNetworks, kMovedHoard, kShieldedLords);
+                static_cast<int>(ownMachines.size()), kMachinesEach, kGamesOfMachines, kLoginNetworks, kMovedHoard,
+                kShieldedLords);
     std::printf("  honest flows completed %zu of %zu   (target: all)\n", flows.size() - failed, flows.size());
     for (const Flow& f : flows)
         if (!f.done)
