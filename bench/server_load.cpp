@@ -11,20 +11,22 @@
 // `bench_server_load strangers` instead sets a stranger of many strategies at random (holding and
 // churning connections from many addresses and networks, bursts of password guesses, polling a
 // name, a replayed identity, idle new games from four networks, stalled readers), a stranger who
-// logs in to his own games again and again (with and without his machine's secret, and from 150
-// networks at once), hoarders who take the lords again as they free (with passwords, with idle
-// connections, with one move each) and a stranger who shields his lords with one move each, his
-// connections kept, and asks for more, against honest flows beside them (15 behind one router,
-// three behind another and a lone player beside an idle game planted in his network who read a
-// while before their first moves, new games, resumes after a drop, slow resumes, courting, a
-// newcomer who only reads and sets a password through more than ten minutes of the server's
-// clock, a new player who drops before his first move and is back within 5 s, owners on second
-// computers and at home with their machines' secrets), while the server's clock runs forty
-// minutes and the host restarts the server half-way (its players back at once); and reports
-// every honest flow that did not complete (with how the lords in play were held, when one was
-// refused for want of a lord), the games of honest players given to newcomers, the restart, the
-// owners' login times, the peak and settled memory, and an honest player's round trip beside a
-// loopback echo in the same run.
+// logs in to his own games again and again (from four machines of their own for each game with
+// their secrets, and without them, and from 150 networks at once), hoarders who take the lords
+// again as they free (with passwords, with idle connections, with one move each) and a stranger who
+// shields his lords with one move each, his connections kept, and asks for more, against honest
+// flows beside them (15 behind one router, three behind another and a lone player beside an idle
+// game planted in his network who read a while before their first moves, a lone player beside
+// another planted game who moves at once and whose line drops, back 3 s later, new games, resumes
+// after a drop, slow resumes, courting, a newcomer who only reads and sets a password through more
+// than ten minutes of the server's clock, a new player who drops before his first move and is back
+// within 5 s, owners on second computers and at home with their machines' secrets), while the
+// server's clock runs forty minutes and the host restarts the server half-way (its players back at
+// once); and reports every honest flow that did not complete (with how the lords in play were held,
+// when one was refused for want of a lord), the games of honest players given to newcomers, the
+// restart, the owners' login times (the one at home before the strangers and while they log in),
+// the peak and settled memory, and an honest player's round trip beside a loopback echo in the same
+// run.
 #include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
@@ -446,6 +448,8 @@ constexpr int kHonestAnswerSeconds = 30;
 constexpr auto kHalfMinuteEvery = std::chrono::milliseconds(500);
 // The lords the shielding stranger holds with one move each, his connections kept.
 constexpr int kShieldedLords = 2;
+// The lords the hoarder who makes one move in each game and leaves it holds at once.
+constexpr int kMovedHoard = 1;
 // The networks a stranger logs in from at once to his game with a password.
 constexpr int kLoginNetworks = 150;
 
@@ -675,48 +679,68 @@ void StrangerTurn(const Honest& h, std::mt19937& random, const std::vector<std::
     }
 }
 
-// Strangers who log in to their own games again and again with the right passwords: three at a
-// time from machines of one network without the secret of their machine, and forty at once from
-// another with it. Their games are made before the run.
-struct OwnGames {
-    std::vector<std::string> names, secrets;
-};
-
-void LogInAgainAndAgain(const Honest& h, int net, OwnGames games, bool withSecret, const std::atomic<bool>& stop) {
+// A stranger who logs in to his own games again and again with the right passwords, one login
+// to each at a time, from machines of one network without the secrets of his machines. His games
+// are made before the run.
+void LogInAgainAndAgain(const Honest& h, int net, const std::vector<std::string>& names, const std::atomic<bool>& stop) {
     AsIfElsewhere();
-    const int atOnce = withSecret ? 40 : static_cast<int>(games.names.size());
-    std::mutex mutex;
     for (int round = 0; !stop; ++round) {
         std::vector<std::thread> logins;
-        for (int k = 0; k < atOnce; ++k)
-            logins.emplace_back([&, k] {
-                const size_t g = static_cast<size_t>(k) % games.names.size();
-                std::string secret;
-                if (withSecret) {
-                    std::lock_guard lock(mutex);
-                    secret = games.secrets[g];
-                }
-                std::string last, given;
-                if (h.LogIn(NetMachine(net, round * atOnce + k), games.names[g], "pw", "STRANGER-" + games.names[g],
-                            secret, std::chrono::milliseconds(0), last, &given) &&
-                    withSecret) {
-                    std::lock_guard lock(mutex);
-                    games.secrets[g] = given;
-                }
+        for (size_t g = 0; g < names.size(); ++g)
+            logins.emplace_back([&, g, round] {
+                std::string last;
+                h.LogIn(NetMachine(net, round * static_cast<int>(names.size()) + static_cast<int>(g)), names[g], "pw",
+                        "STRANGER-" + names[g], "", std::chrono::milliseconds(0), last);
             });
         for (std::thread& t : logins) t.join();
     }
 }
 
+// A stranger whose games have each logged in from four machines of their own, each on a /24 of
+// its own, so that every machine keeps a secret of its own; each machine logs in to its game
+// again and again with its secret, as soon as its last login is answered.
+constexpr int kGamesOfMachines = 2;
+constexpr int kMachinesEach = 4;
+struct OwnMachine {
+    std::string name, from, secret;
+};
+
+void LogInFromMachinesOfTheirOwn(const Honest& h, std::vector<OwnMachine> machines, const std::atomic<bool>& stop) {
+    std::vector<std::thread> threads;
+    for (OwnMachine& machine : machines)
+        threads.emplace_back([&] {
+            AsIfElsewhere();
+            while (!stop) {
+                std::string last, given;
+                if (h.LogIn(machine.from, machine.name, "pw", "STRANGER-" + machine.from, machine.secret,
+                            std::chrono::milliseconds(0), last, &given))
+                    machine.secret = given;
+                else
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+            }
+        });
+    for (std::thread& t : threads) t.join();
+}
+
 // A hoarder who takes every lord he can, and again as they free: each game left at once with a
 // password, kept connected and idle (from three addresses of his network), or left at once after
-// one move.
+// one move. A game that has moved is its player's while the server keeps it, whatever its
+// connection does, and nothing takes it from a stranger meanwhile (README says so): the one who
+// moves holds kMovedHoard such games at once, beside the stranger who shields his lords, and asks
+// again as one is given up. `holds` says whether a game of his still holds its lord.
 enum class Hoard { WithPasswords, IdleConnections, OneMoveEach };
 
-void HoardLords(const Honest& h, int net, Hoard kind, std::atomic<int>& games, const std::atomic<bool>& stop) {
+void HoardLords(const Honest& h, int net, Hoard kind, std::function<bool(int, const std::string&)> holds,
+                std::atomic<int>& games, const std::atomic<bool>& stop) {
     AsIfElsewhere();
     std::vector<std::unique_ptr<Client>> held;
+    std::vector<std::pair<int, std::string>> moved;  // index, nickname
     for (int k = 0; !stop; ++k) {
+        std::erase_if(moved, [&](const auto& game) { return !holds(game.first, game.second); });
+        if (static_cast<int>(moved.size()) >= kMovedHoard) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            continue;
+        }
         const std::string name = "囤" + std::to_string(net) + "-" + std::to_string(k);
         auto c = std::make_unique<Client>(h.port, NetMachine(net, kind == Hoard::IdleConnections ? k % 3 : 0), 0, 5);
         std::string last;
@@ -727,7 +751,10 @@ void HoardLords(const Honest& h, int net, Hoard kind, std::atomic<int>& games, c
         }
         ++games;
         if (kind == Hoard::WithPasswords) c->Send(WriteMessage(SetPasswordReport{index, "pw"}));
-        if (kind == Hoard::OneMoveEach) c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+        if (kind == Hoard::OneMoveEach) {
+            c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+            moved.emplace_back(index, name);
+        }
         if (kind == Hoard::IdleConnections) held.push_back(std::move(c));
         else c->Answer();
     }
@@ -757,7 +784,7 @@ void LogInFromManyNetworks(const Honest& h, const std::string& name, std::atomic
 // The stranger who shields his lords: kShieldedLords games from one address, each with one move
 // made and its connection kept (being played, none of them counts among his network's new
 // games), and then he asks for more again and again, to be given the games of players elsewhere
-// who have not moved yet. Each game he is given beyond them makes one move and is left.
+// who have not moved yet. Each game he is given beyond them is left at once, without a move.
 void ShieldAndTake(const Honest& h, int net, std::atomic<int>& given, const std::atomic<bool>& stop) {
     AsIfElsewhere();
     std::vector<std::unique_ptr<Client>> shield;
@@ -770,10 +797,13 @@ void ShieldAndTake(const Honest& h, int net, std::atomic<int>& given, const std:
             std::this_thread::sleep_for(std::chrono::milliseconds(200));
             continue;
         }
-        c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
-        Honest::Sync(*c, last);
-        if (shield.size() < kShieldedLords) shield.push_back(std::move(c));
-        else ++given;
+        if (shield.size() < kShieldedLords) {
+            c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+            Honest::Sync(*c, last);
+            shield.push_back(std::move(c));
+        } else {
+            ++given;
+        }
     }
 }
 
@@ -808,14 +838,22 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
                           h.PlayedAndLeft(NetMachine(97, 0), "主丙", "pw丙", &ownerSecret) != 0;
     if (!ownersIn) record({"setting up the owners", false, "no game"});
     names.insert(names.end(), {"主甲", "主乙", "主丙"});
-    // The strangers' own games.
-    OwnGames own, ownWithSecrets;
-    for (int g = 0; g < 3; ++g) {
-        own.names.push_back("己" + std::to_string(g));
-        ownWithSecrets.names.push_back("他" + std::to_string(g));
-        ownWithSecrets.secrets.emplace_back();
-        h.PlayedAndLeft(NetMachine(140, 0), own.names.back(), "pw");
-        h.PlayedAndLeft(NetMachine(141, 0), ownWithSecrets.names.back(), "pw", &ownWithSecrets.secrets.back());
+    // The stranger's own games, logged in to from four machines each, machine m of game g on
+    // network 160 + 4g + m, with their secrets, and from machines of another network without.
+    std::vector<std::string> own;
+    std::vector<OwnMachine> ownMachines;
+    for (int g = 0; g < kGamesOfMachines; ++g) {
+        const std::string name = "他" + std::to_string(g);
+        own.push_back(name);
+        for (int m = 0; m < kMachinesEach; ++m) {
+            OwnMachine machine{name, NetMachine(160 + kMachinesEach * g + m, 0), ""};
+            std::string last;
+            const bool made = m == 0 ? h.PlayedAndLeft(machine.from, name, "pw", &machine.secret) != 0
+                                     : h.LogIn(machine.from, name, "pw", "STRANGER-" + machine.from, "",
+                                               std::chrono::milliseconds(0), last, &machine.secret);
+            if (!made) record({"setting up the stranger's machine " + machine.from, false, last});
+            ownMachines.push_back(std::move(machine));
+        }
     }
     h.PlayedAndLeft(NetMachine(146, 0), "众", "pw");
 
@@ -953,7 +991,47 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
         joinAndPlay(NetMachine(83, 0), "邻", "not moved yet, beside an idle game planted in his network ",
                     std::chrono::milliseconds(3000), &early);
     });
+    // An owner on a second computer; an owner whose other computer logged in meanwhile, back home;
+    // an owner at home, with his machine's secret, once before the strangers come and now and then
+    // while a stranger logs in from many networks and another from his games' own machines, before
+    // the restart and after it. Each tries again after a refusal (a connection closed for a newcomer
+    // before his login came), as a person would; how long each took (in ms), and how many tries,
+    // is told.
+    std::mutex timesMutex;
+    std::string ownerTimes;
+    auto ownerLogsIn = [&](const std::string& flow, const std::string& from, const std::string& nickname,
+                           const std::string& password, const std::string& identity, std::string& secret) {
+        std::string last, kept, refused;
+        int tries = 0;
+        const auto start = Clock::now();
+        auto tryStart = start;
+        const bool done = ownersIn && TryAgainAfterRefusals(
+                                          [&] {
+                                              if (++tries > 1) refused += " \"" + last + "\"";
+                                              tryStart = Clock::now();
+                                              Client c(gamePort, from, 0, kHonestAnswerSeconds);
+                                              return h.LogInOn(c, nickname, password, identity, secret,
+                                                               std::chrono::milliseconds(0), last, &kept);
+                                          },
+                                          stop);
+        if (done && !secret.empty()) secret = kept;
+        char told[96];
+        std::snprintf(told, sizeof told, " %.0f ms%s", Micros(Clock::now() - start) / 1000,
+                      tries > 1 ? (" (" + std::to_string(tries) + " tries, refused:").c_str() : "");
+        const double lastTry = Micros(Clock::now() - tryStart) / 1000;
+        if (tries > 1) refused += "; the last " + std::to_string(static_cast<long>(lastTry)) + " ms)";
+        else refused.clear();
+        {
+            std::lock_guard lock(timesMutex);
+            ownerTimes += "\n    " + flow + told + refused;
+        }
+        record({flow, done, done ? "" : last});
+        return lastTry;
+    };
     while (early < 19) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const double ownerBefore = ownerLogsIn("an owner at home with his machine's secret, before the strangers 主丙",
+                                           NetMachine(97, 0), "主丙", "pw丙", "HONEST-主丙", ownerSecret);
+    std::vector<double> ownerDuring;
     const auto began = Clock::now();
     auto at = [&](double share) { return began + std::chrono::duration_cast<Clock::duration>(kMixedTime * share); };
     std::vector<std::thread> threads;
@@ -963,14 +1041,17 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
             std::mt19937 random(static_cast<unsigned>(1000 + t));
             while (!stop) StrangerTurn(h, random, names, stop);
         });
-    threads.emplace_back(LogInAgainAndAgain, std::cref(h), 140, own, false, std::cref(stop));
-    threads.emplace_back(LogInAgainAndAgain, std::cref(h), 141, ownWithSecrets, true, std::cref(stop));
+    threads.emplace_back(LogInAgainAndAgain, std::cref(h), 140, std::cref(own), std::cref(stop));
+    threads.emplace_back(LogInFromMachinesOfTheirOwn, std::cref(h), ownMachines, std::cref(stop));
     std::atomic<long> manyNetworksAnswered{0};
     threads.emplace_back(LogInFromManyNetworks, std::cref(h), "众", std::ref(manyNetworksAnswered), std::cref(stop));
     std::atomic<int> hoarded{0}, shieldGiven{0};
-    threads.emplace_back(HoardLords, std::cref(h), 142, Hoard::WithPasswords, std::ref(hoarded), std::cref(stop));
-    threads.emplace_back(HoardLords, std::cref(h), 143, Hoard::IdleConnections, std::ref(hoarded), std::cref(stop));
-    threads.emplace_back(HoardLords, std::cref(h), 144, Hoard::OneMoveEach, std::ref(hoarded), std::cref(stop));
+    const std::function<bool(int, const std::string&)> holds = [&](int index, const std::string& nickname) {
+        return StillPlays(live, index, nickname);
+    };
+    threads.emplace_back(HoardLords, std::cref(h), 142, Hoard::WithPasswords, holds, std::ref(hoarded), std::cref(stop));
+    threads.emplace_back(HoardLords, std::cref(h), 143, Hoard::IdleConnections, holds, std::ref(hoarded), std::cref(stop));
+    threads.emplace_back(HoardLords, std::cref(h), 144, Hoard::OneMoveEach, holds, std::ref(hoarded), std::cref(stop));
     threads.emplace_back(ShieldAndTake, std::cref(h), 145, std::ref(shieldGiven), std::cref(stop));
     started.set_value(began);
     // New games, each from a network of its own, now and then.
@@ -994,17 +1075,24 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
     // A newcomer who only reads his lists and pages, looks around and sets a password, through more
     // than ten minutes of the server's clock: he is told nothing, and his game stays his.
     honest.emplace_back([&] {
-        Client c(gamePort, NetMachine(91, 0), 0, kHonestAnswerSeconds);
+        std::unique_ptr<Client> c;
         std::string last;
-        const int index = h.NewGame(c, "读者", "HONEST-读者", last);
+        int index = 0;
+        TryAgainAfterRefusals(
+            [&] {
+                c = std::make_unique<Client>(gamePort, NetMachine(91, 0), 0, kHonestAnswerSeconds);
+                index = h.NewGame(*c, "读者", "HONEST-读者", last);
+                return index != 0;
+            },
+            stop);
         const int began = ServerClock(live);
         bool kept = index != 0;
         for (int k = 0; kept && !stop && ServerClock(live) - began <= 660; ++k) {
-            c.Send(WriteMessage(PlayerListQuery{}));
-            c.Send(WriteMessage(NewsPageQuery{k % 3}));
-            c.Send(WriteMessage(CellLookQuery{index, 8, 5}));
-            if (k == 3) c.Send(WriteMessage(SetPasswordReport{index, "pw读者"}));
-            kept = Honest::Sync(c, last);
+            c->Send(WriteMessage(PlayerListQuery{}));
+            c->Send(WriteMessage(NewsPageQuery{k % 3}));
+            c->Send(WriteMessage(CellLookQuery{index, 8, 5}));
+            if (k == 3) c->Send(WriteMessage(SetPasswordReport{index, "pw读者"}));
+            kept = Honest::Sync(*c, last);
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
         }
         kept = kept && ServerClock(live) - began > 600 && StillPlays(live, index, "读者");
@@ -1028,37 +1116,52 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
                                                 std::chrono::milliseconds(0), last);
         record({"dropped before his first move, back 3 s later 掉线", done, done ? "" : last});
     });
-    // An owner on a second computer; an owner whose other computer logged in meanwhile, back home;
-    // an owner at home, with his machine's secret, now and then while a stranger logs in from many
-    // networks, before the restart and after it. Each tries again after a refusal (a connection
-    // closed for a newcomer before his login came), as a person would; how long each took, and
-    // how many tries, is told.
-    std::mutex timesMutex;
-    std::string ownerTimes;
-    auto ownerLogsIn = [&](const std::string& flow, const std::string& from, const std::string& nickname,
-                           const std::string& password, const std::string& identity, std::string& secret) {
-        std::string last, kept;
-        int tries = 0;
-        const auto start = Clock::now();
-        const bool done = ownersIn && TryAgainAfterRefusals(
-                                          [&] {
-                                              ++tries;
-                                              Client c(gamePort, from, 0, kHonestAnswerSeconds);
-                                              return h.LogInOn(c, nickname, password, identity, secret,
-                                                               std::chrono::milliseconds(0), last, &kept);
-                                          },
-                                          stop);
-        if (done && !secret.empty()) secret = kept;
-        char told[96];
-        std::snprintf(told, sizeof told, " %.0f ms%s", Micros(Clock::now() - start) / 1000,
-                      tries > 1 ? (" (" + std::to_string(tries) + " tries)").c_str() : "");
-        {
-            std::lock_guard lock(timesMutex);
-            ownerTimes += "\n    " + flow + told;
+    // A lone player beside an idle game that a stranger planted in his network just before he came:
+    // he makes his first move at once, and his line drops; from a second later newcomers, each from
+    // a network of his own, ask for a game every 200 ms (and leave what they are given), and the
+    // player is back on his machine with its secret 3 s after the drop, his lord his, and stays.
+    honest.emplace_back([&] {
+        std::this_thread::sleep_until(at(0.3));
+        std::string last, secret;
+        Client planted(gamePort, NetMachine(84, 200), 0, 5);
+        h.NewGame(planted, "植", "PLANTED-2", last);
+        std::unique_ptr<Client> c;
+        int index = 0, madeAtRestarts = 0;
+        TryAgainAfterRefusals(
+            [&] {
+                madeAtRestarts = restarts;
+                c = std::make_unique<Client>(gamePort, NetMachine(84, 0), 0, kHonestAnswerSeconds);
+                index = h.NewGame(*c, "独行", "HONEST-独行", last, &secret);
+                if (index == 0) last += LordsHeld(live);
+                return index != 0;
+            },
+            stop);
+        const int lord = LordOf(live, index);
+        bool done = index != 0;
+        if (done) {
+            c->Send(WriteMessage(MoveRequest{index, 7, 6, 0, 100}));
+            done = Honest::Sync(*c, last);
         }
-        record({flow, done, done ? "" : last});
-        return done;
-    };
+        const auto dropped = Clock::now();
+        c.reset();
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        for (int n = 0; Clock::now() < dropped + std::chrono::seconds(3); ++n) {
+            Client newcomer(gamePort, NetMachine(170 + n, 0), 0, 5);
+            std::string answer;
+            h.NewGame(newcomer, "新来" + std::to_string(n), "NEWCOMER-" + std::to_string(n), answer);
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        }
+        if (done) {
+            c = std::make_unique<Client>(gamePort, NetMachine(84, 0), 0, kHonestAnswerSeconds);
+            done = h.LogInOn(*c, "独行", "", "HONEST-独行", secret, std::chrono::milliseconds(0), last, &secret, &index);
+            if (done && LordOf(live, index) != lord) {
+                done = false;
+                last = "back without his lord";
+            }
+        }
+        record({"moved, dropped, back 3 s later beside an idle game planted in his network 独行", done, done ? "" : last});
+        if (done) stay({std::move(c), index, "独行", NetMachine(84, 0), secret}, madeAtRestarts);
+    });
     honest.emplace_back([&] {
         std::this_thread::sleep_until(at(0.25));
         std::string none;
@@ -1077,8 +1180,8 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
     honest.emplace_back([&] {
         for (const double share : {0.15, 0.35, 0.6, 0.85}) {
             std::this_thread::sleep_until(at(share));
-            ownerLogsIn("an owner at home with his machine's secret 主丙", NetMachine(97, 0), "主丙", "pw丙", "HONEST-主丙",
-                        ownerSecret);
+            ownerDuring.push_back(ownerLogsIn("an owner at home with his machine's secret 主丙", NetMachine(97, 0), "主丙",
+                                              "pw丙", "HONEST-主丙", ownerSecret));
         }
     });
     // Courting, and looks measured beside a plain echo; a restart ends the line, and he is back
@@ -1086,10 +1189,17 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
     std::vector<double> served, echoed;
     honest.emplace_back([&] {
         const std::string from = NetMachine(90, 0);
-        const int connectedAt = restarts;
-        auto c = std::make_unique<Client>(gamePort, from, 0, kHonestAnswerSeconds);
+        int connectedAt = 0, index = 0;
+        std::unique_ptr<Client> c;
         std::string last, secret;
-        int index = h.NewGame(*c, "拢络者", "HONEST-拢络者", last, &secret);
+        TryAgainAfterRefusals(
+            [&] {
+                connectedAt = restarts;
+                c = std::make_unique<Client>(gamePort, from, 0, kHonestAnswerSeconds);
+                index = h.NewGame(*c, "拢络者", "HONEST-拢络者", last, &secret);
+                return index != 0;
+            },
+            stop);
         const int lord = live.With([&](Game& game) {
             std::lock_guard lock(game.world.worldMutex);
             for (const GameEntity& g : game.world.roster)
@@ -1163,10 +1273,12 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
     std::printf("a stranger of many strategies for %lld s, %d minutes of the server's clock, restarted half-way (%d"
                 " threads: holding and churning from %d networks, bursts of guesses, polling a name, a replayed"
                 " identity, idle new games from 4 networks, stalled readers; and beside them logins to his own games"
-                " again and again, three at a time without his secret, forty at once with it and from %d networks at"
-                " once, hoarders of lords with passwords, with idle connections and with one move each, and one who"
+                " again and again, from %d machines of their own (%d for each of %d games, a /24 each) with their"
+                " secrets, from machines of another network without them, and from %d networks at once, hoarders of"
+                " lords with passwords, with idle connections and with one move each (%d at a time), and one who"
                 " shields %d lords with one move each, his connections kept, and asks for more)\n",
-                static_cast<long long>(kMixedTime.count()), minutes, kMixedStrangers, 24, kLoginNetworks,
+                static_cast<long long>(kMixedTime.count()), minutes, kMixedStrangers, 24,
+                static_cast<int>(ownMachines.size()), kMachinesEach, kGamesOfMachines, kLoginNetworks, kMovedHoard,
                 kShieldedLords);
     std::printf("  honest flows completed %zu of %zu   (target: all)\n", flows.size() - failed, flows.size());
     for (const Flow& f : flows)
@@ -1185,6 +1297,10 @@ void MixedStrangers(LiveServer& live, uint16_t echoPort) {
                 restarted.ms);
     std::printf("  logins from %d networks at a game with a password: %ld answered; meanwhile the owners' logins:%s\n",
                 kLoginNetworks, manyNetworksAnswered.load(), GbkToUtf8(ownerTimes).c_str());
+    if (!ownerDuring.empty())
+        std::printf("  the owner at home with his secret, his login's try: %.0f ms before the strangers, at most %.0f ms"
+                    " while they log in   (bound: 3 x before + 2 s = %.0f ms)\n",
+                    ownerBefore, *std::max_element(ownerDuring.begin(), ownerDuring.end()), 3 * ownerBefore + 2000);
     if (!served.empty() && !echoed.empty())
         std::printf("  round trip (microseconds): echo p50 %.1f p99 %.1f; honest look p50 %.1f p99 %.1f; ratio p99 %.2f\n",
                     Percentile(echoed, 0.5), Percentile(echoed, 0.99), Percentile(served, 0.5), Percentile(served, 0.99),

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/attempt_log.h"
 #include "core/game_entity.h"
 #include "core/rate_bucket.h"
 #include "platform/array1.h"
@@ -33,6 +34,11 @@ struct PlayerRecord {
     RateBucket chatRate;
     // On the server: how fast this player sends challenges.
     RateBucket challengeRate;
+    // On the server: the password sets and courting attempts this player made lately, each allowed
+    // only so often. Like the rates above they are his: they move with him when he logs in again,
+    // and a slot taken up by a newcomer starts without them.
+    AttemptLog passwordChanges;
+    AttemptLog courtings;
     // On the server: a game new since its lord until it has been played; whether it has made a
     // move or a world action; the game clock at its lord (server/admission/new_games.h). The
     // snapshot keeps them while the game is new.

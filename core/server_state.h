@@ -45,9 +45,8 @@ struct ServerState {
     AttemptLog guessesAtNames;       // wrong passwords, by nickname
     AttemptLog networkFirstGuesses;  // the same, by nickname and network
     AttemptLog newGames;             // by address
-    AttemptLog passwordChanges;      // by player
-    AttemptLog courtings;            // by player
-    // Logins waiting for their password checks, in turn by network, in two lanes that take turns
+    // Logins waiting for their password checks in two lanes that take turns, those with a secret
+    // of their player's machines in turn by player, the others in turn by network
     // (server/admission/password_checks.h): the lane next taken from, and the network of the
     // login taken last; the logins being checked now; the threads that check (each check takes
     // much memory).

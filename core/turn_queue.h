@@ -43,12 +43,12 @@ public:
         return std::nullopt;
     }
 
-    // The key whose item Pop(lane) would take; empty when nothing waits in the lane.
-    std::string NextKey(size_t lane = 0) const {
-        if (counts_[lane] == 0) return {};
+    // The item Pop(lane) would take, left in place; nullptr when nothing waits in the lane.
+    const T* Next(size_t lane = 0) const {
+        if (counts_[lane] == 0) return nullptr;
         for (const std::string& key : turns_)
-            if (!waiting_.at(key)[lane].empty()) return key;
-        return {};
+            if (const std::deque<T>& items = waiting_.at(key)[lane]; !items.empty()) return &items.front();
+        return nullptr;
     }
 
     template <class Pred>

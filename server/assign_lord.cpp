@@ -56,6 +56,8 @@ void AssignLordUnderLock(Game& game, const std::string& sender) {
     int lord = e == 0 ? 0 : DrawLord(world, game.random);
     if (e != 0 && lord == 0) lord = GiveNewcomerALord(game, sender);
     if (e == 0 || lord == 0) {
+        // No game began: the name is free again, and once the connection ends, so is the machine.
+        if (e != 0) world.playerTable[e].nickname.clear();
         SendTo(game, sender, ErrorNotice{"很遗憾，现在战场上已经没有任何战士了，请投奔别处吧！"});
         return;
     }

@@ -22,6 +22,7 @@ void Search(Game& game, int playerIndex, int x, int y) {
         SendTo(game, player.clientAddress, FinalStageRefusal(world));
         return;
     }
+    NotePlayed(game.world, playerIndex);
     const int count = cell->GetGroundItemCount();
     if (count == 0) {
         SendTo(game, player.clientAddress, DisplayText{"你在" + cell->GetName() + "没有搜寻到任何有用的东西。"});
@@ -47,7 +48,6 @@ void AnswerBattlefieldSearch(Game& game, const std::string& text, const std::str
     if (!request) return;
     std::lock_guard lock(game.world.worldMutex);
     if (!IsSendersIndex(game.world, request->playerIndex, sender)) return;
-    NotePlayed(game.world, request->playerIndex);
     Search(game, request->playerIndex, request->x, request->y);
 }
 

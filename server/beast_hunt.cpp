@@ -73,6 +73,7 @@ void StartHunt(Game& game, World& world, int hunterIndex, int x, int y) {
                 SendTo(game, world.playerTable[hunter].clientAddress, BeastEncounter{hunted.GetId(), kSharedBeastDamage});
         }
     }
+    NotePlayed(world, hunterIndex);
     found->SetEngagement(hunterIndex);
     SendTo(game, address, BeastEncounter{found->GetId(), damage});
 }
@@ -85,7 +86,6 @@ void HuntBeast(Game& game, const std::string& sender, int playerIndex, int x, in
     // Only a player in the game hunts: a bare connection cannot hold beasts away from others.
     if (!IsSendersIndex(world, playerIndex, sender) || !IsPlayingRecord(world, playerIndex)) return;
     if (x == 0 && y == 0) return SendBeastList(game, world, world.playerTable[playerIndex]);
-    NotePlayed(world, playerIndex);
     StartHunt(game, world, playerIndex, x, y);
 }
 

@@ -11,6 +11,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "roster/general_table.h"
+#include "server/admission/new_games.h"
 #include "server/city_garrison.h"
 #include "server/server_send.h"
 
@@ -48,6 +49,7 @@ void OccupyOrAbandon(Game& game, int playerIndex, std::string_view body) {
         return;
     }
     if (owner == playerIndex) {
+        NotePlayed(world, playerIndex);
         cell->SetOwner(0);
         ReleaseGarrison(world, *x, *y);
         AppendNews(world, std::string(rest));
@@ -63,6 +65,7 @@ void OccupyOrAbandon(Game& game, int playerIndex, std::string_view body) {
                DisplayText{"占领" + cell->GetName() + "需要黄金" + Dec(LandPrice(*cell)) + "两，你没有足够的钱！"});
         return;
     }
+    NotePlayed(world, playerIndex);
     player.gold -= LandPrice(*cell);
     for (const int id : *garrison) {
         world.roster[id].SetMapX(*x);

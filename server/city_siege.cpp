@@ -90,6 +90,7 @@ std::optional<CityDuel> Besiege(Game& game, int playerIndex, int x, int y, int g
     PlayerRecord& owner = world.playerTable[ownerIndex];
     if (!owner.clientAddress.empty() && owner.state == 0)
         return CityDuel{attacker.clientAddress, owner.nickname, CellIdOf(x, y)};
+    NotePlayed(world, playerIndex);
 
     const std::vector<int> garrison = GarrisonOf(world, x, y);
     if (garrison.empty()) {
@@ -162,7 +163,6 @@ void AnswerCityAttack(Game& game, const std::string& text, const std::string& se
     {
         std::lock_guard lock(game.world.worldMutex);
         if (!IsSendersIndex(game.world, request->playerIndex, sender)) return;
-        NotePlayed(game.world, request->playerIndex);
     }
     BesiegeCity(game, request->playerIndex, request->x, request->y, request->general);
 }

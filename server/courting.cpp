@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "roster/general_table.h"
 #include "roster/roster_id.h"
+#include "server/admission/new_games.h"
 #include "server/new_player_protection.h"
 #include "server/offline_events.h"
 #include "server/server_send.h"
@@ -40,7 +41,7 @@ void Court(Game& game, int s, int aId, int bId) {
     GameEntity& b = world.roster[bId];
     if (a.GetOwner() != s) return;
     PlayerRecord& sender = world.playerTable[s];
-    if (!world.serverState.courtings.Take(kCourtingLimit, "c" + Dec(s), game.platform.clock.SteadyMs())) {
+    if (!sender.courtings.Take(kCourtingLimit, {}, game.platform.clock.SteadyMs())) {
         SendTo(game, sender.clientAddress, DisplayText{"你拢络得太频繁了，请一分钟后再试！"});
         return;
     }
@@ -48,7 +49,9 @@ void Court(Game& game, int s, int aId, int bId) {
         SendTo(game, sender.clientAddress, DisplayText{"你的黄金不足" + Dec(kCourtingFee) + "两，无法拢络人才。"});
         return;
     }
+    // Taken: the fee is paid whatever comes of it, and the game is played.
     sender.gold -= kCourtingFee;
+    NotePlayed(world, s);
     const int o = b.GetOwner();
     if (o < 1 || !world.playerTable.Contains(o) || world.playerTable[o].nickname.empty() ||
         !world.playerTable[o].clientAddress.empty() || b.GetMapX() > 0) {

@@ -38,9 +38,11 @@ int ReusableRecord(const World& world) {
     return 0;
 }
 
+// A machine that has a game here, or a connection that may start one. A contact that came to
+// nothing (closed before it took a name, or left without a lord) holds nothing.
 bool IdentityKnown(const World& world, const std::string& identity) {
     for (const PlayerRecord& record : world.playerTable)
-        if (record.identity == identity) return true;
+        if (record.identity == identity && !(record.nickname.empty() && record.clientAddress.empty())) return true;
     return false;
 }
 
@@ -92,6 +94,7 @@ void HandleFirstContact(Game& game, std::string_view message, const std::string&
     record.contactIdentity = identity;
     int index = ReusableRecord(world);
     if (index == 0) index = world.playerTable.Count() + 1;
+    else ForgetPlayerAt(world, index);  // what named the slot's last player does not pass to the newcomer
     record.playerId = index;
     record.clientAddress = sender;
     record.ipAddress = IpAddressOf(sender);

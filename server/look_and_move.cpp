@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/game.h"
+#include "server/admission/new_games.h"
 #include "server/player_reports.h"
 #include "server/server_logs.h"
 #include "data/map_grid.h"
@@ -58,6 +59,7 @@ void LookOrMoveToSquare(Game& game, const std::string& replyAddress, int playerI
             PlayerRecord* owner = OwnerOf(world, *cell);
             const int ownerIndex = owner != nullptr ? cell->GetOwner() : 0;
             if (isMove) {
+                NotePlayed(game.world, playerIndex);
                 PlayerRecord& mover = world.playerTable[playerIndex];
                 mover.mapX = x;
                 mover.mapY = y;

@@ -20,10 +20,10 @@ void HandleOpponentTimeout(Game& game, std::string_view message, const std::stri
     const int s = timeout->senderIndex;
     const int o = timeout->opponentIndex;
     if (!IsSendersIndex(world, s, sender)) return;
-    NotePlayed(world, s);
     PlayerRecord& record = world.playerTable[s];
     record.state = 0;
     if (!IsPlayerIndex(world, o) || o == s || o != record.opponentId) return;
+    NotePlayed(world, s);
     PlayerRecord& opponent = world.playerTable[o];
     if (opponent.clientAddress.empty()) return;
     if (game.platform.clock.SteadyMs() - opponent.duelHeardMs >= kDuelSilenceMs) {

@@ -96,7 +96,6 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
         SendTo(game, sender, ErrorNotice{"没有找到对方！"});
         return;
     }
-    NotePlayed(world, senderIndex);
     PlayerRecord& named = world.playerTable[namedIndex];
     if (named.clientAddress.empty()) {
         SendTo(game, sender, DisplayText{"对方已经离开战场。"});
@@ -112,6 +111,7 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
             SendTo(game, sender, DisplayText{"你挑战得太频繁了，请稍后再试！"});
             return;
         }
+        NotePlayed(world, senderIndex);
         named.state = 1;  // engaged until he answers
         named.opponentId = -senderIndex;  // whose challenge he may accept
         const PlayerRecord& challenger = world.playerTable[senderIndex];
@@ -119,6 +119,7 @@ void StartPlayerBattle(Game& game, const std::string& sender, const std::string&
                ChallengeNotice{challenger.mapX, challenger.mapY, ReadNumber(armyPowerText), challenger.nickname});
         return;
     }
+    NotePlayed(world, senderIndex);
     StartDuel(game, senderIndex, namedIndex, city);
 }
 

@@ -41,4 +41,12 @@ bool IsPlayingRecord(const World& world, int index) {
                        [&](const GameEntity& general) { return general.GetOwner() == index; });
 }
 
+void ForgetPlayerAt(World& world, int k) {
+    for (PlayerRecord& other : world.playerTable) {
+        if (other.opponentId == k) other.state = other.opponentId = other.opponentGeneral = 0;
+        if (other.duelEndedBy == k) other.duelEndedBy = 0;
+        std::erase(other.askedBy, k);
+    }
+}
+
 }  // namespace lc

@@ -24,5 +24,8 @@ std::optional<int> CheckedSenderIndex(const World& world, std::string_view messa
 bool SameNickname(std::string_view a, std::string_view b);
 // A record that plays: named, and holding a general of the roster.
 bool IsPlayingRecord(const World& world, int index);
+// Slot k has no player any more (his game given up, or the slot taken up by a newcomer): nobody
+// stays in a duel with it, owes it an answer or counts a duel's end against it.
+void ForgetPlayerAt(World& world, int k);
 
 }  // namespace lc

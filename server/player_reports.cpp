@@ -39,15 +39,16 @@ bool IsOwnGeneral(const WorldState& world, int general, int playerIndex) {
 }
 
 // Reads the whole report as its catalogue type and applies it to the sender's record under
-// the world lock.
+// the world lock. apply says whether it took the report: a report taken plays the sender's game,
+// unless it only says what he wants to be sent (plays false); one turned away plays nothing.
 template <class M, class F>
-void Apply(Game& game, const std::string& message, F&& apply) {
+void Apply(Game& game, const std::string& message, F&& apply, bool plays = true) {
     const ReadResult<M> report = ReadMessage<M>(message);
     if (!report) return;
     std::lock_guard lock(game.world.worldMutex);
     World& world = game.world;
     if (!world.playerTable.Contains(report->senderIndex)) return;
-    apply(world, world.playerTable[report->senderIndex], *report);
+    if (apply(world, world.playerTable[report->senderIndex], *report) && plays) NotePlayed(world, report->senderIndex);
 }
 
 // Hashed without the world lock: it takes a noticeable time. The player may have left or
@@ -67,8 +68,7 @@ void SetPassword(Game& game, const std::string& message) {
             SendTo(game, address, DisplayText{"密码设置失败：密码须为1-10个字符，且两端不能有空格。"});
             return;
         }
-        if (!world.serverState.passwordChanges.Take(kPasswordChangeLimit, "p" + Dec(index),
-                                                    game.platform.clock.SteadyMs())) {
+        if (!world.playerTable[index].passwordChanges.Take(kPasswordChangeLimit, {}, game.platform.clock.SteadyMs())) {
             SendTo(game, address, DisplayText{"密码设置失败：设置得太频繁了，请一分钟后再试！"});
             return;
         }
@@ -100,12 +100,12 @@ void DuelResult(Game& game, const std::string& message) {
     Apply<DuelResultReport>(game, message, [&](World& world, PlayerRecord& player, const DuelResultReport& report) {
         if (!IsAmount(report.gold) || !IsAmount(report.score) || report.troops < 0 ||
             !world.roster.Contains(report.general))
-            return;
+            return false;
         const int index = report.senderIndex;
         GameEntity& general = world.roster[report.general];
         // Only a battle kills; the report that follows a duel already settled (the opponent
         // left as the fall went out) still carries the gold and score of it.
-        if (report.stamina <= 0 && !IsFighting(player) && general.GetOwner() == index) return;
+        if (report.stamina <= 0 && !IsFighting(player) && general.GetOwner() == index) return false;
         // Only his own: one killed in a duel was counted when the relay carried his fall, and one
         // who went over to the opponent is the opponent's to report.
         const bool reportsGeneral = general.GetOwner() == index;
@@ -121,6 +121,7 @@ void DuelResult(Game& game, const std::string& message) {
             MapCell* city = CellById(world.mapGrid, report.lostCity);
             if (city != nullptr && city->GetOwner() == index) city->SetOwner(0);
         }
+        return true;
     });
 }
 
@@ -128,26 +129,30 @@ void GeneralCare(Game& game, const std::string& message) {
     Apply<GeneralCareReport>(game, message, [](World& world, PlayerRecord& player, const GeneralCareReport& report) {
         if (!IsOwnGeneral(world, report.general, report.senderIndex) || report.stamina < 0 || report.troops < 0 ||
             !IsAmount(report.gold))
-            return;
+            return false;
         GameEntity& general = world.roster[report.general];
         // A lord is carried off before he falls: he keeps at least 1.
         general.SetHp(WithinMaxHp(general, IsLordInPlay(general) ? std::max(report.stamina, 1) : report.stamina));
         general.SetTroops(report.troops);
         player.gold = report.gold;
+        return true;
     });
 }
 
 void Stance(Game& game, const std::string& message) {
-    Apply<StanceReport>(game, message,
-                        [](World&, PlayerRecord& player, const StanceReport& report) { player.state = report.state; });
+    Apply<StanceReport>(game, message, [](World&, PlayerRecord& player, const StanceReport& report) {
+        player.state = report.state;
+        return true;
+    });
 }
 
 void RiddleReward(Game& game, const std::string& message) {
     Apply<RiddleRewardReport>(game, message, [&](World& world, PlayerRecord& player, const RiddleRewardReport& report) {
-        if (report.gold < 0 || !IsAmount(static_cast<long long>(player.gold) + report.gold)) return;
+        if (report.gold < 0 || !IsAmount(static_cast<long long>(player.gold) + report.gold)) return false;
         player.gold += report.gold;
         if (report.gold >= kRiddleNewsReward)
             AppendNews(world, player.nickname + "解谜成功，奖励黄金" + message.substr(kReportBodyAt) + "两！");
+        return true;
     });
 }
 
@@ -162,9 +167,10 @@ void CityDefence(Game& game, const std::string& message) {
         MapCell* city = CellAt(world.mapGrid, report.x, report.y);
         if (city == nullptr || city->GetOwner() != report.senderIndex || report.defence < 0 ||
             report.defence > kMaxCityDefence || !IsAmount(report.gold))
-            return;
+            return false;
         city->SetDefence(report.defence);
         player.gold = report.gold;
+        return true;
     });
 }
 
@@ -173,7 +179,7 @@ void Garrison(Game& game, const std::string& message) {
         const bool recall = report.x == 0 && report.y == 0;
         if (!IsOwnGeneral(world, report.general, report.senderIndex) || !IsAmount(report.gold) ||
             (!recall && !IsCityOfPlayer(world, report.x, report.y, report.senderIndex)))
-            return;
+            return false;
         GameEntity& general = world.roster[report.general];
         general.SetMapX(report.x);
         general.SetMapY(report.y);
@@ -181,6 +187,7 @@ void Garrison(Game& game, const std::string& message) {
         if (!recall)
             AppendNews(world, player.nickname + "派" + general.GetName() + "到" +
                                   world.mapGrid[report.x][report.y].GetName() + "驻守。");
+        return true;
     });
 }
 
@@ -191,9 +198,10 @@ void Courting(Game& game, const std::string& message) {
 
 void GoldScore(Game& game, const std::string& message) {
     Apply<GoldScoreReport>(game, message, [](World&, PlayerRecord& player, const GoldScoreReport& report) {
-        if (!IsAmount(report.gold) || !IsAmount(report.score)) return;
+        if (!IsAmount(report.gold) || !IsAmount(report.score)) return false;
         player.gold = report.gold;
         player.score = report.score;
+        return true;
     });
 }
 
@@ -203,7 +211,7 @@ void Equipment(Game& game, const std::string& message) {
         const EntityArray& table = weapon ? world.weaponTable : world.armourTable;
         if (!IsOwnGeneral(world, report.general, report.senderIndex) || !table.Contains(report.equipment) ||
             !IsAmount(report.gold))
-            return;
+            return false;
         GameEntity& general = world.roster[report.general];
         if (weapon)
             general.SetWeaponAt(report.equipment, 1);
@@ -211,34 +219,41 @@ void Equipment(Game& game, const std::string& message) {
             general.SetArmourAt(report.equipment, 1);
         player.gold = report.gold;
         AppendNews(world, player.nickname + "给" + general.GetName() + "买了一件" + table[report.equipment].GetName() + "！");
+        return true;
     });
 }
 
 void ChatAccept(Game& game, const std::string& message) {
-    Apply<ChatAcceptReport>(game, message, [](World&, PlayerRecord& player, const ChatAcceptReport& report) {
-        player.acceptsChat = report.accepts;
-    });
+    Apply<ChatAcceptReport>(
+        game, message,
+        [](World&, PlayerRecord& player, const ChatAcceptReport& report) {
+            player.acceptsChat = report.accepts;
+            return true;
+        },
+        false);
 }
 
 void TaskReward(Game& game, const std::string& message) {
     Apply<TaskRewardReport>(game, message, [](World& world, PlayerRecord& player, const TaskRewardReport& report) {
-        if (!IsAmount(report.gold) || !IsAmount(report.score)) return;
+        if (!IsAmount(report.gold) || !IsAmount(report.score)) return false;
         player.gold = report.gold;
         player.score = report.score;
         AppendNews(world, report.news);
+        return true;
     });
 }
 
 // The hunt is over: a player in a task or beast battle is out of it, whatever became of his beast
 // meanwhile (the full hour sweeps the beasts away, hunted or not); a hunt's end ends no other
 // battle, a player duel least of all. Only the beast this player hunts can be reported killed or
-// let go.
+// let go. Taken when it ended his battle or his hunt.
 void HuntResult(Game& game, const std::string& message) {
     Apply<HuntResultReport>(game, message, [](World& world, PlayerRecord& player, const HuntResultReport& report) {
-        if (player.state == kTaskOrBeastBattle) player.state = 0;
+        const bool inBattle = player.state == kTaskOrBeastBattle;
+        if (inBattle) player.state = 0;
         for (GameEntity& beast : world.beasts) {
             if (beast.GetMapX() != report.x || beast.GetMapY() != report.y || beast.GetId() != report.beastKind) continue;
-            if (beast.GetEngagement() != report.senderIndex) return;
+            if (beast.GetEngagement() != report.senderIndex) return inBattle;
             if (report.result == kBeastKilled) {
                 beast.SetEngagement(-1);
                 AppendNews(world, player.nickname + "在" + world.mapGrid[report.x][report.y].GetName() + "斩杀了" +
@@ -246,8 +261,9 @@ void HuntResult(Game& game, const std::string& message) {
             } else {
                 beast.SetEngagement(0);
             }
-            return;
+            return true;
         }
+        return inBattle;
     });
 }
 
@@ -293,10 +309,8 @@ void HandlePlayerReport(Game& game, std::string_view message, const std::string&
     {
         std::lock_guard lock(game.world.worldMutex);
         index = CheckedSenderIndex(game.world, message, sender);
-        // A password or a chat setting plays nothing; every other report is the game's own.
-        const std::string_view subCode = message.substr(std::min<size_t>(message.size(), 8), 2);
-        if (index && subCode != "aa" && subCode != "mm") NotePlayed(game.world, *index);
     }
+    // Each report that its handler takes plays the game (a password or a chat setting aside).
     if (index && message.size() > 8) ApplyPlayerReport(game, *index, message.substr(8));
 }
 

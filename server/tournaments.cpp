@@ -54,7 +54,6 @@ void EnterTournament(Game& game, const std::string& message, const std::string& 
     std::lock_guard lock(world.worldMutex);
     const int p = request->playerIndex;
     if (!IsSendersIndex(world, p, sender) || !OwnsGeneral(world, p, request->general)) return;
-    NotePlayed(world, p);
     PlayerRecord& player = world.playerTable[p];
     GameEntity& general = world.roster[request->general];
     const int score = general.GetScore();
@@ -64,6 +63,7 @@ void EnterTournament(Game& game, const std::string& message, const std::string& 
                                     Dec(now.hour) + "点的最后15分钟领取奖励！");
             return;
         }
+        NotePlayed(world, p);
         const int reward = ArenaRewardFor(score);
         AddWithinBounds(player.score, reward);
         AddWithinBounds(player.gold, reward);
@@ -94,13 +94,13 @@ void ChallengeArenaChampion(Game& game, const std::string& message, const std::s
     const int g = request->general;
     const ArenaSite* site = ArenaSiteAt(request->x, request->y);
     if (!site || !IsSendersIndex(world, p, sender) || !OwnsGeneral(world, p, g)) return;
-    NotePlayed(world, p);
     PlayerRecord& player = world.playerTable[p];
     GameEntity& general = world.roster[g];
     const std::string place = world.mapGrid[site->x][site->y].GetName();
     int& seat = world.arenaChampions[site->level][request->arenaKind];
     const int h = seat;
     if (!IsRosterId(h)) {
+        NotePlayed(world, p);
         seat = g;
         AppendNews(world, player.nickname + "派" + general.GetName() + "登上了" + place + "的擂台，等待别人的挑战！");
         return Reply(game, player, "现在这是一座空擂，" + general.GetName() + "先下手为强，夺得了擂主之位，开始等待别人来挑战了！！");
@@ -113,12 +113,14 @@ void ChallengeArenaChampion(Game& game, const std::string& message, const std::s
     PlayerRecord& owner = world.playerTable[o];
     const bool away = owner.clientAddress.empty();
     if (away || owner.state == 1 || owner.state == 2 || owner.state == 5) {
+        NotePlayed(world, p);
         seat = g;
         AppendNews(world, player.nickname + "乘虚而入，派" + general.GetName() + "登上了" + place + "的擂台，等待别人的挑战！");
         return Reply(game, player, (away ? "这里的擂主不知去向，" + general.GetName() + "坐享其成，"
                                          : "这里的擂主三心二意，并未守擂，" + general.GetName() + "乘虚而入，") +
                                        std::string("夺得了擂主之位，开始等待别人来挑战了！！"));
     }
+    NotePlayed(world, p);
     player.state = 1;
     owner.state = 1;
     general.SetEngagement(1);

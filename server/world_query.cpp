@@ -78,7 +78,6 @@ void MoveToCell(Game& game, const std::string& text, const std::string& sender) 
     {
         std::lock_guard lock(game.world.worldMutex);
         if (!IsSendersIndex(game.world, move->playerIndex, sender)) return;
-        NotePlayed(game.world, move->playerIndex);
     }
     LookOrMoveToSquare(game, sender, move->playerIndex, move->x * 10 + move->y, true, move->cheapToll, move->armyPower);
 }

@@ -18,33 +18,40 @@
 // or his login waits for its password check.
 //
 // Lords (new_games.h): a game is new from its lord until it has been played: until it has made a
-// move or a world action and ten minutes of the game clock have passed since its lord. An idle
-// game stays new however long it waits. A new game whose player is connected and has made a move
-// or a world action is being played: it is never given to a newcomer and does not count among its
-// network's new games. A newcomer who finds no free lord is given the lord of the youngest new
-// game not being played (idle, its player connected or not, or left by him) of the network that
-// holds the most such games, only when that network holds at least two more of them than his own
-// network holds lords of any game (played, being played or new), so that a network never takes
-// from one holding fewer lords than it does; its player, if connected, is told so and his
-// connection closes. No lord is taken on a
-// timer: a lone player who reads, is slow, drops or sits at the login boxes never gives way to a
-// stranger's network, a player who has moved keeps his game while he is connected, whatever
-// network he shares, and a network that takes many lords gives those it does not play back to
-// newcomers from elsewhere however long it waits. A new game its player
-// has left is given up once he has been away five minutes, or thirty when he set a password (the
-// time a login may take); a played game stays however long its player is away, until its
-// generals desert him by the game's own rule. The snapshot keeps which games are new and each
-// player's network, so a restart changes none of this (its players away since it stopped). One
-// address starts at most newGamesPerHour new games an hour.
+// move or a world action and ten minutes of the game clock have passed since its lord. An idle game
+// stays new however long it waits. A new game that has made a move or a world action is being
+// played: it is its player's for as long as the server keeps a game he has left, whatever his
+// connection does, so it is never given to a newcomer and does not count among its network's new
+// games. A newcomer who finds no free lord is given the lord of the youngest new game not being
+// played (idle, its player connected or not, or left by him) of the network that holds the most
+// such games, only when that network holds at least two more of them than his own network holds
+// lords of any game (played, being played or new), so that a network never takes from one holding
+// fewer lords than it does; its player, if connected, is told so and his connection closes. No lord
+// is taken on a timer: a player alone in his network who reads, is slow, drops or sits at the login
+// boxes never gives way to a stranger's network, a player who has moved keeps his game through a
+// dropped line, whatever network he shares, and a network that takes many lords gives those it does
+// not play back to newcomers from elsewhere however long it waits. A new game its player has left
+// is given up once he has been away five minutes, or thirty when he set a password (the time a
+// login may take); a played game stays however long its player is away, until its generals desert
+// him by the game's own rule. The snapshot keeps which games are new and each player's network, so
+// a restart changes none of this (its players away since it stopped). A snapshot written before it
+// kept them brings every game back played and of no network: on that first start none of its games
+// is given to a newcomer or given up while its player is away (only the desertion of his generals
+// frees them), and their lords count against no newcomer's network until their players log in
+// again. A new game that comes to nothing (its player closes at the nickname box, or is told that
+// no lord is left after all) holds neither his machine nor his nickname. One address starts at most
+// newGamesPerHour new games an hour.
 //
 // Password checks (password_checks.h, password_hash.h): a check takes much memory for a moment,
-// so only two run at once; logins wait their turn rather than be refused, each network's in the
-// order they came and the networks in turn, in two lanes that take turns: logins with a secret
-// of one of their player's machines, and the others. Whatever one network sends, a login from
-// another is checked within about two checks' time; and whatever strangers of however many
-// networks send without a machine's secret, a login with one waits behind one of theirs at most.
-// A connection has at most one login waiting or in check, and a login whose connection closes
-// leaves the line, so what waits is bounded by the connections.
+// so only two run at once; logins wait their turn rather than be refused, in two lanes that take
+// turns: logins with a secret of one of their player's machines, each player's in the order they
+// came and the players in turn; and the others, each network's in the order they came and the
+// networks in turn. Whatever one network sends, a login from another is checked within about two
+// checks' time. A login with its machine's secret waits behind at most one login of each other
+// player who has logins with his machines' secrets waiting, however many machines, networks and
+// secrets he has, and one of the other lane's between each, whatever strangers of however many
+// networks send there. A connection has at most one login waiting or in check, and a login whose
+// connection closes leaves the line, so what waits is bounded by the connections.
 //
 // Secrets (machine_secrets.h): at each login the server gives the machine a secret of its own;
 // the nickname keeps those of its last four machines, so a login from one machine leaves the
@@ -64,17 +71,21 @@
 // right password's answer found its connection gone, takes its own counts back: only a checked
 // wrong password is a guess.
 //
-// What this does not stop: strangers with addresses in hundreds of networks, one or two each,
-// look like that many newcomers; a stranger who keeps a connection open for each of his games
-// and sends one move in each holds those games while the connections stay, and for good once
-// ten minutes have passed; one who makes a move in each of his games and keeps them ten minutes
-// holds them as played games; strangers within a player's own network share its turn and its
-// first try at his nickname. And honest players behind one router are one network: those of
-// them who have not made a move yet, or have left, count together, and while strangers of other
-// networks hold the other lords, their youngest such games may go to newcomers from networks
-// that hold at least two lords fewer than such games of theirs; and while they hold many lords,
-// they take no game from networks holding fewer, so when strangers hold the other lords spread
-// thin over networks of their own, the last of them to come get lords only as lords come free.
+// What this does not stop: strangers with addresses in hundreds of networks, one or two each, look
+// like that many newcomers; a stranger who makes a move in each of his games holds them as long as
+// any player who has moved keeps his (five minutes away, thirty with a password), and for good once
+// ten minutes have passed; a stranger who starts an idle game in a player's network before the
+// player comes makes him one of two new games there: until his first move, his game (the younger)
+// may go to a newcomer from a network that holds no lord, while he reads or after his line drops;
+// strangers within a player's own network share its turn and its first try at his nickname; a
+// stranger who logs in again and again to many games of his own, each from its machines with their
+// secrets, makes a player on his own machine wait about a check's time for each of those games. And
+// honest players behind one router are one network: those of them who have not made a move yet
+// count together, and while strangers of other networks hold the other lords, their youngest such
+// games may go to newcomers from networks that hold at least two lords fewer than such games of
+// theirs; and while they hold many lords, they take no game from networks holding fewer, so when
+// strangers hold the other lords spread thin over networks of their own, the last of them to come
+// get lords only as lords come free.
 #include "server/admission/connections.h"
 #include "server/admission/login_waits.h"
 #include "server/admission/machine_secrets.h"

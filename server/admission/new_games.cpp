@@ -7,6 +7,7 @@
 #include "platform/client_address.h"
 #include "server/game_over_report.h"
 #include "server/lords_in_play.h"
+#include "server/player_lookup.h"
 #include "server/server_send.h"
 
 namespace lc {
@@ -16,9 +17,8 @@ constexpr int64_t kNewGameWindowMs = 60 * 60'000;
 
 void GiveUp(World& world, int k) {
     ReleaseHoldings(world, k);
-    // Nobody stays in a duel with a slot that is given up: it is free for anyone now.
-    for (PlayerRecord& other : world.playerTable)
-        if (other.opponentId == k) other.state = other.opponentId = other.opponentGeneral = 0;
+    // The slot is free for anyone now.
+    ForgetPlayerAt(world, k);
     world.playerTable[k] = world.playerTemplate;
 }
 
@@ -99,7 +99,9 @@ bool IsNewGame(const World& world, const PlayerRecord& record) {
     return !(record.newGamePlayed && world.gameClock - record.newGameSince >= kPlayedTicks);
 }
 
-bool BeingPlayed(const PlayerRecord& record) { return record.newGamePlayed && !record.clientAddress.empty(); }
+// Whatever its connection does: a line that drops is no reason to give a game away, and one its
+// player has left is given up on time (ReleaseAbandonedGames).
+bool BeingPlayed(const PlayerRecord& record) { return record.newGamePlayed; }
 
 void NotePlayed(World& world, int k) {
     // Only a game that is still new has anything to prove; any other record stays as it is.

@@ -1,21 +1,24 @@
 #pragma once
 // New games and the lords they hold (the policy is admission.h's).
 //
-// A game is new from its lord until it has been played: until it has made a move or a world
-// action and ten minutes of the game clock have passed since its lord. An idle game stays new
-// however long it waits, connected or not, with or without a password. A new game whose player
-// is connected and has made a move or a world action is being played: it is never given away and
-// does not count among its network's new games. No lord is taken from a game on a timer: a
-// newcomer who finds no free lord is given the lord of the youngest new game not being played
-// (idle, its player connected or not, or left by him) of the network (an IPv4 /24, an IPv6 /48)
-// that holds the most such games, only when that network holds at least two more of them than
-// his own network holds lords of any game (played, being played or new); its player, if
-// connected, is told so and his connection closes. A new game left by
-// its player is given up once he has been away five minutes, or thirty when he has set a
-// password (the time a login may take); a game played stays however long its player is away
-// (until its generals desert him, by the game's own rule). The snapshot keeps a new game's marks
-// and each player's address, so a restart changes none of this. One address starts at most
-// newGamesPerHour new games an hour.
+// A game is new from its lord until it has been played: until it has made a move or a world action
+// and ten minutes of the game clock have passed since its lord. An idle game stays new however long
+// it waits, connected or not, with or without a password. A new game that has made a move or a
+// world action is being played: it is its player's for as long as a game he has left is kept,
+// whatever his connection does, so it is never given away and does not count among its network's
+// new games. No lord is taken from a game on a timer: a newcomer who finds no free lord is given
+// the lord of the youngest new game not being played (idle, its player connected or not, or left by
+// him) of the network (an IPv4 /24, an IPv6 /48) that holds the most such games, only when that
+// network holds at least two more of them than his own network holds lords of any game (played,
+// being played or new); its player, if connected, is told so and his connection closes. A new game
+// left by its player is given up once he has been away five minutes, or thirty when he has set a
+// password (the time a login may take); a game played stays however long its player is away (until
+// its generals desert him, by the game's own rule). The snapshot keeps a new game's marks and each
+// player's address, so a restart changes none of this. A snapshot written before it kept them
+// brings every game back played and of no network: on that first start none of its games is given
+// to a newcomer or given up while its player is away (only the desertion of his generals frees
+// them), and their lords count against no newcomer's network until their players log in again. One
+// address starts at most newGamesPerHour new games an hour.
 #include <map>
 #include <string>
 
@@ -48,7 +51,7 @@ bool TakeNewGame(Game& game, const std::string& sender);
 void StartNewGame(World& world, int k);
 // Whether the record's game is new now.
 bool IsNewGame(const World& world, const PlayerRecord& record);
-// Whether the record's new game is being played: its player is connected and has moved or acted.
+// Whether the record's new game is being played: it has moved or acted.
 bool BeingPlayed(const PlayerRecord& record);
 // Player k plays his game: his move or world action was taken (a message its handler turned
 // away, a look, a list, a page, chat or a password plays nothing). Caller holds the world lock.

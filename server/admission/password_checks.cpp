@@ -6,6 +6,7 @@
 
 #include "core/game.h"
 #include "platform/client_address.h"
+#include "platform/text.h"
 #include "server/admission/login_waits.h"
 #include "server/admission/machine_secrets.h"
 #include "server/admission/password_hash.h"
@@ -19,6 +20,19 @@ namespace {
 constexpr size_t kMachineLane = 0;
 constexpr size_t kOtherLane = 1;
 
+// Whose turn a login waits for in its lane: its player's in the machine lane, so that however many
+// machines, networks and secrets a player has, his logins there take one turn between each other
+// player's; its network's in the other.
+std::string TurnKey(const WaitingLogin& login) {
+    return login.ownMachine ? "name:" + Trim(login.nicknameField) : NetworkGroupOf(login.sender);
+}
+
+// The network of the login a lane would give next; empty when none waits there.
+std::string NextNetwork(const TurnQueue<WaitingLogin, 2>& waiting, size_t lane) {
+    const WaitingLogin* next = waiting.Next(lane);
+    return next != nullptr ? NetworkGroupOf(next->sender) : std::string();
+}
+
 // The lane to take the next login from: the one whose turn it is, or the other when none waits
 // there, or when only the network that has just had its turn waits there and another waits in
 // the other: no network has two turns in a row while another's login waits.
@@ -26,8 +40,8 @@ size_t NextLane(const ServerState& server) {
     const TurnQueue<WaitingLogin, 2>& waiting = server.waitingLogins;
     const size_t lane = waiting.Empty(server.nextLoginLane) ? 1 - server.nextLoginLane : server.nextLoginLane;
     const size_t other = 1 - lane;
-    if (!waiting.Empty(other) && waiting.NextKey(lane) == server.lastLoginNetwork &&
-        waiting.NextKey(other) != server.lastLoginNetwork)
+    if (!waiting.Empty(other) && NextNetwork(waiting, lane) == server.lastLoginNetwork &&
+        NextNetwork(waiting, other) != server.lastLoginNetwork)
         return other;
     return lane;
 }
@@ -102,9 +116,9 @@ bool MachineAwaitsPasswordCheck(const World& world, const PlayerRecord& record, 
 
 void AwaitPasswordCheck(Game& game, WaitingLogin login) {
     ServerState& server = game.world.serverState;
-    const std::string network = NetworkGroupOf(login.sender);
+    const std::string key = TurnKey(login);
     const size_t lane = login.ownMachine ? kMachineLane : kOtherLane;
-    server.waitingLogins.Push(network, std::move(login), lane);
+    server.waitingLogins.Push(key, std::move(login), lane);
     if (server.passwordCheckers >= kPasswordChecksAtOnce) return;
     // Once teardown has begun no checker starts, and what waits is dropped with the world.
     if (game.world.workerThreads.Start([&game] { CheckPasswords(game); })) ++server.passwordCheckers;

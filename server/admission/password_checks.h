@@ -1,20 +1,20 @@
 #pragma once
 // The password checks of logins (the policy is admission.h's). A check takes much memory and a
 // noticeable time, so only kPasswordChecksAtOnce run at once, off the world lock and off the
-// connections' workers; the logins wait their turn in two lanes that take turns: those that
-// came with a secret of one of their player's machines in one, the others in the other. In each
-// lane, each network's (an IPv4 /24's, an IPv6 /48's) logins wait in the order they came, and
-// the networks in turn, one login each; a network that has just had its turn in one lane comes
-// after the others in both, and has no second turn in a row while another network's login waits
-// in either lane. So however many networks send logins without a machine's secret, a
-// login with one waits behind at most one of theirs for a free check, and behind the other
-// machines' logins of its lane, at most one for each machine a nickname keeps (a machine's
-// secret counts on one line at a time); and however many logins one network sends, another
-// network's login waits behind at most one of them in its lane, and is checked within about two
-// checks' time. Nobody is told to come back later for it. A connection has at most one login
-// waiting or being checked, and a login whose connection closes leaves the line at once, so what
-// waits is bounded by the connections the server holds (a check begun runs to its end, its
-// answer going nowhere).
+// connections' workers; the logins wait their turn in two lanes that take turns: those that came
+// with a secret of one of their player's machines in one, each player's logins in the order they
+// came and the players in turn, one login each; the others in the other, each network's (an IPv4
+// /24's, an IPv6 /48's) logins in the order they came and the networks in turn. A network has no
+// second turn in a row, in either lane, while another network's login waits in either. So a
+// login with its machine's secret waits for a free check behind at most one login of each other
+// player with logins of his machines waiting, however many machines, networks and secrets he
+// has (a machine's secret counts on one line at a time), and one of the other lane's between
+// each, however many networks send logins without a secret; and however many logins one network
+// sends without a secret, another network's login waits behind at most one of them in its lane,
+// and is checked within about two checks' time. Nobody is told to come back later for it. A
+// connection has at most one login waiting or being checked, and a login whose connection
+// closes leaves the line at once, so what waits is bounded by the connections the server holds
+// (a check begun runs to its end, its answer going nowhere).
 #include <string>
 #include <string_view>
 

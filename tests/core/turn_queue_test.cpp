@@ -37,11 +37,11 @@ TEST(TurnQueue, LanesShareTheKeysTurns) {
     queue.Push("a", "a1", 0);
     queue.Push("a", "a2", 1);
     queue.Push("b", "b1", 1);
-    EXPECT_EQ(queue.NextKey(1), "a");
+    EXPECT_EQ(*queue.Next(1), "a2");
     EXPECT_EQ(queue.Pop(0), "a1");
-    EXPECT_EQ(queue.NextKey(1), "b");
+    EXPECT_EQ(*queue.Next(1), "b1");
     EXPECT_EQ(queue.Pop(1), "b1");
-    EXPECT_EQ(queue.NextKey(0), "");
+    EXPECT_EQ(queue.Next(0), nullptr);
     EXPECT_TRUE(queue.Empty(0));
     EXPECT_FALSE(queue.Pop(0));
     queue.Push("c", "c1", 1);

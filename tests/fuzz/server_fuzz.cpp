@@ -171,7 +171,7 @@ void CheckWorld(World& world) {
     }
     const ServerState& state = world.serverState;
     for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.networkFirstGuesses,
-                                  &state.newGames, &state.passwordChanges, &state.courtings})
+                                  &state.newGames})
         Require(log->KeyCount() <= AttemptLimit{}.maxKeys, "an attempt table past its keys");
     Require(world.serverState.newsLog.Count() >= 1 && world.serverState.newsLog.Count() <= 1000, "news log size");
     Require(world.serverState.chatLog.Count() <= 1000, "chat log size");
@@ -243,7 +243,7 @@ size_t WorldBytes(const World& world) {
     }
     const ServerState& state = world.serverState;
     for (const AttemptLog* log : {&state.loginFailures, &state.guessesAtNames, &state.networkFirstGuesses,
-                                  &state.newGames, &state.passwordChanges, &state.courtings})
+                                  &state.newGames})
         bytes += log->KeyCount() * 128;
     return bytes;
 }

@@ -336,3 +336,110 @@ TEST_F(AdmissionLimits, ACourtedFeeSurvivesAResume) {
 
 }  // namespace
 }  // namespace lc
+
+namespace lc {
+namespace {
+
+// What a player may do only so often a minute, and what he is told past it.
+struct PlayerLimit {
+    const char* name;
+    int most;
+    const char* tooOften;
+    // One try of player p, whose lord is `lord`, on his line (the k-th): sent.
+    void (*attempt)(RawPeer& line, int p, int lord, int k);
+};
+
+void PrintTo(const PlayerLimit& limit, std::ostream* out) { *out << limit.name; }
+
+constexpr int kCourted = 200;
+
+class PlayerLimits : public AdmissionLimits, public ::testing::WithParamInterface<PlayerLimit> {
+protected:
+    // An absent player's general, there to be courted by anyone, past the new-player protection.
+    void SetUp() override {
+        auto absent = Connect(MachineOf(34, 0));
+        const int o = NewGame(*absent, "乙");
+        ASSERT_TRUE(Leave(absent, o));
+        With([&](World& w) {
+            w.roster[kCourted].SetOwner(o);
+            w.roster[kCourted].SetCategory(0);
+            w.roster[kCourted].SetLoyalty(100);
+            w.roster[kCourted].SetMapX(0);
+            return w.gameClock += 7201;
+        });
+    }
+};
+
+// Five newcomers, each from a network of his own, join one after another, use up what they may
+// do of something a player is limited in within a minute, and log in again from the same
+// machine: the slot each leaves is the next one's. The limit is the player's: each newcomer's
+// tries go through, whatever the one before did in that slot, and the one who logged in again has
+// nothing more of it than before.
+TEST_P(PlayerLimits, AreThePlayersOwnWhateverSlotHePlaysIn) {
+    const PlayerLimit& limit = GetParam();
+    int slotLeft = 0;
+    std::vector<std::unique_ptr<RawPeer>> players;
+    for (int i = 0; i < 5; ++i) {
+        SCOPED_TRACE(i);
+        const std::string nickname = "新" + Dec(i);
+        auto line = Connect(MachineOf(40 + i, 0));
+        const int p = NewGame(*line, nickname);
+        ASSERT_NE(p, 0);
+        if (i > 0) {
+            EXPECT_EQ(p, slotLeft);  // the slot the one before left
+        }
+        const int lord = LordOf(p);
+        With([&](World& w) {
+            w.roster[lord].SetPrestige(0);  // he never wins anyone over
+            return w.playerTable[p].gold = 5000;
+        });
+        for (int k = 0; k < limit.most; ++k) {
+            limit.attempt(*line, p, lord, k);
+            EXPECT_NE(line->Next(), limit.tooOften) << k;
+        }
+        // The last password he set, if he set any.
+        const std::string password = Record(p).password.empty() ? "" : "pw" + Dec(limit.most - 1);
+        ASSERT_TRUE(Leave(line, p));
+        auto again = Connect(MachineOf(40 + i, 0));
+        ASSERT_EQ(MessageKey(Resume(*again, "DISK-" + nickname, nickname, password)), "iiff");
+        const int now = IndexOf(nickname);
+        EXPECT_NE(now, p);
+        slotLeft = p;
+        limit.attempt(*again, now, lord, limit.most);
+        EXPECT_EQ(again->Next(), limit.tooOften);
+        players.push_back(std::move(again));
+    }
+}
+
+const PlayerLimit kPlayerLimits[] = {
+    {"PasswordSets", 3, "cc密码设置失败：设置得太频繁了，请一分钟后再试！",
+     [](RawPeer& line, int p, int, int k) { line.Send(WriteMessage(SetPasswordReport{p, "pw" + Dec(k)})); }},
+    {"Courting", kCourtingLimit.most, "cc你拢络得太频繁了，请一分钟后再试！",
+     [](RawPeer& line, int p, int lord, int) { line.Send(WriteMessage(CourtingRequest{p, lord, kCourted})); }},
+};
+
+// A player asks another for his record and logs in again from his machine; a newcomer takes up
+// the slot he left. The answer owed to the asker is no answer to the newcomer: nothing reaches him.
+TEST_F(AdmissionLimits, AnAnswerOwedToAPlayerWhoLoggedInAgainReachesNoNewcomerInHisSlot) {
+    auto asked = Connect(MachineOf(35, 0));
+    auto asker = Connect(MachineOf(36, 0));
+    const int b = NewGame(*asked, "答");
+    const int a = NewGame(*asker, "问");
+    ASSERT_TRUE(a && b);
+    asker->Send(WriteMessage(PeerRecordQuery{a, b}));
+    EXPECT_EQ(MessageKey(asked->Next(), PeerForm::Relayed), PeerRecordQuery::kKey);
+    ASSERT_TRUE(Leave(asker, a));
+    auto again = Connect(MachineOf(36, 0));
+    ASSERT_EQ(MessageKey(Resume(*again, "DISK-问", "问", "")), "iiff");
+    auto newcomer = Connect(MachineOf(37, 0));
+    ASSERT_EQ(NewGame(*newcomer, "新"), a);
+    asked->Send(WriteMessage(PeerText{b, a, "答的战绩"}));
+    EXPECT_EQ(asked->Sync(), "aa出错！");
+    EXPECT_EQ(Inbox(*newcomer), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Newcomers, PlayerLimits, ::testing::ValuesIn(kPlayerLimits),
+                         [](const ::testing::TestParamInfo<PlayerLimit>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace lc

@@ -179,7 +179,7 @@ TEST_F(HonestAdmission, CourtingAgainAndAgainPaysOnlyForWhatTheServerTakes) {
     player.headless.window.SetItems(Control::SelectionList, {{"header", 0}, {"乙的将军", courted}}, 0);
     auto taken = [&] {
         return With([&](World& w) {
-            return w.serverState.courtings.Attempts(kCourtingLimit, "c" + Dec(p), server.host.clock.SteadyMs());
+            return w.playerTable[p].courtings.Attempts(kCourtingLimit, {}, server.host.clock.SteadyMs());
         });
     };
     auto court = [&](int times) {
@@ -200,6 +200,67 @@ TEST_F(HonestAdmission, CourtingAgainAndAgainPaysOnlyForWhatTheServerTakes) {
     EXPECT_TRUE(RunUntil([&] { return taken() == 15; }));
     EXPECT_EQ(gold(), 5000 - (kCourtingLimit.most + 15) * 50);
 }
+
+}  // namespace
+}  // namespace lc
+
+namespace lc {
+namespace {
+
+using testing::MachineOf;
+using testing::RawPeer;
+using testing::RunUntil;
+
+// A new player whose first try came to nothing: he closed at the nickname box, or was told that
+// no lord was left after all (the last one went to another newcomer while he typed his name).
+struct FirstTry {
+    const char* name;
+    bool toldNoLord;
+};
+
+void PrintTo(const FirstTry& first, std::ostream* out) { *out << first.name; }
+
+class ANewPlayerWhoseFirstTryCameToNothing : public testing::Strangers, public ::testing::WithParamInterface<FirstTry> {
+protected:
+    ANewPlayerWhoseFirstTryCameToNothing() : Strangers(15) {}
+};
+
+// On a server with one lord free, his try leaves nothing that holds his machine or his nickname:
+// once a lord is free for him, he starts his game from the same machine, under the same name.
+TEST_P(ANewPlayerWhoseFirstTryCameToNothing, StartsHisGameFromTheSameMachineOnceALordIsFree) {
+    std::vector<std::unique_ptr<RawPeer>> others;
+    for (int net = 40; net < 54; ++net) {
+        others.push_back(Connect(MachineOf(net, 0)));
+        ASSERT_NE(NewGame(*others.back(), "各" + Dec(net)), 0) << net;
+    }
+    auto first = Connect(MachineOf(60, 0));
+    const int index = Identify(*first, 1, "DISK-甲");
+    ASSERT_NE(index, 0);
+    if (GetParam().toldNoLord) {
+        auto other = Connect(MachineOf(61, 0));
+        const int o = NewGame(*other, "乙");
+        ASSERT_NE(o, 0);
+        first->Send(WriteMessage(NicknameRegistration{"甲"}));
+        EXPECT_EQ(first->Next(), "aa很遗憾，现在战场上已经没有任何战士了，请投奔别处吧！");
+        // 乙 leaves at once, and his game is given up five minutes on.
+        ASSERT_TRUE(Leave(other, o));
+        PassTicks(kAbandonedAfterTicks);
+        ASSERT_EQ(FreeLords(), 1);
+    }
+    first.reset();
+    ASSERT_TRUE(RunUntil([&] { return Record(index).clientAddress.empty(); }));
+    auto again = Connect(MachineOf(60, 0));
+    std::string answer;
+    EXPECT_NE(NewGame(*again, "甲", &answer), 0) << answer;
+}
+
+const FirstTry kFirstTries[] = {
+    {"ClosedAtTheNicknameBox", false},
+    {"ToldNoLordWasLeft", true},
+};
+
+INSTANTIATE_TEST_SUITE_P(Honest, ANewPlayerWhoseFirstTryCameToNothing, ::testing::ValuesIn(kFirstTries),
+                         [](const ::testing::TestParamInfo<FirstTry>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lc

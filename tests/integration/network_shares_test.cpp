@@ -98,6 +98,19 @@ protected:
         return counted - before;
     }
 
+    // Hoarders whose games each made a move and were left keep them while the server keeps a game
+    // its player has left, as any player who has moved: a newcomer from elsewhere is told that no
+    // lord is free. Once that time is over every one of them is given up, and its lord is free.
+    void MovedHoardIsKeptUntilGivenUp() {
+        auto early = Connect(MachineOf(70, 0));
+        std::string answer;
+        EXPECT_EQ(NewGame(*early, "早", &answer), 0);
+        EXPECT_EQ(answer, kNoLord);
+        PassTicks(kAbandonedAfterTicks);
+        EXPECT_EQ(FreeLords(), 20);
+        for (int k = 0; k < 20; ++k) EXPECT_EQ(IndexOf("囤" + Dec(k)), 0) << k;
+    }
+
     // The host restarts the server: every connection ends with the old one (see Restart).
     void RestartServer() {
         lines_.clear();
@@ -374,12 +387,14 @@ INSTANTIATE_TEST_SUITE_P(Strangers, StolenSecret, ::testing::ValuesIn(kThefts),
 // newcomers from three other networks are each given one of its games at once, the youngest
 // first; its players still connected are told so, in words that do not send them to continue
 // the game, and their connections close; and a new game of the hoarder's own takes none back.
+// Games that have made a move are kept while the server keeps a left game, and then given up.
 class Hoarders : public NetworkShares, public ::testing::WithParamInterface<Hoard> {};
 
 TEST_P(Hoarders, GiveTheirLordsToNewcomersFromElsewhere) {
     const Hoard& hoard = GetParam();
     for (int k = 0; k < 20; ++k) ASSERT_NE(HoardGame(hoard, k), 0) << k;
     ASSERT_EQ(FreeLords(), 0);
+    if (hoard.move) return MovedHoardIsKeptUntilGivenUp();
     std::vector<std::unique_ptr<RawPeer>> newcomers;
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
@@ -414,9 +429,10 @@ INSTANTIATE_TEST_SUITE_P(Strangers, Hoarders, ::testing::ValuesIn(kHoards),
 
 // Fifteen players behind one router (one address) start their games, and then a network of
 // hoarders of each kind takes the other five lords and tries three times for more, before a
-// newcomer from elsewhere comes. A member who is connected and has made a move is playing: his
-// game is never given away nor counted against his network, so the hoarders are refused and the
-// newcomer is given the hoarders' youngest game. Members still reading, connected without a move,
+// newcomer from elsewhere comes. A member who has made a move is playing: his game is never given
+// away nor counted against his network, so the hoarders are refused and the newcomer is given the
+// hoarders' youngest game (unless those have moved too: then no lord is free for him). Members
+// still reading, connected without a move,
 // leave their network holding the most new games that are not being played: the hoarders and the
 // newcomer are each given the youngest of them, and its player is told so.
 struct Club {
@@ -460,9 +476,10 @@ TEST_P(ClubBesideHoarders, KeepsEveryGameItPlays) {
     }
     auto newcomer = Connect(MachineOf(70, 0));
     std::string answer;
-    EXPECT_NE(NewGame(*newcomer, "新人", &answer), 0) << answer;
+    const bool allMoved = club.moved && hoard.move;
+    EXPECT_EQ(NewGame(*newcomer, "新人", &answer) != 0, !allMoved) << answer;
     if (club.moved) {
-        EXPECT_EQ(IndexOf("囤4"), 0);
+        EXPECT_EQ(IndexOf("囤4") == 0, !hoard.move);
     }
 
     for (int i = 0; i < kMembers; ++i) {
@@ -548,15 +565,92 @@ const FewerLords kFewerLords[] = {
 INSTANTIATE_TEST_SUITE_P(Strangers, StrangerWithManyLords, ::testing::ValuesIn(kFewerLords),
                          [](const ::testing::TestParamInfo<FewerLords>& info) { return std::string(info.param.name); });
 
+// A stranger planted an idle game in a lone player's network before he came, and players of
+// networks of their own hold every other lord. The player makes his first move and his line
+// drops: newcomers from networks of their own, a second after the drop and again before he is
+// back, are told that no lord is free, while the server keeps his game for him (five minutes,
+// thirty with a password). Back on his machine with its secret within that time, he has his
+// lord; away longer without a password, his game is given up, and a newcomer has the lord.
+struct Away {
+    const char* name;
+    bool password;
+    int ticks;  // away after the drop
+    bool kept;  // the server still keeps his game
+};
+
+void PrintTo(const Away& away, std::ostream* out) { *out << away.name; }
+
+class AMovedGame : public NetworkShares, public ::testing::WithParamInterface<Away> {};
+
+TEST_P(AMovedGame, IsNeverGivenToANewcomerWhileItIsKept) {
+    const Away& away = GetParam();
+    auto planted = Connect(MachineOf(81, 200));
+    ASSERT_NE(NewGame(*planted, "种"), 0);
+    With([](World& w) { return w.gameClock += 1; });
+    auto player = Connect(MachineOf(81, 0));
+    const int p = NewGame(*player, "独行");
+    ASSERT_NE(p, 0);
+    const int lord = LordOf(p);
+    const std::string password = away.password ? "right1" : "";
+    if (away.password) {
+        player->Send(WriteMessage(SetPasswordReport{p, password}));
+        ASSERT_EQ(player->Next(), "cc密码设置成功！");
+    }
+    OneGameEach(40, 18);
+    ASSERT_EQ(FreeLords(), 0);
+    Move(*player, p);
+    ASSERT_TRUE(Leave(player, p));
+
+    auto newcomerFinds = [&](int net) {
+        auto newcomer = Connect(MachineOf(net, 0));
+        std::string answer;
+        const int g = NewGame(*newcomer, "新" + Dec(net), &answer);
+        EXPECT_TRUE(g != 0 || answer == kNoLord) << answer;
+        return g != 0;
+    };
+    server.host.clock.AdvanceMs(1000);
+    With([](World& w) { return w.gameClock += 1; });
+    EXPECT_FALSE(newcomerFinds(22));
+    EXPECT_EQ(General(lord).GetOwner(), p);
+    if (away.ticks > 30) {
+        PassTicks(away.ticks - 1);
+        EXPECT_EQ(newcomerFinds(23), !away.kept);
+    } else {
+        server.host.clock.AdvanceMs((away.ticks - 1) * 1000);
+        With([&](World& w) { return w.gameClock += away.ticks - 1; });
+    }
+
+    auto back = Connect(MachineOf(81, 0));
+    const std::string answer = Resume(*back, "DISK-独行", "独行", password);
+    if (away.kept) {
+        EXPECT_EQ(MessageKey(answer), "iiff") << answer;
+        EXPECT_EQ(General(lord).GetOwner(), IndexOf("独行"));
+    } else {
+        EXPECT_EQ(answer, "cc没有找到这个昵称，或者此昵称已经被人占用！请重新尝试连接。");
+    }
+}
+
+const Away kAways[] = {
+    {"BackThreeSecondsAfterTheDrop", false, 3, true},
+    {"BackAfterFourMinutes", false, 240, true},
+    {"WithAPasswordBackAfterNineMinutes", true, 540, true},
+    {"AwayFiveMinutesWithoutAPassword", false, kAbandonedAfterTicks + 30, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Strangers, AMovedGame, ::testing::ValuesIn(kAways),
+                         [](const ::testing::TestParamInfo<Away>& info) { return std::string(info.param.name); });
+
 
 // The host restarts a full server (as a signal ends it, and he starts it again): the hoarders'
 // games, new when it stopped, are new after it. Newcomers from three other networks are each
 // given one of them at once, the youngest first, and a new game of the hoarders' own takes none.
+// Games that have made a move are kept while the server keeps a left game, and then given up.
 class HoardAcrossARestart : public NetworkShares, public ::testing::WithParamInterface<Hoard> {};
 
 TEST_P(HoardAcrossARestart, IsGivenToNewcomersFromElsewhere) {
     for (int k = 0; k < 20; ++k) ASSERT_NE(HoardGame(GetParam(), k), 0) << k;
     RestartServer();
+    if (GetParam().move) return MovedHoardIsKeptUntilGivenUp();
     for (int n = 0; n < 3; ++n) {
         SCOPED_TRACE(n);
         auto newcomer = Connect(MachineOf(70 + n, 0));
@@ -645,10 +739,12 @@ TEST_F(NetworkShares, ALineThatDropsBeforeTheNewSecretLeavesTheMachineItsOwn) {
 
 // Strangers of sixty networks, or of a hundred and fifty, log in to their own three games with
 // the right passwords, each network once in each of two rounds (its first try at the name within ten
-// minutes goes ahead at once), without their machines' secrets or with them. The owner of another
-// game logs in from his own machine, with the secret it holds, as each round's logins wait: he is
-// checked within about two checks' time each round, behind no more of the strangers' logins than
-// those that carry a secret of theirs (a machine's secret counts on one line at a time).
+// minutes goes ahead at once), without their machines' secrets or with them: each game has logged
+// in from four machines, so that each keeps a secret of its own. The owner of another game logs in
+// from his own machine, with the secret it holds, as each round's logins wait: he is checked
+// within about two checks' time each round, behind no more of the strangers' logins than one of
+// each of their games that carries a secret of theirs, and as many of the others (the lanes take
+// turns).
 struct ManyNetworks {
     const char* name;
     int networks;
@@ -661,20 +757,32 @@ class SecretLane : public NetworkShares, public ::testing::WithParamInterface<Ma
 
 TEST_P(SecretLane, TheOwnersMachineIsCheckedAheadOfStrangersOfManyNetworks) {
     constexpr int kGames = 3;
+    constexpr int kMachines = 4;
     const ManyNetworks& many = GetParam();
-    for (int g = 0; g < kGames; ++g) LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+    // Machine m of game g: the one that made it, and three more.
+    auto identity = [](int g, int m) { return "DISK-己" + Dec(g) + (m == 0 ? "" : "-" + Dec(m)); };
+    for (int g = 0; g < kGames; ++g) {
+        LeftWithPassword(MachineOf(30, 100 + g), "己" + Dec(g), "pw" + Dec(g));
+        for (int m = 1; m < kMachines && many.withSecrets; ++m) {
+            auto line = Connect(MachineOf(32 + m, g));
+            ASSERT_EQ(MessageKey(Resume(*line, identity(g, m), "己" + Dec(g), "pw" + Dec(g))), "iiff");
+            ASSERT_TRUE(Leave(line, IndexOf("己" + Dec(g))));
+        }
+    }
     LeftWithPassword(MachineOf(31, 0), "主人", "right1");
     std::vector<std::unique_ptr<RawPeer>> strangers;
     for (int round = 0; round < 2; ++round) {
         SCOPED_TRACE(round);
-        // Network n is 127.(100 + n / 100).(1 + n % 100).*, a /24 of its own.
+        // Network n is 127.(100 + n / 100).(1 + n % 100).*, a /24 of its own, and logs in to game
+        // n % 3 with the secret of machine n % 12 of it.
         for (int n = 0; n < many.networks; ++n) {
-            const std::string identity = "DISK-己" + Dec(n % kGames);
+            const int g = n % kGames;
+            const std::string machine = identity(g, n % (kGames * kMachines) / kGames);
             strangers.push_back(Connect(MachineOf(100 + n / 100, 250 * (n % 100) + round)));
             ASSERT_TRUE(strangers.back()) << n;
-            const int index = Identify(*strangers.back(), 2, identity);
-            strangers.back()->Send(WriteMessage(ResumeLogin{"己" + Dec(n % kGames), "pw" + Dec(n % kGames), index,
-                                                            many.withSecrets ? secrets[identity] : ""}));
+            const int index = Identify(*strangers.back(), 2, machine);
+            strangers.back()->Send(WriteMessage(
+                ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index, many.withSecrets ? secrets[machine] : ""}));
         }
         // Every login of the round waits, is checked or has been answered.
         auto waiting = [&] {
@@ -713,6 +821,83 @@ const ManyNetworks kManyNetworks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Strangers, SecretLane, ::testing::ValuesIn(kManyNetworks),
                          [](const ::testing::TestParamInfo<ManyNetworks>& info) { return std::string(info.param.name); });
+
+// A stranger holds fifteen games with passwords, each of which has logged in from four machines
+// of its own, on a /24 each, so that every machine keeps a secret of its own; and he logs in to
+// them again and again from all sixty, each machine with its secret as soon as its last login is
+// answered. The owner of another game logs in from his own machine with its secret, twice: each
+// time he is checked behind no more than one login of each of the stranger's games, and the two
+// that were in check when his came.
+TEST_F(NetworkShares, AStrangersMachinesKeepTheOwnerBehindOneLoginOfEachOfHisGames) {
+    constexpr int kGames = 15, kMachines = 4;
+    struct Machine {
+        std::string from, identity, nickname, password;
+        std::unique_ptr<RawPeer> line;
+    };
+    // Machine m of game g is on network 100 + 4g + m. The games are made, and then logged in to
+    // from each further machine, all at once.
+    std::vector<Machine> machines;
+    for (int m = 0; m < kMachines; ++m) {
+        for (int g = 0; g < kGames; ++g) {
+            const std::string nickname = "他" + Dec(g);
+            Machine machine{MachineOf(100 + kMachines * g + m, 0), "DISK-" + nickname + (m == 0 ? "" : "-" + Dec(m)),
+                            nickname, "pw" + Dec(g)};
+            machine.line = Connect(machine.from);
+            ASSERT_TRUE(machine.line);
+            if (m == 0) {
+                const int index = NewGame(*machine.line, nickname);
+                ASSERT_NE(index, 0);
+                machine.line->Send(WriteMessage(SetPasswordReport{index, machine.password}));
+            } else {
+                const int index = Identify(*machine.line, 2, machine.identity);
+                machine.line->Send(WriteMessage(ResumeLogin{nickname, machine.password, index}));
+            }
+            machines.push_back(std::move(machine));
+        }
+        for (auto machine = machines.end() - kGames; machine != machines.end(); ++machine) {
+            if (m == 0) {
+                ASSERT_EQ(machine->line->Next(), "cc密码设置成功！");
+            } else {
+                ASSERT_EQ(MessageKey(machine->line->Next()), "iiff");
+                secrets[machine->identity] = TakeSecret(*machine->line);
+            }
+            ASSERT_TRUE(Leave(machine->line, IndexOf(machine->nickname)));
+        }
+    }
+    LeftWithPassword(MachineOf(31, 0), "主人", "right1");
+    int answered = 0;
+    auto keepLoggingIn = [&] {
+        for (Machine& machine : machines) {
+            if (machine.line && !machine.line->HasMessage() && !machine.line->Ended()) continue;
+            if (machine.line) {
+                const std::string answer = machine.line->Next();
+                ASSERT_EQ(MessageKey(answer), "iiff") << answer;
+                secrets[machine.identity] = TakeSecret(*machine.line);
+                ++answered;
+            }
+            machine.line = Connect(machine.from);
+            ASSERT_TRUE(machine.line);
+            const int index = Identify(*machine.line, 2, machine.identity);
+            machine.line->Send(
+                WriteMessage(ResumeLogin{machine.nickname, machine.password, index, secrets[machine.identity]}));
+        }
+    };
+    auto waiting = [&] { return With([](World& w) { return static_cast<int>(w.serverState.waitingLogins.Count()); }); };
+    ASSERT_TRUE(RunUntil([&] {
+        keepLoggingIn();
+        return waiting() >= kGames * kMachines - 4;
+    }));
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto owner = Connect(MachineOf(31, 0));
+        const int index = Identify(*owner, 2, "DISK-主人");
+        owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index, secrets["DISK-主人"]}));
+        EXPECT_LE(CountedWhileInLine(*owner, index, keepLoggingIn, answered), kGames + 3);
+        EXPECT_EQ(MessageKey(owner->Next()), "iiff");
+        secrets["DISK-主人"] = TakeSecret(*owner);
+        ASSERT_TRUE(Leave(owner, IndexOf("主人")));
+    }
+}
 
 // Strangers log in to a game with a password, each from an address of one network, and close
 // their connections as soon as their logins wait, while the logins of another network keep both

@@ -120,8 +120,9 @@ TEST(RegisterNickname, LastFreeLordTakenBeforeTheDraw) {
     });
     client.Send(WriteMessage(NicknameRegistration{"迟到"}));
     EXPECT_EQ(client.Next(), "aa很遗憾，现在战场上已经没有任何战士了，请投奔别处吧！");
-    EXPECT_EQ(LoginServer::Sync(client), "aa出错！");  // still connected, and named
-    EXPECT_EQ(server.Record(index).nickname, "迟到");
+    // Still connected; no game began, so the name is not held.
+    EXPECT_FALSE(server.Record(index).clientAddress.empty());
+    EXPECT_EQ(server.Record(index).nickname, "");
     EXPECT_EQ(server.Record(index).generalCount, 0);
 }
 
