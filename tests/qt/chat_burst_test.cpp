@@ -64,6 +64,9 @@ protected:
         game_->loginStep = LoginStep::Greeting;  // as a connect command leaves it
         headless_->client->Connect("127.0.0.1", server_->Port());
         ASSERT_TRUE(RunUntil([&] { return !received_.empty(); }));   // the client's identification
+        // As a game server does once the client has said who it is: its identify time-out would
+        // close a connection that lasts longer than the time it gives for that.
+        server_->MarkIdentified(client_);
         // The rest of the login is not played here: the client waits for no answer.
         headless_->client->ReplyArrived();
         game_->loginStep = LoginStep::Playing;
