@@ -181,7 +181,10 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
     // The reader asks from its own calls into the box: the text goes in after them.
     displayBox_->onRead = [this] {
         readerReads_ = true;
-        QMetaObject::invokeMethod(this, [this] { ReleaseHeldText(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] {
+            DropHeldLines();
+            ReleaseHeldText();
+        }, Qt::QueuedConnection);
     };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     listenerId_ = model_.AddChangeListener([this](const WindowChange& change) { OnModelChanged(change); });
@@ -380,8 +383,9 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
     if (control == Control::DisplayBox) {
         // Its text goes through SyncDisplayText.
         if (aspects & kCaret)
-            displayBox_->SetCaret(state.caret >= static_cast<int>(state.text.size()) ? displayBox_->Length()
-                                                                                    : CaretToQt(state.text, state.caret));
+            displayBox_->SetCaret(state.caret >= static_cast<int>(state.text.size())
+                                      ? displayBox_->Length()
+                                      : displayBox_->StartOfLine(heldLines_) + CaretToQt(state.text, state.caret));
         return;
     }
     if (!IsListBox(control)) {
@@ -437,10 +441,12 @@ void MainWindowView::SyncDisplayText() {
     const ControlState& box = model_.State(Control::DisplayBox);
     const TextMark end = ModelEnd();
     if (Extends(shown_, end)) {
-        displayBox_->DropLines(static_cast<int>(box.droppedBreaks - shownDroppedBreaks_));
+        heldLines_ += static_cast<int>(box.droppedBreaks - shownDroppedBreaks_);
+        DropHeldLines();
         displayBox_->AddLines(ModelText(shown_, end));
     } else if (shown_ != end) {
         displayBox_->ShowAnew(ToQt(box.text));
+        heldLines_ = 0;
     } else {
         displayBox_->SetCaret(displayBox_->Length());
     }
@@ -456,17 +462,29 @@ void MainWindowView::SyncDisplayText() {
     mirroring_ = wasMirroring;
 }
 
+void MainWindowView::DropHeldLines() {
+    // Past what the box keeps twice over, the reader has stopped reading it.
+    if (heldLines_ == 0 ||
+        (displayBox_->Unread() && displayBox_->StartOfLine(heldLines_) <= static_cast<int>(WindowModel::kTextKept)))
+        return;
+    const bool wasMirroring = std::exchange(mirroring_, true);
+    displayBox_->DropLines(std::exchange(heldLines_, 0));
+    mirroring_ = wasMirroring;
+}
+
 void MainWindowView::ClearDisplayBox() {
     displayBox_->KeepText(0);
     shown_ = {};
     shownDroppedBreaks_ = 0;
+    heldLines_ = 0;
 }
 
 int MainWindowView::DisplayCaretInModel() const {
     const int caret = displayBox_->Caret();
     // At the end the model's caret is at its end too, which it finds without reading its text.
     if (caret >= displayBox_->Length()) return std::numeric_limits<int>::max();
-    return static_cast<int>(FromQt(displayBox_->TextBetween(0, caret)).size());
+    const int start = displayBox_->StartOfLine(heldLines_);
+    return caret <= start ? 0 : static_cast<int>(FromQt(displayBox_->TextBetween(start, caret)).size());
 }
 
 bool MainWindowView::HoldForReader() {

@@ -9,7 +9,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,7 +21,9 @@
 #include "core/list_mode.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "protocol/wire_messages.h"
 #include "server/server_logs.h"
+#include "burst_relay.h"
 #include "screen_reader_session.h"
 #include "support/event_loop.h"
 #include "support/http_test_server.h"
@@ -35,6 +40,7 @@ using testing::PressEnterOnRow;
 using testing::RowStartingWith;
 using testing::RunUntil;
 using testing::WaitOutBusy;
+using testing::BurstRelay;
 using testing::ScreenReaderSession;
 
 // Game texts are GBK; this test is written in UTF-8 like Orca's log.
@@ -234,6 +240,41 @@ protected:
         return text;
     }
 
+    // Waits until Orca has said nothing new for a while (it reads a burst long after it came),
+    // or the deadline has passed.
+    void UntilOrcaIsQuiet(int quietMs, int deadlineMs) {
+        QElapsedTimer clock;
+        clock.start();
+        size_t said = Mark();
+        qint64 since = 0;
+        while (clock.elapsed() - since < quietMs && clock.elapsed() < deadlineMs) {
+            Serve(1000);
+            if (const size_t now = Mark(); now != said) {
+                said = now;
+                since = clock.elapsed();
+            }
+        }
+    }
+    // A new game through the relay, heard to its join text in the display box.
+    void JoinThrough(BurstRelay& relay) {
+        ASSERT_TRUE(relay.Start(static_cast<uint16_t>(port)));
+        port = relay.Port();
+        StartPlayer();
+        ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器")) << Said(0);
+        ASSERT_TRUE(Answer("请输入昵称", "orca"));
+        ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
+        ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
+        ASSERT_TRUE(relay.Joined());
+        UntilOrcaIsQuiet(3000, 30000);
+    }
+    // How long the window took over a burst of chat lines through the relay: until it answered
+    // the request that follows them.
+    double BusyOver(BurstRelay& relay, const std::string& burst) {
+        const BurstRelay::Clock::time_point sent = relay.Burst(burst);
+        if (!RunUntil([&] { return relay.Answered().has_value(); }, 600000)) return -1;
+        return std::chrono::duration<double>(*relay.Answered() - sent).count();
+    }
+
     ScreenReaderSession session;
     size_t heard = 0;
     Instance host;
@@ -241,6 +282,27 @@ protected:
     testing::TempFolder playerFolder;
     testing::ChildProcess player;
 };
+
+// Chat lines as the server relays them, numbered ("第N句"), each message with its closing NUL.
+// A long line: a few thousand of them fill the display box past what it keeps.
+std::string ChatBurst(int count, bool longLines) {
+    const std::string text = Gbk(longLines ? "路人说：有人在海岛吗？我在城里等你，速来一战！城外的兵马已经集结完毕，粮草辎重也都备齐了，"
+                                             "只等主公一声令下便可出发，不知诸位意下如何？"
+                                           : "路人说：有人在海岛吗？我在城里等你，速来一战！");
+    std::string burst;
+    for (int n = 0; n < count; ++n) burst += WriteMessage(ChatLine{text + Gbk("第") + std::to_string(n) + Gbk("句")}) + '\0';
+    return burst;
+}
+
+// How often each numbered chat line was said in the utterances.
+std::map<int, int> TimesEachLineWasSaid(const std::vector<std::string>& said) {
+    static const std::regex kNumbered("第([0-9]+)句");
+    std::map<int, int> times;
+    for (const std::string& utterance : said)
+        for (std::sregex_iterator it(utterance.begin(), utterance.end(), kNumbered), end; it != end; ++it)
+            ++times[std::stoi((*it)[1].str())];
+    return times;
+}
 
 int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
 
@@ -488,6 +550,29 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     ASSERT_TRUE(Hear({"名将士未遇明主"}));
     ASSERT_TRUE(session.Keys({"End", "Left", "Left"}));
     ASSERT_TRUE(Hear({"主"}));
+}
+
+// A burst of chat lines in one write that goes past what the display box keeps, while the player
+// reads in the box: however far Orca falls behind, no line is said twice, and the newest is said.
+TEST_F(OrcaPlayTest, ABurstPastWhatTheDisplayBoxKeepsIsSaidAtMostOnceALine) {
+    BurstRelay relay;
+    JoinThrough(relay);
+    constexpr int kLines = 8300;
+    const size_t mark = Mark();
+    ASSERT_GE(BusyOver(relay, ChatBurst(kLines, true)), 0) << "the window never answered";
+    UntilOrcaIsQuiet(10000, 400000);
+    const std::vector<std::string> said = session.Speech();
+    const std::map<int, int> times = TimesEachLineWasSaid({said.begin() + static_cast<long>(mark), said.end()});
+    int readings = 0, most = 0, mostLine = -1;
+    for (const auto& [line, count] : times) {
+        readings += count;
+        if (count > most) most = count, mostLine = line;
+    }
+    std::cerr << readings << " readings of " << times.size() << " distinct lines, line " << mostLine << " said "
+              << most << " times\n";
+    EXPECT_LE(most, 1) << "line " << mostLine << " was said " << most << " times; " << readings << " readings of "
+                       << times.size() << " distinct lines";
+    EXPECT_EQ(times.contains(kLines - 1) ? times.at(kLines - 1) : 0, 1) << "the newest line";
 }
 
 }  // namespace
