@@ -575,5 +575,26 @@ TEST_F(OrcaPlayTest, ABurstPastWhatTheDisplayBoxKeepsIsSaidAtMostOnceALine) {
     EXPECT_EQ(times.contains(kLines - 1) ? times.at(kLines - 1) : 0, 1) << "the newest line";
 }
 
+// The same burst costs the window no more with the keyboard in a list, where each line is told
+// as a notice, than in the display box, where Orca reads it: within half as much again.
+TEST_F(OrcaPlayTest, ABurstCostsNoMoreInAListThanInTheDisplayBox) {
+    BurstRelay relay;
+    JoinThrough(relay);
+    constexpr int kLines = 20000;
+    const std::string burst = ChatBurst(kLines, false);
+    const double inBox = BusyOver(relay, burst);
+    ASSERT_GE(inBox, 0) << "the window never answered";
+    UntilOrcaIsQuiet(5000, 300000);
+    bool listed = false;
+    for (int tries = 0; tries < 10 && !listed; ++tries)
+        listed = ChooseMenuItem("alt+v", "查看玩家列表", "查看/移动位置") && Hear({"城防", "过路费"}, 15000);
+    ASSERT_TRUE(listed) << Said(0);
+    UntilOrcaIsQuiet(3000, 30000);
+    const double inList = BusyOver(relay, burst);
+    ASSERT_GE(inList, 0) << "the window never answered";
+    std::cerr << "in the display box " << inBox << " s, in a list " << inList << " s\n";
+    EXPECT_LT(inList, 1.5 * inBox) << inList << " s in a list against " << inBox << " s in the display box";
+}
+
 }  // namespace
 }  // namespace lc
