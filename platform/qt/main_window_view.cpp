@@ -463,7 +463,7 @@ void MainWindowView::SyncDisplayText() {
 }
 
 void MainWindowView::DropHeldLines() {
-    // Past what the box keeps twice over, the reader has stopped reading it.
+    // Lines held past as much again as the game keeps: the reader has stopped reading the box.
     if (heldLines_ == 0 ||
         (displayBox_->Unread() && displayBox_->StartOfLine(heldLines_) <= static_cast<int>(WindowModel::kTextKept)))
         return;
