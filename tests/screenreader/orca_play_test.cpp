@@ -5,6 +5,9 @@
 // nothing old again when the focus only comes back from a menu or a dialog.
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <QTimer>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -79,7 +82,7 @@ protected:
     void TearDown() override {
         if (HasFailure()) {
             std::error_code ignored;
-            for (const char* log : {"orca-debug.log", "commands.log"})
+            for (const char* log : {"orca-debug.log", "commands.log", "bus-events.log"})
                 std::filesystem::copy_file(session.Folder() / log, log, std::filesystem::copy_options::overwrite_existing,
                                            ignored);
         }
@@ -189,14 +192,18 @@ protected:
     }
     // Orca reads the window's status line (Orca+Enter on the keypad, twice), as a player asks
     // where he stands; a loaded Orca may take the two presses for two single ones, and he asks
-    // again.
+    // again. What Orca says late for the presses before, he hears out before he goes on.
     [[nodiscard]] bool StatusLineSays(const std::string& fragment) {
         for (int tries = 0; tries < 3; ++tries) {
             if (!session.Keys({"Insert+KP_Enter", "Insert+KP_Enter"})) return false;
-            if (Hear({fragment}, 10000)) return true;
+            if (Hear({fragment}, kStatusLinePatienceMs)) {
+                UntilOrcaIsQuiet(3000, 60000);
+                return true;
+            }
         }
         return false;
     }
+    static constexpr int kStatusLinePatienceMs = 10000;
     // Keeps this process's server and rival going while Orca is waited for.
     void Serve(int ms) {
         RunUntil([] { return false; }, ms);
@@ -489,9 +496,17 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     EXPECT_EQ(SaidSince(mark, "不能再连了"), 1) << Said(mark);
     EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 1) << Said(mark);
     heard = Mark();
-    // The status line says where the player stands.
+    // The status line says where the player stands, also when Orca is slow to answer: held
+    // longer than the player waits before he asks again, it answers both.
     mark = Mark();
-    EXPECT_TRUE(StatusLineSays("与服务器的连接已经断开")) << Said(mark);
+    std::string why;
+    ASSERT_TRUE(session.HoldReader(0, why)) << why;
+    {
+        QObject whileAsked;
+        QTimer::singleShot(kStatusLinePatienceMs + 1000, &whileAsked, [&] { session.LetReaderGo(); });
+        EXPECT_TRUE(StatusLineSays("与服务器的连接已经断开")) << Said(mark);
+    }
+    ASSERT_TRUE(session.LetReaderGo());
     heard = Mark();
 
     // A wrong password: the refusal, then the lost connection added below it, each once.
