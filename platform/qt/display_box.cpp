@@ -80,6 +80,8 @@ int DisplayBoxEdit::StartOfLine(int line) const {
     return block.isValid() ? block.position() : document()->characterCount() - 1;
 }
 
+int DisplayBoxEdit::Lines() const { return document()->blockCount() - 1; }
+
 void DisplayBoxEdit::KeepText(int length) {
     QTextCursor cursor(document());
     cursor.setPosition(length <= 0 ? 0 : std::min(length + 1, document()->characterCount() - 1));

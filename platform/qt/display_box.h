@@ -35,6 +35,8 @@ public:
     // Where line number line (from 0) starts in the box's plain text; its length when there is
     // no such line.
     int StartOfLine(int line) const;
+    // How many lines of text it holds (the empty line below not counted).
+    int Lines() const;
     // Keeps the first length characters of the text and drops the rest.
     void KeepText(int length);
 

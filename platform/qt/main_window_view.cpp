@@ -178,13 +178,13 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
         displayBox_->ForgetUnread();
         ReleaseHeldText();
     });
-    // The reader asks from its own calls into the box: the text goes in after them.
+    // The reader asks from its own calls into the box: the text goes in after them. Having come
+    // to a message's last line it asks on about the message: lines that go off the front of the
+    // box would move it under the reader, and go a while later.
     displayBox_->onRead = [this] {
         readerReads_ = true;
-        QMetaObject::invokeMethod(this, [this] {
-            DropHeldLines();
-            ReleaseHeldText();
-        }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { ReleaseHeldText(); }, Qt::QueuedConnection);
+        QTimer::singleShot(kReaderWaitMs, this, [this] { DropHeldLines(); });
     };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     listenerId_ = model_.AddChangeListener([this](const WindowChange& change) { OnModelChanged(change); });
@@ -349,12 +349,20 @@ void MainWindowView::MirrorNow() {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
         displayText = false;
     }
+    // New text that comes while the keyboard is in the display box goes in before the keyboard
+    // leaves it: the screen reader hears it there, as it hears all the box adds, however far
+    // behind it is. (A reader far behind keeps only what the object it is in says and where the
+    // focus goes: it drops a notice shown just before a focus move.)
+    const bool intoFocusedBox = displayText && ReaderInDisplayBox() && !BackFromDialog();
     if (displayText) {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
         const TextMark end = ModelEnd();
         const bool anew = !Extends(shown_, end);
-        if (anew) ClearDisplayBox();
-        if (model_.Focus() != Control::DisplayBox || BackFromDialog()) TellUnheard(end, anew);
+        if (anew && !NewTextGoesBelow()) ClearDisplayBox();
+        if (intoFocusedBox)
+            SyncDisplayText();
+        else if (model_.Focus() != Control::DisplayBox || BackFromDialog())
+            TellUnheard(end, anew);
     }
     if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
     for (Control control : losing) MirrorControl(control, pending.controls[static_cast<int>(control)] & (kEnabled | kVisible));
@@ -363,7 +371,7 @@ void MainWindowView::MirrorNow() {
         const unsigned aspects = pending.controls[static_cast<int>(control)] & ~(kEnabled | kVisible);
         if (aspects) MirrorControl(control, aspects);
     }
-    if (displayText) SyncDisplayText();
+    if (displayText && !intoFocusedBox) SyncDisplayText();
     if (pending.window & kTray) MirrorTray();
     if (pending.window & kWindowVisible) MirrorWindowVisible();
     mirroring_ = false;
@@ -444,6 +452,9 @@ void MainWindowView::SyncDisplayText() {
         heldLines_ += static_cast<int>(box.droppedBreaks - shownDroppedBreaks_);
         DropHeldLines();
         displayBox_->AddLines(ModelText(shown_, end));
+    } else if (shown_ != end && NewTextGoesBelow()) {
+        heldLines_ = displayBox_->Lines();
+        displayBox_->AddLines(QLatin1Char('\n') + ToQt(box.text));
     } else if (shown_ != end) {
         displayBox_->ShowAnew(ToQt(box.text));
         heldLines_ = 0;
@@ -460,6 +471,11 @@ void MainWindowView::SyncDisplayText() {
         heard_ = end;
     }
     mirroring_ = wasMirroring;
+}
+
+bool MainWindowView::NewTextGoesBelow() const {
+    return displayBox_->Unread() && !model_.State(Control::DisplayBox).text.empty() &&
+           displayBox_->Length() <= static_cast<int>(WindowModel::kTextKept);
 }
 
 void MainWindowView::DropHeldLines() {

@@ -91,6 +91,11 @@ private:
     // the screen reader has an addition still to read: it finds each by its place in the text,
     // and would read the lines that moved there instead, again.
     void DropHeldLines();
+    // Whether a new text that replaces the model's goes in below what the display box shows: the
+    // screen reader has still to come to that, and finds it by its place. The old lines go once
+    // it has come to the new text (DropHeldLines), or at once when they are more than the game
+    // keeps (the reader has stopped reading the box).
+    bool NewTextGoesBelow() const;
     // The display box shows nothing.
     void ClearDisplayBox();
     // The caret of the display box, as the model counts it.

@@ -63,6 +63,8 @@ std::filesystem::path InstallProgram(const std::filesystem::path& folder, int po
     return program;
 }
 
+int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
+
 class OrcaPlayTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -204,6 +206,35 @@ protected:
         return false;
     }
     static constexpr int kStatusLinePatienceMs = 10000;
+    // The rival, who sees the player in the list of players, challenges him; the box that asks
+    // the player is heard.
+    void RivalChallenges(Instance& rival) {
+        WaitOutBusy(rival);
+        ASSERT_TRUE(rival.headless.window.ChooseMenu(Gbk("查看玩家列表(&P)")));
+        ASSERT_TRUE(RunUntil([&] { return RowStartingWith(rival.headless.window, "orca@") > 0; }));
+        WaitOutBusy(rival);
+        PressEnterOnRow(rival, RowStartingWith(rival.headless.window, "orca@"));
+        ASSERT_TRUE(Hear({"向你发起挑战"}));
+    }
+    // From the generals list of an accepted fight: both send out their lords, the rival's with
+    // no strength left (the first blow fells him), and the player's move list is up.
+    void BothSendOutTheirLords(Instance& rival) {
+        ASSERT_TRUE(session.Keys({"Down"}));
+        ASSERT_TRUE(Hear({"主公"}));
+        ASSERT_TRUE(session.Keys({"Return"}));
+        PressEnterOnRow(rival, 1);
+        ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::BattleActions; }));
+        rival.Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetForce(0), 0; });
+    }
+    // The player's move in a turn: the first of the menu, heard in the display box, which has
+    // the keyboard while the rival's move is awaited and the turn is told.
+    void ChooseFirstMove() {
+        ASSERT_TRUE(session.Keys({"Down"}));
+        Serve(500);
+        ASSERT_TRUE(session.Keys({"Return"}));
+        ASSERT_TRUE(Hear({"使出了一招", "现在就等"}));
+    }
+
     // Keeps this process's server and rival going while Orca is waited for.
     void Serve(int ms) {
         RunUntil([] { return false; }, ms);
@@ -311,8 +342,6 @@ std::map<int, int> TimesEachLineWasSaid(const std::vector<std::string>& said) {
     return times;
 }
 
-int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
-
 TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     Instance rival(OnPort());
     Join(rival, "rival");
@@ -406,12 +435,7 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_TRUE(Hear({"orca在声弈网上共有0枚声弈币和100点威望"}));
 
     // The rival challenges; the player accepts in the box that asks him.
-    WaitOutBusy(rival);
-    ASSERT_TRUE(rival.headless.window.ChooseMenu(Gbk("查看玩家列表(&P)")));
-    ASSERT_TRUE(RunUntil([&] { return RowStartingWith(rival.headless.window, "orca@") > 0; }));
-    WaitOutBusy(rival);
-    PressEnterOnRow(rival, RowStartingWith(rival.headless.window, "orca@"));
-    ASSERT_TRUE(Hear({"向你发起挑战"}));
+    ASSERT_NO_FATAL_FAILURE(RivalChallenges(rival));
     mark = Mark();
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::Generals; }));
@@ -419,20 +443,11 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     // stay in the display box: they are told too.
     ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"}));
     EXPECT_EQ(SaidSince(mark, "开始战斗！"), 1) << Said(mark);
-    // The player sends out his lord.
-    ASSERT_TRUE(session.Keys({"Down"}));
-    ASSERT_TRUE(Hear({"主公"}));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    PressEnterOnRow(rival, 1);
-    ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::BattleActions; }));
-    // The rival's lord goes out with no strength left: the first blow fells him.
-    rival.Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetForce(0), 0; });
+    // The player sends out his lord, and the rival his, who has no strength left.
+    ASSERT_NO_FATAL_FAILURE(BothSendOutTheirLords(rival));
     // One turn: the first move of the menu, then the rival's; the turn's result is told once.
-    ASSERT_TRUE(session.Keys({"Down"}));
-    Serve(500);
     mark = Mark();
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"现在就等"}));
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstMove());
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(Hear({"结果：", "第1回合结束"}));
     EXPECT_EQ(SaidSince(mark, "第1回合结束"), 1) << Said(mark);
@@ -610,6 +625,66 @@ TEST_F(OrcaPlayTest, ABurstCostsNoMoreInAListThanInTheDisplayBox) {
     std::cerr << "in the display box " << inBox << " s, in a list " << inList << " s\n";
     EXPECT_LT(inList, 1.5 * inBox) << inList << " s in a list against " << inBox << " s in the display box";
 }
+
+// How far behind Orca is when the window tells something: the events of another program that it
+// has still to go through. Past 50 waiting events it keeps only what the object it is in says and
+// where the focus goes, and drops the rest when the focus moves; past 100 it drops the rest as it
+// comes.
+struct Behind {
+    const char* name;
+    int backlog;
+    int beyond;   // events it must have had waiting at once
+};
+
+void PrintTo(const Behind& behind, std::ostream* out) { *out << behind.name; }
+
+class OrcaBehindTest : public OrcaPlayTest, public ::testing::WithParamInterface<Behind> {};
+
+// The turn that fells the rival's lord is told in the display box, which has the keyboard, and the
+// victory comes as the list that waits for the player's next general takes the keyboard. However
+// far behind Orca is when they come, it says the turn's result, then the victory, then the list:
+// each once.
+TEST_P(OrcaBehindTest, TheTurnThatWinsADuelIsHeardInOrder) {
+    std::string why;
+    ASSERT_TRUE(session.ReadyToHold(GetParam().backlog, why)) << why;
+    Instance rival(OnPort());
+    Join(rival, "rival");
+    StartPlayer();
+    ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器")) << Said(0);
+    ASSERT_TRUE(Answer("请输入昵称", "orca"));
+    ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
+    ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
+    ASSERT_NO_FATAL_FAILURE(RivalChallenges(rival));
+    ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"}));
+    ASSERT_NO_FATAL_FAILURE(BothSendOutTheirLords(rival));
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstMove());
+
+    // Orca falls behind; the rival moves, and his screen tells the turn to its end.
+    const size_t mark = Mark();
+    const size_t logAt = session.LogSize();
+    ASSERT_TRUE(session.HoldReader(GetParam().backlog, why)) << why;
+    PressEnterOnRow(rival, 1);
+    ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::TurnRunning; }));
+    StageTurn(rival);
+    // The player's window has told the turn and moved the keyboard to the list.
+    ASSERT_TRUE(session.WaitWhileHeld({"member=StateChanged", "string \"focused\"", "int32 1"}, std::chrono::seconds(120),
+                                      [&] { Serve(100); }));
+    ASSERT_TRUE(session.LetReaderGo());
+    ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"})) << Said(mark);
+    const int list = static_cast<int>(heard) - 1;
+    EXPECT_GT(session.DeepestQueueSince(logAt), GetParam().beyond) << "Orca was never that far behind";
+    const int result = session.FindSpeech({"结果：", "第1回合结束"}, mark);
+    const int victory = session.FindSpeech({"分，赏黄金"}, mark);
+    EXPECT_GE(result, 0) << "the turn's result was never heard:\n" << Said(mark);
+    EXPECT_GT(victory, result) << "the victory was never heard, or before the turn:\n" << Said(mark);
+    EXPECT_LT(victory, list) << "the victory came after the list:\n" << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "第1回合结束"), 1) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "分，赏黄金"), 1) << Said(mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OrcaBehindTest, ::testing::Values(Behind{"Flood", 60, 50}, Behind{"Deluge", 120, 100}),
+                         [](const ::testing::TestParamInfo<Behind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lc
