@@ -41,6 +41,7 @@ QString DisplayBoxEdit::TextBetween(int start, int end) const {
 
 void DisplayBoxEdit::ShowAnew(const QString& text) {
     clear();
+    unreadEnd_ = -1;
     QTextCursor cursor(document());
     if (!text.isEmpty()) cursor.insertText(text + QLatin1Char('\n'));
     Inserted(text);
@@ -57,7 +58,10 @@ void DisplayBoxEdit::AddLines(const QString& lines) {
 
 void DisplayBoxEdit::Inserted(const QString& text) {
     const int end = document()->characterCount() - 1;
-    unreadEnd_ = !text.isEmpty() && hasFocus() && QAccessible::isActive() ? end : -1;
+    // An addition the reader does not hear (the keyboard is elsewhere) leaves one it has still
+    // to come to unread.
+    if (text.isEmpty()) unreadEnd_ = -1;
+    else if (hasFocus() && QAccessible::isActive()) unreadEnd_ = end;
     SetCaret(end);
 }
 
@@ -71,11 +75,19 @@ void DisplayBoxEdit::DropLines(int count) {
     if (unreadEnd_ >= 0) unreadEnd_ = unreadEnd_ > removed ? unreadEnd_ - removed : -1;
 }
 
+int DisplayBoxEdit::StartOfLine(int line) const {
+    const QTextBlock block = document()->findBlockByNumber(line);
+    return block.isValid() ? block.position() : document()->characterCount() - 1;
+}
+
+int DisplayBoxEdit::Lines() const { return document()->blockCount() - 1; }
+
 void DisplayBoxEdit::KeepText(int length) {
     QTextCursor cursor(document());
     cursor.setPosition(length <= 0 ? 0 : std::min(length + 1, document()->characterCount() - 1));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
+    if (unreadEnd_ > document()->characterCount() - 1) unreadEnd_ = -1;
 }
 
 void DisplayBoxEdit::ReaderAskedForLineAt(int offset) {

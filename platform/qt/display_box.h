@@ -32,6 +32,11 @@ public:
     void AddLines(const QString& lines);
     // Drops the first count lines.
     void DropLines(int count);
+    // Where line number line (from 0) starts in the box's plain text; its length when there is
+    // no such line.
+    int StartOfLine(int line) const;
+    // How many lines of text it holds (the empty line below not counted).
+    int Lines() const;
     // Keeps the first length characters of the text and drops the rest.
     void KeepText(int length);
 
@@ -47,7 +52,9 @@ public:
     // The screen reader reads a message some time after it went in, from the box as it stands
     // then: a text that replaced it meanwhile would be read in its place, and the message never.
     // Whether the last message that went in while the reader was in the box is still unread;
-    // the reader has read it once it asks for the line at the message's last character.
+    // the reader has read it once it asks for the line at the message's last character. The
+    // reader comes to each addition in turn, and finds it by its place in the box's text: until
+    // it has come to the last, nothing may go off the front.
     bool Unread() const { return unreadEnd_ >= 0; }
     void ForgetUnread() { unreadEnd_ = -1; }
     void ReaderAskedForLineAt(int offset);

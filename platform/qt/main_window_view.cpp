@@ -178,10 +178,13 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
         displayBox_->ForgetUnread();
         ReleaseHeldText();
     });
-    // The reader asks from its own calls into the box: the text goes in after them.
+    // The reader asks from its own calls into the box: the text goes in after them. Having come
+    // to a message's last line it asks on about the message: lines that go off the front of the
+    // box would move it under the reader, and go a while later.
     displayBox_->onRead = [this] {
         readerReads_ = true;
         QMetaObject::invokeMethod(this, [this] { ReleaseHeldText(); }, Qt::QueuedConnection);
+        QTimer::singleShot(kReaderWaitMs, this, [this] { DropHeldLines(); });
     };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     listenerId_ = model_.AddChangeListener([this](const WindowChange& change) { OnModelChanged(change); });
@@ -346,12 +349,20 @@ void MainWindowView::MirrorNow() {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
         displayText = false;
     }
+    // New text that comes while the keyboard is in the display box goes in before the keyboard
+    // leaves it: the screen reader hears it there, as it hears all the box adds, however far
+    // behind it is. (A reader far behind keeps only what the object it is in says and where the
+    // focus goes: it drops a notice shown just before a focus move.)
+    const bool intoFocusedBox = displayText && ReaderInDisplayBox() && !BackFromDialog();
     if (displayText) {
         pending.controls[static_cast<int>(Control::DisplayBox)] &= ~(kText | kCaret);
         const TextMark end = ModelEnd();
         const bool anew = !Extends(shown_, end);
-        if (anew) ClearDisplayBox();
-        if (model_.Focus() != Control::DisplayBox || BackFromDialog()) TellUnheard(end, anew);
+        if (anew && !NewTextGoesBelow()) ClearDisplayBox();
+        if (intoFocusedBox)
+            SyncDisplayText();
+        else if (model_.Focus() != Control::DisplayBox || BackFromDialog())
+            TellUnheard(end, anew);
     }
     if ((pending.window & kFocus) || controlsChanged) MirrorFocus();
     for (Control control : losing) MirrorControl(control, pending.controls[static_cast<int>(control)] & (kEnabled | kVisible));
@@ -360,7 +371,7 @@ void MainWindowView::MirrorNow() {
         const unsigned aspects = pending.controls[static_cast<int>(control)] & ~(kEnabled | kVisible);
         if (aspects) MirrorControl(control, aspects);
     }
-    if (displayText) SyncDisplayText();
+    if (displayText && !intoFocusedBox) SyncDisplayText();
     if (pending.window & kTray) MirrorTray();
     if (pending.window & kWindowVisible) MirrorWindowVisible();
     mirroring_ = false;
@@ -380,8 +391,9 @@ void MainWindowView::MirrorControl(Control control, unsigned aspects) {
     if (control == Control::DisplayBox) {
         // Its text goes through SyncDisplayText.
         if (aspects & kCaret)
-            displayBox_->SetCaret(state.caret >= static_cast<int>(state.text.size()) ? displayBox_->Length()
-                                                                                    : CaretToQt(state.text, state.caret));
+            displayBox_->SetCaret(state.caret >= static_cast<int>(state.text.size())
+                                      ? displayBox_->Length()
+                                      : displayBox_->StartOfLine(heldLines_) + CaretToQt(state.text, state.caret));
         return;
     }
     if (!IsListBox(control)) {
@@ -437,10 +449,15 @@ void MainWindowView::SyncDisplayText() {
     const ControlState& box = model_.State(Control::DisplayBox);
     const TextMark end = ModelEnd();
     if (Extends(shown_, end)) {
-        displayBox_->DropLines(static_cast<int>(box.droppedBreaks - shownDroppedBreaks_));
+        heldLines_ += static_cast<int>(box.droppedBreaks - shownDroppedBreaks_);
+        DropHeldLines();
         displayBox_->AddLines(ModelText(shown_, end));
+    } else if (shown_ != end && NewTextGoesBelow()) {
+        heldLines_ = displayBox_->Lines();
+        displayBox_->AddLines(QLatin1Char('\n') + ToQt(box.text));
     } else if (shown_ != end) {
         displayBox_->ShowAnew(ToQt(box.text));
+        heldLines_ = 0;
     } else {
         displayBox_->SetCaret(displayBox_->Length());
     }
@@ -456,17 +473,34 @@ void MainWindowView::SyncDisplayText() {
     mirroring_ = wasMirroring;
 }
 
+bool MainWindowView::NewTextGoesBelow() const {
+    return displayBox_->Unread() && !model_.State(Control::DisplayBox).text.empty() &&
+           displayBox_->Length() <= static_cast<int>(WindowModel::kTextKept);
+}
+
+void MainWindowView::DropHeldLines() {
+    // Lines held past as much again as the game keeps: the reader has stopped reading the box.
+    if (heldLines_ == 0 ||
+        (displayBox_->Unread() && displayBox_->StartOfLine(heldLines_) <= static_cast<int>(WindowModel::kTextKept)))
+        return;
+    const bool wasMirroring = std::exchange(mirroring_, true);
+    displayBox_->DropLines(std::exchange(heldLines_, 0));
+    mirroring_ = wasMirroring;
+}
+
 void MainWindowView::ClearDisplayBox() {
     displayBox_->KeepText(0);
     shown_ = {};
     shownDroppedBreaks_ = 0;
+    heldLines_ = 0;
 }
 
 int MainWindowView::DisplayCaretInModel() const {
     const int caret = displayBox_->Caret();
     // At the end the model's caret is at its end too, which it finds without reading its text.
     if (caret >= displayBox_->Length()) return std::numeric_limits<int>::max();
-    return static_cast<int>(FromQt(displayBox_->TextBetween(0, caret)).size());
+    const int start = displayBox_->StartOfLine(heldLines_);
+    return caret <= start ? 0 : static_cast<int>(FromQt(displayBox_->TextBetween(start, caret)).size());
 }
 
 bool MainWindowView::HoldForReader() {

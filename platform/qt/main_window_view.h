@@ -87,6 +87,15 @@ private:
     // it shows is not the start of the model's text), for the screen reader to hear. What went
     // off the front of the model's text goes off the box's too.
     void SyncDisplayText();
+    // Drops the lines that went off the front of the model's text from the display box's, unless
+    // the screen reader has an addition still to read: it finds each by its place in the text,
+    // and would read the lines that moved there instead, again.
+    void DropHeldLines();
+    // Whether a new text that replaces the model's goes in below what the display box shows: the
+    // screen reader has still to come to that, and finds it by its place. The old lines go once
+    // it has come to the new text (DropHeldLines), or at once when they are more than the game
+    // keeps (the reader has stopped reading the box).
+    bool NewTextGoesBelow() const;
     // The display box shows nothing.
     void ClearDisplayBox();
     // The caret of the display box, as the model counts it.
@@ -140,6 +149,7 @@ private:
     QTimer readerWait_;
     TextMark shown_;                     // the end of what the display box shows
     uint64_t shownDroppedBreaks_ = 0;    // the model's line breaks dropped off its front
+    int heldLines_ = 0;                  // of those, the lines the display box still shows
     TextMark heard_;                     // how far the screen reader was told the display text
     std::unique_ptr<ScreenReaderNotices> notices_;
     int listenerId_ = 0;

@@ -28,9 +28,20 @@ public:
     }
 };
 
-// text's lines on one line; empty when it has none.
+// A notice says the newest lines of what came, this many characters at most (the newest line
+// whole, however long): a burst that nobody could hear out costs what its last lines cost, and
+// the display box keeps it all to be read back.
+constexpr qsizetype kToldAtMost = 4096;
+
+// The newest lines of text, on one line; empty when it has none.
 QString OneLine(const QString& text) {
-    QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    QStringView told(text);
+    while (told.endsWith(QLatin1Char('\n'))) told.chop(1);
+    if (told.size() > kToldAtMost) {
+        const qsizetype lineBreak = told.indexOf(QLatin1Char('\n'), told.size() - kToldAtMost - 1);
+        told = told.mid(lineBreak >= 0 ? lineBreak + 1 : told.lastIndexOf(QLatin1Char('\n')) + 1);
+    }
+    QStringList lines = told.toString().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     for (QString& line : lines) line = line.trimmed();
     lines.removeAll(QString());
     return lines.join(QStringLiteral("  "));

@@ -1,7 +1,10 @@
 // A client with its real window, offscreen, and a server on loopback that sends chat lines: a
 // line costs the window the same whatever the display box already holds, so that neither a burst
 // of them nor a long session holds the window longer than the lines' own worth.
+#include <QAccessible>
 #include <QApplication>
+#include <QLabel>
+#include <QStatusBar>
 #include <QTest>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -64,6 +67,9 @@ protected:
         game_->loginStep = LoginStep::Greeting;  // as a connect command leaves it
         headless_->client->Connect("127.0.0.1", server_->Port());
         ASSERT_TRUE(RunUntil([&] { return !received_.empty(); }));   // the client's identification
+        // As a game server does once the client has said who it is: its identify time-out would
+        // close a connection that lasts longer than the time it gives for that.
+        server_->MarkIdentified(client_);
         // The rest of the login is not played here: the client waits for no answer.
         headless_->client->ReplyArrived();
         game_->loginStep = LoginStep::Playing;
@@ -170,6 +176,25 @@ TEST_F(ChatBurst, ALineCostsTheSameWhateverTheDisplayBoxHolds) {
         EXPECT_TRUE(text.ends_with(Chat(kBurst + kTrickle - 2) + "\r\n" + Chat(kBurst + kTrickle - 1)));
         EXPECT_EQ(shown, ToQt(text) + '\n');
     }
+}
+
+// A burst that comes while the player waits in a list is told as a notice by its newest lines, a
+// few thousand characters' worth from the start of a line, whatever the burst holds: nobody hears
+// out thousands of lines, and a notice that held them all would cost the window and the screen
+// reader more than the display box does. The display box keeps every line.
+TEST_F(ChatBurst, ABurstInAListIsToldByItsNewestLines) {
+    constexpr int kLines = 5000;
+    Fill(Control::MoveList, 0);
+    Burst(ChatLines(0, kLines));
+    if (lost_) return;
+    QString told;
+    for (QLabel* label : view_->statusBar()->findChildren<QLabel*>())
+        if (label->isVisible()) told = QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name);
+    EXPECT_TRUE(told.endsWith(ToQt(Chat(kLines - 1)))) << told.right(200).toStdString();
+    EXPECT_TRUE(told.startsWith(QStringLiteral("rival"))) << told.left(200).toStdString();
+    EXPECT_LE(told.size(), 5000) << "characters told";
+    EXPECT_GE(told.size(), 2048) << "characters told";
+    EXPECT_TRUE(Shown().startsWith(ToQt(Gbk("游戏加载完毕！") + "\r\n" + Chat(0))));
 }
 
 // A burst of chat lines, as a busy server's reach the client: a few dozen at a time, the window

@@ -698,6 +698,7 @@ TEST_F(MainWindowViewTest, AMessageWhileAListHasTheFocusIsToldAsANotice) {
     EXPECT_EQ(NoticesTold(), 0);
 
     model.SetFocus(Control::MoveList);
+    Settle();
     model.SetText(Control::DisplayBox, model.Text(Control::DisplayBox) + Gbk("\r\nrival说：有人在海岛吗？"));
     Settle();
     EXPECT_EQ(QApplication::focusWidget(), view->ControlWidget(Control::MoveList));
@@ -722,6 +723,33 @@ TEST_F(MainWindowViewTest, AMessageWhileAListHasTheFocusIsToldAsANotice) {
     Settle();
     EXPECT_EQ(display->toPlainText(), shown);
     EXPECT_EQ(display->textCursor().position(), 6);
+}
+
+// A message that comes as the game moves the keyboard from the display box to a list goes into
+// the box while the box still has the keyboard, where the screen reader hears it (a reader that is
+// far behind drops a notice shown just before a focus move), and is not told again as a notice.
+TEST_F(MainWindowViewTest, AMessageAsTheKeyboardLeavesTheDisplayBoxGoesInBeforeItLeaves) {
+    model.SetItems(Control::SelectionList, {{Gbk("共有1名将领，按回车键出战！"), 0}, {Gbk("刘表"), 1}});
+    model.SetText(Control::DisplayBox, Gbk("结果：张角损兵折将！"));
+    model.SetFocus(Control::DisplayBox);
+    Settle();
+    ASSERT_EQ(QApplication::focusWidget(), view->ControlWidget(Control::DisplayBox));
+    const int told = NoticesTold();
+    QString shownWhenTheFocusMoved;
+    const QMetaObject::Connection watch = QObject::connect(qApp, &QApplication::focusChanged, [&](QWidget*, QWidget*) {
+        shownWhenTheFocusMoved = Edit(Control::DisplayBox)->toPlainText();
+    });
+
+    model.SetText(Control::DisplayBox, Gbk("战斗胜利！\r\norca获得了0分，赏黄金0两！"));
+    model.SetFocus(Control::SelectionList);
+    Settle();
+    QObject::disconnect(watch);
+    EXPECT_EQ(QApplication::focusWidget(), view->ControlWidget(Control::SelectionList));
+    EXPECT_TRUE(shownWhenTheFocusMoved.startsWith(QString::fromUtf8("战斗胜利！\norca获得了0分，赏黄金0两！")))
+        << shownWhenTheFocusMoved.toStdString();
+    EXPECT_EQ(NoticesTold(), told);
+    // The status line says it, as it says what the display box was heard to say.
+    EXPECT_EQ(Notices(), QStringList{QString::fromUtf8("战斗胜利！  orca获得了0分，赏黄金0两！")});
 }
 
 // The focus goes straight where the game sends it, also away from a control that the same

@@ -5,11 +5,17 @@
 // nothing old again when the focus only comes back from a menu or a dialog.
 #include <gtest/gtest.h>
 
+#include <QObject>
+#include <QTimer>
+
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <iostream>
 #include <functional>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -18,7 +24,9 @@
 #include "core/list_mode.h"
 #include "platform/dialogs.h"
 #include "platform/text.h"
+#include "protocol/wire_messages.h"
 #include "server/server_logs.h"
+#include "burst_relay.h"
 #include "screen_reader_session.h"
 #include "support/event_loop.h"
 #include "support/http_test_server.h"
@@ -35,6 +43,7 @@ using testing::PressEnterOnRow;
 using testing::RowStartingWith;
 using testing::RunUntil;
 using testing::WaitOutBusy;
+using testing::BurstRelay;
 using testing::ScreenReaderSession;
 
 // Game texts are GBK; this test is written in UTF-8 like Orca's log.
@@ -53,6 +62,8 @@ std::filesystem::path InstallProgram(const std::filesystem::path& folder, int po
     if (!site.empty()) settings << "communitySiteAddress=" << site << "\r\n";
     return program;
 }
+
+int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
 
 class OrcaPlayTest : public ::testing::Test {
 protected:
@@ -73,7 +84,7 @@ protected:
     void TearDown() override {
         if (HasFailure()) {
             std::error_code ignored;
-            for (const char* log : {"orca-debug.log", "commands.log"})
+            for (const char* log : {"orca-debug.log", "commands.log", "bus-events.log"})
                 std::filesystem::copy_file(session.Folder() / log, log, std::filesystem::copy_options::overwrite_existing,
                                            ignored);
         }
@@ -183,14 +194,47 @@ protected:
     }
     // Orca reads the window's status line (Orca+Enter on the keypad, twice), as a player asks
     // where he stands; a loaded Orca may take the two presses for two single ones, and he asks
-    // again.
+    // again. What Orca says late for the presses before, he hears out before he goes on.
     [[nodiscard]] bool StatusLineSays(const std::string& fragment) {
         for (int tries = 0; tries < 3; ++tries) {
             if (!session.Keys({"Insert+KP_Enter", "Insert+KP_Enter"})) return false;
-            if (Hear({fragment}, 10000)) return true;
+            if (Hear({fragment}, kStatusLinePatienceMs)) {
+                UntilOrcaIsQuiet(3000, 60000);
+                return true;
+            }
         }
         return false;
     }
+    static constexpr int kStatusLinePatienceMs = 10000;
+    // The rival, who sees the player in the list of players, challenges him; the box that asks
+    // the player is heard.
+    void RivalChallenges(Instance& rival) {
+        WaitOutBusy(rival);
+        ASSERT_TRUE(rival.headless.window.ChooseMenu(Gbk("查看玩家列表(&P)")));
+        ASSERT_TRUE(RunUntil([&] { return RowStartingWith(rival.headless.window, "orca@") > 0; }));
+        WaitOutBusy(rival);
+        PressEnterOnRow(rival, RowStartingWith(rival.headless.window, "orca@"));
+        ASSERT_TRUE(Hear({"向你发起挑战"}));
+    }
+    // From the generals list of an accepted fight: both send out their lords, the rival's with
+    // no strength left (the first blow fells him), and the player's move list is up.
+    void BothSendOutTheirLords(Instance& rival) {
+        ASSERT_TRUE(session.Keys({"Down"}));
+        ASSERT_TRUE(Hear({"主公"}));
+        ASSERT_TRUE(session.Keys({"Return"}));
+        PressEnterOnRow(rival, 1);
+        ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::BattleActions; }));
+        rival.Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetForce(0), 0; });
+    }
+    // The player's move in a turn: the first of the menu, heard in the display box, which has
+    // the keyboard while the rival's move is awaited and the turn is told.
+    void ChooseFirstMove() {
+        ASSERT_TRUE(session.Keys({"Down"}));
+        Serve(500);
+        ASSERT_TRUE(session.Keys({"Return"}));
+        ASSERT_TRUE(Hear({"使出了一招", "现在就等"}));
+    }
+
     // Keeps this process's server and rival going while Orca is waited for.
     void Serve(int ms) {
         RunUntil([] { return false; }, ms);
@@ -234,6 +278,41 @@ protected:
         return text;
     }
 
+    // Waits until Orca has said nothing new for a while (it reads a burst long after it came),
+    // or the deadline has passed.
+    void UntilOrcaIsQuiet(int quietMs, int deadlineMs) {
+        QElapsedTimer clock;
+        clock.start();
+        size_t said = Mark();
+        qint64 since = 0;
+        while (clock.elapsed() - since < quietMs && clock.elapsed() < deadlineMs) {
+            Serve(1000);
+            if (const size_t now = Mark(); now != said) {
+                said = now;
+                since = clock.elapsed();
+            }
+        }
+    }
+    // A new game through the relay, heard to its join text in the display box.
+    void JoinThrough(BurstRelay& relay) {
+        ASSERT_TRUE(relay.Start(static_cast<uint16_t>(port)));
+        port = relay.Port();
+        StartPlayer();
+        ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器")) << Said(0);
+        ASSERT_TRUE(Answer("请输入昵称", "orca"));
+        ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
+        ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
+        ASSERT_TRUE(relay.Joined());
+        UntilOrcaIsQuiet(3000, 30000);
+    }
+    // How long the window took over a burst of chat lines through the relay: until it answered
+    // the request that follows them.
+    double BusyOver(BurstRelay& relay, const std::string& burst) {
+        const BurstRelay::Clock::time_point sent = relay.Burst(burst);
+        if (!RunUntil([&] { return relay.Answered().has_value(); }, 600000)) return -1;
+        return std::chrono::duration<double>(*relay.Answered() - sent).count();
+    }
+
     ScreenReaderSession session;
     size_t heard = 0;
     Instance host;
@@ -242,7 +321,26 @@ protected:
     testing::ChildProcess player;
 };
 
-int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
+// Chat lines as the server relays them, numbered ("第N句"), each message with its closing NUL.
+// A long line: a few thousand of them fill the display box past what it keeps.
+std::string ChatBurst(int count, bool longLines) {
+    const std::string text = Gbk(longLines ? "路人说：有人在海岛吗？我在城里等你，速来一战！城外的兵马已经集结完毕，粮草辎重也都备齐了，"
+                                             "只等主公一声令下便可出发，不知诸位意下如何？"
+                                           : "路人说：有人在海岛吗？我在城里等你，速来一战！");
+    std::string burst;
+    for (int n = 0; n < count; ++n) burst += WriteMessage(ChatLine{text + Gbk("第") + std::to_string(n) + Gbk("句")}) + '\0';
+    return burst;
+}
+
+// How often each numbered chat line was said in the utterances.
+std::map<int, int> TimesEachLineWasSaid(const std::vector<std::string>& said) {
+    static const std::regex kNumbered("第([0-9]+)句");
+    std::map<int, int> times;
+    for (const std::string& utterance : said)
+        for (std::sregex_iterator it(utterance.begin(), utterance.end(), kNumbered), end; it != end; ++it)
+            ++times[std::stoi((*it)[1].str())];
+    return times;
+}
 
 TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     Instance rival(OnPort());
@@ -337,12 +435,7 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     ASSERT_TRUE(Hear({"orca在声弈网上共有0枚声弈币和100点威望"}));
 
     // The rival challenges; the player accepts in the box that asks him.
-    WaitOutBusy(rival);
-    ASSERT_TRUE(rival.headless.window.ChooseMenu(Gbk("查看玩家列表(&P)")));
-    ASSERT_TRUE(RunUntil([&] { return RowStartingWith(rival.headless.window, "orca@") > 0; }));
-    WaitOutBusy(rival);
-    PressEnterOnRow(rival, RowStartingWith(rival.headless.window, "orca@"));
-    ASSERT_TRUE(Hear({"向你发起挑战"}));
+    ASSERT_NO_FATAL_FAILURE(RivalChallenges(rival));
     mark = Mark();
     ASSERT_TRUE(session.Keys({"Return"}));
     ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::Generals; }));
@@ -350,20 +443,11 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
     // stay in the display box: they are told too.
     ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"}));
     EXPECT_EQ(SaidSince(mark, "开始战斗！"), 1) << Said(mark);
-    // The player sends out his lord.
-    ASSERT_TRUE(session.Keys({"Down"}));
-    ASSERT_TRUE(Hear({"主公"}));
-    ASSERT_TRUE(session.Keys({"Return"}));
-    PressEnterOnRow(rival, 1);
-    ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::BattleActions; }));
-    // The rival's lord goes out with no strength left: the first blow fells him.
-    rival.Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetForce(0), 0; });
+    // The player sends out his lord, and the rival his, who has no strength left.
+    ASSERT_NO_FATAL_FAILURE(BothSendOutTheirLords(rival));
     // One turn: the first move of the menu, then the rival's; the turn's result is told once.
-    ASSERT_TRUE(session.Keys({"Down"}));
-    Serve(500);
     mark = Mark();
-    ASSERT_TRUE(session.Keys({"Return"}));
-    ASSERT_TRUE(Hear({"现在就等"}));
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstMove());
     PressEnterOnRow(rival, 1);
     ASSERT_TRUE(Hear({"结果：", "第1回合结束"}));
     EXPECT_EQ(SaidSince(mark, "第1回合结束"), 1) << Said(mark);
@@ -427,9 +511,17 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     EXPECT_EQ(SaidSince(mark, "不能再连了"), 1) << Said(mark);
     EXPECT_EQ(SaidSince(mark, "与服务器的连接已经断开"), 1) << Said(mark);
     heard = Mark();
-    // The status line says where the player stands.
+    // The status line says where the player stands, also when Orca is slow to answer: held
+    // longer than the player waits before he asks again, it answers both.
     mark = Mark();
-    EXPECT_TRUE(StatusLineSays("与服务器的连接已经断开")) << Said(mark);
+    std::string why;
+    ASSERT_TRUE(session.HoldReader(0, why)) << why;
+    {
+        QObject whileAsked;
+        QTimer::singleShot(kStatusLinePatienceMs + 1000, &whileAsked, [&] { session.LetReaderGo(); });
+        EXPECT_TRUE(StatusLineSays("与服务器的连接已经断开")) << Said(mark);
+    }
+    ASSERT_TRUE(session.LetReaderGo());
     heard = Mark();
 
     // A wrong password: the refusal, then the lost connection added below it, each once.
@@ -489,6 +581,110 @@ TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     ASSERT_TRUE(session.Keys({"End", "Left", "Left"}));
     ASSERT_TRUE(Hear({"主"}));
 }
+
+// A burst of chat lines in one write that goes past what the display box keeps, while the player
+// reads in the box: however far Orca falls behind, no line is said twice, and the newest is said.
+TEST_F(OrcaPlayTest, ABurstPastWhatTheDisplayBoxKeepsIsSaidAtMostOnceALine) {
+    BurstRelay relay;
+    JoinThrough(relay);
+    constexpr int kLines = 8300;
+    const size_t mark = Mark();
+    ASSERT_GE(BusyOver(relay, ChatBurst(kLines, true)), 0) << "the window never answered";
+    UntilOrcaIsQuiet(10000, 400000);
+    const std::vector<std::string> said = session.Speech();
+    const std::map<int, int> times = TimesEachLineWasSaid({said.begin() + static_cast<long>(mark), said.end()});
+    int readings = 0, most = 0, mostLine = -1;
+    for (const auto& [line, count] : times) {
+        readings += count;
+        if (count > most) most = count, mostLine = line;
+    }
+    std::cerr << readings << " readings of " << times.size() << " distinct lines, line " << mostLine << " said "
+              << most << " times\n";
+    EXPECT_LE(most, 1) << "line " << mostLine << " was said " << most << " times; " << readings << " readings of "
+                       << times.size() << " distinct lines";
+    EXPECT_EQ(times.contains(kLines - 1) ? times.at(kLines - 1) : 0, 1) << "the newest line";
+}
+
+// The same burst costs the window no more with the keyboard in a list, where each line is told
+// as a notice, than in the display box, where Orca reads it: within half as much again.
+TEST_F(OrcaPlayTest, ABurstCostsNoMoreInAListThanInTheDisplayBox) {
+    BurstRelay relay;
+    JoinThrough(relay);
+    constexpr int kLines = 20000;
+    const std::string burst = ChatBurst(kLines, false);
+    const double inBox = BusyOver(relay, burst);
+    ASSERT_GE(inBox, 0) << "the window never answered";
+    UntilOrcaIsQuiet(5000, 300000);
+    bool listed = false;
+    for (int tries = 0; tries < 10 && !listed; ++tries)
+        listed = ChooseMenuItem("alt+v", "查看玩家列表", "查看/移动位置") && Hear({"城防", "过路费"}, 15000);
+    ASSERT_TRUE(listed) << Said(0);
+    UntilOrcaIsQuiet(3000, 30000);
+    const double inList = BusyOver(relay, burst);
+    ASSERT_GE(inList, 0) << "the window never answered";
+    std::cerr << "in the display box " << inBox << " s, in a list " << inList << " s\n";
+    EXPECT_LT(inList, 1.5 * inBox) << inList << " s in a list against " << inBox << " s in the display box";
+}
+
+// How far behind Orca is when the window tells something: the events of another program that it
+// has still to go through. Past 50 waiting events it keeps only what the object it is in says and
+// where the focus goes, and drops the rest when the focus moves; past 100 it drops the rest as it
+// comes.
+struct Behind {
+    const char* name;
+    int backlog;
+    int beyond;   // events it must have had waiting at once
+};
+
+void PrintTo(const Behind& behind, std::ostream* out) { *out << behind.name; }
+
+class OrcaBehindTest : public OrcaPlayTest, public ::testing::WithParamInterface<Behind> {};
+
+// The turn that fells the rival's lord is told in the display box, which has the keyboard, and the
+// victory comes as the list that waits for the player's next general takes the keyboard. However
+// far behind Orca is when they come, it says the turn's result, then the victory, then the list:
+// each once.
+TEST_P(OrcaBehindTest, TheTurnThatWinsADuelIsHeardInOrder) {
+    std::string why;
+    ASSERT_TRUE(session.ReadyToHold(GetParam().backlog, why)) << why;
+    Instance rival(OnPort());
+    Join(rival, "rival");
+    StartPlayer();
+    ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器")) << Said(0);
+    ASSERT_TRUE(Answer("请输入昵称", "orca"));
+    ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
+    ASSERT_TRUE(Hear({"连接服务器成功", "你在", "找到了", "出现在"}));
+    ASSERT_NO_FATAL_FAILURE(RivalChallenges(rival));
+    ASSERT_TRUE(session.Keys({"Return"}));
+    ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"}));
+    ASSERT_NO_FATAL_FAILURE(BothSendOutTheirLords(rival));
+    ASSERT_NO_FATAL_FAILURE(ChooseFirstMove());
+
+    // Orca falls behind; the rival moves, and his screen tells the turn to its end.
+    const size_t mark = Mark();
+    const size_t logAt = session.LogSize();
+    ASSERT_TRUE(session.HoldReader(GetParam().backlog, why)) << why;
+    PressEnterOnRow(rival, 1);
+    ASSERT_TRUE(RunUntil([&] { return ListModeOf(rival) == ListMode::TurnRunning; }));
+    StageTurn(rival);
+    // The player's window has told the turn and moved the keyboard to the list.
+    ASSERT_TRUE(session.WaitWhileHeld({"member=StateChanged", "string \"focused\"", "int32 1"}, std::chrono::seconds(120),
+                                      [&] { Serve(100); }));
+    ASSERT_TRUE(session.LetReaderGo());
+    ASSERT_TRUE(Hear({"共有1名将领", "按回车键出战"})) << Said(mark);
+    const int list = static_cast<int>(heard) - 1;
+    EXPECT_GT(session.DeepestQueueSince(logAt), GetParam().beyond) << "Orca was never that far behind";
+    const int result = session.FindSpeech({"结果：", "第1回合结束"}, mark);
+    const int victory = session.FindSpeech({"分，赏黄金"}, mark);
+    EXPECT_GE(result, 0) << "the turn's result was never heard:\n" << Said(mark);
+    EXPECT_GT(victory, result) << "the victory was never heard, or before the turn:\n" << Said(mark);
+    EXPECT_LT(victory, list) << "the victory came after the list:\n" << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "第1回合结束"), 1) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, "分，赏黄金"), 1) << Said(mark);
+}
+
+INSTANTIATE_TEST_SUITE_P(, OrcaBehindTest, ::testing::Values(Behind{"Flood", 60, 50}, Behind{"Deluge", 120, 100}),
+                         [](const ::testing::TestParamInfo<Behind>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lc

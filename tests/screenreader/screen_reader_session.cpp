@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <string_view>
 
 namespace lc::testing {
 namespace {
@@ -131,6 +132,7 @@ void ChildProcess::Stop() {
     if (pid_ <= 0) return;
     const pid_t group = pid_;
     kill(-group, SIGTERM);
+    kill(-group, SIGCONT);   // one held still ends too
     const auto end = Clock::now() + std::chrono::seconds(5);
     int status = 0;
     while (Clock::now() < end && waitpid(pid_, &status, WNOHANG) == 0)
@@ -143,6 +145,8 @@ void ChildProcess::Stop() {
 // ---- ScreenReaderSession
 
 ScreenReaderSession::~ScreenReaderSession() {
+    monitor_.Stop();
+    busy_.Stop();
     orca_.Stop();
     atspi_.Stop();
     bus_.Stop();
@@ -385,6 +389,188 @@ int ScreenReaderSession::VisibleWindows(pid_t program) const {
 
 bool ScreenReaderSession::Type(const std::string& text) {
     return Run({"xdotool", "type", "--delay", "60", text});
+}
+
+std::string ScreenReaderSession::Output(const std::vector<std::string>& argv) const {
+    const std::filesystem::path out = folder_ / "output.txt";
+    std::filesystem::remove(out);
+    ChildProcess child;
+    if (!child.Start(argv, BaseEnvironment(), out) || child.Wait(std::chrono::seconds(30)) != 0) return {};
+    std::ifstream in(out);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+namespace {
+
+// A program of no interest to the screen reader: a window never shown, with a text field whose
+// text it changes as often as it was told at each SIGUSR1 (two events each: the old text goes,
+// the new comes), and says "changed" once they are out. Orca queues each such event and says
+// nothing of them.
+constexpr const char* kBusyProgram = R"(
+import signal, sys, gi
+gi.require_version("Gtk", "3.0")
+from gi.repository import GLib, Gtk
+changes = int(sys.argv[1])
+window = Gtk.Window(title="busy")
+field = Gtk.Entry()
+window.add(field)
+field.get_accessible()  # only a field that has its accessible object tells of its changes
+field.set_text("0")
+def change():
+    for n in range(changes):
+        field.set_text(str(n % 2 + 1))
+    GLib.timeout_add(300, lambda: print("changed", flush=True) and False)
+    return True
+GLib.unix_signal_add(GLib.PRIORITY_DEFAULT, signal.SIGUSR1, change)
+print("ready", flush=True)
+Gtk.main()
+)";
+
+// The Python that runs Orca: it has the toolkit that the busy program needs.
+std::string OrcasPython() {
+    std::ifstream orca(FindProgram("orca"));
+    std::string line;
+    std::getline(orca, line);
+    return line.starts_with("#!") ? line.substr(2, line.find_first_of(" \t", 2) - 2) : std::string();
+}
+
+std::string FileText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+bool WaitForFile(const std::filesystem::path& path, const std::string& text, std::chrono::seconds deadline) {
+    const auto end = Clock::now() + deadline;
+    while (FileText(path).find(text) == std::string::npos) {
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+}  // namespace
+
+bool ScreenReaderSession::ReadyToHold(int backlog, std::string& why) {
+    const int changes = backlog / 2;
+    if (changes == 0 || (busyChanges_ == changes && busy_.Running())) return true;
+    busy_.Stop();
+    const std::string python = OrcasPython();
+    if (python.empty()) return why = "no Python of Orca's", false;
+    const std::filesystem::path script = folder_ / "busy-program.py";
+    std::ofstream(script) << kBusyProgram;
+    const std::filesystem::path out = folder_ / "busy-program.out";
+    std::filesystem::remove(out);
+    if (!busy_.Start({python, script.string(), std::to_string(changes)}, BaseEnvironment(), out))
+        return why = "the busy program did not start", false;
+    // Ready once Orca has seen it come.
+    if (!WaitForFile(out, "ready", std::chrono::seconds(60)) ||
+        !WaitForLog("application | busy-program.py]", std::chrono::seconds(60)))
+        return why = "the busy program did not come up: " + FileText(out), false;
+    busyChanges_ = changes;
+    return true;
+}
+
+bool ScreenReaderSession::HoldReader(int backlog, std::string& why) {
+    if (!ReadyToHold(backlog, why)) return false;
+    // Everything the programs tell Orca from now on, also while it waits for Orca.
+    const std::string reply = Output({"dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
+                                      "org.a11y.Bus.GetAddress"});
+    const size_t open = reply.find('"'), close = reply.rfind('"');
+    if (open == std::string::npos || close <= open) return why = "no address of the AT-SPI bus", false;
+    const std::filesystem::path events = folder_ / "bus-events.log";
+    monitor_.Stop();
+    std::filesystem::remove(events);
+    if (!monitor_.Start({"dbus-monitor", "--address", reply.substr(open + 1, close - open - 1)}, BaseEnvironment(),
+                        events) ||
+        !WaitForFile(events, "NameAcquired", std::chrono::seconds(30)))
+        return why = "dbus-monitor did not start", false;
+    // Orca and whatever it started are the group of the process started for it.
+    if (orca_.Pid() <= 0 || kill(-orca_.Pid(), SIGSTOP) != 0) return why = "Orca could not be held", false;
+    if (backlog / 2 == 0) return true;
+    // The busy program says "changed" each time its events are out.
+    const std::filesystem::path out = folder_ / "busy-program.out";
+    const auto times = [&] {
+        const std::string said = FileText(out);
+        size_t count = 0;
+        for (size_t at = said.find("changed"); at != std::string::npos; at = said.find("changed", at + 1)) ++count;
+        return count;
+    };
+    const size_t before = times();
+    if (kill(busy_.Pid(), SIGUSR1) != 0) return why = "the busy program is gone", false;
+    for (const auto end = Clock::now() + std::chrono::seconds(60); times() == before;) {
+        if (Clock::now() > end) return why = "the busy program did not make its events", false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+bool ScreenReaderSession::WaitWhileHeld(const std::vector<std::string>& fragments, std::chrono::seconds deadline,
+                                        const std::function<void()>& meanwhile) {
+    const std::filesystem::path events = folder_ / "bus-events.log";
+    const auto end = Clock::now() + deadline;
+    const auto found = [&] {
+        const std::string text = FileText(events);
+        // One event is a line "signal ..." and the indented lines of its arguments.
+        for (size_t at = text.find("\nsignal "); at != std::string::npos; at = text.find("\nsignal ", at + 1)) {
+            const std::string event = text.substr(at, text.find("\nsignal ", at + 1) - at);
+            size_t from = 0;
+            bool all = true;
+            for (const std::string& fragment : fragments) {
+                from = event.find(fragment, from);
+                if (from == std::string::npos) {
+                    all = false;
+                    break;
+                }
+            }
+            if (all) return true;
+        }
+        return false;
+    };
+    while (!found()) {
+        if (Clock::now() > end) return false;
+        meanwhile();
+    }
+    // What goes with it comes at once.
+    for (uintmax_t size = 0; size != std::filesystem::file_size(events);) {
+        size = std::filesystem::file_size(events);
+        for (const auto quiet = Clock::now() + std::chrono::seconds(1); Clock::now() < quiet;) meanwhile();
+    }
+    return true;
+}
+
+bool ScreenReaderSession::LetReaderGo() {
+    monitor_.Stop();
+    return orca_.Pid() > 0 && kill(-orca_.Pid(), SIGCONT) == 0;
+}
+
+size_t ScreenReaderSession::LogSize() const {
+    std::lock_guard lock(logMutex_);
+    return log_.size();
+}
+
+int ScreenReaderSession::DeepestQueueSince(size_t logAt) const {
+    std::string log;
+    {
+        std::lock_guard lock(logMutex_);
+        log = log_.substr(std::min(logAt, log_.size()));
+    }
+    // Orca logs each event it puts in its queue and takes out, and the size it is left with when
+    // it prunes the queue.
+    static const std::string kIn = "EVENT MANAGER: Queueing ", kOut = "EVENT MANAGER: Dequeued ", kPruned = "New size: ";
+    int depth = 0, deepest = 0;
+    for (size_t at = 0, end; at < log.size(); at = end + 1) {
+        end = log.find('\n', at);
+        if (end == std::string::npos) end = log.size();
+        const std::string_view line(log.data() + at, end - at);
+        if (line.find(kIn) != std::string_view::npos) {
+            deepest = std::max(deepest, ++depth);
+        } else if (line.find(kOut) != std::string_view::npos) {
+            depth = std::max(0, depth - 1);
+        } else if (const size_t pruned = line.find(kPruned); pruned != std::string_view::npos) {
+            depth = std::atoi(std::string(line.substr(pruned + kPruned.size())).c_str());
+        }
+    }
+    return deepest;
 }
 
 }  // namespace lc::testing

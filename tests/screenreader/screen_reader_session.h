@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <atomic>
 #include <mutex>
 #include <string>
@@ -74,6 +75,24 @@ public:
     // Orca's whole debug log so far, for a failure's message.
     std::string LogTail(size_t bytes = 6000) const;
 
+    // Puts Orca behind, as a machine too busy to give it time does: holds it still with `backlog`
+    // events of another program waiting for it (a program of its own on this desktop, whose
+    // events Orca queues and says nothing of), so that whatever programs tell it next waits
+    // behind them. A key pressed meanwhile reaches its program after a second, and Orca later.
+    bool HoldReader(int backlog, std::string& why);
+    // Starts beforehand what HoldReader needs for that backlog, so that holding takes no time.
+    bool ReadyToHold(int backlog, std::string& why);
+    // While Orca is held: waits until the programs have sent an event whose lines, as
+    // dbus-monitor prints it, hold every fragment in order, and then nothing more for a second;
+    // meanwhile is called again and again while it waits.
+    bool WaitWhileHeld(const std::vector<std::string>& fragments, std::chrono::seconds deadline,
+                       const std::function<void()>& meanwhile);
+    // Lets Orca go on with everything that waits for it.
+    bool LetReaderGo();
+    // Where Orca's log stands, and the most events it had waiting since such a place.
+    size_t LogSize() const;
+    int DeepestQueueSince(size_t logAt) const;
+
 private:
     bool StartDisplay(std::string& why);
     bool StartBus(std::string& why);
@@ -82,9 +101,12 @@ private:
     bool WaitForLog(const std::string& text, std::chrono::seconds deadline) const;
     std::vector<std::string> BaseEnvironment() const;
     bool Run(const std::vector<std::string>& argv) const;
+    // What a program prints before it ends; empty when it fails.
+    std::string Output(const std::vector<std::string>& argv) const;
 
     TempFolder folder_;
-    ChildProcess xvfb_, windowManager_, bus_, atspi_, orca_;
+    ChildProcess xvfb_, windowManager_, bus_, atspi_, orca_, busy_, monitor_;
+    int busyChanges_ = 0;
     std::string display_;
     std::string busAddress_;
     int logMaster_ = -1;
