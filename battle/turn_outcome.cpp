@@ -85,7 +85,7 @@ void AttemptFlight(Game& game) {
         }
     }
     PlaySoundEffect(game, tries ? "escpre" : "ban");
-    if (away) ReportSettledOutcome(game);
+    if (away) SendOwnFall(game);
 }
 
 }  // namespace lc

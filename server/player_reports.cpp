@@ -96,6 +96,16 @@ bool IsFighting(const PlayerRecord& player) {
     return (player.state == 1 && player.opponentId > 0) || player.state == kTaskOrBeastBattle;
 }
 
+// A turn of a duel changes the player's gold only by what his move takes from his opponent: at
+// most its factor of the strongest power the opponent's moves had, once per move. Nothing bounds
+// a report outside a duel here.
+bool TurnAllowsGold(const World& world, const PlayerRecord& player, int gold) {
+    const int opponent = DuelOpponentOf(player);
+    if (opponent == 0 || !world.playerTable.Contains(opponent)) return true;
+    const long long takes = static_cast<long long>(player.duelMoveMerit) * world.playerTable[opponent].duelPeakPower / 100;
+    return gold <= player.gold + takes;
+}
+
 void DuelResult(Game& game, const std::string& message) {
     Apply<DuelResultReport>(game, message, [&](World& world, PlayerRecord& player, const DuelResultReport& report) {
         if (!IsAmount(report.gold) || !IsAmount(report.score) || report.troops < 0 ||
@@ -110,7 +120,10 @@ void DuelResult(Game& game, const std::string& message) {
         // who went over to the opponent is the opponent's to report.
         const bool reportsGeneral = general.GetOwner() == index;
         if (reportsGeneral) {
-            DropBattleItem(game, index, report.general, report.stamina);
+            const auto started = player.fightStartHp.find(report.general);
+            const int before = started != player.fightStartHp.end() ? started->second : general.GetHp();
+            if (started != player.fightStartHp.end()) player.fightStartHp.erase(started);
+            DropBattleItem(game, index, report.general, before, report.stamina);
             general.SetHp(WithinMaxHp(general, report.stamina));
             general.SetTroops(report.troops);
         }
@@ -124,12 +137,16 @@ void DuelResult(Game& game, const std::string& message) {
     });
 }
 
+// After a cure or new troops, and in a fight after each turn: the general as it left him.
 void GeneralCare(Game& game, const std::string& message) {
     Apply<GeneralCareReport>(game, message, [](World& world, PlayerRecord& player, const GeneralCareReport& report) {
         if (!IsOwnGeneral(world, report.general, report.senderIndex) || report.stamina < 0 || report.troops < 0 ||
-            !IsAmount(report.gold))
+            !IsAmount(report.gold) || !TurnAllowsGold(world, player, report.gold))
             return;
         GameEntity& general = world.roster[report.general];
+        if (IsFighting(player)) player.fightStartHp.try_emplace(report.general, general.GetHp());
+        // The gold of the turn's move is taken.
+        if (report.gold > player.gold) player.duelMoveMerit = 0;
         // A lord is carried off before he falls: he keeps at least 1.
         general.SetHp(WithinMaxHp(general, IsLordInPlay(general) ? std::max(report.stamina, 1) : report.stamina));
         general.SetTroops(report.troops);
@@ -138,8 +155,10 @@ void GeneralCare(Game& game, const std::string& message) {
 }
 
 void Stance(Game& game, const std::string& message) {
-    Apply<StanceReport>(game, message,
-                        [](World&, PlayerRecord& player, const StanceReport& report) { player.state = report.state; });
+    Apply<StanceReport>(game, message, [](World&, PlayerRecord& player, const StanceReport& report) {
+        if (report.state == kTaskOrBeastBattle) BeginFight(player);
+        player.state = report.state;
+    });
 }
 
 void RiddleReward(Game& game, const std::string& message) {

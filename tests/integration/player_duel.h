@@ -19,9 +19,6 @@
 
 namespace lc::testing {
 
-inline int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
-inline int StateOf(Instance& i) { return i.Locked([](World& w) { return w.localPlayer.state; }); }
-inline int HpOf(Instance& i) { return i.Locked([](World& w) { return w.ownFighter.GetHp(); }); }
 inline std::string DisplayOf(Instance& i) { return i.headless.window.Text(Control::DisplayBox); }
 inline std::string LastHistoryOf(Instance& i) {
     return i.Locked([](World& w) {
@@ -43,6 +40,12 @@ inline std::pair<int, int> LastPowers(Instance& i) {
     size_t enemyFrom = colon + 1;
     while (enemyFrom < line.size() && !isNumber(line[enemyFrom])) ++enemyFrom;
     return {std::stoi(line.substr(ownFrom, colon - ownFrom)), std::stoi(line.substr(enemyFrom))};
+}
+
+// What leaving a duel costs on the server: half the strength of the opponent's general in the
+// field.
+inline int LeavingCost(const GameEntity& h) {
+    return (h.GetMaxHp() + h.GetLearning() + h.GetCommand() + h.GetForce() + h.GetStrategy() + 10 * h.GetMoveCount()) / 2;
 }
 
 // An action as a screen knows it: its kind (move, skill, item) and id.
