@@ -75,20 +75,20 @@ void BeginNextTurn(Game& game) {
 void ReportOwnFall(Game& game) {
     int outcome = 0;
     bool playerDuel = false;
-    std::optional<GeneralFallen> fallen;
     {
         std::lock_guard lock(game.world.worldMutex);
-        const std::optional<int> ownFall = game.world.turnOutcome.ownFall;
-        if (!ownFall) return;
-        outcome = *ownFall;
+        TurnOutcome& settled = game.world.turnOutcome;
+        if (!settled.ownFall) return;
+        outcome = *settled.ownFall;
         // In a player duel the server settles the fall with both sides.
         playerDuel = game.world.localPlayer.state == 1;
-        fallen = TakeFallReport(game.world);
+        // The telling has ended: a loss of heart that no flight undid stands.
+        settled.wavers = false;
     }
-    if (!playerDuel)
+    if (playerDuel)
+        SendOwnFall(game);
+    else
         LoseDuel(game, outcome);
-    else if (fallen)
-        SendToServer(game, WriteMessage(*fallen));
 }
 
 void SendOwnFall(Game& game) {
@@ -98,7 +98,7 @@ void SendOwnFall(Game& game) {
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
         const TurnOutcome& settled = world.turnOutcome;
-        if (!settled.ownFall || settled.reported) return;
+        if (!settled.ownFall || settled.wavers || settled.reported) return;
         if (const std::optional<GeneralFallen> report = TakeFallReport(world)) fallen = WriteMessage(*report);
         result = WriteMessage(LossReport(world, *settled.ownFall));
     }
@@ -115,12 +115,15 @@ void ReportSettledOutcome(Game& game) {
         WorldState& world = game.world;
         const PlayerRecord& me = world.localPlayer;
         const TurnOutcome& settled = world.turnOutcome;
-        if (settled.ownFall) {
+        if (settled.ownFall && !settled.wavers) {
             fell = true;
         } else if (settled.enemyEnd) {
             reports.push_back(WriteMessage(VictoryReport(world, *settled.enemyEnd)));
         } else {
             reports.push_back(WriteMessage(StandingReport(world, me.fighterIndex)));
+            if (settled.wavers)
+                reports.push_back(WriteMessage(LostHeartReport{me.playerId, world.ownFighter.GetId(),
+                                                               LossReport(world, *settled.ownFall).lostCity}));
         }
         // A troop loss of the own side spills over to the generals beside the one in the field.
         const int area = world.enemyAction.GetArea();

@@ -71,6 +71,11 @@ struct PlayerRecord {
     // opponent's general in the field have had. They bound the gold his opponent may take.
     int duelMoveMerit = 0;
     int duelPeakPower = 0;
+    // On the server: the officer of his who lost heart in the turn his client is telling, and the
+    // city at stake lost with him (x*10+y, 0 none); he goes over to the opponent unless the client
+    // reports otherwise before that telling ends, and does when the player leaves first.
+    int goingOver = 0;
+    int goingOverCity = 0;
     // On the server: the HP that each general of his had when the fight under way began to
     // change it, turn by turn, for what the end of his duel may drop.
     std::map<int, int> fightStartHp;

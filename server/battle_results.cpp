@@ -183,6 +183,7 @@ void EndBattle(PlayerRecord& record) {
 
 void BeginFight(PlayerRecord& record) {
     record.fightStartHp.clear();
+    record.goingOver = record.goingOverCity = 0;
     record.duelMoveMerit = record.duelPeakPower = 0;
 }
 
@@ -190,6 +191,8 @@ int DuelOpponentOf(const PlayerRecord& record) {
     if (record.state == 1 && record.opponentId > 0) return record.opponentId;
     return record.opponentId == 0 ? record.duelEndedBy : 0;
 }
+
+std::string FallBody(int outcome) { return "hh" + Dec(outcome); }
 
 void EndDuelWithPlayerGone(Game& game, int gone) {
     World& world = game.world;

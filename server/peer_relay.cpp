@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/game.h"
 #include "data/action_rules.h"
+#include "data/map_grid.h"
 #include "server/admission/new_games.h"
 #include "server/battle_results.h"
 #include "server/opponent_timeout.h"
@@ -130,6 +132,22 @@ void RecordRelayed(Game& game, std::string_view message, int sender, int peer) {
 
 }  // namespace
 
+void SettleGoingOverOfLeaver(Game& game, int k) {
+    World& world = game.world;
+    PlayerRecord& leaver = world.playerTable[k];
+    const int general = std::exchange(leaver.goingOver, 0);
+    const int city = std::exchange(leaver.goingOverCity, 0);
+    const int peer = DuelOpponentOf(leaver);
+    if (general == 0 || !IsPlayerIndex(world, peer)) return;
+    if (!RecordBattleRound(game, FallBody(general), k, peer)) return;
+    // The city at stake that he alone still guarded is lost with him.
+    MapCell* lost = CellById(world.mapGrid, city);
+    if (lost != nullptr && lost->GetOwner() == k) lost->SetOwner(0);
+    // The opponent takes him in, as when the report comes from the client.
+    PlayerRecord& other = world.playerTable[peer];
+    if (!other.clientAddress.empty()) Forward(game, other, WriteMessage(GeneralFallen{k, peer, general}));
+}
+
 bool AreCurrentOpponents(const World& world, int a, int b) {
     if (a == b || !IsPlayerIndex(world, a) || !IsPlayerIndex(world, b)) return false;
     return world.playerTable[a].opponentId == b && world.playerTable[b].opponentId == a;
@@ -158,6 +176,8 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     const std::string key = MessageKey(message);
     const bool fall = key == GeneralFallen::kKey && message.size() >= 14;
     const bool withdrawal = key == BattleWithdrawal::kKey && message.size() >= 14;
+    // His client says what became of the officer who lost heart: it settles him, whatever it says.
+    if (fall) world.playerTable[s].goingOver = world.playerTable[s].goingOverCity = 0;
     // His client tells the turn of his move whether or not it reaches the opponent.
     if (key == BattleMove::kKey && world.playerTable[s].opponentId == p)
         if (const ReadResult<BattleMove> move = ReadMessage<BattleMove>(message)) NoteMove(world, s, *move);

@@ -119,6 +119,7 @@ void DuelResult(Game& game, const std::string& message) {
         // Only his own: one killed in a duel was counted when the relay carried his fall, and one
         // who went over to the opponent is the opponent's to report.
         const bool reportsGeneral = general.GetOwner() == index;
+        if (report.general == player.goingOver) player.goingOver = player.goingOverCity = 0;
         if (reportsGeneral) {
             const auto started = player.fightStartHp.find(report.general);
             const int before = started != player.fightStartHp.end() ? started->second : general.GetHp();
@@ -158,6 +159,19 @@ void Stance(Game& game, const std::string& message) {
     Apply<StanceReport>(game, message, [](World&, PlayerRecord& player, const StanceReport& report) {
         if (report.state == kTaskOrBeastBattle) BeginFight(player);
         player.state = report.state;
+    });
+}
+
+// The officer in the field lost heart: he waits to go over as his client tells the turn. Only a
+// fall that the server would record: the player's own general, no lord, in his duel.
+void LostHeart(Game& game, const std::string& message) {
+    Apply<LostHeartReport>(game, message, [](World& world, PlayerRecord& player, const LostHeartReport& report) {
+        const int index = report.senderIndex;
+        const std::optional<int> outcome = RecordableOutcome(world, FallBody(report.general), index, DuelOpponentOf(player));
+        if (!outcome || *outcome <= 0) return;
+        const MapCell* city = CellById(world.mapGrid, report.lostCity);
+        player.goingOver = report.general;
+        player.goingOverCity = city != nullptr && city->GetOwner() == index ? report.lostCity : 0;
     });
 }
 
@@ -291,6 +305,7 @@ constexpr ReportRoute kReportRoutes[] = {
     {"ll", Equipment},      // EquipmentReport
     {"mm", ChatAccept},     // ChatAcceptReport
     {"nn", TaskReward},     // TaskRewardReport
+    {"oo", LostHeart},      // LostHeartReport
     {"pp", HuntResult},     // HuntResultReport
 };
 
