@@ -101,11 +101,17 @@ void HandleBattleStart(Game& game, std::string_view text) {
 void HandleArenaMatchStart(Game& game, std::string_view text) {
     const ReadResult<ArenaMatchStart> start = ReadMessage<ArenaMatchStart>(text);
     if (!start) return;
+    std::string fee;
     {
         std::lock_guard lock(game.world.worldMutex);
         World& world = game.world;
-        if (world.listMode == ListMode::Arenas) world.profile.SetGold(world.profile.GetGold() - kArenaFee);
+        if (world.listMode == ListMode::Arenas) {
+            world.profile.SetGold(world.profile.GetGold() - kArenaFee);
+            // Paid on the server as on the screen, however the match ends.
+            fee = WriteMessage(GoldScoreReport{world.localPlayer.playerId, world.profile.GetGold(), world.profile.GetScore()});
+        }
     }
+    if (!fee.empty()) game.platform.client.Send(fee);
     EnterBattle(game, start->cityId, start->opponentIndex, start->opponentNickname, start->ownGeneral,
                 start->opponentGeneral);
 }

@@ -154,6 +154,7 @@ void LoseDuel(Game& game, int outcome) {
         // Only a duel with an own general out can be lost.
         if (!world.ownGenerals.Contains(me.fighterIndex) || world.ownFighter.GetName().empty()) return;
         world.turnOutcome.ownFall.reset();
+        world.turnOutcome.wavers = false;
         world.turnOutcome.reported = false;
         // What the server is told, worked out from the duel as it stands before it is settled here.
         const DuelResultReport result = LossReport(world, outcome);
@@ -269,9 +270,11 @@ bool LoseSettledFall(Game& game) {
     std::optional<GeneralFallen> fallen;
     {
         std::lock_guard lock(game.world.worldMutex);
-        const std::optional<int> ownFall = game.world.turnOutcome.ownFall;
-        if (game.world.localPlayer.state != 1 || !ownFall) return false;
-        outcome = *ownFall;
+        TurnOutcome& settled = game.world.turnOutcome;
+        if (game.world.localPlayer.state != 1 || !settled.ownFall) return false;
+        // The battle ends before the telling does: a loss of heart stands, as at its end.
+        settled.wavers = false;
+        outcome = *settled.ownFall;
         fallen = TakeFallReport(game.world);
     }
     // The server counts the fall too, though the duel is over; its answer changes nothing here.

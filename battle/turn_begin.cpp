@@ -1,7 +1,9 @@
 #include "battle/turn_begin.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "audio/sound_effects.h"
 #include "battle/lose_duel.h"
@@ -14,6 +16,18 @@
 #include "protocol/wire_messages.h"
 
 namespace lc {
+namespace {
+
+// The own general at the position of the list (the one in the field as he stands there) as the
+// server keeps him, a heal above his maximum gone, with the player's gold.
+GeneralCareReport StandingReport(const WorldState& world, int position) {
+    const PlayerRecord& me = world.localPlayer;
+    const GameEntity& general = position == me.fighterIndex ? world.ownFighter : world.ownGenerals[position];
+    return GeneralCareReport{me.playerId, general.GetId(), std::min(general.GetHp(), general.GetMaxHp()),
+                             general.GetTroops(), world.profile.GetGold()};
+}
+
+}  // namespace
 
 void BeginNextTurn(Game& game) {
     std::optional<int> enemyEnd, confirmed, peerFall;
@@ -61,41 +75,64 @@ void BeginNextTurn(Game& game) {
 void ReportOwnFall(Game& game) {
     int outcome = 0;
     bool playerDuel = false;
-    std::optional<GeneralFallen> fallen;
     {
         std::lock_guard lock(game.world.worldMutex);
-        const std::optional<int> ownFall = game.world.turnOutcome.ownFall;
-        if (!ownFall) return;
-        outcome = *ownFall;
+        TurnOutcome& settled = game.world.turnOutcome;
+        if (!settled.ownFall) return;
+        outcome = *settled.ownFall;
         // In a player duel the server settles the fall with both sides.
         playerDuel = game.world.localPlayer.state == 1;
-        fallen = TakeFallReport(game.world);
+        // The telling has ended: a loss of heart that no flight undid stands.
+        settled.wavers = false;
     }
-    if (!playerDuel)
+    if (playerDuel)
+        SendOwnFall(game);
+    else
         LoseDuel(game, outcome);
-    else if (fallen)
-        SendToServer(game, WriteMessage(*fallen));
 }
 
-void ReportSettledOutcome(Game& game) {
+void SendOwnFall(Game& game) {
     std::optional<std::string> fallen;
     std::string result;
     {
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
         const TurnOutcome& settled = world.turnOutcome;
-        if (settled.ownFall) {
-            if (const std::optional<GeneralFallen> report = TakeFallReport(world)) fallen = WriteMessage(*report);
-            result = WriteMessage(LossReport(world, *settled.ownFall));
-        } else if (settled.enemyEnd) {
-            result = WriteMessage(VictoryReport(world, *settled.enemyEnd));
-        } else {
-            return;
-        }
+        if (!settled.ownFall || settled.wavers || settled.reported) return;
+        if (const std::optional<GeneralFallen> report = TakeFallReport(world)) fallen = WriteMessage(*report);
+        result = WriteMessage(LossReport(world, *settled.ownFall));
     }
     if (fallen && !SendToServer(game, *fallen)) return;
     // Like the report at the end of the duel, its send is not checked.
     game.platform.client.Send(result);
+}
+
+void ReportSettledOutcome(Game& game) {
+    std::vector<std::string> reports;
+    bool fell = false;
+    {
+        std::lock_guard lock(game.world.worldMutex);
+        WorldState& world = game.world;
+        const PlayerRecord& me = world.localPlayer;
+        const TurnOutcome& settled = world.turnOutcome;
+        if (settled.ownFall && !settled.wavers) {
+            fell = true;
+        } else if (settled.enemyEnd) {
+            reports.push_back(WriteMessage(VictoryReport(world, *settled.enemyEnd)));
+        } else {
+            reports.push_back(WriteMessage(StandingReport(world, me.fighterIndex)));
+            if (settled.wavers)
+                reports.push_back(WriteMessage(LostHeartReport{me.playerId, world.ownFighter.GetId(),
+                                                               LossReport(world, *settled.ownFall).lostCity}));
+        }
+        // A troop loss of the own side spills over to the generals beside the one in the field.
+        const int area = world.enemyAction.GetArea();
+        for (int p = me.fighterIndex - area; p <= me.fighterIndex + area; ++p)
+            if (p != me.fighterIndex && world.ownGenerals.Contains(p)) reports.push_back(WriteMessage(StandingReport(world, p)));
+    }
+    if (fell) SendOwnFall(game);
+    // Like the report at the end of the duel, these sends are not checked.
+    for (const std::string& report : reports) game.platform.client.Send(report);
 }
 
 }  // namespace lc

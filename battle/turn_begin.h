@@ -11,16 +11,23 @@ struct Game;
 // by the staging's last step. Window thread; takes the world lock itself (call it without).
 void BeginNextTurn(Game& game);
 
-// Passes the settled fall of the own general on: GeneralFallen to the server in a player duel
-// (once; the defeat is told when the server has answered and the turn is told), LoseDuel at once
-// otherwise. Nothing when the turn left him in the field. Call without the world lock.
+// Passes the settled fall of the own general on at the end of the telling: in a player duel it
+// goes to the server (SendOwnFall; the defeat is told when the server has answered and the turn
+// is told), a loss of heart that no flight undid included; LoseDuel at once otherwise. Nothing
+// when the turn left him in the field. Call without the world lock.
 void ReportOwnFall(Game& game);
 
-// As soon as the duel's end is settled (by the turn's blows, or by the own general's getting
-// away while the turn is told), what it does to the player goes to the server: the own general's
-// fall in a player duel, and what the duel's end will report (the general as he leaves or comes
-// back, gold and score, a city lost with him), so that it counts whatever becomes of this client
-// while the turn is told. Nothing while the duel goes on. Call without the lock.
+// As soon as the turn is settled, what it did to the player goes to the server, so that it counts
+// whatever becomes of this client while the turn is told, and however the duel ends: the own
+// general's fall (SendOwnFall), or the task enemy's end with what it brings, or else the own
+// general as the turn left him with the gold it took or gave, and his loss of heart that the end
+// of the telling (or a flight's failure) makes final; and the generals beside him whom the enemy's
+// action reaches, with the troops they lost. Call without the lock.
 void ReportSettledOutcome(Game& game);
+
+// The own general's fall, once settled (not while he wavers), goes to the server once: in a player
+// duel GeneralFallen, which the server confirms; in any battle what the duel's end will report (the
+// general as he leaves or comes back, gold and score, a city lost with him). Call without the lock.
+void SendOwnFall(Game& game);
 
 }  // namespace lc

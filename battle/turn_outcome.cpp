@@ -63,29 +63,35 @@ void SettleTurnOutcome(WorldState& world, Random15& random) {
         outcome.ownFall = FallenOutcome(world, random);
         return;
     }
-    if (LosesHeart(world, random)) outcome.ownFall = own.GetId();
+    if (LosesHeart(world, random)) {
+        outcome.ownFall = own.GetId();
+        outcome.wavers = true;
+    }
 }
 
 void AttemptFlight(Game& game) {
     bool tries = false;
-    bool away = false;
+    bool decided = false;
     {
         std::lock_guard lock(game.world.worldMutex);
         WorldState& world = game.world;
         GameEntity& own = world.ownFighter;
         TurnOutcome& outcome = world.turnOutcome;
-        // One who has lost heart in the turn goes over: that went to the server when the turn
-        // was settled, and no flight undoes it.
-        if (own.GetStatus() == 0 && !outcome.reported) {
+        // An unhurt general who is still in the field may try; so may one who has lost heart, as
+        // the flight is drawn before that counts. One whose fall has gone to the server may not.
+        if (own.GetStatus() == 0 && (!outcome.ownFall || outcome.wavers)) {
             own.SetStatus(kStatusFleeing);
             tries = true;
-            away = !outcome.ownFall && !outcome.enemyEnd && !outcome.peerFall && own.GetEngagement() == 0 &&
-                   game.random.Range(1, 200) < own.GetSpeed();
+            const bool away = !outcome.enemyEnd && !outcome.peerFall && own.GetEngagement() == 0 &&
+                              game.random.Range(1, 200) < own.GetSpeed();
             if (away) outcome.ownFall = 0;
+            // What the flight leaves stands at once: his getting away, or his loss of heart.
+            decided = away || outcome.wavers;
+            outcome.wavers = false;
         }
     }
     PlaySoundEffect(game, tries ? "escpre" : "ban");
-    if (away) ReportSettledOutcome(game);
+    if (decided) SendOwnFall(game);
 }
 
 }  // namespace lc

@@ -15,9 +15,10 @@ void SettleTurnOutcome(WorldState& world, Random15& random);
 
 // Esc while the turn is told: the own general tries to get away. He does when he is quick
 // enough, unless the turn already ended the duel otherwise (the task enemy's end, the opponent's
-// report of his own general's fall, his own loss of heart); his getting away goes to the server
-// at once. Plays "escpre", or "ban" when he cannot try (hurt, fallen, already fleeing). Call
-// without the lock.
+// report of his own general's fall); the flight is drawn before his loss of heart counts, so it
+// may save one who lost heart in the turn. What it leaves (his getting away, or his loss of heart)
+// goes to the server at once. Plays "escpre", or "ban" when he cannot try (hurt, fallen, already
+// fleeing). Call without the lock.
 void AttemptFlight(Game& game);
 
 }  // namespace lc

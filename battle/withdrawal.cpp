@@ -40,6 +40,7 @@ void WithdrawFromBattle(Game& game, int forced) {
 
     std::string report;
     std::string withdrawal;
+    std::string cost;
     int prestige = 0;
     {
         std::lock_guard lock(game.world.worldMutex);
@@ -53,6 +54,8 @@ void WithdrawFromBattle(Game& game, int forced) {
         if (state == 5) {
             task.SetStatus(-1);
             world.enemyList.Clear();
+            // No opponent's client carries it: what giving up cost goes to the server by itself.
+            cost = WriteMessage(GoldScoreReport{me.playerId, world.profile.GetGold(), world.profile.GetScore()});
         } else {
             withdrawal = WriteMessage(BattleWithdrawal{me.playerId, me.opponentId, world.profile.GetGold()});
         }
@@ -74,6 +77,7 @@ void WithdrawFromBattle(Game& game, int forced) {
     }
     // These reports do not look at the send's result; a lost connection shows by itself.
     if (!withdrawal.empty()) game.platform.client.Send(withdrawal);
+    if (!cost.empty()) game.platform.client.Send(cost);
     PlaySoundEffect(game, "lose");
     window.SetFocus(Control::DisplayBox);
     game.platform.timer.SetPeriod(1000);

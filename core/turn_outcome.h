@@ -12,6 +12,11 @@ struct TurnOutcome {
     // carried off), + his roster id he goes over, - his id he is killed (or beaten in a match, a
     // task or a hunt). Empty while he stays.
     std::optional<int> ownFall;
+    // The own fall is his loss of heart (+ his id), which the rules test after a flight: a
+    // flight asked while the turn is told is drawn first and may get him away. It stands once
+    // the telling ends, or once that flight fails; until then only the server holds it, as the
+    // outcome should the player leave meanwhile.
+    bool wavers = false;
     // In a task or beast battle, the enemy's end: - his id he is dead, 0 he gets away.
     std::optional<int> enemyEnd;
     // The own fall went to the server in a player duel; its answer is awaited.

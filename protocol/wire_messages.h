@@ -495,6 +495,21 @@ struct HuntResultReport {
     }
 };
 
+// "mmoo": the officer in the field has lost heart in the turn that his client is telling. He
+// goes over to the opponent, with the city at stake when he was its last guard, unless a flight
+// asked before the telling ends gets him away; the client reports which with GeneralFallen.
+struct LostHeartReport {
+    int senderIndex = 0;
+    int general = 0;
+    int lostCity = 0;  // x*10+y of a city lost with him, 0 none
+    static constexpr std::string_view kKey = "mmoo";
+    static constexpr auto Layout() {
+        using namespace wire;
+        return std::tuple{Literal{"mm"}, Index(&LostHeartReport::senderIndex), Literal{"oo"}, General(&LostHeartReport::general),
+                          Num(&LostHeartReport::lostCity, 2, kCellOrNone)};
+    }
+};
+
 // ---- Server to client, without a family ----
 
 // "aa": shown in a message box.

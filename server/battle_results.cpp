@@ -181,6 +181,19 @@ void EndBattle(PlayerRecord& record) {
     record.opponentGeneral = 0;
 }
 
+void BeginFight(PlayerRecord& record) {
+    record.fightStartHp.clear();
+    record.goingOver = record.goingOverCity = 0;
+    record.duelMoveMerit = record.duelPeakPower = 0;
+}
+
+int DuelOpponentOf(const PlayerRecord& record) {
+    if (record.state == 1 && record.opponentId > 0) return record.opponentId;
+    return record.opponentId == 0 ? record.duelEndedBy : 0;
+}
+
+std::string FallBody(int outcome) { return "hh" + Dec(outcome); }
+
 void EndDuelWithPlayerGone(Game& game, int gone) {
     World& world = game.world;
     if (!IsPlayerIndex(world, gone)) return;

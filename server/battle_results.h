@@ -3,6 +3,7 @@
 // "kk" "hh") and a player who gives up the battle (BattleWithdrawal, "kk" "ii"). The relay
 // calls them after forwarding the message to the peer, with both players online.
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace lc {
@@ -38,6 +39,14 @@ bool DuelEndedByPeer(const World& world, int sender, int peer);
 void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer);
 // The player is in no duel or match any more, and faces nobody.
 void EndBattle(PlayerRecord& record);
+// A fight (a duel, a match, a task or beast battle) begins for the player: what earlier ones
+// noted of his generals and moves is forgotten.
+void BeginFight(PlayerRecord& record);
+// The opponent of the player's duel, or of the duel that its opponent ended and whose last turn
+// may still be reported (DuelEndedByPeer); 0 when there is none.
+int DuelOpponentOf(const PlayerRecord& record);
+// The body of a fall as the relay carries it after the two indices: "hh" and the outcome.
+std::string FallBody(int outcome);
 // The player `gone` has left the game: an opponent still in a duel or match with him is out of
 // it, as the leaver is, and is told so (OpponentGone), so that neither his screen nor the server
 // keeps him waiting in a battle that nobody fights; a fall of his general in its last turn,

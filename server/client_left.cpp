@@ -6,6 +6,7 @@
 #include "core/game.h"
 #include "server/admission/password_checks.h"
 #include "server/battle_results.h"
+#include "server/peer_relay.h"
 #include "server/player_battle.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -62,6 +63,7 @@ void PlayerLeft(Game& game, int k) {
         const int penalty = LeavePenalty(world, record);
         record.gold -= std::min(penalty, record.gold);
     }
+    SettleGoingOverOfLeaver(game, k);
     EndDuelWithPlayerGone(game, k);
     record.state = 0;
     WithdrawChallengesOf(world, k);

@@ -49,14 +49,14 @@ std::optional<Drop> DrawPiece(const WorldState& world, Random15& random, const G
 
 }  // namespace
 
-void DropBattleItem(Game& game, int playerIndex, int generalId, int reportedStamina) {
+void DropBattleItem(Game& game, int playerIndex, int generalId, int staminaBefore, int reportedStamina) {
     WorldState& world = game.world;
     const PlayerRecord& player = world.playerTable[playerIndex];
     const bool hunting = player.state == kTaskOrBeastBattle && IsHunting(world, playerIndex);
     // A task battle against bandits or robbers leaves nothing behind.
     if (player.state == kTaskOrBeastBattle && !hunting) return;
     const GameEntity& general = world.roster[generalId];
-    const int before = general.GetHp();
+    const int before = staminaBefore;
     const int loss = before - reportedStamina;
     MapCell* cell = hunting ? CellAt(world.mapGrid, player.mapX, player.mapY)
                             : CellAt(world.mapGrid, player.cellX, player.cellY);

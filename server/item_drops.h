@@ -6,10 +6,11 @@ namespace lc {
 
 struct Game;
 
-// Called for a duel result before its values are stored, so that the general's stamina is
-// still the one he had before the fight. A cell holds each scrap at most once. On a drop, a
-// news line is written and the player's client is sent the sound of the falling piece. The
-// caller holds the world lock and has checked the player index and the general.
-void DropBattleItem(Game& game, int playerIndex, int general, int reportedStamina);
+// Called for a duel result with the stamina the general had before the fight (the reports of
+// its turns have changed the stored one since) and the one reported at its end. A cell holds each
+// scrap at most once. On a drop, a news line is written and the player's client is sent the
+// sound of the falling piece. The caller holds the world lock and has checked the player index
+// and the general.
+void DropBattleItem(Game& game, int playerIndex, int general, int staminaBefore, int reportedStamina);
 
 }  // namespace lc

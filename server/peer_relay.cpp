@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <mutex>
+#include <utility>
 #include <vector>
 
 #include "core/game.h"
+#include "data/action_rules.h"
+#include "data/map_grid.h"
 #include "server/admission/new_games.h"
 #include "server/battle_results.h"
 #include "server/opponent_timeout.h"
@@ -96,6 +99,16 @@ void Forward(Game& game, const PlayerRecord& peer, std::string_view message) {
         game.platform.server.SendDroppable(peer.clientAddress, *relayed);
 }
 
+// The move of the sender's turn: the gold its action can take, and the power it had (what the
+// opponent's action can take from him grows with it).
+void NoteMove(World& world, int sender, const BattleMove& move) {
+    const ActionTables tables{world.moveTable, world.skillTable, world.itemTable, world.beastAttackTable};
+    const GameEntity* action = FindAction(tables, move.actionKind, move.actionId);
+    PlayerRecord& player = world.playerTable[sender];
+    player.duelMoveMerit = action != nullptr ? std::max(0, action->GetMerit()) : 0;
+    player.duelPeakPower = std::max(player.duelPeakPower, move.power);
+}
+
 // What the relay records besides forwarding, by sub-code.
 // The caller holds the world lock.
 void RecordRelayed(Game& game, std::string_view message, int sender, int peer) {
@@ -103,8 +116,13 @@ void RecordRelayed(Game& game, std::string_view message, int sender, int peer) {
     if (key == PeerRecordQuery::kKey || key == PeerGeneralStatusQuery::kKey) {
         ExpectPeerAnswer(game.world, sender, peer);
     } else if (key == FieldGeneral::kKey) {
-        if (const ReadResult<FieldGeneral> field = ReadMessage<FieldGeneral>(message))
+        if (const ReadResult<FieldGeneral> field = ReadMessage<FieldGeneral>(message)) {
             game.world.playerTable[peer].opponentGeneral = field->general;
+            // A new general's moves: what they can yield to the opponent counts from here.
+            PlayerRecord& fielding = game.world.playerTable[sender];
+            fielding.duelMoveMerit = 0;
+            fielding.duelPeakPower = 0;
+        }
     } else if (key == GeneralFallen::kKey) {
         RecordBattleRound(game, message.substr(14), sender, peer);
     } else if (key == BattleWithdrawal::kKey) {
@@ -113,6 +131,22 @@ void RecordRelayed(Game& game, std::string_view message, int sender, int peer) {
 }
 
 }  // namespace
+
+void SettleGoingOverOfLeaver(Game& game, int k) {
+    World& world = game.world;
+    PlayerRecord& leaver = world.playerTable[k];
+    const int general = std::exchange(leaver.goingOver, 0);
+    const int city = std::exchange(leaver.goingOverCity, 0);
+    const int peer = DuelOpponentOf(leaver);
+    if (general == 0 || !IsPlayerIndex(world, peer)) return;
+    if (!RecordBattleRound(game, FallBody(general), k, peer)) return;
+    // The city at stake that he alone still guarded is lost with him.
+    MapCell* lost = CellById(world.mapGrid, city);
+    if (lost != nullptr && lost->GetOwner() == k) lost->SetOwner(0);
+    // The opponent takes him in, as when the report comes from the client.
+    PlayerRecord& other = world.playerTable[peer];
+    if (!other.clientAddress.empty()) Forward(game, other, WriteMessage(GeneralFallen{k, peer, general}));
+}
 
 bool AreCurrentOpponents(const World& world, int a, int b) {
     if (a == b || !IsPlayerIndex(world, a) || !IsPlayerIndex(world, b)) return false;
@@ -142,6 +176,11 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     const std::string key = MessageKey(message);
     const bool fall = key == GeneralFallen::kKey && message.size() >= 14;
     const bool withdrawal = key == BattleWithdrawal::kKey && message.size() >= 14;
+    // His client says what became of the officer who lost heart: it settles him, whatever it says.
+    if (fall) world.playerTable[s].goingOver = world.playerTable[s].goingOverCity = 0;
+    // His client tells the turn of his move whether or not it reaches the opponent.
+    if (key == BattleMove::kKey && world.playerTable[s].opponentId == p)
+        if (const ReadResult<BattleMove> move = ReadMessage<BattleMove>(message)) NoteMove(world, s, *move);
     if (withdrawal && DuelEndedByPeer(world, s, p)) {
         // Given up as the opponent ended the duel: what it cost him stands as sent.
         NotePlayed(world, s);

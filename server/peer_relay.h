@@ -26,6 +26,12 @@ bool TakeRelayTurn(Game& game, int sender, int cost = 1);
 // The caller holds the world lock.
 void ExpectPeerAnswer(World& world, int asker, int asked);
 
+// The player k is leaving while the officer of his who lost heart in the turn his client told
+// waited to go over (LostHeartReport): he goes over to the opponent, as when the telling ends,
+// with the city at stake that he alone guarded; the opponent, when online, is sent the fall as
+// the relay sends it. The caller holds the world lock, before the duel of the two ends.
+void SettleGoingOverOfLeaver(Game& game, int k);
+
 // message: a whole "kk" text as the client sends it. Takes the world lock itself.
 void RelayPeer(Game& game, std::string_view message, const std::string& sender);
 

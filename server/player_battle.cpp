@@ -6,6 +6,7 @@
 #include "data/map_grid.h"
 #include "platform/text.h"
 #include "server/admission/new_games.h"
+#include "server/battle_results.h"
 #include "server/opponent_timeout.h"
 #include "server/player_lookup.h"
 #include "server/server_send.h"
@@ -43,6 +44,8 @@ void StartDuel(Game& game, int senderIndex, int namedIndex, int city) {
     PlayerRecord& named = world.playerTable[namedIndex];
     sender.state = 1;
     named.state = 1;
+    BeginFight(sender);
+    BeginFight(named);
     sender.opponentId = namedIndex;
     named.opponentId = senderIndex;
     HeardFromDuellist(game, senderIndex);

@@ -96,6 +96,16 @@ bool IsFighting(const PlayerRecord& player) {
     return (player.state == 1 && player.opponentId > 0) || player.state == kTaskOrBeastBattle;
 }
 
+// A turn of a duel changes the player's gold only by what his move takes from his opponent: at
+// most its factor of the strongest power the opponent's moves had, once per move. Nothing bounds
+// a report outside a duel here.
+bool TurnAllowsGold(const World& world, const PlayerRecord& player, int gold) {
+    const int opponent = DuelOpponentOf(player);
+    if (opponent == 0 || !world.playerTable.Contains(opponent)) return true;
+    const long long takes = static_cast<long long>(player.duelMoveMerit) * world.playerTable[opponent].duelPeakPower / 100;
+    return gold <= player.gold + takes;
+}
+
 void DuelResult(Game& game, const std::string& message) {
     Apply<DuelResultReport>(game, message, [&](World& world, PlayerRecord& player, const DuelResultReport& report) {
         if (!IsAmount(report.gold) || !IsAmount(report.score) || report.troops < 0 ||
@@ -109,8 +119,12 @@ void DuelResult(Game& game, const std::string& message) {
         // Only his own: one killed in a duel was counted when the relay carried his fall, and one
         // who went over to the opponent is the opponent's to report.
         const bool reportsGeneral = general.GetOwner() == index;
+        if (report.general == player.goingOver) player.goingOver = player.goingOverCity = 0;
         if (reportsGeneral) {
-            DropBattleItem(game, index, report.general, report.stamina);
+            const auto started = player.fightStartHp.find(report.general);
+            const int before = started != player.fightStartHp.end() ? started->second : general.GetHp();
+            if (started != player.fightStartHp.end()) player.fightStartHp.erase(started);
+            DropBattleItem(game, index, report.general, before, report.stamina);
             general.SetHp(WithinMaxHp(general, report.stamina));
             general.SetTroops(report.troops);
         }
@@ -125,12 +139,16 @@ void DuelResult(Game& game, const std::string& message) {
     });
 }
 
+// After a cure or new troops, and in a fight after each turn: the general as it left him.
 void GeneralCare(Game& game, const std::string& message) {
     Apply<GeneralCareReport>(game, message, [](World& world, PlayerRecord& player, const GeneralCareReport& report) {
         if (!IsOwnGeneral(world, report.general, report.senderIndex) || report.stamina < 0 || report.troops < 0 ||
-            !IsAmount(report.gold))
+            !IsAmount(report.gold) || !TurnAllowsGold(world, player, report.gold))
             return false;
         GameEntity& general = world.roster[report.general];
+        if (IsFighting(player)) player.fightStartHp.try_emplace(report.general, general.GetHp());
+        // The gold of the turn's move is taken.
+        if (report.gold > player.gold) player.duelMoveMerit = 0;
         // A lord is carried off before he falls: he keeps at least 1.
         general.SetHp(WithinMaxHp(general, IsLordInPlay(general) ? std::max(report.stamina, 1) : report.stamina));
         general.SetTroops(report.troops);
@@ -141,7 +159,22 @@ void GeneralCare(Game& game, const std::string& message) {
 
 void Stance(Game& game, const std::string& message) {
     Apply<StanceReport>(game, message, [](World&, PlayerRecord& player, const StanceReport& report) {
+        if (report.state == kTaskOrBeastBattle) BeginFight(player);
         player.state = report.state;
+        return true;
+    });
+}
+
+// The officer in the field lost heart: he waits to go over as his client tells the turn. Only a
+// fall that the server would record: the player's own general, no lord, in his duel.
+void LostHeart(Game& game, const std::string& message) {
+    Apply<LostHeartReport>(game, message, [](World& world, PlayerRecord& player, const LostHeartReport& report) {
+        const int index = report.senderIndex;
+        const std::optional<int> outcome = RecordableOutcome(world, FallBody(report.general), index, DuelOpponentOf(player));
+        if (!outcome || *outcome <= 0) return false;
+        const MapCell* city = CellById(world.mapGrid, report.lostCity);
+        player.goingOver = report.general;
+        player.goingOverCity = city != nullptr && city->GetOwner() == index ? report.lostCity : 0;
         return true;
     });
 }
@@ -288,6 +321,7 @@ constexpr ReportRoute kReportRoutes[] = {
     {"ll", Equipment},      // EquipmentReport
     {"mm", ChatAccept},     // ChatAcceptReport
     {"nn", TaskReward},     // TaskRewardReport
+    {"oo", LostHeart},      // LostHeartReport
     {"pp", HuntResult},     // HuntResultReport
 };
 

@@ -8,6 +8,7 @@
 #include "platform/text.h"
 #include "roster/roster_id.h"
 #include "server/admission/new_games.h"
+#include "server/battle_results.h"
 #include "server/arena_sites.h"
 #include "server/opponent_timeout.h"
 #include "server/player_reports.h"
@@ -123,6 +124,8 @@ void ChallengeArenaChampion(Game& game, const std::string& message, const std::s
     NotePlayed(world, p);
     player.state = 1;
     owner.state = 1;
+    BeginFight(player);
+    BeginFight(owner);
     general.SetEngagement(1);
     champion.SetEngagement(1);
     player.opponentId = o;

@@ -73,10 +73,13 @@ protected:
         server.SendText(WriteRelayed(PeerText{kPeer, 7, mark}));
         ASSERT_TRUE(RunUntil([&] { return Display() == mark; }));
     }
-    // The player chooses the ordinary attack; its BattleMove goes to the server.
+    // The player chooses the ordinary attack; its BattleMove goes to the server, after what the
+    // turn before left of his general.
     void OwnPlays() {
         UseBattleMove(*game, 1);
-        EXPECT_EQ(MessageKey(Sent()), BattleMove::kKey);
+        std::string sent = Sent();
+        while (MessageKey(sent) == GeneralCareReport::kKey) sent = Sent();
+        EXPECT_EQ(MessageKey(sent), BattleMove::kKey);
     }
     // The staging of the turn runs out on the timer; the next turn opens (or the duel ends).
     void StageToTheEnd() {

@@ -190,8 +190,11 @@ TEST_F(LoseDuelTest, AConfirmedFallCountsOnlyAfterTheOwnReport) {
     SettleTurn();
     HandleFallenConfirmation(game, "ddbb-10");  // the fall is settled, not reported yet
     EXPECT_EQ(Me().losses, 0);
-    StageTurnSounds(game, kLastStagingStep);  // the turn is told: the fall goes out
-    EXPECT_EQ(Sent(), Messages{WriteMessage(GeneralFallen{kSelf, kPeer, -10})});
+    StageTurnSounds(game, kLastStagingStep);  // the turn is told: the fall goes out, with what it costs
+    const Messages sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], WriteMessage(GeneralFallen{kSelf, kPeer, -10}));
+    EXPECT_EQ(MessageKey(sent[1]), DuelResultReport::kKey);
     EXPECT_EQ(Me().losses, 0);
     HandleFallenConfirmation(game, "ddbb-10");
     EXPECT_EQ(Me().losses, 1);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "battle/turn_begin.h"
 #include "battle/turn_sound_staging.h"
@@ -128,6 +130,7 @@ TEST_F(TurnBegin, FleeingOrCarriedOffGeneralRetreats) {
 }
 
 // Once the fall of the own general went to the server, Esc tries no flight: the outcome stands.
+// A loss of heart goes there when the telling ends, with what it costs.
 TEST_F(TurnBegin, NoFlightOnceTheFallIsReported) {
     FieldDuel(10, RosterGeneral(20), 1);
     W().ownFighter.SetHp(1);
@@ -139,11 +142,64 @@ TEST_F(TurnBegin, NoFlightOnceTheFallIsReported) {
     Me().lastDamage = -5;
     SettleTurn();
     BeginNextTurn(game);
-    EXPECT_EQ(Sent(), Messages({"kk     7     9hh10"}));
+    const Messages sent = Sent();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0], "kk     7     9hh10");
+    EXPECT_EQ(MessageKey(sent[1]), DuelResultReport::kKey);
     TakeSounds();
     AttemptFlight(game);
     EXPECT_EQ(TakeSounds(), Sounds{"ban"});
     EXPECT_EQ(W().turnOutcome.ownFall, 10);
+}
+
+// Esc while the turn is told, after a blow that broke the officer's heart: the flight is drawn
+// first, at the odds of his speed (he gets away when random(1, 200) is below it), and only when
+// he does not get away does his loss of heart stand. Either goes to the server at once, and the
+// end of the telling sends nothing more.
+TEST_F(TurnBegin, AFlightAskedWhileTheTurnIsToldIsDrawnBeforeTheLossOfHeart) {
+    struct Case {
+        int speed;
+        int trials;
+        int awayAtLeast, awayAtMost;
+    };
+    // speed 80: 79 in 200 get away; over 2000 trials, within about five standard deviations.
+    for (const Case& c : {Case{250, 50, 50, 50}, Case{1, 50, 0, 0}, Case{80, 2000, 790 - 110, 790 + 110}}) {
+        SCOPED_TRACE(c.speed);
+        int away = 0;
+        for (int trial = 0; trial < c.trials; ++trial) {
+            game.random.Seed(static_cast<uint32_t>(trial * 7919 + 13));
+            FieldDuel(10, RosterGeneral(20), 1);
+            W().ownFighter.SetHp(50);
+            W().ownFighter.SetTroops(0);
+            W().ownFighter.SetLoyalty(-200);  // he loses heart at the blow, whatever the draw
+            W().ownFighter.SetCategory(0);
+            W().ownFighter.SetSpeed(c.speed);
+            W().enemyFighter.SetPrestige(0);
+            Me().lastDamage = -5;
+            SettleTurn();
+            ASSERT_EQ(W().turnOutcome.ownFall, 10) << "he has lost heart";
+            ReportSettledOutcome(game);
+            // Not yet: what the server holds for him should the player leave, and his standing.
+            const Messages atOnce = Sent();
+            ASSERT_EQ(atOnce.size(), 2u);
+            EXPECT_EQ(MessageKey(atOnce[0]), GeneralCareReport::kKey);
+            EXPECT_EQ(atOnce[1], WriteMessage(LostHeartReport{kSelf, 10, 0}));
+            TakeSounds();
+            AttemptFlight(game);
+            EXPECT_EQ(TakeSounds(), Sounds{"escpre"});
+            const std::optional<int> outcome = W().turnOutcome.ownFall;
+            ASSERT_TRUE(outcome == 0 || outcome == 10);
+            if (outcome == 0) ++away;
+            const Messages decided = Sent();
+            ASSERT_EQ(decided.size(), 2u);
+            EXPECT_EQ(decided[0], "kk     7     9hh" + std::to_string(*outcome));
+            EXPECT_EQ(MessageKey(decided[1]), DuelResultReport::kKey);
+            StageTurnSounds(game, kLastStagingStep);
+            EXPECT_TRUE(Sent().empty());
+        }
+        EXPECT_GE(away, c.awayAtLeast);
+        EXPECT_LE(away, c.awayAtMost);
+    }
 }
 
 TEST_F(TurnBegin, FallenGeneralInAPlayerDuelIsSettledThroughTheServer) {
@@ -169,7 +225,10 @@ TEST_F(TurnBegin, FallenGeneralInAPlayerDuelIsSettledThroughTheServer) {
         W().enemyFighter.SetPrestige(c.enemyPrestige);
         SettleTurn();
         BeginNextTurn(game);
-        EXPECT_EQ(Sent(), Messages({c.fallen}));
+        const Messages sent = Sent();
+        ASSERT_EQ(sent.size(), 2u);
+        EXPECT_EQ(sent[0], c.fallen);
+        EXPECT_EQ(MessageKey(sent[1]), DuelResultReport::kKey) << "with what it costs";
         EXPECT_EQ(W().listMode, ListMode::TurnRunning) << "the confirmation is awaited";
         EXPECT_EQ(W().ownGenerals.Count(), 1);
     }
@@ -204,7 +263,7 @@ TEST_F(TurnBegin, HitGeneralMayLoseHeartOnlyInAPlayerDuel) {
         SettleTurn();
         BeginNextTurn(game);
         const Messages sent = Sent();
-        EXPECT_EQ(sent == Messages({"kk     7     9hh10"}), c.goesOver);
+        EXPECT_EQ(!sent.empty() && sent[0] == "kk     7     9hh10", c.goesOver);
         EXPECT_EQ(W().listMode, c.goesOver ? ListMode::TurnRunning : ListMode::BattleActions);
     }
 }
@@ -212,8 +271,9 @@ TEST_F(TurnBegin, HitGeneralMayLoseHeartOnlyInAPlayerDuel) {
 // In a player duel, the own general's fall goes to the server as soon as the turn is settled, not
 // only when it has been told, with what the duel's end will report of it (the general as he
 // leaves, gold and score; a lord carried off loses all the gold, 1 HP and no troops; a killed
-// general's score): a general who loses heart goes over whether or not he could still have fled.
-// The end of the telling sends nothing more.
+// general's score). A general who loses heart waits: a flight asked while the turn is told is
+// drawn first. The server holds his loss of heart meanwhile, and it goes out when the telling
+// ends.
 TEST_F(TurnBegin, ASettledFallGoesOutWithWhatItCostsAsSoonAsTheTurnIsSettled) {
     struct Case {
         const char* name;
@@ -223,17 +283,20 @@ TEST_F(TurnBegin, ASettledFallGoesOutWithWhatItCostsAsSoonAsTheTurnIsSettled) {
         int status;  // as the narration left him
         int enemyPrestige;
         Messages atOnce;
+        Messages atTheEnd;
     };
     const auto result = [](int hp, int gold, int score) {
         return WriteMessage(DuelResultReport{kSelf, 10, hp, 0, gold, score, 0});
     };
+    const std::string standing = WriteMessage(GeneralCareReport{kSelf, 10, 1, 0, 4769});
+    const std::string lostHeart = WriteMessage(LostHeartReport{kSelf, 10, 0});
     const int deathScore = RosterGeneral(20).GetLevel() + 10;
     const Case cases[] = {
-        {"Killed", 1, 0, -3, 2, 0, {"kk     7     9hh-10", result(-3, 4769, 800 + deathScore)}},
-        {"TakenAlive", 1, 0, 0, 2, 1000, {"kk     7     9hh10", result(1, 4769, 800)}},
-        {"LordCarriedOff", 1, 1, 0, 5, 0, {"kk     7     9hh0", result(1, 0, 800)}},
-        {"GoesOverBadlyHit", 1, 0, 1, 1, 0, {"kk     7     9hh10", result(1, 4769, 800)}},
-        {"GoesOverUnhurt", 1, 0, 1, 0, 0, {"kk     7     9hh10", result(1, 4769, 800)}},
+        {"Killed", 1, 0, -3, 2, 0, {"kk     7     9hh-10", result(-3, 4769, 800 + deathScore)}, {}},
+        {"TakenAlive", 1, 0, 0, 2, 1000, {"kk     7     9hh10", result(1, 4769, 800)}, {}},
+        {"LordCarriedOff", 1, 1, 0, 5, 0, {"kk     7     9hh0", result(1, 0, 800)}, {}},
+        {"GoesOverBadlyHit", 1, 0, 1, 1, 0, {standing, lostHeart}, {"kk     7     9hh10", result(1, 4769, 800)}},
+        {"GoesOverUnhurt", 1, 0, 1, 0, 0, {standing, lostHeart}, {"kk     7     9hh10", result(1, 4769, 800)}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -251,7 +314,7 @@ TEST_F(TurnBegin, ASettledFallGoesOutWithWhatItCostsAsSoonAsTheTurnIsSettled) {
         ReportSettledOutcome(game);
         EXPECT_EQ(Sent(), c.atOnce);
         StageTurnSounds(game, kLastStagingStep);
-        EXPECT_TRUE(Sent().empty());
+        EXPECT_EQ(Sent(), c.atTheEnd);
         EXPECT_EQ(W().listMode, ListMode::TurnRunning) << "the answer is awaited";
         EXPECT_EQ(W().profile.GetGold(), 4769) << "nothing is lost on this screen before it is told";
     }

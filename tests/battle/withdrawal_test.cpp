@@ -104,7 +104,9 @@ TEST_F(Withdrawal, GivingUpAHuntFailsItAndReportsTheHunt) {
     EXPECT_EQ(W().currentTask.GetStatus(), -1);
     EXPECT_TRUE(W().enemyList.Empty());
     EXPECT_EQ(Display(), "小明不敌对方，战败撤军。小明未能完成此次巨猿任务，可惜！");
-    EXPECT_EQ(Sent(), Messages({"mm     7pp-125 16"}));
+    // What giving up cost (here nothing) goes to the server, then the failed hunt.
+    EXPECT_EQ(Sent(), Messages({WriteMessage(GoldScoreReport{kSelf, W().profile.GetGold(), W().profile.GetScore()}),
+                                "mm     7pp-125 16"}));
 }
 
 TEST_F(Withdrawal, TaskQuestionCancelledKeepsTheTask) {

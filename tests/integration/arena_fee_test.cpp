@@ -12,6 +12,7 @@ using testing::ChooseTheOpenArena;
 using testing::DisplayOf;
 using testing::HpOf;
 using testing::Instance;
+using testing::LeavingCost;
 using testing::PressEnterOnRow;
 using testing::RunUntil;
 using testing::Way;
@@ -44,11 +45,10 @@ std::vector<Leaving> AllLeavings() {
     return cases;
 }
 
-class ArenaFeeWhileTheTurnIsTold : public testing::PlayerDuel, public ::testing::WithParamInterface<Leaving> {
+// At 10:20 李四's lord takes the empty seat and 张三's challenges him; 张三 pays the fee.
+class ArenaMatch : public testing::PlayerDuel {
 protected:
-    // At 10:20 李四's lord takes the empty seat and 张三's challenges him; 张三 pays the fee. The
-    // lord who is to lose goes into the first turn with 1 HP left, and is knocked off the ring.
-    void KnockOne() {
+    void BeginTheMatch() {
         host.headless.clock.Set({.hour = 10, .minute = 20});
         host.Locked([&](World& w) { return w.playerTable[ia].gold = w.playerTable[ib].gold = kGold; });
         for (Instance* i : {a.get(), b.get()}) i->Locked([](World& w) { return w.profile.SetGold(kGold), 0; });
@@ -57,7 +57,14 @@ protected:
         ASSERT_NO_FATAL_FAILURE(ChooseTheOpenArena(*a));
         ASSERT_TRUE(BothIn(ListMode::BattleActions));
         ASSERT_EQ(a->Locked([](World& w) { return w.profile.GetGold(); }), kGold - kArenaFee);
-        ASSERT_EQ(ServerPlayer(ia).gold, kGold);
+    }
+};
+
+class ArenaFeeWhileTheTurnIsTold : public ArenaMatch, public ::testing::WithParamInterface<Leaving> {
+protected:
+    // The lord who is to lose goes into the first turn with 1 HP left, and is knocked off the ring.
+    void KnockOne() {
+        ASSERT_NO_FATAL_FAILURE(BeginTheMatch());
         Instance& loser = GetParam().side == Side::Loser ? *a : *b;
         Instance& winner = GetParam().side == Side::Loser ? *b : *a;
         loser.Locked([](World& w) { return w.ownFighter.SetHp(1), 0; });
@@ -87,6 +94,50 @@ TEST_P(ArenaFeeWhileTheTurnIsTold, TheFeeIsPaidOnTheServerAsWhenHeStays) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, ArenaFeeWhileTheTurnIsTold, ::testing::ValuesIn(AllLeavings()),
                          [](const ::testing::TestParamInfo<Leaving>& info) { return info.param.name; });
+
+// The match ends before its first turn is told: one of the two leaves as soon as it begins. The
+// fee 张三 paid on his screen is paid on the server too, whoever leaves.
+enum class Leaver { Challenger, Champion };
+
+struct EarlyEnd {
+    const char* name;
+    Leaver leaver;
+    Way way;
+};
+
+std::ostream& operator<<(std::ostream& out, const EarlyEnd& c) { return out << c.name; }
+
+class ArenaFeeBeforeTheFirstTurn : public ArenaMatch, public ::testing::WithParamInterface<EarlyEnd> {};
+
+TEST_P(ArenaFeeBeforeTheFirstTurn, TheFeeIsPaidOnTheServerAsOnTheScreen) {
+    const EarlyEnd& c = GetParam();
+    ASSERT_NO_FATAL_FAILURE(BeginTheMatch());
+    const int penalty = LeavingCost(ServerGeneral(b->Locked([](World& w) { return w.ownFighter.GetId(); })));
+    std::unique_ptr<Instance>& leaver = c.leaver == Leaver::Challenger ? a : b;
+    const int leaverIndex = c.leaver == Leaver::Challenger ? ia : ib;
+    if (c.way == Way::ClosesTheProgram)
+        leaver.reset();
+    else
+        leaver->headless.client->Close();
+    ASSERT_TRUE(RunUntil([&] { return ServerPlayer(leaverIndex).clientAddress.empty(); }));
+    if (c.leaver == Leaver::Champion) {
+        // 张三 is told, and wins the seat.
+        ASSERT_TRUE(RunUntil([&] { return testing::StateOf(*a) == 0; })) << DisplayOf(*a);
+        EXPECT_EQ(a->Locked([](World& w) { return w.profile.GetGold(); }), kGold - kArenaFee);
+    }
+    const int expected = kGold - kArenaFee - (c.leaver == Leaver::Challenger ? penalty : 0);
+    EXPECT_TRUE(RunUntil([&] { return ServerPlayer(ia).gold == expected; })) << ServerPlayer(ia).gold << " for " << expected;
+}
+
+const EarlyEnd kEarlyEnds[] = {
+    {"ChallengerClosesTheProgram", Leaver::Challenger, Way::ClosesTheProgram},
+    {"ChallengersLineCut", Leaver::Challenger, Way::CutsTheLine},
+    {"ChampionClosesTheProgram", Leaver::Champion, Way::ClosesTheProgram},
+    {"ChampionsLineCut", Leaver::Champion, Way::CutsTheLine},
+};
+
+INSTANTIATE_TEST_SUITE_P(Leavings, ArenaFeeBeforeTheFirstTurn, ::testing::ValuesIn(kEarlyEnds),
+                         [](const ::testing::TestParamInfo<EarlyEnd>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace lc

@@ -8,28 +8,24 @@
 #include <string>
 #include <vector>
 
-#include "core/list_mode.h"
-#include "game_roads.h"
+#include "computer_battle.h"
 
 namespace lc {
 namespace {
 
+using testing::HpOf;
 using testing::Instance;
+using testing::Kind;
+using testing::ListModeOf;
 using testing::PressEnterOnRow;
 using testing::RunUntil;
 using testing::Way;
 
 constexpr int kGold = 5000;
 constexpr int kTroops = 9500;
-constexpr int kOfficer = 6;      // 蔡瑁, no lord
-constexpr int kBeastKind = 20;
-constexpr int kBanditKind = 1;
-constexpr int kBanditLevel = 3;
-constexpr int kTaskSearch = 8;   // row of the city-action menu
 constexpr int kLeavePenalty = 300;  // leaving a battle against the computer
 constexpr int kLastStep = 80;
 
-enum class Kind { Hunt, Bandits, WantedMan, Escort };
 enum class Fallen { Lord, Officer };
 
 struct Leaving {
@@ -43,12 +39,10 @@ struct Leaving {
 std::ostream& operator<<(std::ostream& out, const Leaving& c) { return out << c.name; }
 
 std::vector<Leaving> AllLeavings() {
-    const std::pair<Kind, const char*> kinds[] = {
-        {Kind::Hunt, "Hunt"}, {Kind::Bandits, "Bandits"}, {Kind::WantedMan, "WantedMan"}, {Kind::Escort, "Escort"}};
     const std::pair<Fallen, const char*> fallens[] = {{Fallen::Lord, "Lord"}, {Fallen::Officer, "Officer"}};
     const std::pair<Way, const char*> ways[] = {{Way::ClosesTheProgram, "ClosesTheProgram"}, {Way::CutsTheLine, "LineCut"}};
     std::vector<Leaving> cases;
-    for (const auto& [kind, kindName] : kinds)
+    for (const auto& [kind, kindName] : testing::kComputerBattleKinds)
         for (const auto& [fallen, fallenName] : fallens) {
             const std::string head = std::string(kindName) + "_" + fallenName + "_";
             cases.push_back({head + "Stays", kind, fallen, kLastStep, Way::Stays});
@@ -59,89 +53,12 @@ std::vector<Leaving> AllLeavings() {
     return cases;
 }
 
-int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
-int HpOf(Instance& i) { return i.Locked([](World& w) { return w.ownFighter.GetHp(); }); }
-
-class ComputerFallWhileTheTurnIsTold : public ::testing::TestWithParam<Leaving> {
+class ComputerFallWhileTheTurnIsTold : public testing::ComputerBattle, public ::testing::WithParamInterface<Leaving> {
 protected:
-    void SetUp() override {
-        const int port = testing::BuildServer(host);
-        ASSERT_NE(port, 0);
-        player = std::make_unique<Instance>(testing::OnPort(port));
-        ASSERT_TRUE(testing::JoinWithNewGame(*player, "张三"));
-        index = player->Locked([](World& w) { return w.localPlayer.playerId; });
-        // A loyal officer serves him beside his lord, on his list and on the server.
-        ASSERT_EQ(ServerGeneral(kOfficer).GetOwner(), 0);
-        host.Locked([&](World& w) { return w.roster[kOfficer].SetOwner(index), w.roster[kOfficer].SetDeathCount(0), 0; });
-        player->Locked([&](World& w) { return w.ownGenerals.Append(w.roster[kOfficer].Clone()), 0; });
-    }
-
-    PlayerRecord ServerPlayer() {
-        return host.Locked([&](World& w) { return w.playerTable[index]; });
-    }
-    GameEntity ServerGeneral(int id) {
-        return host.Locked([&](World& w) { return w.roster[id].Clone(); });
-    }
-
-    // The task as the tasks office gives it, to be done on his own cell.
-    void TakeTask(int kindCode, const std::string& name) {
-        player->Locked([&](World& w) {
-            GameEntity task = w.blankEntity.Clone();
-            task.SetName(name);
-            task.SetKindCode(kindCode);
-            task.SetMapX(w.profile.GetMapX());
-            task.SetMapY(w.profile.GetMapY());
-            task.InsertSkill(kBanditKind);
-            task.SetWeaponAt(kBanditLevel, 1);
-            return w.currentTask = task, 0;
-        });
-    }
-
-    // The battle of the case begins the way a player begins it; the server has him in battle.
-    void BeginTheBattle() {
-        switch (GetParam().kind) {
-            case Kind::Hunt: {
-                const auto [x, y] =
-                    player->Locked([](World& w) { return std::pair{w.profile.GetMapX(), w.profile.GetMapY()}; });
-                host.Locked([&](World& w) {
-                    GameEntity beast = w.banditKindTable[kBeastKind].Clone();
-                    beast.SetMapX(x);
-                    beast.SetMapY(y);
-                    return w.beasts.Append(beast), 0;
-                });
-                TakeTask(7, "狩猎");
-                ASSERT_NO_FATAL_FAILURE(testing::ChooseCityAction(*player, kTaskSearch));
-                break;
-            }
-            case Kind::Bandits:
-                TakeTask(4, "剿匪");
-                ASSERT_NO_FATAL_FAILURE(testing::ChooseCityAction(*player, kTaskSearch));
-                break;
-            case Kind::WantedMan:
-                TakeTask(6, "通缉");
-                ASSERT_NO_FATAL_FAILURE(testing::ChooseCityAction(*player, kTaskSearch));
-                break;
-            case Kind::Escort: {
-                TakeTask(5, "押镖");
-                // He sets off with the goods, one cell further on the board; robbers fall on him.
-                const int x = player->Locked([](World& w) { return w.profile.GetMapX(); });
-                testing::WaitOutBusy(*player);
-                ASSERT_TRUE(player->headless.window.ChooseMenu("查看/移动位置(&M)"));
-                WindowModel& window = player->headless.window;
-                ASSERT_TRUE(RunUntil([&] { return window.Enabled(Control::MoveList) && window.ItemCount(Control::MoveList) > 0; }));
-                testing::WaitOutBusy(*player);
-                ASSERT_TRUE(window.PressKey(Control::MoveList, x < 8 ? vk::kRight : vk::kLeft, kModCtrl));
-                break;
-            }
-        }
-        ASSERT_TRUE(RunUntil([&] { return ServerPlayer().state == 5; }));
-        ASSERT_TRUE(RunUntil([&] { return ListModeOf(*player) == ListMode::Generals; }));
-    }
-
     // He sends out his lord or his officer, with 1 HP left, against an enemy far stronger; they
     // fight until a turn strikes his general down, and that turn is being told.
     void StrikeDown() {
-        ASSERT_NO_FATAL_FAILURE(BeginTheBattle());
+        ASSERT_NO_FATAL_FAILURE(BeginTheBattle(GetParam().kind));
         PressEnterOnRow(*player, GetParam().fallen == Fallen::Lord ? 1 : 2);
         ASSERT_EQ(ListModeOf(*player), ListMode::BattleActions);
         fallen = player->Locked([](World& w) { return w.ownFighter.GetId(); });
@@ -171,9 +88,6 @@ protected:
         ASSERT_NO_FATAL_FAILURE(testing::LetTheLineCarryWhatWasSent(*player, host, index));
     }
 
-    Instance host;
-    std::unique_ptr<Instance> player;
-    int index = 0;
     int fallen = 0;
     int scoreBefore = 0;
     int enemyLevel = 0;

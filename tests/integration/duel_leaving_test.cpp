@@ -41,12 +41,6 @@ struct Leaving {
 
 std::ostream& operator<<(std::ostream& out, const Leaving& c) { return out << c.name; }
 
-// The power of the ordinary attack of the general in the field.
-int AttackPower(const World& w) {
-    const GameEntity& own = w.ownFighter;
-    return ComputeActionPower(own, FindById(w.weaponTable, own.GetWeaponAt(1)), w.ownActionMenu[1], {});
-}
-
 class LeavingWhileTheTurnIsTold : public testing::PlayerDuel, public ::testing::WithParamInterface<Leaving> {
 protected:
     // 张三's lord, or an officer of his, goes out against 李四's lord; 张三's gold is the same on
@@ -71,21 +65,7 @@ protected:
             case Fallen::Officer:
                 a->Locked([](World& w) { return w.ownFighter.SetHp(1), w.ownFighter.SetLoyalty(1000), 0; });  // never taken alive
                 break;
-            case Fallen::OfficerGoesOver: {
-                // His blow falls a little short of the lord's: he is hit, lightly, and his heart is gone.
-                const int lordPower = b->Locked([](World& w) { return AttackPower(w); });
-                a->Locked([&](World& w) {
-                    GameEntity& own = w.ownFighter;
-                    own.SetHp(900);
-                    own.SetTroops(0);
-                    own.SetLoyalty(-1000);
-                    const GameEntity* weapon = FindById(w.weaponTable, own.GetWeaponAt(1));
-                    const int strength = own.GetHp() + own.GetForce() + 2 * (weapon ? weapon->GetForce() : 0);
-                    own.SetForceChange((lordPower - 1000) * 20 / strength - w.ownActionMenu[1].GetForce());
-                    return 0;
-                });
-                break;
-            }
+            case Fallen::OfficerGoesOver: BreakTheOfficersHeart(); break;
             case Fallen::LordGetsAway:
                 a->Locked([](World& w) { return w.ownFighter.SetHp(900), w.ownFighter.SetSpeed(250), 0; });
                 break;

@@ -4,8 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/list_mode.h"
 #include "instance.h"
@@ -13,6 +16,30 @@
 #include "support/event_loop.h"
 
 namespace lc::testing {
+
+// Where a player's program stands: its list mode, his state, the HP of his general in the field.
+inline int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
+inline int StateOf(Instance& i) { return i.Locked([](World& w) { return w.localPlayer.state; }); }
+inline int HpOf(Instance& i) { return i.Locked([](World& w) { return w.ownFighter.GetHp(); }); }
+
+// What a player's screen shows of what he holds: his gold, and each of his generals (the one in
+// the field as he stands there) as the server keeps him: no more HP than his maximum.
+struct Holdings {
+    int gold = 0;
+    std::map<int, std::pair<int, int>> generals;  // roster id: HP, troops
+};
+
+inline Holdings OnScreen(Instance& i) {
+    return i.Locked([](World& w) {
+        Holdings h{w.profile.GetGold(), {}};
+        for (int p = 1; p <= w.ownGenerals.Count(); ++p) {
+            const bool inTheField = p == w.localPlayer.fighterIndex && !w.ownFighter.GetName().empty();
+            const GameEntity& g = inTheField ? w.ownFighter : w.ownGenerals[p];
+            h.generals[g.GetId()] = {std::min(g.GetHp(), g.GetMaxHp()), g.GetTroops()};
+        }
+        return h;
+    });
+}
 
 // A server for 15 players built through its menu, past the welcome screen. Its port.
 inline int BuildServer(Instance& host) {

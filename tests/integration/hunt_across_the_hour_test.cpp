@@ -17,8 +17,6 @@ using testing::RunUntil;
 constexpr int kBeastKind = 20;
 constexpr int kTaskSearch = 8;  // row of the city-action menu
 
-int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
-
 class HuntAcrossTheHour : public ::testing::TestWithParam<bool> {
 protected:
     void SetUp() override {

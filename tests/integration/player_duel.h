@@ -11,7 +11,9 @@
 #include <tuple>
 #include <utility>
 
+#include "battle/use_battle_move.h"
 #include "core/list_mode.h"
+#include "data/table_lookup.h"
 #include "data/move_table.h"
 #include "game_roads.h"
 #include "holding_client.h"
@@ -19,9 +21,6 @@
 
 namespace lc::testing {
 
-inline int ListModeOf(Instance& i) { return i.Locked([](World& w) { return w.listMode; }); }
-inline int StateOf(Instance& i) { return i.Locked([](World& w) { return w.localPlayer.state; }); }
-inline int HpOf(Instance& i) { return i.Locked([](World& w) { return w.ownFighter.GetHp(); }); }
 inline std::string DisplayOf(Instance& i) { return i.headless.window.Text(Control::DisplayBox); }
 inline std::string LastHistoryOf(Instance& i) {
     return i.Locked([](World& w) {
@@ -43,6 +42,18 @@ inline std::pair<int, int> LastPowers(Instance& i) {
     size_t enemyFrom = colon + 1;
     while (enemyFrom < line.size() && !isNumber(line[enemyFrom])) ++enemyFrom;
     return {std::stoi(line.substr(ownFrom, colon - ownFrom)), std::stoi(line.substr(enemyFrom))};
+}
+
+// The power of the ordinary attack of the general in the field.
+inline int OrdinaryAttackPower(const World& w) {
+    const GameEntity& own = w.ownFighter;
+    return ComputeActionPower(own, FindById(w.weaponTable, own.GetWeaponAt(1)), w.ownActionMenu[1], {});
+}
+
+// What leaving a duel costs on the server: half the strength of the opponent's general in the
+// field.
+inline int LeavingCost(const GameEntity& h) {
+    return (h.GetMaxHp() + h.GetLearning() + h.GetCommand() + h.GetForce() + h.GetStrategy() + 10 * h.GetMoveCount()) / 2;
 }
 
 // An action as a screen knows it: its kind (move, skill, item) and id.
@@ -180,6 +191,23 @@ protected:
             if (ListModeOf(*a) == ListMode::Generals) return true;
         }
         return false;
+    }
+
+    // The officer of 张三's in the field strikes a little short of 李四's general (900 HP): the
+    // turn's blow will hit him, lightly, and his heart is gone (no loyalty left).
+    void BreakTheOfficersHeart() {
+        b->Locked([](World& w) { return w.ownFighter.SetHp(900), 0; });
+        const int lordPower = b->Locked([](World& w) { return OrdinaryAttackPower(w); });
+        a->Locked([&](World& w) {
+            GameEntity& own = w.ownFighter;
+            own.SetHp(900);
+            own.SetTroops(0);
+            own.SetLoyalty(-1000);
+            const GameEntity* weapon = FindById(w.weaponTable, own.GetWeaponAt(1));
+            const int strength = own.GetHp() + own.GetForce() + 2 * (weapon ? weapon->GetForce() : 0);
+            own.SetForceChange((lordPower - 1000) * 20 / strength - w.ownActionMenu[1].GetForce());
+            return 0;
+        });
     }
 
     // A free officer joins the player: the server has him as his, never fallen, and so has his

@@ -54,6 +54,12 @@ protected:
         lord = a->Locked([](World& w) { return w.ownFighter.GetName(); });
         officer = b->Locked([](World& w) { return w.ownFighter.GetName(); });
         switch (GetParam().order) {
+            case Order::RetreatConfirmedFirst:
+                // 李四's report waits on his line until 张三 has lost the duel: the server may handle
+                // the two players' reports in either order.
+                toB->HoldSent(std::string(GeneralFallen::kKey));
+                toA->Hold(std::string(GeneralFallen::kKey));
+                break;
             case Order::WithdrawalBetween: toB->HoldSent(std::string(GeneralFallen::kKey)); break;
             case Order::CaptureBeforeRetreatConfirmed: toA->Hold(std::string(FallenConfirmation::kKey)); [[fallthrough]];
             default: toA->Hold(std::string(GeneralFallen::kKey)); break;
@@ -71,7 +77,9 @@ protected:
             case Order::RetreatConfirmedFirst:
                 Stage(*a);
                 ASSERT_TRUE(RunUntil([&] { return ListModeOf(*a) == ListMode::Generals; }));
-                ASSERT_EQ(toA->HeldCount(), 1);
+                ASSERT_GE(toB->HeldSentCount(), 1);
+                toB->ReleaseSent();
+                ASSERT_TRUE(RunUntil([&] { return toA->HeldCount() == 1; }));
                 toA->Release();
                 break;
             case Order::WithdrawalBetween:

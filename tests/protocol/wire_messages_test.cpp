@@ -87,6 +87,8 @@ std::vector<CatalogueCase> Catalogue() {
         Case(ChatAcceptReport{4, 1}, "mm     4mm1"),
         Case(TaskRewardReport{4, 100, 20, ""}, "mm     4nn     100      20"),
         Case(HuntResultReport{4, -1, 7, 2, 25}, "mm     4pp-172 25"),
+        Case(LostHeartReport{4, 10, 0}, "mm     4oo 10 0"),
+        Case(LostHeartReport{4, 10, 45}, "mm     4oo 1045"),
         Case(ErrorNotice{"服务器已满"}, "aa服务器已满"),
         Case(IdentityRequest{}, "bb"),
         Case(DisplayText{"第一行\r\n第二行"}, "cc第一行\r\n第二行"),

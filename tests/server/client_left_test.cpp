@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "server/client_left.h"
+#include "server/player_reports.h"
 #include "server/login_server.h"
 
 namespace lc {
@@ -130,6 +131,48 @@ TEST_F(ClientLeft, TheOpponentLeftInTheDuelIsOutOfItAndNobodyElse) {
         EXPECT_EQ(other.opponentId, c.out ? 0 : c.opponentId);
         EXPECT_EQ(other.opponentGeneral, c.out ? 0 : kOwnGeneral);
         EXPECT_EQ(other.duelEndedBy, c.out ? 1 : 0);
+    }
+}
+
+// His officer lost heart in the turn his client was telling, and he leaves before it told the
+// end: the officer goes over to the opponent as at that end, with the city at stake he alone
+// guarded. Only a report the server would record as a fall is held so: an officer of his, no
+// lord, in his duel; and only a city of his is lost.
+TEST_F(ClientLeft, AnOfficerWhoLostHeartGoesOverWhenHisPlayerLeaves) {
+    constexpr int kCity = 34;
+    struct Case {
+        const char* name;
+        int state;     // the leaver's
+        int owner;     // of the officer
+        int category;  // of the officer
+        int cityOwner;
+        bool goesOver;
+        bool cityLost;
+    };
+    const Case cases[] = {
+        {"InHisDuel", 1, 1, 0, 1, true, true},
+        {"AnotherPlayersCity", 1, 1, 0, 2, true, false},
+        {"HisLord", 1, 1, 1, 1, false, false},
+        {"AnotherPlayersGeneral", 1, 2, 0, 1, false, false},
+        {"OnATask", 5, 1, 0, 1, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        leaver().clientAddress = kAddress;
+        leaver().state = c.state;
+        leaver().opponentId = c.state == 1 ? 2 : -1;
+        PlayerRecord& other = world().playerTable[2];
+        other.state = c.state == 1 ? 1 : 0;
+        other.opponentId = c.state == 1 ? 1 : 0;
+        GameEntity& officer = world().roster[kOwnGeneral];
+        officer.SetOwner(c.owner);
+        officer.SetCategory(c.category);
+        officer.SetHp(50);
+        world().mapGrid[3][4].SetOwner(c.cityOwner);
+        ApplyPlayerReport(server.game, 1, WriteMessage(LostHeartReport{1, kOwnGeneral, kCity}).substr(8));
+        OnServerClientLeft(server.game, kAddress);
+        EXPECT_EQ(officer.GetOwner(), c.goesOver ? 2 : c.owner);
+        EXPECT_EQ(world().mapGrid[3][4].GetOwner(), c.cityLost ? 0 : c.cityOwner);
     }
 }
 

@@ -110,6 +110,24 @@ TEST_F(ItemDrops, WhereThePieceFalls) {
     }
 }
 
+// A duel is reported turn by turn (the general as each turn left him), then at its end: what may
+// drop is judged by what the whole duel cost him, as when only its end was reported.
+TEST_F(ItemDrops, ADuelReportedTurnByTurnDropsByWhatTheWholeDuelCost) {
+    const int opponent = server.AddPlayer("乙", 500);
+    ws.With([&](World& w) {
+        w.playerTable[player].opponentId = opponent;
+        w.playerTable[opponent].state = 1;
+        w.playerTable[opponent].opponentId = player;
+        w.roster[kGeneral].SetHp(60);
+    });
+    for (const int hp : {52, 44, 37})
+        ApplyPlayerReport(ws.game(), player, WriteMessage(GeneralCareReport{player, kGeneral, hp, 100, 500}).substr(8));
+    EXPECT_TRUE(Ground(1, 3).empty());
+    ApplyPlayerReport(ws.game(), player, WriteMessage(DuelResultReport{player, kGeneral, 35, 100, 500, 0, 0}).substr(8));
+    EXPECT_EQ(Ground(1, 3).size(), 1u) << "60 HP before the duel, 35 after it";
+    EXPECT_EQ(server.ReceivedBy(player).size(), 1u);
+}
+
 // Many hard fights: every possible piece falls once, never twice, each with its news and sound.
 TEST_F(ItemDrops, ACellNeverHoldsTheSameScrapTwice) {
     int sounds = 0;
