@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -30,7 +31,22 @@
 namespace lc {
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The window's thread does all the work timed here, the test's server's too: its processor time
+// is what the work costs, which other work on a busy machine does not add to as it adds to the
+// wall clock's.
+struct WindowThreadClock {
+    using duration = std::chrono::nanoseconds;
+    using rep = duration::rep;
+    using period = duration::period;
+    using time_point = std::chrono::time_point<WindowThreadClock>;
+    static constexpr bool is_steady = true;
+    static time_point now() {
+        timespec spent{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &spent);
+        return time_point(std::chrono::seconds(spent.tv_sec) + std::chrono::nanoseconds(spent.tv_nsec));
+    }
+};
+using Clock = WindowThreadClock;
 using testing::RunUntil;
 
 std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8); }
@@ -104,14 +120,14 @@ protected:
         return Clock::now() - start;
     }
 
-    // Each message alone, mirrored as it comes, as in a long session.
-    Clock::duration OneByOne(const std::vector<std::string>& messages) {
-        const auto start = Clock::now();
+    // Each message alone, mirrored as it comes, as in a long session: the time each took.
+    void OneByOne(const std::vector<std::string>& messages, std::vector<Clock::duration>& times) {
         for (const std::string& message : messages) {
+            const auto start = Clock::now();
             server_->Send(client_, message);
             if (!Answered()) break;
+            times.push_back(Clock::now() - start);
         }
-        return Clock::now() - start;
     }
 
     // The watcher's request answered, and the window brought up to date.
@@ -148,26 +164,34 @@ double Ratio(Clock::duration a, Clock::duration b) {
     return std::chrono::duration<double>(a).count() / std::max(std::chrono::duration<double>(b).count(), 1e-6);
 }
 
+Clock::duration Median(std::vector<Clock::duration> times) {
+    if (times.empty()) return {};
+    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
 // The player reads in the display box, or waits in a list while the lines are told to him as
 // notices. A burst into a box that holds as many lines as it keeps, and lines that come one by
-// one to such a box, take no longer than into an almost empty one. Each measure is the best of
-// three, taken in turns, so that a busy machine slows them alike.
+// one to such a box, take no longer than into an almost empty one. Measures are taken in turns,
+// so that a busy machine slows them alike: a burst by the best of three, a line that comes alone
+// by the median of all of them, which a moment's wait for the processor does not move.
 TEST_F(ChatBurst, ALineCostsTheSameWhateverTheDisplayBoxHolds) {
     constexpr int kBurst = 1000, kTrickle = 100, kHeld = 10000;
     for (const Control focus : {Control::DisplayBox, Control::MoveList}) {
         SCOPED_TRACE(focus == Control::DisplayBox ? "reading" : "in a list");
-        Clock::duration small = Clock::duration::max(), large = small, fewOneByOne = small, manyOneByOne = small;
+        Clock::duration small = Clock::duration::max(), large = small;
+        std::vector<Clock::duration> fewOneByOne, manyOneByOne;
         for (int round = 0; round < 3; ++round) {
             Fill(focus, 0);
             small = std::min(small, Burst(ChatLines(0, kBurst)));
-            fewOneByOne = std::min(fewOneByOne, OneByOne(ChatLines(kBurst, kTrickle)));
+            OneByOne(ChatLines(kBurst, kTrickle), fewOneByOne);
             Fill(focus, kHeld);
             large = std::min(large, Burst(ChatLines(0, kBurst)));
-            manyOneByOne = std::min(manyOneByOne, OneByOne(ChatLines(kBurst, kTrickle)));
+            OneByOne(ChatLines(kBurst, kTrickle), manyOneByOne);
             if (lost_) return;
         }
         EXPECT_LT(Ratio(large, small), 2.0) << "a burst into a full box against an empty one";
-        EXPECT_LT(Ratio(manyOneByOne, fewOneByOne), 2.0) << "lines one by one into a full box against an empty one";
+        EXPECT_LT(Ratio(Median(manyOneByOne), Median(fewOneByOne)), 2.0) << "a line alone into a full box against an empty one";
 
         // Every line is there, in order, below what the box held, in the window as in the model.
         const QString shown = Shown();
