@@ -72,11 +72,6 @@ struct PlayerRecord {
     // this player's general may still have been falling in its last turn; that fall, reported
     // afterwards, still counts against him, once. It counts only while no other duel has begun.
     int duelEndedBy = 0;
-    // On the server, in a duel: the gold-theft factor of his move of the turn, until a report of
-    // his takes the gold of that turn; and the strongest power that his moves against the
-    // opponent's general in the field have had. They bound the gold his opponent may take.
-    int duelMoveMerit = 0;
-    int duelPeakPower = 0;
     // On the server: the officer of his who lost heart in the turn his client is telling, and the
     // city at stake lost with him (x*10+y, 0 none); he goes over to the opponent unless the client
     // reports otherwise before that telling ends, and does when the player leaves first.

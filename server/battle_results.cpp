@@ -184,7 +184,6 @@ void EndBattle(PlayerRecord& record) {
 void BeginFight(PlayerRecord& record) {
     record.fightStartHp.clear();
     record.goingOver = record.goingOverCity = 0;
-    record.duelMoveMerit = record.duelPeakPower = 0;
 }
 
 int DuelOpponentOf(const PlayerRecord& record) {

@@ -40,7 +40,7 @@ void RecordBattleDefeat(Game& game, std::string_view body, int sender, int peer)
 // The player is in no duel or match any more, and faces nobody.
 void EndBattle(PlayerRecord& record);
 // A fight (a duel, a match, a task or beast battle) begins for the player: what earlier ones
-// noted of his generals and moves is forgotten.
+// noted of his generals (their HP before it, an officer going over) is forgotten.
 void BeginFight(PlayerRecord& record);
 // The opponent of the player's duel, or of the duel that its opponent ended and whose last turn
 // may still be reported (DuelEndedByPeer); 0 when there is none.

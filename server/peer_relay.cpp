@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "core/game.h"
-#include "data/action_rules.h"
 #include "data/map_grid.h"
 #include "server/admission/new_games.h"
 #include "server/battle_results.h"
@@ -99,16 +98,6 @@ void Forward(Game& game, const PlayerRecord& peer, std::string_view message) {
         game.platform.server.SendDroppable(peer.clientAddress, *relayed);
 }
 
-// The move of the sender's turn: the gold its action can take, and the power it had (what the
-// opponent's action can take from him grows with it).
-void NoteMove(World& world, int sender, const BattleMove& move) {
-    const ActionTables tables{world.moveTable, world.skillTable, world.itemTable, world.beastAttackTable};
-    const GameEntity* action = FindAction(tables, move.actionKind, move.actionId);
-    PlayerRecord& player = world.playerTable[sender];
-    player.duelMoveMerit = action != nullptr ? std::max(0, action->GetMerit()) : 0;
-    player.duelPeakPower = std::max(player.duelPeakPower, move.power);
-}
-
 // What the relay records besides forwarding, by sub-code.
 // The caller holds the world lock.
 void RecordRelayed(Game& game, std::string_view message, int sender, int peer) {
@@ -116,13 +105,8 @@ void RecordRelayed(Game& game, std::string_view message, int sender, int peer) {
     if (key == PeerRecordQuery::kKey || key == PeerGeneralStatusQuery::kKey) {
         ExpectPeerAnswer(game.world, sender, peer);
     } else if (key == FieldGeneral::kKey) {
-        if (const ReadResult<FieldGeneral> field = ReadMessage<FieldGeneral>(message)) {
+        if (const ReadResult<FieldGeneral> field = ReadMessage<FieldGeneral>(message))
             game.world.playerTable[peer].opponentGeneral = field->general;
-            // A new general's moves: what they can yield to the opponent counts from here.
-            PlayerRecord& fielding = game.world.playerTable[sender];
-            fielding.duelMoveMerit = 0;
-            fielding.duelPeakPower = 0;
-        }
     } else if (key == GeneralFallen::kKey) {
         RecordBattleRound(game, message.substr(14), sender, peer);
     } else if (key == BattleWithdrawal::kKey) {
@@ -178,9 +162,6 @@ void RelayPeer(Game& game, std::string_view message, const std::string& sender) 
     const bool withdrawal = key == BattleWithdrawal::kKey && message.size() >= 14;
     // His client says what became of the officer who lost heart: it settles him, whatever it says.
     if (fall) world.playerTable[s].goingOver = world.playerTable[s].goingOverCity = 0;
-    // His client tells the turn of his move whether or not it reaches the opponent.
-    if (key == BattleMove::kKey && world.playerTable[s].opponentId == p)
-        if (const ReadResult<BattleMove> move = ReadMessage<BattleMove>(message)) NoteMove(world, s, *move);
     if (withdrawal && DuelEndedByPeer(world, s, p)) {
         // Given up as the opponent ended the duel: what it cost him stands as sent.
         NotePlayed(world, s);

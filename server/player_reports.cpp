@@ -96,16 +96,6 @@ bool IsFighting(const PlayerRecord& player) {
     return (player.state == 1 && player.opponentId > 0) || player.state == kTaskOrBeastBattle;
 }
 
-// A turn of a duel changes the player's gold only by what his move takes from his opponent: at
-// most its factor of the strongest power the opponent's moves had, once per move. Nothing bounds
-// a report outside a duel here.
-bool TurnAllowsGold(const World& world, const PlayerRecord& player, int gold) {
-    const int opponent = DuelOpponentOf(player);
-    if (opponent == 0 || !world.playerTable.Contains(opponent)) return true;
-    const long long takes = static_cast<long long>(player.duelMoveMerit) * world.playerTable[opponent].duelPeakPower / 100;
-    return gold <= player.gold + takes;
-}
-
 void DuelResult(Game& game, const std::string& message) {
     Apply<DuelResultReport>(game, message, [&](World& world, PlayerRecord& player, const DuelResultReport& report) {
         if (!IsAmount(report.gold) || !IsAmount(report.score) || report.troops < 0 ||
@@ -143,12 +133,10 @@ void DuelResult(Game& game, const std::string& message) {
 void GeneralCare(Game& game, const std::string& message) {
     Apply<GeneralCareReport>(game, message, [](World& world, PlayerRecord& player, const GeneralCareReport& report) {
         if (!IsOwnGeneral(world, report.general, report.senderIndex) || report.stamina < 0 || report.troops < 0 ||
-            !IsAmount(report.gold) || !TurnAllowsGold(world, player, report.gold))
+            !IsAmount(report.gold))
             return false;
         GameEntity& general = world.roster[report.general];
         if (IsFighting(player)) player.fightStartHp.try_emplace(report.general, general.GetHp());
-        // The gold of the turn's move is taken.
-        if (report.gold > player.gold) player.duelMoveMerit = 0;
         // A lord is carried off before he falls: he keeps at least 1.
         general.SetHp(WithinMaxHp(general, IsLordInPlay(general) ? std::max(report.stamina, 1) : report.stamina));
         general.SetTroops(report.troops);

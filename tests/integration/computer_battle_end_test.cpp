@@ -1,7 +1,8 @@
 // A player fights the computer (a beast, bandits, a wanted man, an escort's robbers) and the
 // battle ends on his screen: he gives it up at once (300 gold) or after his lord got away from a
 // hard duel (which paid him, and made the giving up cost 200), his lord gets away and he goes on,
-// or he lets the time for his move run out and the battle chooses it for him. Then he stays, or
+// or he lets the time for his move run out and the battle chooses it for him, or the wanted man
+// he hunts slips away after a long duel (which paid him) and the battle is over. Then he stays, or
 // his line is cut. The server holds what his screen shows, gold, HP and troops, less only what
 // leaving a battle against the computer costs when he leaves it in the middle.
 #include <string>
@@ -30,6 +31,7 @@ enum class End {
     GivesUpAfterAFlight,    // his lord gets away from a hard duel, then he gives up
     Flight,                 // his lord gets away, and the battle goes on
     TimeOut,                // the battle chooses his move, and the next turn is open
+    WantedManFlees,         // the wanted man gets away, and the battle is over
 };
 
 struct Case {
@@ -51,6 +53,9 @@ std::vector<Case> AllCases() {
         for (const auto& [end, endName] : ends)
             for (const bool cut : {false, true})
                 cases.push_back({std::string(kindName) + "_" + endName + (cut ? "_ThenLineCut" : "_ThenStays"), kind, end, cut});
+    for (const bool cut : {false, true})
+        cases.push_back({std::string("WantedMan_HeGetsAway") + (cut ? "_ThenLineCut" : "_ThenStays"), Kind::WantedMan,
+                         End::WantedManFlees, cut});
     return cases;
 }
 
@@ -106,6 +111,28 @@ protected:
         ASSERT_TRUE(after.gold != before.gold || after.generals != before.generals) << "the turn changed nothing";
     }
 
+    // His lord goes out against the wanted man, who is quick as nobody is: from the fourth turn of
+    // the duel on, he slips away at nearly every turn. The turns go on until he does.
+    void LetTheWantedManGo() {
+        while (player->Locked([](World& w) { return w.gameClock; }) < 2) player->headless.timer.Tick();
+        PressEnterOnRow(*player, 1);
+        ASSERT_EQ(ListModeOf(*player), ListMode::BattleActions);
+        player->Locked([](World& w) {
+            w.enemyFighter.SetHp(400);
+            w.enemyFighter.SetSpeed(32000);
+            w.ownFighter.SetHp(500);
+            w.profile.SetBattleRound(4);  // a duel long enough to pay
+            return 0;
+        });
+        for (int turn = 0; turn < 5 && testing::StateOf(*player) == 5; ++turn) {
+            ASSERT_EQ(ListModeOf(*player), ListMode::BattleActions);
+            PressEnterOnRow(*player, 1);
+            ASSERT_EQ(ListModeOf(*player), ListMode::TurnRunning);
+            testing::Stage(*player);
+        }
+        ASSERT_EQ(testing::StateOf(*player), 0) << player->headless.window.Text(Control::DisplayBox);
+    }
+
     void GiveUp() {
         const bool costs = player->Locked([](World& w) { return w.profile.GetCampaignBattles(); }) < 3;
         if (costs) player->headless.dialogs.QueueButton(DialogButton::Ok);  // the gold it costs
@@ -128,6 +155,7 @@ TEST_P(ComputerBattleEnds, TheServerHoldsWhatTheScreenShows) {
             break;
         case End::Flight: ASSERT_NO_FATAL_FAILURE(FightATurn(true)); break;
         case End::TimeOut: ASSERT_NO_FATAL_FAILURE(FightATurn(false)); break;
+        case End::WantedManFlees: ASSERT_NO_FATAL_FAILURE(LetTheWantedManGo()); break;
     }
     const Holdings screen = OnScreen(*player);
     switch (c.end) {
@@ -135,6 +163,7 @@ TEST_P(ComputerBattleEnds, TheServerHoldsWhatTheScreenShows) {
         case End::GivesUpAfterAFlight: EXPECT_GT(screen.gold, kGold - 200) << "the hard duel paid him"; break;
         case End::Flight: EXPECT_GT(screen.gold, kGold) << "the hard duel paid him"; break;
         case End::TimeOut: break;
+        case End::WantedManFlees: EXPECT_GT(screen.gold, kGold) << "the long duel paid him"; break;
     }
     const bool inBattle = testing::StateOf(*player) == 5;
     ASSERT_NO_FATAL_FAILURE(testing::LetTheLineCarryWhatWasSent(*player, host, index));

@@ -10,8 +10,10 @@
 
 #include "battle/turn_upkeep.h"
 #include "data/action_rules.h"
+#include "data/map_grid.h"
 #include "player_duel.h"
 #include "server/opponent_timeout.h"
+#include "server/periodic_jobs.h"
 
 namespace lc {
 namespace {
@@ -81,7 +83,34 @@ std::vector<Case> AllCases() {
     return cases;
 }
 
-class TurnValues : public testing::PlayerDuel, public ::testing::WithParamInterface<Case> {
+// Two players in a duel whose server holds what their screens show.
+class DuelValues : public testing::PlayerDuel {
+protected:
+    // The server holds the gold, HP and troops that both screens show now.
+    void Align() {
+        for (auto [i, index] : {std::pair{a.get(), ia}, std::pair{b.get(), ib}}) {
+            const Holdings screen = OnScreen(*i);
+            host.Locked([&](World& w) { return w.playerTable[index].gold = screen.gold; });
+            for (const auto& [id, values] : screen.generals)
+                host.Locked([&](World& w) { return w.roster[id].SetHp(values.first), w.roster[id].SetTroops(values.second), 0; });
+        }
+    }
+
+    // The server holds what the screen shows, less what leaving cost.
+    void ExpectTheServerHolds(const Holdings& screen, int index, int leavingCost) {
+        SCOPED_TRACE(index == ia ? "张三" : "李四");
+        EXPECT_TRUE(RunUntil([&] { return ServerPlayer(index).gold == screen.gold - leavingCost; }))
+            << ServerPlayer(index).gold << " on the server, " << screen.gold << " on the screen, leaving cost " << leavingCost;
+        for (const auto& [id, values] : screen.generals) {
+            const GameEntity general = ServerGeneral(id);
+            EXPECT_EQ(general.GetOwner(), index) << id;
+            EXPECT_EQ(general.GetHp(), values.first) << id;
+            EXPECT_EQ(general.GetTroops(), values.second) << id;
+        }
+    }
+};
+
+class TurnValues : public DuelValues, public ::testing::WithParamInterface<Case> {
 protected:
     // 张三 sends 郭嘉 out against 李四's 蔡瑁, who stands between his lord and 蔡文姬. The server
     // holds what the screens show. The turn is played and both tell it.
@@ -117,11 +146,7 @@ protected:
             ShowSkillMenu(a->game);
             ShowSkillMenu(b->game);
         }
-        for (auto [i, index] : {std::pair{a.get(), ia}, std::pair{b.get(), ib}}) {
-            host.Locked([&](World& w) { return w.playerTable[index].gold = kGold; });
-            for (const auto& [id, values] : OnScreen(*i).generals)
-                host.Locked([&](World& w) { return w.roster[id].SetHp(values.first), w.roster[id].SetTroops(values.second), 0; });
-        }
+        Align();
         before[0] = OnScreen(*a);
         before[1] = OnScreen(*b);
         costA = LeavingCost(ServerGeneral(kVictim));
@@ -182,19 +207,6 @@ protected:
         ASSERT_TRUE(b->headless.window.PressKey(Control::DisplayBox, vk::kEscape));
         ASSERT_EQ(StateOf(*b), 0);
         ASSERT_TRUE(RunUntil([&] { return StateOf(*a) == 0; })) << DisplayOf(*a);
-    }
-
-    // The server holds what the screen shows, less what leaving cost.
-    void ExpectTheServerHolds(const Holdings& screen, int index, int leavingCost) {
-        SCOPED_TRACE(index == ia ? "张三" : "李四");
-        EXPECT_TRUE(RunUntil([&] { return ServerPlayer(index).gold == screen.gold - leavingCost; }))
-            << ServerPlayer(index).gold << " on the server, " << screen.gold << " on the screen, leaving cost " << leavingCost;
-        for (const auto& [id, values] : screen.generals) {
-            const GameEntity general = ServerGeneral(id);
-            EXPECT_EQ(general.GetOwner(), index) << id;
-            EXPECT_EQ(general.GetHp(), values.first) << id;
-            EXPECT_EQ(general.GetTroops(), values.second) << id;
-        }
     }
 
     Holdings before[2], after[2];
@@ -261,6 +273,44 @@ TEST_P(TurnValues, TheServerHoldsWhatBothScreensShowHoweverTheDuelEnds) {
 
 INSTANTIATE_TEST_SUITE_P(Endings, TurnValues, ::testing::ValuesIn(AllCases()),
                          [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+// 张三's city pays its tax as his report of a turn is on its way to the server: the server credits
+// the tax before that report, which sets his gold without it, and his screen hears of the tax only
+// afterwards. His report of the next turn carries the tax with what that turn did, and the server
+// takes it whole, as it takes every report of his gold.
+TEST_F(DuelValues, ATaxThatCrossesATurnsReportCountsWithTheNextTurn) {
+    constexpr int kCityX = 4, kCityY = 3;
+    ASSERT_NO_FATAL_FAILURE(Challenge());
+    ASSERT_NO_FATAL_FAILURE(SendOutBoth());
+    const int tax = host.Locked([&](World& w) {
+        MapCell& city = w.mapGrid[kCityX][kCityY];
+        city.SetOwner(ia);
+        city.SetDefence(500);
+        return CityTax(city);
+    });
+    ASSERT_GT(tax, 0);
+    // 李四's lord strikes twice as hard: every turn costs 张三's lord HP.
+    b->Locked([](World& w) { return w.ownFighter.SetForceChange(w.ownActionMenu[1].GetForce()), 0; });
+    Align();
+    toA->Hold(std::string(TaxIncome::kKey));
+    CollectTaxes(host.game);
+    ASSERT_EQ(ServerPlayer(ia).gold, OnScreen(*a).gold + tax);
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(*a, *b, 1));
+    ASSERT_NO_FATAL_FAILURE(StageBoth());
+    ASSERT_EQ(ListModeOf(*a), ListMode::BattleActions);
+    ASSERT_TRUE(RunUntil([&] { return ServerPlayer(ia).gold == OnScreen(*a).gold; })) << "the report crossed the tax";
+    const int gold = OnScreen(*a).gold;
+    toA->Release();
+    ASSERT_TRUE(RunUntil([&] { return OnScreen(*a).gold == gold + tax; }));
+    const Holdings before = OnScreen(*a);
+    ASSERT_NO_FATAL_FAILURE(PlayTurn(*b, *a, 2));
+    ASSERT_NO_FATAL_FAILURE(StageBoth());
+    ASSERT_EQ(ListModeOf(*a), ListMode::BattleActions);
+    const Holdings after = OnScreen(*a);
+    ASSERT_NE(after.generals, before.generals) << "the turn changed nothing of his";
+    ExpectTheServerHolds(after, ia, 0);
+    ExpectTheServerHolds(OnScreen(*b), ib, 0);
+}
 
 }  // namespace
 }  // namespace lc

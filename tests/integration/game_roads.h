@@ -100,10 +100,12 @@ inline void StageTo(Instance& i, int step) {
 
 // What the player's program has sent leaves it, as it does while the program's loop runs before
 // the next step of a staging: a word sent now reaches the server after all of it, and the server
-// has handled that word.
+// has handled that word. The word flips his chat setting, so that every call waits for its own.
 inline void LetTheLineCarryWhatWasSent(Instance& player, Instance& host, int index) {
-    ASSERT_TRUE(player.headless.client->Send(WriteMessage(ChatAcceptReport{index, 0})));
-    ASSERT_TRUE(RunUntil([&] { return host.Locked([&](World& w) { return w.playerTable[index].acceptsChat; }) == 0; }));
+    const auto setting = [&] { return host.Locked([&](World& w) { return w.playerTable[index].acceptsChat; }); };
+    const int flipped = setting() == 0 ? 1 : 0;
+    ASSERT_TRUE(player.headless.client->Send(WriteMessage(ChatAcceptReport{index, flipped})));
+    ASSERT_TRUE(RunUntil([&] { return setting() == flipped; }));
 }
 
 // Whether a player stays to see a thing through, or leaves the game in the middle of it.

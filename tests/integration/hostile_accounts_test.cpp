@@ -382,56 +382,6 @@ TEST_F(HostileAccounts, AnOpponentIsCutOffOnlyAfterTheServerHeardHimSilent) {
     EXPECT_EQ(server.Record(ib).gold, 200);
 }
 
-// In a duel, the report of a turn ("mmcc", the general as the turn left him) brings no more
-// gold than the player's move of that turn can take from his opponent: its theft factor of the
-// strongest power the opponent's moves had, once per move. A loss is his own to report.
-TEST_F(HostileAccounts, ADuelTurnBringsNoMoreGoldThanItsMoveCanTake) {
-    constexpr int kTakeGold = 34;  // 趁火打劫: 5 in 100 of the opponent's power
-    constexpr int kOpponentPower = 400;
-    constexpr int kMost = 5 * kOpponentPower / 100;
-    WireClient& a = Join("甲");
-    WireClient& b = Join("乙");
-    const int ia = index["甲"], ib = index["乙"];
-    a.Send(WriteMessage(ChallengeRequest{60, "乙"}));
-    EXPECT_EQ(MessageKey(b.Next()), "hh");
-    b.Send(WriteMessage(ChallengeAccept{"甲"}));
-    EXPECT_EQ(MessageKey(b.Next()), "iiee");
-    EXPECT_EQ(MessageKey(a.Next()), "iiee");
-    const int lordA = LordOf(ia), lordB = LordOf(ib);
-    // Each word of the duel reaches the other before anything else is asked of the server.
-    a.Send(WriteMessage(FieldGeneral{ia, ib, lordA}));
-    EXPECT_EQ(MessageKey(b.Next(), PeerForm::Relayed), FieldGeneral::kKey);
-    b.Send(WriteMessage(FieldGeneral{ib, ia, lordB}));
-    EXPECT_EQ(MessageKey(a.Next(), PeerForm::Relayed), FieldGeneral::kKey);
-    const auto move = [&](WireClient& client, int sender, int peer, int action, int power) {
-        client.Send(WriteMessage(BattleMove{.senderIndex = sender, .peerIndex = peer, .actionKind = 1, .actionId = action,
-                                            .weapon = General(sender == ia ? lordA : lordB).GetWeaponAt(1),
-                                            .armour = General(sender == ia ? lordA : lordB).GetArmourAt(1),
-                                            .power = power}));
-        EXPECT_EQ(MessageKey((sender == ia ? b : a).Next(), PeerForm::Relayed), BattleMove::kKey);
-    };
-    const auto turnReport = [&](int gold) {
-        const GameEntity lord = General(lordA);
-        a.Send(WriteMessage(GeneralCareReport{ia, lordA, lord.GetHp(), lord.GetTroops(), gold}));
-        Handled(a);
-        return server.Record(ia).gold;
-    };
-    move(b, ib, ia, 1, kOpponentPower / 2);
-    move(b, ib, ia, 1, kOpponentPower);  // his strongest so far
-    move(a, ia, ib, kTakeGold, 100);
-    EXPECT_EQ(turnReport(500 + kMost + 1), 500) << "more than the move can take";
-    EXPECT_EQ(turnReport(500 + kMost), 500 + kMost);
-    EXPECT_EQ(turnReport(500 + kMost + 1), 500 + kMost) << "the move's gold is taken";
-    // His next move takes nothing; a loss stands.
-    move(a, ia, ib, 1, 100);
-    EXPECT_EQ(turnReport(500 + kMost + 1), 500 + kMost);
-    EXPECT_EQ(turnReport(490), 490);
-    // Outside a duel the report is a cure's, as before.
-    a.Send(WriteMessage(OpponentTimeout{ia, ib}));
-    EXPECT_EQ(b.Next(), "ddoff");
-    EXPECT_EQ(turnReport(480), 480);
-}
-
 // A city lost keeps the garrison of its former owner; its walls are still the new owner's.
 TEST_F(HostileAccounts, TheWallsOfALostCityAreItsNewOwners) {
     WireClient& former = Join("甲");
