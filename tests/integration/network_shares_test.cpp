@@ -202,6 +202,8 @@ protected:
     struct Login {
         std::unique_ptr<RawPeer> peer;
         int game = 0;
+        std::string address;
+        bool aheadOfOwner = true;  // in line with the owner's login, or come after it
     };
 
     // A login of the stranger to game g from machine n of his network, sent.
@@ -209,6 +211,7 @@ protected:
         Login login{Connect(MachineOf(30, n)), g};
         const std::string identity = "DISK-己" + Dec(g);
         const int index = Identify(*login.peer, 2, identity);
+        login.address = Record(index).clientAddress;
         const std::string secret = GetParam().withSecret ? secrets[identity] : "";
         login.peer->Send(WriteMessage(ResumeLogin{"己" + Dec(g), "pw" + Dec(g), index, secret}));
         return login;
@@ -228,6 +231,7 @@ protected:
             if (checked) {
                 secrets["DISK-己" + Dec(login->game)] = TakeSecret(*login->peer);
                 ++answered_;
+                if (login->aheadOfOwner) ++checkedAheadOfOwner_;
             }
             login = logins_.erase(login);
         }
@@ -244,9 +248,36 @@ protected:
         }
     }
 
+    // The owner's login is sent: the stranger's logins checked while it is in line, until it is
+    // answered. An answer the server gave before it came in line, which a busy machine may not yet
+    // have carried to the test, did not go ahead of it.
+    int CheckedWhileOwnerInLine(RawPeer& owner, int placeholder) {
+        const std::string address = Record(placeholder).clientAddress;
+        auto answered = [&] { return owner.HasMessage() || owner.Ended(); };
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                KeepLoggingIn();
+                return answered() || With([&](World& w) {
+                           if (!AwaitsPasswordCheck(w, address)) return false;
+                           for (Login& login : logins_) login.aheadOfOwner = AwaitsPasswordCheck(w, login.address);
+                           return true;
+                       });
+            },
+            60'000));
+        checkedAheadOfOwner_ = 0;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                KeepLoggingIn();
+                return answered();
+            },
+            60'000));
+        return checkedAheadOfOwner_;
+    }
+
     std::vector<Login> logins_;
     int sent_ = 0;
     int answered_ = 0;
+    int checkedAheadOfOwner_ = 0;
 };
 
 TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
@@ -260,7 +291,7 @@ TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
         auto owner = Connect(MachineOf(32, round));
         const int index = Identify(*owner, 2, "DISK-ELSEWHERE");
         owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index}));
-        EXPECT_LE(CountedWhileInLine(*owner, index, [&] { KeepLoggingIn(); }, answered_), 4);
+        EXPECT_LE(CheckedWhileOwnerInLine(*owner, index), 4);
         const std::string answer = owner->Next();
         EXPECT_EQ(MessageKey(answer), "iiff") << answer;
         ASSERT_TRUE(Leave(owner, IndexOf("主人")));
