@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -37,6 +39,14 @@ std::string Gbk(const char* utf8) { return Utf8ToGbk(utf8); }
 
 // A chat line as the server relays it, numbered.
 std::string Chat(int n) { return Gbk("rival说：有人在海岛吗？我在城里等你，速来一战！第") + std::to_string(n) + Gbk("句"); }
+
+// The time this process has worked so far: what the window's work costs, to which a busy machine
+// that holds the process back adds nothing. (Client, server and window share its one thread.)
+Clock::duration Worked() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
 
 Settings OnPort(uint16_t port) {
     Settings settings;
@@ -96,22 +106,23 @@ protected:
     }
 
     // Sends the messages, then a watcher's request, which the client answers once it has dealt
-    // with them all: the time that took, the window brought up to date.
+    // with them all: the work that took, the window brought up to date.
     Clock::duration Burst(const std::vector<std::string>& messages) {
-        const auto start = Clock::now();
+        const auto start = Worked();
         for (const std::string& message : messages) server_->Send(client_, message);
         Answered();
-        return Clock::now() - start;
+        return Worked() - start;
     }
 
-    // Each message alone, mirrored as it comes, as in a long session.
-    Clock::duration OneByOne(const std::vector<std::string>& messages) {
-        const auto start = Clock::now();
+    // Each message alone, mirrored as it comes, as in a long session: what each took is added to
+    // took.
+    void OneByOne(const std::vector<std::string>& messages, std::vector<Clock::duration>& took) {
         for (const std::string& message : messages) {
+            const auto start = Worked();
             server_->Send(client_, message);
             if (!Answered()) break;
+            took.push_back(Worked() - start);
         }
-        return Clock::now() - start;
     }
 
     // The watcher's request answered, and the window brought up to date.
@@ -148,26 +159,37 @@ double Ratio(Clock::duration a, Clock::duration b) {
     return std::chrono::duration<double>(a).count() / std::max(std::chrono::duration<double>(b).count(), 1e-6);
 }
 
+// What most lines took: the odd line that the system makes work longer (a page to bring in, a
+// timer of its own) weighs no more than any other.
+Clock::duration Median(std::vector<Clock::duration> times) {
+    if (times.empty()) return Clock::duration::max();
+    std::nth_element(times.begin(), times.begin() + static_cast<long>(times.size() / 2), times.end());
+    return times[times.size() / 2];
+}
+
 // The player reads in the display box, or waits in a list while the lines are told to him as
 // notices. A burst into a box that holds as many lines as it keeps, and lines that come one by
-// one to such a box, take no longer than into an almost empty one. Each measure is the best of
-// three, taken in turns, so that a busy machine slows them alike.
+// one to such a box, take no longer than into an almost empty one. The measures are taken in
+// turns, as the work they cost this process: of a burst the best of three, of the lines one by
+// one what most lines took.
 TEST_F(ChatBurst, ALineCostsTheSameWhateverTheDisplayBoxHolds) {
     constexpr int kBurst = 1000, kTrickle = 100, kHeld = 10000;
     for (const Control focus : {Control::DisplayBox, Control::MoveList}) {
         SCOPED_TRACE(focus == Control::DisplayBox ? "reading" : "in a list");
-        Clock::duration small = Clock::duration::max(), large = small, fewOneByOne = small, manyOneByOne = small;
+        Clock::duration small = Clock::duration::max(), large = small;
+        std::vector<Clock::duration> fewOneByOne, manyOneByOne;
         for (int round = 0; round < 3; ++round) {
             Fill(focus, 0);
             small = std::min(small, Burst(ChatLines(0, kBurst)));
-            fewOneByOne = std::min(fewOneByOne, OneByOne(ChatLines(kBurst, kTrickle)));
+            OneByOne(ChatLines(kBurst, kTrickle), fewOneByOne);
             Fill(focus, kHeld);
             large = std::min(large, Burst(ChatLines(0, kBurst)));
-            manyOneByOne = std::min(manyOneByOne, OneByOne(ChatLines(kBurst, kTrickle)));
+            OneByOne(ChatLines(kBurst, kTrickle), manyOneByOne);
             if (lost_) return;
         }
         EXPECT_LT(Ratio(large, small), 2.0) << "a burst into a full box against an empty one";
-        EXPECT_LT(Ratio(manyOneByOne, fewOneByOne), 2.0) << "lines one by one into a full box against an empty one";
+        EXPECT_LT(Ratio(Median(manyOneByOne), Median(fewOneByOne)), 2.0)
+            << "a line one by one into a full box against an empty one";
 
         // Every line is there, in order, below what the box held, in the window as in the model.
         const QString shown = Shown();
@@ -208,12 +230,12 @@ TEST_F(ChatBurst, ABurstOfChatCostsItsLinesNotTheirSquare) {
     std::vector<std::string> texts;
     for (int i = 0; i < kLines; ++i) texts.push_back(WriteMessage(DisplayText{Chat(i)}));
     const auto inPieces = [&](const std::vector<std::string>& messages) {
-        const auto start = Clock::now();
+        const auto start = Worked();
         for (size_t at = 0; at < messages.size() && !lost_; at += kAtATime) {
             for (size_t i = at; i < std::min(messages.size(), at + kAtATime); ++i) server_->Send(client_, messages[i]);
             Answered();
         }
-        return Clock::now() - start;
+        return Worked() - start;
     };
     Clock::duration chatBurst = Clock::duration::max(), textBurst = chatBurst;
     for (int round = 0; round < 3 && !lost_; ++round) {
