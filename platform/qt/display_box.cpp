@@ -91,6 +91,7 @@ void DisplayBoxEdit::KeepText(int length) {
 }
 
 void DisplayBoxEdit::ReaderAskedForLineAt(int offset) {
+    if (onAsked) onAsked();
     if (unreadEnd_ < 0 || offset != unreadEnd_ - 1) return;
     unreadEnd_ = -1;
     if (onRead) onRead();

@@ -60,6 +60,8 @@ public:
     void ReaderAskedForLineAt(int offset);
     // Called when the reader has read the unread message.
     std::function<void()> onRead;
+    // Called at each line the reader asks for: it is in the box (as it asks, from its own call).
+    std::function<void()> onAsked;
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

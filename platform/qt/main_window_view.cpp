@@ -41,11 +41,17 @@ enum WindowAspect : unsigned {
     kCaption = 1, kIcon = 2, kWindowVisible = 4, kTray = 8, kFocus = 16, kDestroyed = 32
 };
 
+// The lines that said holds, trimmed, without the empty ones.
+QStringList LinesOf(const QString& said) {
+    QStringList lines;
+    for (const QString& line : said.split(QLatin1Char('\n')))
+        if (!line.trimmed().isEmpty()) lines << line.trimmed();
+    return lines;
+}
+
 // text without the lines that said holds.
 QString WithoutLinesOf(const QString& text, const QString& said) {
-    QStringList saidLines;
-    for (const QString& line : said.split(QLatin1Char('\n')))
-        if (!line.trimmed().isEmpty()) saidLines << line.trimmed();
+    const QStringList saidLines = LinesOf(said);
     QStringList kept;
     for (const QString& line : text.split(QLatin1Char('\n')))
         if (!saidLines.contains(line.trimmed())) kept << line;
@@ -185,6 +191,9 @@ MainWindowView::MainWindowView(WindowModel& model, QWidget* parent) : QMainWindo
         readerReads_ = true;
         QMetaObject::invokeMethod(this, [this] { ReleaseHeldText(); }, Qt::QueuedConnection);
         QTimer::singleShot(kReaderWaitMs, this, [this] { DropHeldLines(); });
+    };
+    displayBox_->onAsked = [this] {
+        if (toldAsABoxWent_) QMetaObject::invokeMethod(this, [this] { ReaderCame(); }, Qt::QueuedConnection);
     };
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { OnFocusChanged(now); });
     listenerId_ = model_.AddChangeListener([this](const WindowChange& change) { OnModelChanged(change); });
@@ -566,14 +575,58 @@ void MainWindowView::ReleaseHeldText() {
 void MainWindowView::TellUnheard(const TextMark& upTo, bool anew) {
     // With no window active (another program's) it is heard once the box or a list has the focus.
     if (!isActiveWindow() && !BackFromDialog()) return;
+    const TextMark from = anew ? TextMark{} : heard_;
     const QString news = NewsOf(upTo, anew);
     heard_ = upTo;
     // The lines the answered box said were heard in it: told again, they would be heard twice.
     const QString untold = BackFromDialog() ? WithoutLinesOf(news, boxSaid_) : news;
-    if (untold.trimmed().isEmpty())
+    if (untold.trimmed().isEmpty()) {
         notices_->Restate(news);
-    else
-        notices_->Tell(untold);
+        return;
+    }
+    const int notice = notices_->Tell(untold);
+    if (BackFromDialog() && model_.Focus() == Control::DisplayBox && QAccessible::isActive())
+        toldAsABoxWent_ = ToldAsABoxWent{PastLinesSaid(from, upTo, boxSaid_), upTo, notice};
+}
+
+MainWindowView::TextMark MainWindowView::PastLinesSaid(const TextMark& from, const TextMark& upTo,
+                                                       const QString& said) const {
+    const ControlState& box = model_.State(Control::DisplayBox);
+    const std::string_view text(box.text);
+    const QStringList saidLines = LinesOf(said);
+    const size_t end = upTo.end - box.droppedBytes;
+    // Line by line, each from the line break before it (the text's first has none).
+    size_t at = Extends(from, upTo) ? from.end - box.droppedBytes : 0;
+    while (at < end) {
+        const size_t lineStart = at + (text.substr(at, 2) == "\r\n" ? 2 : text[at] == '\r' || text[at] == '\n' ? 1 : 0);
+        const size_t lineEnd = std::min(text.find_first_of("\r\n", lineStart), end);
+        const QString line = ToQt(text.substr(lineStart, lineEnd - lineStart)).trimmed();
+        if (!line.isEmpty() && !saidLines.contains(line)) break;
+        at = lineEnd;
+    }
+    return {box.textSerial, box.droppedBytes + at};
+}
+
+void MainWindowView::TakeOutUnheard() {
+    const bool wasMirroring = std::exchange(mirroring_, true);
+    if (Extends(heard_, shown_)) {
+        displayBox_->KeepText(displayBox_->Length() - static_cast<int>(ModelText(heard_, shown_).size()));
+        shown_ = heard_;
+    } else {
+        ClearDisplayBox();
+    }
+    mirroring_ = wasMirroring;
+}
+
+void MainWindowView::ReaderCame() {
+    if (!toldAsABoxWent_ || !ReaderInDisplayBox()) return;
+    const ToldAsABoxWent told = *std::exchange(toldAsABoxWent_, std::nullopt);
+    // A reader that dropped the notice hears the news in the box instead, unless more has come
+    // since.
+    if (shown_ != told.upTo || notices_->Spoken(told.notice)) return;
+    heard_ = told.from;
+    TakeOutUnheard();
+    SyncDisplayText();
 }
 
 QString MainWindowView::NewsOf(const TextMark& upTo, bool anew) const {
@@ -590,12 +643,7 @@ void MainWindowView::OnDisplayBoxFocused(Qt::FocusReason reason) {
     if (shown_ != heard_) {
         // Text that came while its window was not active is read now: it goes out before the
         // focus arrives, and in again after.
-        if (Extends(heard_, shown_)) {
-            displayBox_->KeepText(displayBox_->Length() - static_cast<int>(ModelText(heard_, shown_).size()));
-            shown_ = heard_;
-        } else {
-            ClearDisplayBox();
-        }
+        TakeOutUnheard();
         QMetaObject::invokeMethod(this, [this] { SyncDisplayText(); }, Qt::QueuedConnection);
     } else if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason) {
         // The player who tabs here hears the last line, where Up reads on.
@@ -725,8 +773,11 @@ void MainWindowView::OnRowChanged(Control control, int row) {
 }
 
 void MainWindowView::OnFocusChanged(QWidget* now) {
-    if (mirroring_) return;
     std::optional<Control> control = ControlOf(now);
+    // Gone from the display box before the screen reader came back to it: what a box brought is
+    // no news there any more.
+    if (control && control != Control::DisplayBox) toldAsABoxWent_.reset();
+    if (mirroring_) return;
     if (control) model_.UserFocused(control);
     // Back in a list from a dialog during which text came.
     if (control && control != Control::DisplayBox && shown_ != heard_) TellUnheard(shown_, false);

@@ -117,6 +117,13 @@ private:
     void CloseAnsweredDialog();
     // Lets a waiting display text in.
     void ReleaseHeldText();
+    // Takes what the screen reader was not told off the end of the display box (from heard_ on).
+    void TakeOutUnheard();
+    // The screen reader asked the display box for a line: it is there.
+    void ReaderCame();
+    // Where the model's display text from `from` on (its start, when it does not extend that)
+    // to upTo goes on past the lines that said holds.
+    TextMark PastLinesSaid(const TextMark& from, const TextMark& upTo, const QString& said) const;
     bool ReaderInDisplayBox() const;
     void OnDisplayBoxFocused(Qt::FocusReason reason);
     void MirrorMenu(int index);
@@ -151,6 +158,15 @@ private:
     uint64_t shownDroppedBreaks_ = 0;    // the model's line breaks dropped off its front
     int heldLines_ = 0;                  // of those, the lines the display box still shows
     TextMark heard_;                     // how far the screen reader was told the display text
+    // What an answered box brought for the display box, told as a notice while the box stood:
+    // where it starts past the lines the box said, where it ends, and the notice. A reader far
+    // behind drops that notice as the focus comes back; once it has come to the box and has not
+    // spoken the notice, it is told the news there.
+    struct ToldAsABoxWent {
+        TextMark from, upTo;
+        int notice = 0;
+    };
+    std::optional<ToldAsABoxWent> toldAsABoxWent_;
     std::unique_ptr<ScreenReaderNotices> notices_;
     int listenerId_ = 0;
 };

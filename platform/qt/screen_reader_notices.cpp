@@ -15,7 +15,9 @@ constexpr size_t kKeptNotices = 16;
 
 class NoticeLabel : public QLabel {
 public:
-    using QLabel::QLabel;
+    explicit NoticeLabel(int number) : number(number) {}
+    const int number;
+    bool spoken = false;
 };
 
 class NoticeAccessible : public QAccessibleWidget {
@@ -23,9 +25,19 @@ public:
     explicit NoticeAccessible(NoticeLabel* label) : QAccessibleWidget(label, QAccessible::Notification) {}
 
     QString text(QAccessible::Text which) const override {
-        if (which == QAccessible::Name) return static_cast<const NoticeLabel*>(widget())->text();
+        if (which == QAccessible::Name) return Label()->text();
+        // What a notice holds besides its name is asked by a reader that speaks it (the
+        // toolkit's own events ask only its name, its state and its parent).
+        if (which == QAccessible::Description) Label()->spoken = true;
         return QAccessibleWidget::text(which);
     }
+    int childCount() const override {
+        Label()->spoken = true;
+        return QAccessibleWidget::childCount();
+    }
+
+private:
+    NoticeLabel* Label() const { return static_cast<NoticeLabel*>(widget()); }
 };
 
 // A notice says the newest lines of what came, this many characters at most (the newest line
@@ -72,9 +84,9 @@ void ScreenReaderNotices::Restate(const QString& text) {
     lineShown_ = true;
 }
 
-void ScreenReaderNotices::Tell(const QString& text) {
+int ScreenReaderNotices::Tell(const QString& text) {
     const QString line = OneLine(text);
-    if (line.isEmpty()) return;
+    if (line.isEmpty()) return 0;
     if (!notices_.empty()) bar_->removeWidget(notices_.back());
     if (std::exchange(lineShown_, false)) bar_->removeWidget(line_);
     if (notices_.size() == kKeptNotices) {
@@ -82,12 +94,19 @@ void ScreenReaderNotices::Tell(const QString& text) {
         notices_.pop_front();
     }
     // Made whole before anything asks for its accessible interface, which then is a notice's.
-    auto* notice = new NoticeLabel;
+    auto* notice = new NoticeLabel(++told_);
     notice->setText(line);
     notices_.push_back(notice);
     // Coming into view is what the screen reader speaks.
     bar_->addWidget(notice, 1);
     notice->show();
+    return told_;
+}
+
+bool ScreenReaderNotices::Spoken(int notice) const {
+    for (QLabel* label : notices_)
+        if (auto* told = static_cast<NoticeLabel*>(label); told->number == notice) return told->spoken;
+    return true;
 }
 
 }  // namespace lc

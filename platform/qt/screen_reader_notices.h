@@ -20,8 +20,12 @@ public:
     ScreenReaderNotices(const ScreenReaderNotices&) = delete;
     ScreenReaderNotices& operator=(const ScreenReaderNotices&) = delete;
 
-    // Shows text (its lines on one line) in place of the last notice.
-    void Tell(const QString& text);
+    // Shows text (its lines on one line) in place of the last notice; which notice it is.
+    int Tell(const QString& text);
+    // Whether the screen reader has spoken that notice: speaking one, it asks what the notice
+    // holds besides its name. (A reader far behind drops a notice unspoken when the focus moves
+    // after it.) One long replaced counts as spoken.
+    bool Spoken(int notice) const;
     // Shows text (its lines on one line) in place of the last notice as a plain line, not a
     // notice: the status line says the latest, and the screen reader, which has heard it
     // elsewhere, is not told it again.
@@ -32,6 +36,7 @@ private:
     std::deque<QLabel*> notices_;   // the newest last; the bar owns them
     QLabel* line_ = nullptr;        // the plain line of Restate, made at its first
     bool lineShown_ = false;        // in the bar in place of the last notice
+    int told_ = 0;                  // notices told so far
 };
 
 }  // namespace lc

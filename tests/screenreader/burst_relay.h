@@ -2,8 +2,11 @@
 // A relay between the program and the game's server on loopback that can put a burst of its own
 // into what the server sends, in one write, followed by a watcher's request: the program answers
 // that once it has dealt with everything before it, and the relay keeps the answer (the server
-// never asked) and the time it came. Everything else goes through unchanged, both ways.
+// never asked) and the time it came. It can hold back the end of the connection when the server
+// closes, for as long as a test wants, after everything the server sent before it. Everything
+// else goes through unchanged, both ways.
 #include <arpa/inet.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -52,6 +55,17 @@ public:
     uint16_t Port() const { return port_; }
     bool Joined() const { return joined_; }
 
+    // From now on an end of the connection from the server waits here, until LetTheCloseGo:
+    // the program has all that the server sent before it, and the connection stays open.
+    void HoldTheClose() { closeHeld_ = true; }
+    void LetTheCloseGo() {
+        closeHeld_ = false;
+        const char wake = 1;
+        [[maybe_unused]] const ssize_t written = ::write(wake_[1], &wake, 1);
+    }
+    // The program has closed the connection (after the server's end, or of its own).
+    bool ProgramClosed() const { return programClosed_; }
+
     // Sends the messages (each with its closing NUL) to the program in one write after what the
     // server has sent so far, then a watcher's request. When: the time it was handed over.
     Clock::time_point Burst(const std::string& framedMessages) {
@@ -86,6 +100,7 @@ private:
         for (int fd : {client_, server_}) ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
         joined_ = true;
         std::string toServer, fromClient;
+        bool endPassedOn = false;
         while (!stopping_) {
             bool clientWaits, serverWaits;
             {
@@ -93,21 +108,30 @@ private:
                 clientWaits = !toClient_.empty();
             }
             serverWaits = !toServer.empty();
+            // The server's end goes on once all it sent before has; the program then closes too.
+            if (serverClosed_ && !clientWaits && !closeHeld_ && !endPassedOn) endPassedOn = ::shutdown(client_, SHUT_WR) == 0;
+            // A server that has closed is not looked at again.
             pollfd p[3] = {{client_, static_cast<short>(POLLIN | (clientWaits ? POLLOUT : 0)), 0},
-                           {server_, static_cast<short>(POLLIN | (serverWaits ? POLLOUT : 0)), 0},
+                           {serverClosed_ ? -1 : server_, static_cast<short>(POLLIN | (serverWaits ? POLLOUT : 0)), 0},
                            {wake_[0], POLLIN, 0}};
             if (::poll(p, 3, 100) <= 0) continue;
             char buffer[65536];
             if (p[2].revents & POLLIN) [[maybe_unused]] const ssize_t drained = ::read(wake_[0], buffer, sizeof buffer);
             if (p[1].revents & (POLLIN | POLLHUP)) {
                 const ssize_t got = ::read(server_, buffer, sizeof buffer);
-                if (got == 0) break;
+                if (got == 0 || (got < 0 && errno != EAGAIN)) {
+                    serverClosed_ = true;
+                    continue;
+                }
                 std::lock_guard lock(mutex_);
                 if (got > 0) toClient_.append(buffer, static_cast<size_t>(got));
             }
             if (p[0].revents & (POLLIN | POLLHUP)) {
                 const ssize_t got = ::read(client_, buffer, sizeof buffer);
-                if (got == 0) break;
+                if (got == 0 || (got < 0 && errno != EAGAIN)) {
+                    programClosed_ = true;
+                    break;
+                }
                 if (got > 0) fromClient.append(buffer, static_cast<size_t>(got));
                 // Whole messages: the answer to the relay's own request stays here.
                 for (size_t end; (end = fromClient.find('\0')) != std::string::npos; fromClient.erase(0, end + 1)) {
@@ -140,6 +164,7 @@ private:
     int wake_[2] = {-1, -1};
     std::atomic<bool> stopping_{false};
     std::atomic<bool> joined_{false};
+    std::atomic<bool> closeHeld_{false}, serverClosed_{false}, programClosed_{false};
     std::thread thread_;
     mutable std::mutex mutex_;
     std::string toClient_;

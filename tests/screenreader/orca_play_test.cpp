@@ -15,6 +15,7 @@
 #include <iostream>
 #include <functional>
 #include <map>
+#include <memory>
 #include <regex>
 #include <string>
 #include <vector>
@@ -184,8 +185,12 @@ protected:
     // of the field's caret before its focus, takes the field for known and says nothing of the
     // box: after a while the person answers all the same.
     [[nodiscard]] bool Answer(const std::string& prompt, const std::string& text) {
+        return TypeInto(prompt, text) && session.Keys({"Return"});
+    }
+    // Types the answer into a box once Orca has named its field, Enter still to press.
+    [[nodiscard]] bool TypeInto(const std::string& prompt, const std::string& text) {
         if (!Hear({prompt}, 10000)) Serve(1000);
-        return session.Type(text) && session.Keys({"Return"});
+        return session.Type(text);
     }
     // Answers the three boxes of 继续游戏_重连服务器 (the server, the nickname, the password).
     [[nodiscard]] bool Resume(const std::string& nickname, const std::string& password) {
@@ -233,6 +238,20 @@ protected:
         Serve(500);
         ASSERT_TRUE(session.Keys({"Return"}));
         ASSERT_TRUE(Hear({"使出了一招", "现在就等"}));
+    }
+
+    // A player of this process who has set a password and left the game.
+    void LeaveWithAPassword(const char* nickname, const char* password) {
+        {
+            Instance absent(OnPort());
+            Join(absent, nickname);
+            WaitOutBusy(absent);
+            absent.headless.dialogs.QueueText(password);
+            absent.headless.dialogs.QueueText(password);
+            ASSERT_TRUE(absent.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
+            ASSERT_TRUE(RunUntil([&] { return RecordHas(nickname, [](const PlayerRecord& r) { return !r.password.empty(); }); }));
+        }
+        ASSERT_TRUE(RunUntil([&] { return RecordHas(nickname, [](const PlayerRecord& r) { return r.clientAddress.empty(); }); }));
     }
 
     // Keeps this process's server and rival going while Orca is waited for.
@@ -480,16 +499,7 @@ TEST_F(OrcaPlayTest, ANewPlayerHearsEveryMessageFromTheWelcomeToAFight) {
 
 TEST_F(OrcaPlayTest, AReturningPlayerHearsEachMessageOnceAndNothingOldAgain) {
     // A player who has set a password and left, whose record the player asks for.
-    {
-        Instance absent(OnPort());
-        Join(absent, "absent");
-        WaitOutBusy(absent);
-        absent.headless.dialogs.QueueText("abcd");
-        absent.headless.dialogs.QueueText("abcd");
-        ASSERT_TRUE(absent.headless.window.ChooseMenu(Gbk("设置密码(&C)")));
-        ASSERT_TRUE(RunUntil([&] { return RecordHas("absent", [](const PlayerRecord& r) { return !r.password.empty(); }); }));
-    }
-    ASSERT_TRUE(RunUntil([&] { return RecordHas("absent", [](const PlayerRecord& r) { return r.clientAddress.empty(); }); }));
+    ASSERT_NO_FATAL_FAILURE(LeaveWithAPassword("absent", "abcd"));
     // Someone on this very machine is in the game already.
     Instance twin(OnPort());
     Join(twin, "twin", true);
@@ -683,7 +693,137 @@ TEST_P(OrcaBehindTest, TheTurnThatWinsADuelIsHeardInOrder) {
     EXPECT_EQ(SaidSince(mark, "分，赏黄金"), 1) << Said(mark);
 }
 
-INSTANTIATE_TEST_SUITE_P(, OrcaBehindTest, ::testing::Values(Behind{"Flood", 60, 50}, Behind{"Deluge", 120, 100}),
+// A login the server refuses: a new game from a machine that is in the game already, told in an
+// alert, or a wrong password, told in the display box. The server closes the connection after its
+// words, and the window adds the lost connection below them.
+enum class Refused { TheMachineIsIn, AWrongPassword };
+// When the program learns that the server has closed: with the words, or (held back on the way)
+// once the alert is up, or never (the program closes first, once the attempt is over).
+enum class ServerCloses { WithItsWords, WhileTheAlertIsUp, AfterTheProgram };
+// When Orca falls behind: just before the refusal comes, or (the alert heard) just before the
+// player answers the alert.
+enum class OrcaFalls { AtTheRefusal, AtTheAnswer };
+
+struct RefusalCase {
+    const char* name;
+    Refused refused;
+    ServerCloses closes;
+    OrcaFalls falls;
+    Behind behind;
+};
+
+void PrintTo(const RefusalCase& refusal, std::ostream* out) { *out << refusal.name; }
+
+class OrcaRefusalTest : public OrcaPlayTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+// However far behind Orca is, and whenever the program learns that the server has closed, the
+// player hears why he was refused, then that the connection is lost, each once.
+TEST_P(OrcaRefusalTest, TheReasonIsHeardThenTheLostConnectionEachOnce) {
+    const RefusalCase& refusal = GetParam();
+    const bool alert = refusal.refused == Refused::TheMachineIsIn;
+    std::string why;
+    ASSERT_TRUE(session.ReadyToHold(refusal.behind.backlog, why)) << why;
+    std::unique_ptr<Instance> twin;
+    if (alert) {
+        // Someone on this very machine is in the game already.
+        twin = std::make_unique<Instance>(OnPort());
+        ASSERT_NO_FATAL_FAILURE(Join(*twin, "twin", true));
+    } else {
+        ASSERT_NO_FATAL_FAILURE(LeaveWithAPassword("absent", "abcd"));
+    }
+    BurstRelay relay;
+    ASSERT_TRUE(relay.Start(static_cast<uint16_t>(port)));
+    port = relay.Port();
+    if (refusal.closes != ServerCloses::WithItsWords) relay.HoldTheClose();
+    const auto letTheCloseGo = [&] {
+        relay.LetTheCloseGo();
+        ASSERT_TRUE(RunUntil([&] { return relay.ProgramClosed(); })) << "the program never took the close";
+    };
+    ASSERT_NO_FATAL_FAILURE(StartPlayer());
+
+    // Every box of the attempt answered, the last but for its Enter.
+    const size_t mark = Mark();
+    if (alert) {
+        ASSERT_TRUE(ChooseFileMenuItem("新游戏_首次连接服务器")) << Said(mark);
+        ASSERT_TRUE(Answer("请输入昵称", "orca"));
+        ASSERT_TRUE(TypeInto("请输入服务器IP地址", "127.0.0.1"));
+    } else {
+        ASSERT_TRUE(ChooseFileMenuItem("继续游戏_重连服务器")) << Said(mark);
+        ASSERT_TRUE(Answer("请输入服务器IP地址", "127.0.0.1"));
+        ASSERT_TRUE(Answer("输入上次所用的昵称", "absent"));
+        ASSERT_TRUE(TypeInto("输入密码", "wrong"));
+    }
+    const std::string reason = alert ? "您已连线此服务器，不能再连了！" : "密码错误，请重新尝试连接！";
+    const std::string lost = "与服务器的连接已经断开";
+    const size_t logAt = session.LogSize();
+    if (refusal.falls == OrcaFalls::AtTheRefusal) {
+        ASSERT_TRUE(session.HoldReader(refusal.behind.backlog, why)) << why;
+        ASSERT_TRUE(session.Keys({"Return"}));
+        // The alert is up, or the reason and the lost connection are in the display box.
+        const std::vector<std::string> shown = alert ? std::vector<std::string>{"member=Activate", "信息"}
+                                                     : std::vector<std::string>{lost};
+        ASSERT_TRUE(session.WaitWhileHeld(shown, std::chrono::seconds(120), [&] { Serve(100); }));
+        if (refusal.closes == ServerCloses::WhileTheAlertIsUp) {
+            ASSERT_NO_FATAL_FAILURE(letTheCloseGo());
+        }
+        ASSERT_TRUE(session.LetReaderGo());
+    } else {
+        ASSERT_TRUE(session.Keys({"Return"}));
+    }
+    ASSERT_TRUE(Hear({reason})) << Said(mark);
+    const size_t reasonAt = heard - 1;
+    if (alert) {
+        if (refusal.closes == ServerCloses::WhileTheAlertIsUp && !relay.ProgramClosed()) {
+            ASSERT_NO_FATAL_FAILURE(letTheCloseGo());
+        }
+        Serve(1500);   // the player hears the alert out
+        if (refusal.falls == OrcaFalls::AtTheAnswer) {
+            ASSERT_TRUE(session.HoldReader(refusal.behind.backlog, why)) << why;
+            ASSERT_TRUE(session.Keys({"Return"}));
+            // The alert has gone and the keyboard is back in the display box.
+            ASSERT_TRUE(session.WaitWhileHeld({lost}, std::chrono::seconds(120), [&] { Serve(100); }));
+            ASSERT_TRUE(session.LetReaderGo());
+        } else {
+            ASSERT_TRUE(session.Keys({"Return"}));
+        }
+    }
+    // Below the reason in the display box, it may come in the same words.
+    heard = reasonAt;
+    ASSERT_TRUE(Hear({lost})) << Said(mark);
+    // Held back, the server's close never reached the program, which closed first.
+    if (refusal.closes == ServerCloses::AfterTheProgram) {
+        EXPECT_TRUE(relay.ProgramClosed());
+    }
+    EXPECT_GT(session.DeepestQueueSince(logAt), refusal.behind.beyond) << "Orca was never that far behind";
+    EXPECT_EQ(session.FindSpeech({reason}, mark), static_cast<int>(reasonAt)) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, reason), 1) << Said(mark);
+    EXPECT_EQ(SaidSince(mark, lost), 1) << Said(mark);
+}
+
+constexpr Behind kFlood{"Flood", 60, 50}, kDeluge{"Deluge", 120, 100};
+
+INSTANTIATE_TEST_SUITE_P(
+    , OrcaRefusalTest,
+    ::testing::Values(
+        RefusalCase{"AlertClosedWithItsWordsDelugeAtTheRefusal", Refused::TheMachineIsIn, ServerCloses::WithItsWords,
+                    OrcaFalls::AtTheRefusal, kDeluge},
+        RefusalCase{"AlertClosedWithItsWordsDelugeAtTheAnswer", Refused::TheMachineIsIn, ServerCloses::WithItsWords,
+                    OrcaFalls::AtTheAnswer, kDeluge},
+        RefusalCase{"AlertClosedWhileUpFloodAtTheRefusal", Refused::TheMachineIsIn, ServerCloses::WhileTheAlertIsUp,
+                    OrcaFalls::AtTheRefusal, kFlood},
+        RefusalCase{"AlertClosedWhileUpFloodAtTheAnswer", Refused::TheMachineIsIn, ServerCloses::WhileTheAlertIsUp,
+                    OrcaFalls::AtTheAnswer, kFlood},
+        RefusalCase{"AlertClosedByTheProgramDelugeAtTheRefusal", Refused::TheMachineIsIn, ServerCloses::AfterTheProgram,
+                    OrcaFalls::AtTheRefusal, kDeluge},
+        RefusalCase{"AlertClosedByTheProgramDelugeAtTheAnswer", Refused::TheMachineIsIn, ServerCloses::AfterTheProgram,
+                    OrcaFalls::AtTheAnswer, kDeluge},
+        RefusalCase{"PasswordClosedWithItsWordsDelugeAtTheRefusal", Refused::AWrongPassword, ServerCloses::WithItsWords,
+                    OrcaFalls::AtTheRefusal, kDeluge},
+        RefusalCase{"PasswordClosedByTheProgramFloodAtTheRefusal", Refused::AWrongPassword,
+                    ServerCloses::AfterTheProgram, OrcaFalls::AtTheRefusal, kFlood}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(, OrcaBehindTest, ::testing::Values(kFlood, kDeluge),
                          [](const ::testing::TestParamInfo<Behind>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -555,8 +555,10 @@ int ScreenReaderSession::DeepestQueueSince(size_t logAt) const {
         log = log_.substr(std::min(logAt, log_.size()));
     }
     // Orca logs each event it puts in its queue and takes out, and the size it is left with when
-    // it prunes the queue.
-    static const std::string kIn = "EVENT MANAGER: Queueing ", kOut = "EVENT MANAGER: Dequeued ", kPruned = "New size: ";
+    // it prunes the queue; and, once it has many waiting, the size it has as each comes (events
+    // queued before the place counted too).
+    static const std::string kIn = "EVENT MANAGER: Queueing ", kOut = "EVENT MANAGER: Dequeued ", kPruned = "New size: ",
+                             kSize = "Queue size is ";
     int depth = 0, deepest = 0;
     for (size_t at = 0, end; at < log.size(); at = end + 1) {
         end = log.find('\n', at);
@@ -568,6 +570,8 @@ int ScreenReaderSession::DeepestQueueSince(size_t logAt) const {
             depth = std::max(0, depth - 1);
         } else if (const size_t pruned = line.find(kPruned); pruned != std::string_view::npos) {
             depth = std::atoi(std::string(line.substr(pruned + kPruned.size())).c_str());
+        } else if (const size_t size = line.find(kSize); size != std::string_view::npos) {
+            deepest = std::max(deepest, std::atoi(std::string(line.substr(size + kSize.size())).c_str()));
         }
     }
     return deepest;
