@@ -203,7 +203,7 @@ protected:
         std::unique_ptr<RawPeer> peer;
         int game = 0;
         std::string address;
-        bool aheadOfOwner = true;  // in line with the owner's login, or come after it
+        bool aheadOfOwner = false;  // in line when the owner's login came in line
     };
 
     // A login of the stranger to game g from machine n of his network, sent.
@@ -248,12 +248,17 @@ protected:
         }
     }
 
-    // The owner's login is sent: the stranger's logins checked while it is in line, until it is
-    // answered. An answer the server gave before it came in line, which a busy machine may not yet
-    // have carried to the test, did not go ahead of it.
-    int CheckedWhileOwnerInLine(RawPeer& owner, int placeholder) {
+    // The owner's login is sent: the stranger's logins that were in line when it came in line and
+    // were checked, or began to be, before its own check began. An answer the server gave before
+    // (which a busy machine may not yet have carried to the test) did not go ahead of it, nor a
+    // check that runs beside his own.
+    int CheckedBeforeOwner(RawPeer& owner, int placeholder) {
         const std::string address = Record(placeholder).clientAddress;
         auto answered = [&] { return owner.HasMessage() || owner.Ended(); };
+        auto inCheck = [](const World& w, const std::string& sender) {
+            const auto& checked = w.serverState.loginsInCheck;
+            return std::any_of(checked.begin(), checked.end(), [&](const WaitingLogin& l) { return l.sender == sender; });
+        };
         EXPECT_TRUE(RunUntil(
             [&] {
                 KeepLoggingIn();
@@ -265,13 +270,30 @@ protected:
             },
             60'000));
         checkedAheadOfOwner_ = 0;
+        int ahead = -1;
+        EXPECT_TRUE(RunUntil(
+            [&] {
+                KeepLoggingIn();
+                if (answered()) return true;
+                return With([&](World& w) {
+                    if (!inCheck(w, address)) return false;
+                    // Checked and not yet read, or being checked.
+                    ahead = checkedAheadOfOwner_;
+                    for (const Login& login : logins_)
+                        if (login.aheadOfOwner && (inCheck(w, login.address) || !AwaitsPasswordCheck(w, login.address))) ++ahead;
+                    return true;
+                });
+            },
+            60'000));
+        // His check came and went between two looks: what was answered by then went ahead.
+        if (ahead < 0) ahead = checkedAheadOfOwner_;
         EXPECT_TRUE(RunUntil(
             [&] {
                 KeepLoggingIn();
                 return answered();
             },
             60'000));
-        return checkedAheadOfOwner_;
+        return ahead;
     }
 
     std::vector<Login> logins_;
@@ -291,7 +313,7 @@ TEST_P(PasswordTurns, AnotherNetworksLoginIsCheckedWithinTwoChecks) {
         auto owner = Connect(MachineOf(32, round));
         const int index = Identify(*owner, 2, "DISK-ELSEWHERE");
         owner->Send(WriteMessage(ResumeLogin{"主人", "right1", index}));
-        EXPECT_LE(CheckedWhileOwnerInLine(*owner, index), 4);
+        EXPECT_LE(CheckedBeforeOwner(*owner, index), 4);
         const std::string answer = owner->Next();
         EXPECT_EQ(MessageKey(answer), "iiff") << answer;
         ASSERT_TRUE(Leave(owner, IndexOf("主人")));
