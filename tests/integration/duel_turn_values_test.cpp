@@ -99,7 +99,18 @@ protected:
     // The server holds what the screen shows, less what leaving cost.
     void ExpectTheServerHolds(const Holdings& screen, int index, int leavingCost) {
         SCOPED_TRACE(index == ia ? "张三" : "李四");
-        EXPECT_TRUE(RunUntil([&] { return ServerPlayer(index).gold == screen.gold - leavingCost; }))
+        // Each value comes in a report of its own: what one shows already, another may yet carry.
+        const auto holds = [&] {
+            if (ServerPlayer(index).gold != screen.gold - leavingCost) return false;
+            for (const auto& [id, values] : screen.generals) {
+                const GameEntity general = ServerGeneral(id);
+                if (general.GetOwner() != index || general.GetHp() != values.first || general.GetTroops() != values.second)
+                    return false;
+            }
+            return true;
+        };
+        RunUntil(holds);
+        EXPECT_EQ(ServerPlayer(index).gold, screen.gold - leavingCost)
             << ServerPlayer(index).gold << " on the server, " << screen.gold << " on the screen, leaving cost " << leavingCost;
         for (const auto& [id, values] : screen.generals) {
             const GameEntity general = ServerGeneral(id);
