@@ -111,9 +111,8 @@ void DuelResult(Game& game, const std::string& message) {
         const bool reportsGeneral = general.GetOwner() == index;
         if (report.general == player.goingOver) player.goingOver = player.goingOverCity = 0;
         if (reportsGeneral) {
-            const auto started = player.fightStartHp.find(report.general);
-            const int before = started != player.fightStartHp.end() ? started->second : general.GetHp();
-            if (started != player.fightStartHp.end()) player.fightStartHp.erase(started);
+            const auto started = player.fightStartHp.extract(report.general);
+            const int before = started ? started.mapped() : general.GetHp();
             DropBattleItem(game, index, report.general, before, report.stamina);
             general.SetHp(WithinMaxHp(general, report.stamina));
             general.SetTroops(report.troops);
